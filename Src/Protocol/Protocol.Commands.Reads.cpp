@@ -1,0 +1,59 @@
+#include "Protocol.Commands.Reads.h"
+
+#include "Protocol.Translation.h"
+
+#include <limits>
+
+namespace {
+
+// Answers are short; an answer too long for an int position is cut so the
+// cursor arithmetic cannot overflow.
+constexpr qsizetype MaxAnswerLength = std::numeric_limits<int>::max() - 1;
+
+} // namespace
+
+void TReadCursor::Init(const QString& AData)
+{
+    FData = AData.size() > MaxAnswerLength ? AData.left(MaxAnswerLength) : AData;
+    FPos = 1;
+}
+
+bool TReadCursor::SkipTo(const QString& Marker)
+{
+    const int end = int(FData.size()) + 1;
+    const qsizetype found = (Marker.isEmpty() || FPos < 1 || FPos >= end) ? -1 : FData.indexOf(Marker, FPos - 1);
+    if (found < 0) {
+        FPos = end;
+        return false;
+    }
+    FPos = int(found + Marker.size()) + 1;
+    return true;
+}
+
+QString TReadCursor::TakeTo(const QString& Delim)
+{
+    const int end = int(FData.size()) + 1;
+    if (FPos < 1 || FPos >= end) {
+        FPos = end;
+        return {};
+    }
+    const qsizetype found = Delim.isEmpty() ? -1 : FData.indexOf(Delim, FPos - 1);
+    QString result;
+    if (found < 0) {
+        result = FData.mid(FPos - 1);
+        FPos = end;
+    } else {
+        result = FData.mid(FPos - 1, found - (FPos - 1));
+        FPos = int(found + Delim.size()) + 1;
+    }
+    return result;
+}
+
+namespace Protocol::Commands::Reads {
+
+void AddLine(QStringList& lines, const QString& line)
+{
+    lines.append(Protocol::Translation::TranslateLine(line));
+}
+
+} // namespace Protocol::Commands::Reads
