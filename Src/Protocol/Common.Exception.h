@@ -32,3 +32,6 @@ private:
 
 // The user stopped a running action; the handler logs it without a dialog.
 PELMAR_DECLARE_EXCEPTION(EAbort, Exception)
+
+// A text that does not convert to the wanted value (a number, say).
+PELMAR_DECLARE_EXCEPTION(EConvertError, Exception)

@@ -1,0 +1,238 @@
+#include "Communication.Config.Utils.h"
+
+#include "Common.Exception.h"
+#include "Common.Format.h"
+#include "Translation.h"
+
+namespace Communication::Config::Utils {
+
+namespace {
+
+const QString NetworkPortName = QStringLiteral("TCP/IP");
+
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+QString TrimControl(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && IsBlankOrControl(text.at(first)))
+        ++first;
+    while (last > first && IsBlankOrControl(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// Whole decimal numbers only, with an optional sign, within 32 bits.
+int StrToIntStrict(const QString& text)
+{
+    bool valid = !text.isEmpty();
+    qsizetype pos = 0;
+    bool negative = false;
+    if (valid && (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'))) {
+        negative = text.at(0) == QLatin1Char('-');
+        pos = 1;
+        valid = text.size() > 1;
+    }
+    qint64 value = 0;
+    for (; valid && pos < text.size(); ++pos) {
+        const char16_t c = text.at(pos).unicode();
+        if (c < u'0' || c > u'9' || value > 0x80000000LL) {
+            valid = false;
+            break;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    if (negative)
+        value = -value;
+    if (!valid || value > 0x7FFFFFFFLL || value < -0x80000000LL)
+        throw EConvertError(
+            Common::Format(Translate(QStringLiteral("'%s' nie jest prawidłową liczbą całkowitą.")), text));
+    return int(value);
+}
+
+int ReadInt(const QString& config, const char* key, const char* defaultValue)
+{
+    return StrToIntStrict(ReadConfigValue(config, QLatin1String(key), QLatin1String(defaultValue)));
+}
+
+} // namespace
+
+QString ReadConfigValue(const QString& config, const QString& key, const QString& defaultValue)
+{
+    const qsizetype keyPos = config.indexOf(key + QLatin1Char('='));
+    if (keyPos < 0)
+        return defaultValue;
+    const qsizetype start = keyPos + key.size() + 1;
+    qsizetype end = start;
+    while (end < config.size() && config.at(end) != QLatin1Char(';') && config.at(end) != QLatin1Char('|'))
+        ++end;
+    const QString value = TrimControl(config.mid(start, end - start));
+    return value.isEmpty() ? defaultValue : value;
+}
+
+QString GetPortName(const QString& config)
+{
+    return ReadConfigValue(config, QStringLiteral("PortName"), QStringLiteral("COM1"));
+}
+
+int GetBaudRate(const QString& config)
+{
+    static constexpr int Rates[]
+        = { 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000 };
+    const int speed = ReadInt(config, "Speed", "57600");
+    for (const int rate : Rates) {
+        if (rate == speed)
+            return rate;
+    }
+    return 57600;
+}
+
+int GetDataBits(const QString& config)
+{
+    const int bits = ReadInt(config, "DataBits", "8");
+    return bits >= 5 && bits <= 7 ? bits : 8;
+}
+
+TStopBits GetStopBits(const QString& config)
+{
+    switch (ReadInt(config, "StopBits", "1")) {
+    case 1:
+        return TStopBits::One;
+    case 2:
+        return TStopBits::Two;
+    default:
+        return TStopBits::OneAndHalf;
+    }
+}
+
+TParity GetParity(const QString& config)
+{
+    const QString value = ReadConfigValue(config, QStringLiteral("Parity"), QStringLiteral("N"));
+    if (value == QLatin1String("O"))
+        return TParity::Odd;
+    if (value == QLatin1String("E"))
+        return TParity::Even;
+    if (value == QLatin1String("M"))
+        return TParity::Mark;
+    if (value == QLatin1String("S"))
+        return TParity::Space;
+    return TParity::None;
+}
+
+TFlowControl GetFlowControl(const QString& config)
+{
+    const QString value = ReadConfigValue(config, QStringLiteral("FlowControl"), QStringLiteral("N"));
+    if (value.startsWith(QLatin1Char('H')))
+        return TFlowControl::Hardware;
+    if (value.startsWith(QLatin1Char('X')))
+        return TFlowControl::Software;
+    return TFlowControl::None;
+}
+
+int GetReadTimeout(const QString& config)
+{
+    return ReadInt(config, "ReadTimeout", "1000");
+}
+
+int GetWriteTimeout(const QString& config)
+{
+    return ReadInt(config, "WriteTimeout", "1000");
+}
+
+int GetDetectionTimeout(const QString& config)
+{
+    return ReadInt(config, "DetectionTimeout", "500");
+}
+
+QString GetHost(const QString& config)
+{
+    return ReadConfigValue(config, QStringLiteral("Host"), QStringLiteral("127.0.0.1"));
+}
+
+int GetPort(const QString& config)
+{
+    return ReadInt(config, "Port", "5000");
+}
+
+int GetConnectionTimeout(const QString& config)
+{
+    return ReadInt(config, "ConnectionTimeout", "1000");
+}
+
+int GetTCPIPTimeout(const QString& config)
+{
+    return ReadInt(config, "TCPIPTimeout", "1000");
+}
+
+int GetTCPIPDetectionTimeout(const QString& config)
+{
+    return ReadInt(config, "TCPIPDetectionTimeout", "500");
+}
+
+bool IsListenMode(const QString& config)
+{
+    return ReadConfigValue(config, QStringLiteral("Listen"), QStringLiteral("0")) == QLatin1String("1");
+}
+
+bool IsSerialConnection(const QString& config)
+{
+    return ReadConfigValue(config, QStringLiteral("PortName"), NetworkPortName) != NetworkPortName;
+}
+
+int CodePageFromWord(const QString& word)
+{
+    const QString upper = word.toUpper();
+    if (upper.contains(QLatin1String("WINDOWS")))
+        return 1;
+    if (upper.contains(QLatin1String("ISO")))
+        return 2;
+    if (upper.contains(QLatin1String("852")))
+        return 3;
+    return 0;
+}
+
+int GetInputCodePage(const QString& config)
+{
+    return CodePageFromWord(ReadConfigValue(config, QStringLiteral("InputCodePage"), QString()));
+}
+
+int GetOutputCodePage(const QString& config)
+{
+    return CodePageFromWord(ReadConfigValue(config, QStringLiteral("OutputCodePage"), QString()));
+}
+
+QString MakeSerialConfigString(const QString& portName, int dataBits, int speed, const QString& parity, int stopBits,
+    const QString& flowControl, int readTimeout, int writeTimeout, int detectionTimeout, int createLog,
+    const QString& logFolderName, int decreaseLogSize, int showLogOnException, const QString& storageFolderName,
+    int checkUpdates, const QString& inputCodePage, const QString& outputCodePage)
+{
+    return Common::Format(QStringLiteral("PortName=%s;DataBits=%d;Speed=%d;Parity=%s;StopBits=%d;FlowControl=%s;"
+                                         "ReadTimeout=%d;WriteTimeout=%d;DetectionTimeout=%d;CreateLog=%d;"
+                                         "LogFolderName=%s;DecreaseLogSize=%d;ShowLogOnException=%d;"
+                                         "StorageFolderName=%s;CheckUpdates=%d;InputCodePage=%s;OutputCodePage=%s;"),
+        portName, dataBits, speed, parity, stopBits, flowControl, readTimeout, writeTimeout, detectionTimeout,
+        createLog, logFolderName, decreaseLogSize, showLogOnException, storageFolderName, checkUpdates, inputCodePage,
+        outputCodePage);
+}
+
+QString MakeTCPIPConfigString(const QString& portName, const QString& host, int port, int connectionTimeout,
+    int tcpipTimeout, int tcpipDetectionTimeout, int createLog, const QString& logFolderName, int decreaseLogSize,
+    int showLogOnException, const QString& storageFolderName, int checkUpdates, const QString& inputCodePage,
+    const QString& outputCodePage, bool listen)
+{
+    QString result = Common::Format(
+        QStringLiteral("PortName=%s;Host=%s;Port=%d;ConnectionTimeout=%d;TCPIPTimeout=%d;TCPIPDetectionTimeout=%d;"
+                       "CreateLog=%d;LogFolderName=%s;DecreaseLogSize=%d;ShowLogOnException=%d;"
+                       "StorageFolderName=%s;CheckUpdates=%d;InputCodePage=%s;OutputCodePage=%s;"),
+        portName, host, port, connectionTimeout, tcpipTimeout, tcpipDetectionTimeout, createLog, logFolderName,
+        decreaseLogSize, showLogOnException, storageFolderName, checkUpdates, inputCodePage, outputCodePage);
+    if (listen)
+        result += QStringLiteral("Listen=1;");
+    return result;
+}
+
+} // namespace Communication::Config::Utils

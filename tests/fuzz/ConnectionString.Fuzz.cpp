@@ -1,0 +1,45 @@
+#include "Common.Exception.h"
+#include "Communication.Config.Utils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Communication::Config::Utils;
+
+namespace {
+
+// A reader may only fail with the conversion error.
+template <typename Reader> void Read(Reader reader, const QString& config)
+{
+    try {
+        (void)reader(config);
+    } catch (const EConvertError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString config = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const char* key : { "PortName", "Host", "Speed", "Listen", "InputCodePage" }) {
+        const QString value = ReadConfigValue(config, QLatin1String(key), QString());
+        const bool untrimmed = !value.isEmpty() && (value.front().unicode() <= 0x20 || value.back().unicode() <= 0x20);
+        if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('|')) || untrimmed)
+            abort();
+    }
+    (void)GetPortName(config);
+    (void)GetHost(config);
+    (void)GetParity(config);
+    (void)GetFlowControl(config);
+    (void)IsListenMode(config);
+    (void)IsSerialConnection(config);
+    (void)GetInputCodePage(config);
+    (void)GetOutputCodePage(config);
+    Read(GetStopBits, config);
+    for (auto reader : { GetBaudRate, GetDataBits, GetReadTimeout, GetWriteTimeout, GetDetectionTimeout, GetPort,
+             GetConnectionTimeout, GetTCPIPTimeout, GetTCPIPDetectionTimeout })
+        Read(reader, config);
+    return 0;
+}
