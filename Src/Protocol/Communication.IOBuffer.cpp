@@ -1,0 +1,160 @@
+#include "Communication.IOBuffer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace {
+
+// Taken bytes are dropped from the front only once they are this many or
+// half the data, so a stream of small extracts costs no repeated moves.
+constexpr qsizetype CompactThreshold = 64 * 1024;
+
+} // namespace
+
+TIOBuffer::TIOBuffer()
+    : FSTX(QByteArrayLiteral("\x1B\x50"))
+    , FETX(QByteArrayLiteral("\x1B\x5C"))
+    , FEventDescriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
+    if (FEventDescriptor < 0)
+        throw std::runtime_error("eventfd failed");
+}
+
+TIOBuffer::~TIOBuffer()
+{
+    close(FEventDescriptor);
+}
+
+void TIOBuffer::Clear()
+{
+    std::lock_guard guard(FLock);
+    FData.clear();
+    FHead = 0;
+    FNewDataAppended = false;
+}
+
+void TIOBuffer::Append(const QByteArray& newData)
+{
+    if (newData.isEmpty())
+        return;
+    {
+        std::lock_guard guard(FLock);
+        FData.append(newData);
+        FNewDataAppended = true;
+    }
+    const std::uint64_t one = 1;
+    // The counter cannot overflow in practice; a failed write only means the
+    // event is already signalled.
+    (void)!write(FEventDescriptor, &one, sizeof one);
+}
+
+QByteArray TIOBuffer::Peek(qsizetype count) const
+{
+    std::lock_guard guard(FLock);
+    if (count <= 0)
+        return {};
+    return FData.mid(FHead, count);
+}
+
+QByteArray TIOBuffer::Take(qsizetype count)
+{
+    QByteArray result = FData.mid(FHead, count);
+    FHead += count;
+    Compact();
+    return result;
+}
+
+void TIOBuffer::Compact()
+{
+    if (FHead >= FData.size()) {
+        FData.clear();
+        FHead = 0;
+    } else if (FHead >= CompactThreshold || FHead * 2 >= FData.size()) {
+        FData.remove(0, FHead);
+        FHead = 0;
+    }
+}
+
+QByteArray TIOBuffer::Extract()
+{
+    std::lock_guard guard(FLock);
+    if (FHead >= FData.size())
+        return {};
+    const qsizetype start = FData.indexOf(FSTX, FHead);
+    if (start < 0)
+        return Take(FData.size() - FHead);
+    // Whatever stands before the frame goes out now; the frame only whole.
+    const qsizetype end = FData.indexOf(FETX, start + FSTX.size());
+    if (end < 0)
+        return Take(start - FHead);
+    return Take(end + FETX.size() - FHead);
+}
+
+QByteArray TIOBuffer::Extract(qsizetype count, const QList<QByteArray>& terminators)
+{
+    std::lock_guard guard(FLock);
+    qsizetype wanted = count;
+    for (const QByteArray& terminator : terminators) {
+        if (terminator.isEmpty())
+            continue;
+        const qsizetype pos = FData.indexOf(terminator, FHead);
+        if (pos >= 0) {
+            wanted = pos + terminator.size() - FHead;
+            break;
+        }
+    }
+    if (wanted <= 0 || FData.size() - FHead < wanted)
+        return {};
+    return Take(wanted);
+}
+
+QByteArray TIOBuffer::ExtractAll()
+{
+    std::lock_guard guard(FLock);
+    QByteArray result = FData.mid(FHead);
+    FData.clear();
+    FHead = 0;
+    return result;
+}
+
+bool TIOBuffer::NewDataAppended()
+{
+    std::lock_guard guard(FLock);
+    const bool result = FNewDataAppended;
+    FNewDataAppended = false;
+    return result;
+}
+
+qsizetype TIOBuffer::Size() const
+{
+    std::lock_guard guard(FLock);
+    return FData.size() - FHead;
+}
+
+bool TIOBuffer::ConsumeDataEvent()
+{
+    std::uint64_t value = 0;
+    return read(FEventDescriptor, &value, sizeof value) == sizeof value;
+}
+
+bool TIOBuffer::WaitForData(int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        if (ConsumeDataEvent())
+            return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd item { FEventDescriptor, POLLIN, 0 };
+        const int ready = poll(&item, 1, int(left));
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}

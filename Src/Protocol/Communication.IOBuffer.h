@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <mutex>
+
+// A thread-safe byte queue between the GUI thread and a link's communication
+// thread. Every link owns two: the send buffer (commands waiting for the
+// wire) and the read buffer (everything the printer sent).
+//
+// The data event is auto-reset: each append of at least one byte signals it
+// and one wait consumes one signal, so a reader that finds no complete unit
+// after waking simply waits again. It is a pollable descriptor, so a thread
+// can wait on the buffer and on a socket at once.
+//
+// No operation holds the lock while it waits, and none calls out of the
+// buffer while holding it.
+class TIOBuffer
+{
+public:
+    TIOBuffer();
+    ~TIOBuffer();
+    TIOBuffer(const TIOBuffer&) = delete;
+    TIOBuffer& operator=(const TIOBuffer&) = delete;
+
+    // Frame delimiters: ESC "P" and ESC "\".
+    const QByteArray& STX() const { return FSTX; }
+    const QByteArray& ETX() const { return FETX; }
+
+    // Empties the data and clears the new-data flag; the data event stays as
+    // it is, so a waiting reader may wake once more and find nothing.
+    void Clear();
+
+    // Adds the bytes at the end; a non-empty append sets the new-data flag
+    // and then signals the data event.
+    void Append(const QByteArray& newData);
+
+    // A copy of the first count bytes (fewer when fewer are queued).
+    QByteArray Peek(qsizetype count) const;
+
+    // The next send unit: the unframed bytes before the first STX and/or the
+    // first complete frame; never a part of a frame. Without any STX the
+    // whole data. An incomplete frame stays queued.
+    QByteArray Extract();
+
+    // The bytes up to and including the first occurrence of the first
+    // terminator in list order that occurs at all, else exactly count bytes;
+    // empty (and nothing removed) when they are not all there yet. Empty
+    // terminators are skipped.
+    QByteArray Extract(qsizetype count, const QList<QByteArray>& terminators);
+
+    // Everything queued; the data is left empty.
+    QByteArray ExtractAll();
+
+    // Waits at most timeoutMs for the data event and consumes its signal;
+    // false on time-out. Does not take the lock.
+    bool WaitForData(int timeoutMs);
+
+    // The new-data flag; reading it clears it.
+    bool NewDataAppended();
+
+    // Number of queued bytes.
+    qsizetype Size() const;
+
+    // For poll(): the descriptor is readable while the data event is
+    // signalled. After it reports readable, ConsumeDataEvent resets the event
+    // (false when another waiter took the signal first).
+    int DataEventDescriptor() const { return FEventDescriptor; }
+    bool ConsumeDataEvent();
+
+private:
+    void Compact();
+    QByteArray Take(qsizetype count);
+
+    const QByteArray FSTX;
+    const QByteArray FETX;
+    mutable std::mutex FLock;
+    QByteArray FData;
+    qsizetype FHead = 0; // bytes before FHead are already taken
+    bool FNewDataAppended = false;
+    int FEventDescriptor = -1;
+};
