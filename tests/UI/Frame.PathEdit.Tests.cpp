@@ -1,0 +1,115 @@
+#include "Frame.PathEdit.h"
+
+#include "ModalAnswerer.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString Canonical(const QString& path)
+{
+    return QDir(path).canonicalPath();
+}
+
+TEST(PathEditFrame, StartsAsAnOpenFileChooser)
+{
+    TPathEditFrame frame;
+    EXPECT_EQ(frame.Mode(), pemFileOpen);
+    EXPECT_EQ(frame.DialogTitle(), u"Wskaż plik"_s);
+    EXPECT_EQ(frame.size(), QSize(400, 24));
+    EXPECT_EQ(frame.BrowseButton->text(), u"..."_s);
+}
+
+TEST(PathEditFrame, ButtonStaysAtTheRightEdge)
+{
+    TPathEditFrame frame;
+    frame.show();
+    frame.resize(600, 24);
+    EXPECT_EQ(frame.BrowseButton->geometry().right(), 599);
+    EXPECT_EQ(frame.BrowseButton->height(), frame.PathEdit->height());
+    EXPECT_EQ(frame.PathEdit->geometry().right() + 1, frame.BrowseButton->x() - 4);
+}
+
+TEST(PathEditFrame, EveryChangeOfTheTextIsReported)
+{
+    TPathEditFrame frame;
+    QSignalSpy spy(&frame, &TPathEditFrame::OnPathChange);
+    frame.SetPath(u"/tmp/a"_s);
+    frame.PathEdit->insert(u"b"_s);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).value<QObject*>(), &frame);
+    EXPECT_EQ(frame.Path(), u"/tmp/ab"_s);
+}
+
+TEST(PathEditFrame, BrowseStartsInTheTypedFolderOrTheFolderOfTheTypedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_s));
+    const QString sub = dir.path() + u"/sub"_s;
+    const struct
+    {
+        TPathEditMode Mode;
+        QString Typed;
+        QString ExpectedStart;
+        QFileDialog::FileMode FileMode;
+    } cases[] = {
+        { pemFolder, u"  "_s + sub + u"  "_s, sub, QFileDialog::Directory },
+        { pemFileOpen, sub + u"/plik.txt"_s, sub, QFileDialog::ExistingFile },
+        { pemFileSave, sub + u"/plik.txt"_s, sub, QFileDialog::AnyFile },
+        { pemFileOpen, sub, dir.path(), QFileDialog::ExistingFile },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        TPathEditFrame frame;
+        frame.SetMode(c.Mode);
+        frame.SetFilter(u"Pliki tekstu (*.txt)|*.txt"_s);
+        frame.SetDefaultExt(u"txt"_s);
+        frame.SetPath(c.Typed);
+        TModalAnswerer answerer;
+        answerer.Then([&](QDialog& dialog) {
+            auto& fileDialog = static_cast<QFileDialog&>(dialog);
+            EXPECT_EQ(Canonical(fileDialog.directory().path()), Canonical(c.ExpectedStart));
+            EXPECT_EQ(fileDialog.fileMode(), c.FileMode);
+            EXPECT_EQ(fileDialog.windowTitle(), u"Wskaż plik"_s);
+            if (c.Mode != pemFolder) {
+                EXPECT_TRUE(fileDialog.nameFilters().value(0).startsWith(u"Pliki tekstu"_s));
+            }
+            return int(QDialog::Rejected);
+        });
+        frame.BrowseButton->click();
+        EXPECT_EQ(frame.Path(), c.Typed);
+    }
+}
+
+TEST(PathEditFrame, ConfirmedChoiceBecomesThePath)
+{
+    QTemporaryDir dir;
+    TPathEditFrame frame;
+    frame.SetMode(pemFileSave);
+    frame.SetDefaultExt(u"txt"_s);
+    frame.SetPath(dir.path() + u"/stary.txt"_s);
+    QSignalSpy spy(&frame, &TPathEditFrame::OnPathChange);
+    TModalAnswerer answerer;
+    answerer.Then([&](QDialog& dialog) {
+        auto& fileDialog = static_cast<QFileDialog&>(dialog);
+        // Only the folder is proposed, not the name.
+        EXPECT_EQ(fileDialog.selectedFiles().value(0).endsWith(u"stary.txt"_s), false);
+        fileDialog.selectFile(u"nowy"_s);
+        return int(QDialog::Accepted);
+    });
+    frame.BrowseButtonClick();
+    EXPECT_EQ(Canonical(QFileInfo(frame.Path()).path()), Canonical(dir.path()));
+    EXPECT_EQ(QFileInfo(frame.Path()).fileName(), u"nowy.txt"_s);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "UI.Modal.h"
+
+#include <gtest/gtest.h>
+#include <QDialog>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+// Answers the modal dialogs that the code under test shows, one queued answer
+// each, in order, without a modal loop. A dialog with no answer left fails
+// the test and is rejected.
+class TModalAnswerer
+{
+public:
+    using TAnswer = std::function<int(QDialog& dialog)>;
+
+    TModalAnswerer()
+        : FPrevious(UI::Modal::ExecuteModalHook)
+    {
+        UI::Modal::ExecuteModalHook = [this](QDialog& dialog) {
+            Titles << dialog.windowTitle();
+            if (FAnswers.empty()) {
+                ADD_FAILURE() << "unexpected dialog " << dialog.windowTitle().toStdString();
+                return int(QDialog::Rejected);
+            }
+            const TAnswer answer = FAnswers.front();
+            FAnswers.pop_front();
+            return answer(dialog);
+        };
+    }
+    ~TModalAnswerer()
+    {
+        UI::Modal::ExecuteModalHook = FPrevious;
+        EXPECT_TRUE(FAnswers.empty()) << FAnswers.size() << " dialog(s) expected but not shown";
+    }
+    TModalAnswerer(const TModalAnswerer&) = delete;
+    TModalAnswerer& operator=(const TModalAnswerer&) = delete;
+
+    TModalAnswerer& Then(TAnswer answer)
+    {
+        FAnswers.push_back(std::move(answer));
+        return *this;
+    }
+
+    // Window titles of the dialogs shown, in order.
+    QStringList Titles;
+
+private:
+    UI::Modal::TModalHook FPrevious;
+    std::deque<TAnswer> FAnswers;
+};
