@@ -207,7 +207,7 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
     } end { stream };
 
     QByteArray output;
-    constexpr qsizetype Chunk = 64 * 1024;
+    constexpr qsizetype Chunk = qsizetype(64) * 1024;
     stream.next_in = const_cast<Bytef*>(data);
     qsizetype inputLeft = size;
     int code = Z_OK;
@@ -218,7 +218,7 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
             inputLeft -= take;
         }
         if (output.size() >= MaxDecompressedSize)
-            throw EZDecompressionError(Common::Format(TooLargeMessage, int(MaxDecompressedSize / (1024 * 1024))));
+            throw EZDecompressionError(Common::Format(TooLargeMessage, int(MaxDecompressedSize / (qsizetype(1024) * 1024))));
         const qsizetype done = output.size();
         const qsizetype room = std::min(Chunk, MaxDecompressedSize - done);
         if (output.capacity() < done + room)
