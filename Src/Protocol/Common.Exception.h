@@ -35,3 +35,6 @@ PELMAR_DECLARE_EXCEPTION(EAbort, Exception)
 
 // A text that does not convert to the wanted value (a number, say).
 PELMAR_DECLARE_EXCEPTION(EConvertError, Exception)
+
+// A file that cannot be created or opened for writing.
+PELMAR_DECLARE_EXCEPTION(EFCreateError, Exception)

@@ -1,0 +1,227 @@
+#include "Communication.Logger.h"
+
+#include "Common.Conversions.h"
+#include "Common.Exception.h"
+#include "Common.Format.h"
+#include "Common.Windows1250.h"
+#include "Communication.Hosting.h"
+#include "Translation.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+QString DateAndTimePrefix()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss,zzz] "));
+}
+
+QByteArray FormatLine(const QString& text, TLoggerFlag flag)
+{
+    QString line;
+    switch (flag) {
+    case lfDateAndTime:
+        line = DateAndTimePrefix() + text;
+        break;
+    case lfSpaces:
+        line = QString(26, QLatin1Char(' ')) + text;
+        break;
+    case lfTextOnly:
+        line = text;
+        break;
+    }
+    return Common::Windows1250::Encode(line) + LineEnd;
+}
+
+QByteArray HeaderLine()
+{
+    return FormatLine(
+        Communication::Hosting::ProgramFileName() + QStringLiteral(". Wersja ") + Communication::Hosting::VersionText(),
+        lfDateAndTime);
+}
+
+[[noreturn]] void RaiseCreateError(const QFile& file)
+{
+    throw EFCreateError(Common::Format(
+        Translate(QStringLiteral("Nie można utworzyć pliku %s (%s).")), file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+TLogger::TLogger(const QString& fileName)
+    : FFileName(fileName)
+    , FFile(std::make_unique<QFile>(fileName))
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        RaiseCreateError(*FFile);
+    WriteHeader();
+}
+
+TLogger::~TLogger() = default;
+
+void TLogger::WriteLine(const QByteArray& line)
+{
+    if (FFile->isOpen())
+        FFile->write(line);
+    else
+        FPending += line;
+}
+
+void TLogger::WriteHeader()
+{
+    WriteLine(HeaderLine());
+}
+
+void TLogger::Log(const QString& text, TLoggerFlag flag)
+{
+    const QByteArray line = FormatLine(text, flag);
+    std::lock_guard guard(FLock);
+    WriteLine(line);
+}
+
+void TLogger::Show()
+{
+    if (const auto show = Communication::Hosting::ShowLogProc())
+        show(FFileName);
+}
+
+void TLogger::Send()
+{
+    const auto send = Communication::Hosting::SendLogProc();
+    if (!send)
+        return;
+    std::lock_guard guard(FLock);
+    FFile->close();
+    auto reopen = [this] {
+        if (FFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            FFile->write(FPending);
+            FPending.clear();
+        }
+    };
+    try {
+        send(FFileName);
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
+}
+
+void TLogger::Clear()
+{
+    std::lock_guard guard(FLock);
+    if (FFile->isOpen()) {
+        FFile->resize(0);
+        FFile->seek(0);
+    }
+    FPending.clear();
+    WriteHeader();
+}
+
+void TLogger::DeleteOldLogs()
+{
+    const QFileInfo own(FFileName);
+    const QString pattern
+        = QStringLiteral("^%1 \\d{4}-\\d{2}-\\d{2} \\d{2}\u00B7\\d{2}\u00B7\\d{2},\\d{3}( [^/]*)?\\.%2$")
+              .arg(QRegularExpression::escape(Communication::Hosting::ProgramBaseName()),
+                  QRegularExpression::escape(own.suffix()));
+    const QRegularExpression programLog(pattern);
+    const QDir folder = own.absoluteDir();
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || entry.absoluteFilePath() == own.absoluteFilePath())
+            continue;
+        if (programLog.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+namespace Communication::Logger {
+
+namespace {
+
+struct TGlobalLogger
+{
+    std::mutex Lock;
+    std::shared_ptr<TLogger> Logger;
+};
+
+TGlobalLogger& Global()
+{
+    static TGlobalLogger global;
+    return global;
+}
+
+std::shared_ptr<TLogger> Current()
+{
+    std::lock_guard guard(Global().Lock);
+    return Global().Logger;
+}
+
+} // namespace
+
+void SetLogger(std::unique_ptr<TLogger> logger)
+{
+    std::shared_ptr<TLogger> previous;
+    {
+        std::lock_guard guard(Global().Lock);
+        previous = std::move(Global().Logger);
+        Global().Logger = std::move(logger);
+    }
+}
+
+TLogger* GetLogger()
+{
+    return Current().get();
+}
+
+void Log(const QString& text, TLoggerFlag flag)
+{
+    if (const auto logger = Current())
+        logger->Log(text, flag);
+}
+
+void ShowLog()
+{
+    if (const auto logger = Current())
+        logger->Show();
+}
+
+void SendLog()
+{
+    if (const auto logger = Current())
+        logger->Send();
+}
+
+void ClearLog()
+{
+    if (const auto logger = Current())
+        logger->Clear();
+}
+
+void DeleteOldLogs()
+{
+    if (const auto logger = Current())
+        logger->DeleteOldLogs();
+}
+
+QString MakeLogFileName(const QString& folder)
+{
+    QString result = folder.isEmpty() ? Communication::Hosting::GetLogsFolder() : folder;
+    if (!result.endsWith(QLatin1Char('/')))
+        result += QLatin1Char('/');
+    const QDateTime now = QDateTime::currentDateTime();
+    const TDateTime oleNow
+        = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return result + Communication::Hosting::ProgramBaseName() + QLatin1Char(' ')
+        + TConverter::DateTimeStrToFileNameStr(TConverter::DateTimeToStr(oleNow, true, false)) + QStringLiteral(".log");
+}
+
+} // namespace Communication::Logger

@@ -1,0 +1,247 @@
+#include "Communication.Logger.h"
+
+#include "Common.Exception.h"
+#include "Communication.Hosting.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return file.readAll();
+}
+
+QList<QByteArray> Lines(const QString& fileName)
+{
+    QByteArray content = ReadAll(fileName);
+    EXPECT_TRUE(content.endsWith("\r\n"));
+    content.chop(1); // every line keeps its CR
+    return content.split('\n');
+}
+
+const QRegularExpression DateTimePrefix(QStringLiteral("^\\[\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2},\\d{3}\\] "));
+
+class LoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Communication::Hosting::SetVersionText("3.0.0X (64bit Release)");
+    }
+    void TearDown() override
+    {
+        Communication::Hosting::SetSendLogProc(nullptr);
+        Communication::Hosting::SetShowLogProc(nullptr);
+        Communication::Hosting::SetVersionText(QString());
+        Communication::Logger::SetLogger(nullptr);
+    }
+
+    QString Path(const QString& name) const { return Folder.filePath(name); }
+
+    QTemporaryDir Folder;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, LinePrefixesEncodingAndLineEnds)
+{
+    const QString fileName = Path("sub/dir/test.log");
+    {
+        TLogger logger(fileName);
+        logger.Log("-> zażółć", lfDateAndTime);
+        logger.Log("ciąg dalszy", lfSpaces);
+        logger.Log("Ж tekst", lfTextOnly);
+    }
+    const QList<QByteArray> lines = Lines(fileName);
+    ASSERT_EQ(lines.size(), 4);
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(line.endsWith('\r'));
+    const QString header = QString::fromLatin1(lines[0]);
+    EXPECT_TRUE(DateTimePrefix.match(header).hasMatch()) << lines[0].constData();
+    EXPECT_TRUE(header.endsWith(Communication::Hosting::ProgramFileName() + ". Wersja 3.0.0X (64bit Release)\r"))
+        << lines[0].constData();
+    EXPECT_TRUE(DateTimePrefix.match(QString::fromLatin1(lines[1])).hasMatch());
+    EXPECT_TRUE(lines[1].endsWith("-> za\xBF\xF3\xB3\xE6\r")); // Windows-1250
+    EXPECT_EQ(lines[2], QByteArray(26, ' ') + "ci\xB9g dalszy\r");
+    EXPECT_EQ(lines[3], "? tekst\r"); // replaced, not dropped
+}
+
+TEST_F(LoggerTest, CreateEmptiesAnExistingFileAndFailsClearly)
+{
+    const QString fileName = Path("old.log");
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old content\r\nmore\r\n");
+    }
+    {
+        TLogger logger(fileName);
+    }
+    EXPECT_EQ(Lines(fileName).size(), 1);
+
+    QFile blocker(Path("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(TLogger(Path("not-a-folder/x.log")), EFCreateError);
+}
+
+TEST_F(LoggerTest, ClearLeavesOnlyTheFirstLine)
+{
+    TLogger logger(Path("a.log"));
+    logger.Log("one");
+    logger.Log("two");
+    logger.Clear();
+    EXPECT_EQ(Lines(logger.FileName()).size(), 1);
+    logger.Log("three");
+    const QList<QByteArray> lines = Lines(logger.FileName());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith("three\r"));
+}
+
+TEST_F(LoggerTest, SendClosesCallsTheHostAndReopens)
+{
+    TLogger logger(Path("send.log"));
+    logger.Log("before");
+
+    // Without a procedure nothing changes and logging goes on.
+    logger.Send();
+    logger.Log("after");
+    EXPECT_EQ(Lines(logger.FileName()).size(), 3);
+
+    QByteArray seen;
+    Communication::Hosting::SetSendLogProc([&](const QString& fileName) {
+        seen = ReadAll(fileName);
+        logger.Log("while sending"); // kept and appended after the reopen
+    });
+    logger.Send();
+    EXPECT_EQ(seen, ReadAll(logger.FileName()).left(seen.size()));
+    logger.Log("reopened");
+    QList<QByteArray> lines = Lines(logger.FileName());
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[3].endsWith("while sending\r"));
+    EXPECT_TRUE(lines[4].endsWith("reopened\r"));
+
+    Communication::Hosting::SetSendLogProc([](const QString&) { throw EAbort("mail failed"); });
+    EXPECT_THROW(logger.Send(), EAbort);
+    logger.Log("still open");
+    lines = Lines(logger.FileName());
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[5].endsWith("still open\r"));
+}
+
+TEST_F(LoggerTest, ShowGoesThroughTheHostHook)
+{
+    TLogger logger(Path("show.log"));
+    logger.Show(); // no hook: nothing happens
+    QString shown;
+    Communication::Hosting::SetShowLogProc([&](const QString& fileName) { shown = fileName; });
+    logger.Show();
+    EXPECT_EQ(shown, logger.FileName());
+}
+
+TEST_F(LoggerTest, DeleteOldLogsDeletesOnlyTheProgramsOwnLogs)
+{
+    const QString program = Communication::Hosting::ProgramBaseName();
+    const QString older1 = program + " 2024-01-02 10\u00B711\u00B712,345.log";
+    const QString older2 = program + " 2024-01-03 10\u00B711\u00B712,346 PC2.log";
+    const QStringList kept = { "notes.log", "report.txt", program + " 2024-01-02 10\u00B711\u00B712,345.txt",
+        "Other 2024-01-02 10\u00B711\u00B712,345.log", program + " diary.log" };
+    const QStringList all = QStringList(kept) << older1 << older2;
+    for (const QString& name : all) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    // A folder and a link named like logs stay, and so does the link's target.
+    ASSERT_TRUE(QDir(Folder.path()).mkdir(program + " 2024-01-04 10\u00B711\u00B712,347.log"));
+    ASSERT_TRUE(QFile::link(Path("notes.log"), Path(program + " 2024-01-05 10\u00B711\u00B712,348.log")));
+
+    TLogger logger(Communication::Logger::MakeLogFileName(Folder.path()));
+    logger.DeleteOldLogs();
+
+    EXPECT_TRUE(QFile::exists(logger.FileName()));
+    EXPECT_FALSE(QFile::exists(Path(older1)));
+    EXPECT_FALSE(QFile::exists(Path(older2)));
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(Path(program + " 2024-01-04 10\u00B711\u00B712,347.log")).isDir());
+    EXPECT_TRUE(QFileInfo(Path(program + " 2024-01-05 10\u00B711\u00B712,348.log")).isSymLink());
+}
+
+TEST_F(LoggerTest, LogFileNames)
+{
+    const QString first = Communication::Logger::MakeLogFileName(Folder.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const QString second = Communication::Logger::MakeLogFileName(Folder.path() + "/");
+    const QRegularExpression form(
+        QStringLiteral("^%1/%2 \\d{4}-\\d{2}-\\d{2} \\d{2}\u00B7\\d{2}\u00B7\\d{2},\\d{3}\\.log$")
+            .arg(QRegularExpression::escape(Folder.path()),
+                QRegularExpression::escape(Communication::Hosting::ProgramBaseName())));
+    EXPECT_TRUE(form.match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(form.match(second).hasMatch()) << second.toStdString();
+    EXPECT_NE(first, second);
+
+    // Without a folder: the program's logs folder under the Documents folder.
+    const QString defaulted = Communication::Logger::MakeLogFileName(QString());
+    const QString logs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/"
+        + Communication::Hosting::ProgramBaseName() + "/Logs/";
+    EXPECT_TRUE(defaulted.startsWith(logs)) << defaulted.toStdString();
+    EXPECT_TRUE(QFileInfo(logs).isDir());
+}
+
+TEST_F(LoggerTest, GlobalLoggerProcedures)
+{
+    // Without a logger every procedure does nothing.
+    Communication::Logger::Log("nobody listens");
+    Communication::Logger::ClearLog();
+    Communication::Logger::SendLog();
+    Communication::Logger::ShowLog();
+    Communication::Logger::DeleteOldLogs();
+    EXPECT_EQ(Communication::Logger::GetLogger(), nullptr);
+
+    const QString fileName = Path("global.log");
+    Communication::Logger::SetLogger(std::make_unique<TLogger>(fileName));
+    ASSERT_NE(Communication::Logger::GetLogger(), nullptr);
+    Communication::Logger::Log("line", lfTextOnly);
+    EXPECT_EQ(Lines(fileName).value(1), "line\r");
+    Communication::Logger::ClearLog();
+    EXPECT_EQ(Lines(fileName).size(), 1);
+    Communication::Logger::SetLogger(nullptr);
+    Communication::Logger::Log("after free", lfTextOnly);
+    EXPECT_EQ(Lines(fileName).size(), 1);
+}
+
+TEST_F(LoggerTest, LinesFromManyThreadsNeverInterleave)
+{
+    Communication::Logger::SetLogger(std::make_unique<TLogger>(Path("threads.log")));
+    constexpr int Threads = 4;
+    constexpr int PerThread = 500;
+    const QString payload(200, QLatin1Char('x'));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < Threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < PerThread; ++i)
+                Communication::Logger::Log(QString::number(t) + payload, lfTextOnly);
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    const QString fileName = Communication::Logger::GetLogger()->FileName();
+    Communication::Logger::SetLogger(nullptr);
+    const QList<QByteArray> lines = Lines(fileName);
+    ASSERT_EQ(lines.size(), 1 + Threads * PerThread);
+    for (int i = 1; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i].size(), 1 + payload.size() + 1) << i;
+}
