@@ -1,5 +1,6 @@
 #include "Protocol.Commands.Control.h"
 
+#include "Protocol.Encoding.h"
 #include "Translation.h"
 
 #include <limits>
@@ -68,6 +69,11 @@ int GetResultCheckKind(TErrorHandlingMode mode)
 QByteArray BuildSetErrorModeCommand(TErrorHandlingMode mode)
 {
     return QByteArray::number(int(mode)) + "#e";
+}
+
+QByteArray BuildReadLastErrorRequest(const QString& ignoredParameter, int codePage)
+{
+    return Protocol::Encoding::EncodeForPrinter(ignoredParameter, codePage) + "#n";
 }
 
 int ParseLastErrorAnswer(const QByteArray& answer)

@@ -37,6 +37,10 @@ int GetResultCheckKind(TErrorHandlingMode mode);
 // The mode's ordinal followed by "#e".
 QByteArray BuildSetErrorModeCommand(TErrorHandlingMode mode);
 
+// The ignored parameter followed by "#n": asks for the last command's error
+// code.
+QByteArray BuildReadLastErrorRequest(const QString& ignoredParameter, int codePage);
+
 // The error code after the first "#E"; raises EInvalidLastErrorResponse when
 // the marker or its digits are missing.
 int ParseLastErrorAnswer(const QByteArray& answer);
