@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The per-user folders of the three programs.
+namespace Common::UserFolders {
+
+// $XDG_CONFIG_HOME when it holds an absolute path, else ~/.config.
+QString ConfigHome();
+
+// The program's settings folder, $XDG_CONFIG_HOME/Orvanta/<program name>/,
+// with a trailing "/". Created with any missing parents on every call.
+QString SettingsFolder(const QString& programName);
+
+} // namespace Common::UserFolders
