@@ -1,0 +1,39 @@
+#include "Protocol.Commands.TextFields.h"
+
+namespace Protocol::Commands::TextFields {
+
+bool TryDecimal(const QString& text, int& value)
+{
+    qsizetype pos = 0;
+    if (pos < text.size() && (text.at(pos) == u'-' || text.at(pos) == u'+'))
+        ++pos;
+    if (pos == text.size())
+        return false;
+    for (qsizetype i = pos; i < text.size(); ++i)
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    bool ok = false;
+    const int parsed = text.toInt(&ok, 10);
+    if (ok)
+        value = parsed;
+    return ok;
+}
+
+int DecimalOr(const QString& text, int defaultValue)
+{
+    int value = defaultValue;
+    return TryDecimal(text, value) ? value : defaultValue;
+}
+
+QString TrimControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace Protocol::Commands::TextFields

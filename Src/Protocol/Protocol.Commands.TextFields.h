@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// How the command tables read the fields of a printer answer.
+namespace Protocol::Commands::TextFields {
+
+// A decimal integer: an optional sign and digits only, within 32 bits; value
+// is left alone when the text is none.
+bool TryDecimal(const QString& text, int& value);
+
+// The text as a decimal integer, or the default when it is none.
+int DecimalOr(const QString& text, int defaultValue);
+
+// Blanks and control characters (codes up to 32) removed at both ends.
+QString TrimControls(const QString& text);
+
+} // namespace Protocol::Commands::TextFields
