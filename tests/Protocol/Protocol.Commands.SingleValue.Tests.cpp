@@ -1,0 +1,99 @@
+#include "Protocol.Commands.SingleValue.h"
+
+#include <gtest/gtest.h>
+
+using namespace Protocol::Commands::SingleValue;
+
+namespace {
+
+constexpr int MazoviaCodePage = 0;
+
+TSingleEditSpec SpecOf(int operationId)
+{
+    TSingleEditSpec spec;
+    EXPECT_TRUE(TryGetSingleEditSpec(operationId, spec)) << operationId;
+    return spec;
+}
+
+} // namespace
+
+TEST(SingleEditTable, RowsMatch)
+{
+    struct TCase
+    {
+        int Id;
+        const char* Label;
+        QByteArray Prefix;
+        QByteArray Suffix;
+        TValueTransform Transform;
+        bool PrefixIgnored;
+    };
+    const TCase cases[] = {
+        { 68, "Kod autoryzacyjny", "1$o", "\r", vtDevice, false },
+        { 87, "Numer seryjny", "^p", "\r", vtNone, false },
+        { 35, "Wartość kaucji", "#w", "\r", vtAmount, true },
+        { 36, "Kwota", "#z", "/", vtAmount, false },
+        { 50, "Nazwa", "*c", "\r", vtDevice, false },
+        { 55, "Nazwa", "*z", "\r", vtDevice, false },
+        { 169, "Kasjer", "3#p", "\r", vtDevice, false },
+        { 195, "JPK ID", "!EDB", "/", vtNone, false },
+    };
+    for (const TCase& c : cases) {
+        const TSingleEditSpec spec = SpecOf(c.Id);
+        EXPECT_EQ(spec.FieldLabel, QString::fromUtf8(c.Label)) << c.Id;
+        EXPECT_EQ(spec.Prefix, c.Prefix) << c.Id;
+        EXPECT_EQ(spec.Suffix, c.Suffix) << c.Id;
+        EXPECT_EQ(spec.Transform, c.Transform) << c.Id;
+        EXPECT_EQ(spec.PrefixIgnoredParameter, c.PrefixIgnored) << c.Id;
+    }
+    int known = 0;
+    for (int id = -10; id <= 1000; ++id) {
+        TSingleEditSpec spec;
+        known += TryGetSingleEditSpec(id, spec) ? 1 : 0;
+    }
+    EXPECT_EQ(known, 8);
+}
+
+TEST(SingleEditTable, UnknownIdGivesFalseAndAnEmptySpec)
+{
+    TSingleEditSpec spec = SpecOf(68);
+    EXPECT_FALSE(TryGetSingleEditSpec(37, spec));
+    EXPECT_TRUE(spec.FieldLabel.isEmpty());
+    EXPECT_TRUE(spec.Prefix.isEmpty());
+    EXPECT_FALSE(spec.PrefixIgnoredParameter);
+}
+
+TEST(SingleEditCommands, Build)
+{
+    struct TCase
+    {
+        int Id;
+        const char* Value;
+        int CodePage;
+        QByteArray Ignored;
+        QByteArray Expected;
+    };
+    const TCase cases[] = {
+        { 35, " 12,50 ", MazoviaCodePage, "P", "P#w12.50\r" },
+        { 35, "\t1,5\r\n", MazoviaCodePage, "", "#w1.5\r" },
+        { 36, "3,5", MazoviaCodePage, "P", "#z3.5/" },
+        { 87, "AB 12345", MazoviaCodePage, "P", "^pAB 12345\r" },
+        { 68, "", MazoviaCodePage, "", "1$o\r" },
+        { 169, "Łódź", MazoviaCodePage, "", "3#p\x9C\xA2\x64\xA6\r" },
+        { 169, "Jan", 7, "", "3#pJan\r" },
+        { 195, "JPK-1/2", MazoviaCodePage, "", "!EDBJPK-1/2/" },
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BuildSingleEditCommand(SpecOf(c.Id), QString::fromUtf8(c.Value), c.CodePage, c.Ignored), c.Expected)
+            << c.Id << " " << c.Value;
+}
+
+TEST(SingleEditCommands, ValueTransforms)
+{
+    EXPECT_EQ(ApplyValueTransform(" 1,2,3 ", vtAmount, MazoviaCodePage), "1.2.3");
+    EXPECT_EQ(ApplyValueTransform(" 1,2 ", vtNone, MazoviaCodePage), " 1,2 ");
+    EXPECT_EQ(ApplyValueTransform(" 1,2 ", vtDevice, MazoviaCodePage), " 1,2 ");
+    EXPECT_EQ(ApplyValueTransform("ż", vtDevice, 3), "\xAB");
+    // Typed Polish letters survive also where the value goes in as typed.
+    EXPECT_EQ(ApplyValueTransform("ó", vtNone, MazoviaCodePage), "\xA2");
+}
