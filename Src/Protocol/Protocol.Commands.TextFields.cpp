@@ -25,6 +25,11 @@ int DecimalOr(const QString& text, int defaultValue)
     return TryDecimal(text, value) ? value : defaultValue;
 }
 
+int ClampedCount(int count)
+{
+    return qBound(0, count, MaxCountedItems);
+}
+
 QString TrimControls(const QString& text)
 {
     qsizetype first = 0;

@@ -12,6 +12,13 @@ bool TryDecimal(const QString& text, int& value);
 // The text as a decimal integer, or the default when it is none.
 int DecimalOr(const QString& text, int defaultValue);
 
+// Counts the printer sends decide how many lines a parser makes; a garbage
+// count must not make millions of them.
+constexpr int MaxCountedItems = 1000;
+
+// The count limited to 0..MaxCountedItems.
+int ClampedCount(int count);
+
 // Blanks and control characters (codes up to 32) removed at both ends.
 QString TrimControls(const QString& text);
 

@@ -1,0 +1,475 @@
+#include "Protocol.Commands.Reads.Table.h"
+
+#include "Common.Format.h"
+#include "Protocol.Commands.Control.h"
+#include "Protocol.Commands.TextFields.h"
+#include "Protocol.Errors.h"
+#include "Protocol.Translation.h"
+#include "Translation.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace Protocol::Commands::Reads {
+
+namespace {
+
+using Protocol::Translation::TranslateText;
+using TextFields::ClampedCount;
+using TextFields::DecimalOr;
+using TextFields::TryDecimal;
+
+const QString CR = QStringLiteral("\r");
+const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z urządzenia."));
+
+// The parser's failure line when the answer lacks its marker.
+QStringList Failure(const char* text)
+{
+    return { QString::fromUtf8(text) };
+}
+
+QString YesNo(bool flag)
+{
+    return flag ? QStringLiteral(TRANSLATABLE("Tak")) : QStringLiteral(TRANSLATABLE("Nie"));
+}
+
+QStringList ParseDrawerCounter(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("@dc")))
+        return { NoAnswer };
+    return { TRANSLATABLE("Wartość licznika otwarć szuflady") ": " + cursor.TakeTo(QStringLiteral("/")) };
+}
+
+QStringList ParsePaperLength(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("@p")))
+        return { NoAnswer };
+    return { TRANSLATABLE("Ilość zadrukowanego papieru [mm]") ": " + cursor.TakeTo(QStringLiteral("/")) };
+}
+
+QStringList ParseUpdaterVersion(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("$vu")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać wersji aktualizatora."));
+    return { TRANSLATABLE("Wersja") ": " + cursor.TakeTo(QStringLiteral("/")) };
+}
+
+QStringList ParseConcessionControlNumber(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("117#X")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać numeru kontrolnego."));
+    const QString number = cursor.TakeTo(CR);
+    return { number.isEmpty() ? QStringLiteral(TRANSLATABLE("Trwa inicjalizacja...")) : number };
+}
+
+QStringList ParseDeviceClock(const QString& answer)
+{
+    const QStringList failure = Failure(TRANSLATABLE("Nie udało się odczytać zegara drukarki."));
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("#C")))
+        return failure;
+    int parts[6] = {};
+    for (int& part : parts)
+        if (!TryDecimal(cursor.TakeTo(QStringLiteral(";")), part))
+            return failure;
+    // The printer sends a two-digit year.
+    const qlonglong year = qlonglong(parts[0]) + 2000;
+    return { TRANSLATABLE("Czas urządzenia") ": "
+        + Common::Format(
+            QStringLiteral("%.4d-%.2d-%.2d %.2d:%.2d:%.2d"), year, parts[1], parts[2], parts[3], parts[4], parts[5]) };
+}
+
+QStringList ParseCashierStatus(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("#P")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać statusu kasjera."));
+    const QString cashier = cursor.TakeTo(CR);
+    const QString number = cursor.TakeTo(CR);
+    const QString state = cursor.TakeTo(QStringLiteral("/"));
+    const QString stateText = state == u"1" ? QStringLiteral(TRANSLATABLE("Zalogowany"))
+        : state == u"0"                     ? QStringLiteral(TRANSLATABLE("Niezalogowany"))
+                                            : QStringLiteral(TRANSLATABLE("(nieznany)"));
+    return { TRANSLATABLE("Kasjer") ": " + cashier, TRANSLATABLE("Numer kasy") ": " + number,
+        TRANSLATABLE("Status") ": " + stateText };
+}
+
+QStringList ParseRepositoryTransmissions(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("?PROC")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać informacji o wysyłkach."));
+    QStringList lines;
+    lines << TRANSLATABLE("Data ostatniej wysyłki") ": " + cursor.TakeTo(CR);
+    lines << TRANSLATABLE("Data ostatniej poprawnej wysyłki") ": " + cursor.TakeTo(CR);
+    lines << TRANSLATABLE("Ostatni JPK") ": " + cursor.TakeTo(QStringLiteral("/"));
+    lines << TRANSLATABLE("Ostatnio wysłany JPK") ": " + cursor.TakeTo(QStringLiteral("/"));
+    return lines;
+}
+
+QStringList ParseSharedKeyDates(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("$gsKey")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać dat kluczy."));
+    QStringList lines;
+    for (const char* heading : { TRANSLATABLE("Data dla pierwszego klucza:"), TRANSLATABLE("Data dla drugiego klucza:"),
+             TRANSLATABLE("Data dla trzeciego klucza:") }) {
+        lines << QString::fromUtf8(heading);
+        lines << "  " + cursor.TakeTo(CR);
+    }
+    return lines;
+}
+
+QStringList ParseLastEReceipt(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("?e")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać statusu e-paragonu."));
+    const int flags = DecimalOr(cursor.TakeTo(QStringLiteral("/")), 0);
+    QStringList lines;
+    lines << TRANSLATABLE("Numer wydruku") ": " + cursor.TakeTo(QStringLiteral("/"));
+    const char* labels[] = { TRANSLATABLE("e-paragon został wysłany"), TRANSLATABLE("Paragon został wydrukowany"),
+        TRANSLATABLE("e-paragon dodano do późniejszego wysłania"),
+        TRANSLATABLE("Wymagane jest pobranie nowego numeru KID MF") };
+    for (int bit = 0; bit < 4; ++bit)
+        lines << QString::fromUtf8(labels[bit]) + ": " + YesNo(flags & (1 << bit));
+    return lines;
+}
+
+QStringList ParseRepositoryCommunication(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("$Cpdc")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać statusu komunikacji."));
+    if (cursor.TakeTo(QStringLiteral("/")) == u"0")
+        return { QStringLiteral(TRANSLATABLE("Brak komunikacji")) };
+    return { QStringLiteral(TRANSLATABLE("Komunikacja poprawna")) };
+}
+
+QStringList ParseOwnershipType(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("211#X")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać typu własności."));
+    QStringList lines { TRANSLATABLE("Typ własności") ": " };
+    switch (DecimalOr(cursor.TakeTo(QStringLiteral("/")), -1)) {
+    case 0:
+        lines << "  " TRANSLATABLE("Własna");
+        break;
+    case 1:
+        lines << "  " TRANSLATABLE("Dzierżawiona. Data wygaśnięcia dzierżawy") ": " + cursor.TakeTo(CR);
+        break;
+    case 2:
+        lines << "  " TRANSLATABLE("Leasing");
+        break;
+    case 3:
+        lines << "  " TRANSLATABLE("Wynajem");
+        break;
+    case 4:
+        lines << "  " TRANSLATABLE("Inny");
+        break;
+    default:
+        lines << "  ???";
+        break;
+    }
+    return lines;
+}
+
+QString CardTerminalStateText(int state)
+{
+    if (state >= 40 && state <= 49)
+        return QStringLiteral(TRANSLATABLE("Próba połączenia z Centrum Rozliczeniowym"));
+    switch (state) {
+    case 0:
+        return QStringLiteral(TRANSLATABLE("Transakcja niezainicjowana (stan spoczynku)"));
+    case 1:
+        return QStringLiteral(TRANSLATABLE("Transakcja zainicjowana"));
+    case 2:
+        return QStringLiteral(TRANSLATABLE("Transakcja przesłana do terminala"));
+    case 10:
+        return QStringLiteral(TRANSLATABLE("Karta odczytana"));
+    case 20:
+        return QStringLiteral(TRANSLATABLE("Zaakceptowano kwotę"));
+    case 30:
+        return QStringLiteral(TRANSLATABLE("Wprowadzono PIN"));
+    case 50:
+        return QStringLiteral(TRANSLATABLE("Dane przesłane do centrum rozliczeniowego"));
+    case 60:
+        return QStringLiteral(TRANSLATABLE("Autoryzacja głosowa"));
+    case 70:
+        return QStringLiteral(TRANSLATABLE("Weryfikacja podpisu"));
+    case 99:
+        return QStringLiteral(TRANSLATABLE("Błąd"));
+    case 100:
+        return QStringLiteral(TRANSLATABLE("Transakcja zakończona"));
+    default:
+        return QStringLiteral(TRANSLATABLE("(nieznany)"));
+    }
+}
+
+QStringList ParseCardTerminalState(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("#A")))
+        return { NoAnswer };
+    const QString state = cursor.TakeTo(QStringLiteral("/"));
+    const QString error = cursor.TakeTo(QStringLiteral("/"));
+    const QString information = cursor.TakeTo(QStringLiteral("\\"));
+    QStringList lines;
+    // The state word sits inside the value, so it is translated on its own.
+    AddLine(lines,
+        TRANSLATABLE("Kod stanu") ": " + state + " (" + TranslateText(CardTerminalStateText(DecimalOr(state, -1)))
+            + ")");
+    AddLine(lines, TRANSLATABLE("Kod błędu") ": " + error);
+    if (!TextFields::TrimControls(information).isEmpty()) {
+        AddLine(lines, QStringLiteral(TRANSLATABLE("Informacje:")));
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        for (const QString& piece : information.split(lineBreak))
+            AddLine(lines, "  " + piece);
+    }
+    return lines;
+}
+
+QString UpdateStatusText(int status)
+{
+    switch (status) {
+    case 0:
+        return "  " TRANSLATABLE(
+            "Oczekiwanie na sprawdzenie, w trakcie sprawdzania lub sprawdzono, że brak aktualizacji");
+    case 1:
+        return "  " TRANSLATABLE("Aktualizacja jest dostępna, sprawdzana jest homologacja w Ministerstwie Finansów");
+    case 2:
+        return "  " TRANSLATABLE("Aktualizacja jest gotowa do pobrania, oczekiwanie na reakcję użytkownika");
+    case 3:
+        return "  " TRANSLATABLE("Pobieranie aktualizacji");
+    case 4:
+        return "  " TRANSLATABLE("Weryfikacja pobranej aktualizacji");
+    case 5:
+        return "  " TRANSLATABLE("Sprawdzenie homologacji w Ministerstwie Finansów");
+    case 6:
+        return "  " TRANSLATABLE("Aktualizacja jest gotowa do zainstalowania, oczekiwanie na reakcję użytkownika");
+    case 7:
+        return "  " TRANSLATABLE("Aktualizacja jest instalowana");
+    case 8:
+        return "  " TRANSLATABLE("Odszyfrowywanie pobranego pliku z aktualizacją");
+    default:
+        return Common::Format("  " TRANSLATABLE("Nieznany status aktualizacji") ": %d", status);
+    }
+}
+
+QString UpdateErrorText(int error)
+{
+    switch (error) {
+    case -1:
+        return "  " TRANSLATABLE("Nie wystąpił błąd");
+    case 0:
+        return "  " TRANSLATABLE("Wystąpił błąd podczas sprawdzania aktualizacji");
+    case 1:
+        return "  " TRANSLATABLE("Wystąpił błąd podczas sprawdzania homologacji w Ministerstwie Finansów");
+    case 3:
+        return "  " TRANSLATABLE("Wystąpił błąd podczas pobierania aktualizacji");
+    case 4:
+        return "  " TRANSLATABLE("Wystąpił błąd podczas weryfikacji pobranej aktualizacji");
+    default:
+        return Common::Format("  " TRANSLATABLE("Wystąpił nieznany błąd") ": %d", error);
+    }
+}
+
+QString UpdateErrorKindText(int kind)
+{
+    switch (kind) {
+    case 0:
+        return "  " TRANSLATABLE("Brak szczegółowych informacji");
+    case 1:
+        return "  " TRANSLATABLE("Błąd połączenia");
+    case 2:
+        return "  " TRANSLATABLE("Błąd weryfikacji");
+    case 3:
+        return "  " TRANSLATABLE("Brak homologacji");
+    case 4:
+        return "  " TRANSLATABLE("Serwer jest zajęty");
+    case 5:
+        return "  " TRANSLATABLE("Błąd przy sprawdzaniu homologacji w MF");
+    default:
+        return Common::Format("  " TRANSLATABLE("Nieznany rodzaj ostatniego błędu") ": %d", kind);
+    }
+}
+
+QStringList ParseFirmwareUpdateState(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("?FWUPD")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać stanu aktualizacji."));
+    QStringList lines;
+    lines << TRANSLATABLE("Status aktualizacji:");
+    lines << UpdateStatusText(DecimalOr(cursor.TakeTo(QStringLiteral("/")), -1));
+    lines << TRANSLATABLE("Ostatni błąd:");
+    lines << UpdateErrorText(DecimalOr(cursor.TakeTo(QStringLiteral("/")), -2));
+    lines << TRANSLATABLE("Rodzaj ostatniego błędu:");
+    lines << UpdateErrorKindText(DecimalOr(cursor.TakeTo(QStringLiteral("/")), -1));
+    lines << TRANSLATABLE("Data ostatniego poprawnego sprawdzenia") ": " + cursor.TakeTo(CR);
+    lines << TRANSLATABLE("Numer nowej wersji") ": " + cursor.TakeTo(CR);
+    lines << TRANSLATABLE("Suma kontrolna nowej wersji") ": " + cursor.TakeTo(CR);
+    return lines;
+}
+
+QStringList ParseConcessionIndexes(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("110#X")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać indeksów ulg."));
+    const int count = DecimalOr(cursor.TakeTo(QStringLiteral(";")), 0);
+    QStringList lines { TRANSLATABLE("Ilość ulg") ": " + QString::number(count) };
+    const QString format = TranslateText(QStringLiteral(TRANSLATABLE("Indeks ulgi nr %d: %s")));
+    for (int i = 1; i <= ClampedCount(count); ++i)
+        lines << Common::Format(format, i, cursor.TakeTo(QStringLiteral("/")));
+    return lines;
+}
+
+QStringList ParseConcessionGroups(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(QStringLiteral("111#X")))
+        return Failure(TRANSLATABLE("Nie udało się odczytać grup ulg."));
+    const int count = DecimalOr(cursor.TakeTo(QStringLiteral(";")), 0);
+    QStringList lines { TRANSLATABLE("Ilość grup ulg") ": " + QString::number(count) };
+    const QString format = TranslateText(QStringLiteral(TRANSLATABLE("Grupa ulg nr %d o indeksie %s ma nazwę \"%s\"")));
+    for (int i = 1; i <= ClampedCount(count); ++i) {
+        const QString index = cursor.TakeTo(QStringLiteral("/"));
+        const QString name = cursor.TakeTo(CR);
+        lines << Common::Format(format, i, index, name);
+    }
+    return lines;
+}
+
+QStringList ParseDnsServers(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    const int count = DecimalOr(cursor.TakeTo(QStringLiteral("$dns")), 0);
+    if (count <= 0)
+        return Failure(TRANSLATABLE("Brak skonfigurowanych serwerów DNS."));
+    QStringList lines;
+    const QString format = TranslateText(QStringLiteral(TRANSLATABLE("Serwer DNS %d: %s")));
+    for (int i = 1; i <= ClampedCount(count); ++i)
+        lines << Common::Format(format, i, cursor.TakeTo(CR));
+    return lines;
+}
+
+QStringList ParseProgrammedGraphics(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    QStringList lines;
+    if (cursor.SkipTo(QStringLiteral("?f"))) {
+        for (QString field = cursor.TakeTo(QStringLiteral("/")); !field.isEmpty();
+             field = cursor.TakeTo(QStringLiteral("/")))
+            if (!TextFields::TrimControls(field).isEmpty())
+                lines << TextFields::TrimControls(field);
+    }
+    if (lines.isEmpty())
+        return Failure(TRANSLATABLE("Brak zaprogramowanych grafik."));
+    return lines;
+}
+
+// Answer payloads are device byte strings after decoding; the "#E" marker
+// and its digits are plain ASCII, so the low byte of each character is enough.
+QByteArray LowBytes(const QString& text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = char(text.at(i).unicode() & 0xFF);
+    return bytes;
+}
+
+QStringList ParseLastError(const QString& answer)
+{
+    int code = 0;
+    try {
+        code = Protocol::Commands::Control::ParseLastErrorAnswer(LowBytes(answer));
+    } catch (const EInvalidLastErrorResponse&) {
+        return Failure(TRANSLATABLE("Nie udało się odczytać kodu ostatniego błędu."));
+    }
+    if (code == 0)
+        return { TRANSLATABLE("Kod ostatniego błędu") ": 0 ("
+            + TranslateText(QStringLiteral(TRANSLATABLE("brak błędu"))) + ")" };
+    QString description = Protocol::Errors::GetErrorText(code);
+    if (description.isEmpty())
+        description = QStringLiteral(TRANSLATABLE("(brak opisu)"));
+    return { TRANSLATABLE("Kod ostatniego błędu") ": " + QString::number(code),
+        TRANSLATABLE("Opis") ": " + description };
+}
+
+struct TReadRow
+{
+    int Id;
+    const char* Request;
+    bool ResponseHasCRC;
+    bool PrefixIgnoredParameter;
+    const char* ResetRequest;
+    QStringList (*Parse)(const QString& answer);
+};
+
+// clang-format off
+constexpr std::array<TReadRow, 18> ReadTable{{
+    {23,  "#c",      false, true,  "",      ParseDeviceClock},
+    {45,  "#n",      false, false, "",      ParseLastError},
+    {63,  "&a",      false, false, "",      ParseCardTerminalState},
+    {64,  "@dc1/",   true,  false, "@dc2/", ParseDrawerCounter},
+    {112, "@p1/",    true,  false, "@p2/",  ParsePaperLength},
+    {116, "117#s",   true,  false, "",      ParseConcessionControlNumber},
+    {127, "1#p",     true,  false, "",      ParseCashierStatus},
+    {134, "110#s",   true,  false, "",      ParseConcessionIndexes},
+    {136, "111#s",   true,  false, "",      ParseConcessionGroups},
+    {152, "?FWUPD",  true,  false, "",      ParseFirmwareUpdateState},
+    {154, "?PROC",   true,  false, "",      ParseRepositoryTransmissions},
+    {180, "0?gsKey", true,  false, "",      ParseSharedKeyDates},
+    {182, "?vu",     true,  false, "",      ParseUpdaterVersion},
+    {183, "?Cpdc",   true,  false, "",      ParseRepositoryCommunication},
+    {185, "211#s",   true,  false, "",      ParseOwnershipType},
+    {189, "?e",      true,  false, "",      ParseLastEReceipt},
+    {191, "?f",      true,  false, "",      ParseProgrammedGraphics},
+    {203, "?dns",    true,  false, "",      ParseDnsServers},
+}};
+// clang-format on
+
+} // namespace
+
+bool TryGetReadCommand(int operationId, TReadSpec& spec)
+{
+    for (const TReadRow& row : ReadTable) {
+        if (row.Id != operationId)
+            continue;
+        spec.Request = row.Request;
+        spec.ResponseHasCRC = row.ResponseHasCRC;
+        spec.PrefixIgnoredParameter = row.PrefixIgnoredParameter;
+        spec.ResetRequest = row.ResetRequest;
+        spec.Parse = row.Parse;
+        return true;
+    }
+    spec = {};
+    return false;
+}
+
+} // namespace Protocol::Commands::Reads
