@@ -1,10 +1,12 @@
-// Feeds arbitrary printer answers to the generated-report and e-document
-// parsers and the JWS decoder: they raise their own exceptions or the
+// Feeds arbitrary printer answers to the generated-report, e-document and
+// extended-status parsers and the JWS decoder: they raise their own exceptions or the
 // decompression error, never crash, and a chunk's data is a piece of the
 // answer.
 #include "Common.Conversions.h"
 #include "Protocol.Commands.EDocumentRead.h"
+#include "Protocol.Commands.ExtendedStatus.h"
 #include "Protocol.Commands.GeneratedReport.h"
+#include "Protocol.Status.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EZDecompressionError&) {
     }
     GeneratedReport::DecodeBase64Padded(answer);
+    TExtendedStatus status;
+    if (Protocol::Status::TryParseExtendedStatus(answer, status))
+        Protocol::Status::BusyText(status);
+    ExtendedStatus::DescribeExtendedStatus(QString::fromLatin1(answer));
     return 0;
 }
