@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Common.Windows1250.h"
+#include "Communication.Logger.h"
+#include "PrinterEmulator.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A test with a scripted printer and a program-wide log of its own, so that
+// it can check what the links logged.
+class PrinterEmulatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FLogFolder.isValid());
+        Communication::Logger::SetLogger(std::make_unique<TLogger>(FLogFolder.filePath("test.log")));
+    }
+
+    void TearDown() override { Communication::Logger::SetLogger(nullptr); }
+
+    // The program-wide log so far.
+    QString LogText() const
+    {
+        QFile file(FLogFolder.filePath("test.log"));
+        return file.open(QIODevice::ReadOnly) ? Common::Windows1250::Decode(file.readAll()) : QString();
+    }
+
+    TPrinterEmulator Printer;
+
+private:
+    QTemporaryDir FLogFolder;
+};
