@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TIOBuffer;
+class TCommunicationThread;
+
+// One link to the printer, configured by a connection string
+// (Communication.Config.Utils): a serial port, a TCP client, or a listening
+// TCP server. While open, a communication thread moves bytes between the
+// wire and the link's two buffers; the caller writes into the send buffer
+// and reads from the read buffer with an inactivity time-out.
+//
+// Every method is called on one thread (the GUI thread). A communication
+// thread that does not stop in time is abandoned: it lives on by itself,
+// touches the buffers no more, and is freed once it has ended.
+class TCommunication
+{
+public:
+    TCommunication();
+    // Closes the link. Abandoned threads that still run are left to end by
+    // themselves; they keep what they use alive.
+    ~TCommunication();
+    TCommunication(const TCommunication&) = delete;
+    TCommunication& operator=(const TCommunication&) = delete;
+
+    // Takes effect at the next Open.
+    const QString& ConfigString() const { return FConfigString; }
+    void SetConfigString(const QString& value) { FConfigString = value; }
+
+    // Read inactivity time-out in ms; Open sets it from the connection
+    // string ("ReadTimeout" or "TCPIPTimeout"); long operations may change it
+    // and put it back.
+    int Timeout() const { return FTimeout; }
+    void SetTimeout(int value) { FTimeout = value; }
+
+    // Why the last Open failed; empty after a successful one.
+    const QString& LastError() const { return FLastError; }
+
+    // Closes, then opens the link the connection string describes and waits
+    // for the connection (a listening link only for its port to be bound),
+    // then drains what the printer had pending. False with LastError set on
+    // failure. A non-numeric time-out raises EConvertError. A connection that
+    // gives no result within the wait still counts as opened.
+    bool Open();
+
+    // Stops the thread (3000 ms, then abandons it); always true.
+    bool Close();
+
+    // Close, then Open; the result of the open is not reported.
+    void Reconnect();
+
+    // A thread exists and is connected; a listening link counts as open while
+    // it waits for the printer.
+    bool IsOpen() const;
+    bool IsConnected() const;
+
+    // Queues the bytes for the wire; always true.
+    bool Write(const QByteArray& buffer);
+
+    // Exactly count bytes, or the bytes up to and including the first
+    // terminator (list order decides, see TIOBuffer::Extract). False with an
+    // empty buffer after Timeout ms without any new byte, however long the
+    // whole answer takes.
+    bool Read(QByteArray& buffer, int count);
+    bool Read(QByteArray& buffer, const QList<QByteArray>& terminators);
+
+    QByteArray PeekReadBuffer(int count) const;
+    void ClearReadBuffer();
+    void ClearBuffers();
+
+    // Drops what the printer sends until it has been quiet for 100 ms, for at
+    // most MaxDrainMs in all.
+    void RemoveAllWaitingData();
+
+    // RemoveAllWaitingData, then ClearBuffers.
+    void Clear();
+
+    // Abandoned threads that have not ended yet (ended ones are freed now).
+    int AbandonedThreadCount();
+
+    static constexpr int CloseWaitMs = 3000;
+    static constexpr int MaxDrainMs = 2000;
+
+private:
+    bool ReadUntil(QByteArray& buffer, qsizetype count, const QList<QByteArray>& terminators);
+    void StopThread(int waitMs);
+    void FreeEndedAbandonedThreads();
+    bool PortHeldByAbandonedThread(const QString& portName);
+
+    QString FConfigString;
+    int FTimeout = 10000;
+    QString FLastError;
+    std::shared_ptr<TIOBuffer> FReadBuffer;
+    std::shared_ptr<TIOBuffer> FSendBuffer;
+    std::shared_ptr<TCommunicationThread> FThread;
+    std::vector<std::shared_ptr<TCommunicationThread>> FAbandonedThreads;
+};
+
+namespace Communication {
+
+// Fills the list with the machine's serial ports as the system names them
+// ("ttyS0", "ttyUSB0", ...), sorted.
+void GetSerialPortNames(QStringList& strings);
+
+// "COM1" to "COM256" first, in number order and upper case, then the other
+// names in the order they had; duplicates (ignoring case) dropped.
+void SortSerialPortNames(QStringList& names);
+
+} // namespace Communication

@@ -1,0 +1,424 @@
+#include "Communication.h"
+
+#include "Common.Exception.h"
+#include "Communication.Config.Utils.h"
+#include "PrinterEmulatorFixture.h"
+#include "Protocol.FrameCodec.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <thread>
+
+using Protocol::FrameCodec::EncodeFrame;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QByteArray ETX = QByteArrayLiteral("\x1B\\");
+
+qint64 MsSince(Clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+template <typename Condition> bool WaitUntil(Condition condition, int timeoutMs)
+{
+    const auto start = Clock::now();
+    while (!condition()) {
+        if (MsSince(start) > timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+enum class TRole
+{
+    TcpClient, // the link connects to the printer
+    TcpServer, // the printer connects to the listening link
+    Serial // a pseudo-terminal
+};
+
+const char* RoleName(TRole role)
+{
+    switch (role) {
+    case TRole::TcpClient:
+        return "TcpClient";
+    case TRole::TcpServer:
+        return "TcpServer";
+    case TRole::Serial:
+        return "Serial";
+    }
+    return "";
+}
+
+class LinkTest : public PrinterEmulatorTest, public ::testing::WithParamInterface<TRole>
+{
+protected:
+    // Opens the link on the emulator in the role under test and waits until
+    // the printer is there.
+    void OpenLink(TCommunication& link, int readTimeoutMs = 1000, int writeTimeoutMs = 1000)
+    {
+        switch (GetParam()) {
+        case TRole::TcpClient:
+            link.SetConfigString(EmulatorConfig::Client(Printer.Listen(), readTimeoutMs));
+            break;
+        case TRole::TcpServer: {
+            const quint16 port = EmulatorConfig::FreeTcpPort();
+            link.SetConfigString(EmulatorConfig::Server(port, readTimeoutMs));
+            Printer.ConnectTo(port);
+            break;
+        }
+        case TRole::Serial:
+            SerialPath = Printer.OpenPseudoTerminal();
+            ASSERT_FALSE(SerialPath.isEmpty());
+            link.SetConfigString(EmulatorConfig::Serial(SerialPath, readTimeoutMs, writeTimeoutMs));
+            break;
+        }
+        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+        EXPECT_TRUE(link.IsOpen());
+        EXPECT_TRUE(link.LastError().isEmpty());
+        EXPECT_EQ(link.Timeout(), readTimeoutMs);
+    }
+
+    bool IsTcp() const { return GetParam() != TRole::Serial; }
+
+    QString SerialPath;
+};
+
+} // namespace
+
+TEST_P(LinkTest, WritesReadsAndCloses)
+{
+    Printer.Reply(TEmulatorReply::Frame("#v1.00"));
+    Printer.Reply(TEmulatorReply::Bytes("\x60"));
+    TCommunication link;
+    OpenLink(link);
+
+    EXPECT_TRUE(link.Write(EncodeFrame("#v")));
+    QByteArray answer;
+    ASSERT_TRUE(link.Read(answer, { ETX }));
+    EXPECT_EQ(answer, EncodeFrame("#v1.00"));
+    ASSERT_TRUE(Printer.WaitForRequests(1, 1000));
+    EXPECT_EQ(Printer.Requests().at(0).Payload, "#v");
+    EXPECT_TRUE(Printer.Requests().at(0).HasValidCheck);
+
+    EXPECT_TRUE(link.Write("\x05"));
+    ASSERT_TRUE(link.Read(answer, 1));
+    EXPECT_EQ(answer, "\x60");
+    EXPECT_TRUE(Printer.Requests().at(1).IsStatus('\x05'));
+
+    EXPECT_TRUE(link.Close());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.IsConnected());
+    if (IsTcp()) {
+        EXPECT_TRUE(WaitUntil([&] { return Printer.ConnectedPeers() == 0; }, 2000));
+    }
+
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("Otwieranie połączenia. Parametry: " + link.ConfigString())) << log.toStdString();
+    switch (GetParam()) {
+    case TRole::TcpClient:
+        EXPECT_TRUE(log.contains("Nawiązano połączenie z portem ")) << log.toStdString();
+        EXPECT_TRUE(log.contains(" hosta 127.0.0.1\r\n")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Zakończono połączenie z portem ")) << log.toStdString();
+        break;
+    case TRole::TcpServer:
+        EXPECT_TRUE(log.contains("Nasłuchiwanie na porcie ")) << log.toStdString();
+        EXPECT_TRUE(log.contains(", adres 127.0.0.1)")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Zakończono połączenie z drukarką (serwer, port ")) << log.toStdString();
+        break;
+    case TRole::Serial:
+        EXPECT_TRUE(log.contains("Port szeregowy " + SerialPath + " został otwarty")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Port szeregowy " + SerialPath + " został zamknięty")) << log.toStdString();
+        break;
+    }
+}
+
+TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
+{
+    // Three bytes, then two more 800 ms later: within a 1000 ms inactivity
+    // time-out. Then one byte every 300 ms against a 400 ms time-out.
+    Printer.Reply(TEmulatorReply::Bytes("abc").Then(TEmulatorReply::Bytes("de").After(800)));
+    Printer.Reply(TEmulatorReply::Bytes("1234").Split(4, 300));
+    TCommunication link;
+    OpenLink(link);
+
+    link.Write("\x05");
+    QByteArray answer;
+    auto start = Clock::now();
+    ASSERT_TRUE(link.Read(answer, 5));
+    EXPECT_EQ(answer, "abcde");
+    EXPECT_GE(MsSince(start), 700);
+
+    link.SetTimeout(400);
+    link.Write("\x05");
+    start = Clock::now();
+    ASSERT_TRUE(link.Read(answer, { QByteArray("4") }));
+    EXPECT_EQ(answer, "1234");
+    EXPECT_GE(MsSince(start), 800);
+
+    // Silence: false with an empty buffer after the time-out.
+    start = Clock::now();
+    answer = "stale";
+    EXPECT_FALSE(link.Read(answer, 1));
+    EXPECT_TRUE(answer.isEmpty());
+    EXPECT_GE(MsSince(start), 400);
+    EXPECT_LT(MsSince(start), 1500);
+}
+
+TEST_P(LinkTest, ScriptedAnswerFormsArriveIntact)
+{
+    Printer.Reply(TEmulatorReply::Frame("#s", TCheck::Lower).WithPrefix("\x06\x15").Split(3, 30));
+    Printer.Reply(TEmulatorReply::Frame("#s", TCheck::Wrong));
+    Printer.Reply(TEmulatorReply::Frame("#s", TCheck::None));
+    TCommunication link;
+    OpenLink(link);
+    QByteArray answer;
+    link.Write(EncodeFrame("#s"));
+    ASSERT_TRUE(link.Read(answer, { ETX }));
+    EXPECT_EQ(answer, QByteArray("\x06\x15\x1BP#saf\x1B\\"));
+    link.Write(EncodeFrame("#s"));
+    ASSERT_TRUE(link.Read(answer, { ETX }));
+    EXPECT_FALSE(Protocol::FrameCodec::HasValidCheck(answer));
+    EXPECT_TRUE(Protocol::FrameCodec::IsFrame(answer));
+    link.Write(EncodeFrame("#s"));
+    ASSERT_TRUE(link.Read(answer, { ETX }));
+    EXPECT_EQ(answer, QByteArray("\x1BP#s\x1B\\"));
+}
+
+TEST_P(LinkTest, OpenDrainsWhatThePrinterHadPending)
+{
+    Printer.Greet(TEmulatorReply::Bytes("stale answer"));
+    TCommunication link;
+    OpenLink(link);
+    // The server role's printer connects after the open returned: its
+    // greeting then arrives after the drain.
+    if (GetParam() == TRole::TcpServer)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    else
+        EXPECT_EQ(link.PeekReadBuffer(100), "");
+    link.ClearReadBuffer();
+    Printer.Reply(TEmulatorReply::Bytes("fresh"));
+    link.Write("\x10");
+    QByteArray answer;
+    ASSERT_TRUE(link.Read(answer, 5));
+    EXPECT_EQ(answer, "fresh");
+}
+
+TEST_P(LinkTest, IncompleteFrameWaitsForItsEnd)
+{
+    TCommunication link;
+    OpenLink(link);
+    link.Write("\x1BP#s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Printer.Received(), "");
+    link.Write("AF" + ETX);
+    ASSERT_TRUE(Printer.WaitForRequests(1, 1000));
+    EXPECT_EQ(Printer.Received(), EncodeFrame("#s"));
+    ASSERT_EQ(Printer.ReceivedChunks().size(), 1u);
+}
+
+TEST_P(LinkTest, HungThreadIsAbandonedAndNeverTouchesItsSuccessorsData)
+{
+    TCommunication link;
+    // A serial write gives up after its write time-out: longer than the
+    // close wait, so the close has to abandon the thread.
+    OpenLink(link, 1000, 4500);
+    Printer.SetReading(false);
+    link.Write(QByteArray(IsTcp() ? 32 * 1024 * 1024 : 1024 * 1024, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    auto start = Clock::now();
+    EXPECT_TRUE(link.Close());
+    EXPECT_GE(MsSince(start), TCommunication::CloseWaitMs - 100);
+    EXPECT_LT(MsSince(start), TCommunication::CloseWaitMs + 1500);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.AbandonedThreadCount(), 1);
+    EXPECT_TRUE(LogText().contains("Wątek komunikacji nie zakończył się w 3000 ms (operacja na porcie zawisła) - "
+                                   "pozostawiony do samodzielnego zakończenia"));
+
+    if (GetParam() == TRole::Serial) {
+        // The port stays busy until the hung write gives up.
+        EXPECT_FALSE(link.Open());
+        EXPECT_TRUE(link.LastError().startsWith("Port " + SerialPath + " jest nadal zajęty przez poprzednią operację"))
+            << link.LastError().toStdString();
+        Printer.SetReading(true);
+        ASSERT_TRUE(WaitUntil([&] { return link.AbandonedThreadCount() == 0; }, 8000));
+        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+    } else {
+        // A new connection works while the old thread still hangs.
+        if (GetParam() == TRole::TcpServer)
+            Printer.ConnectTo(quint16(Communication::Config::Utils::GetPort(link.ConfigString())));
+        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+        EXPECT_EQ(link.AbandonedThreadCount(), 1);
+        // The printer answers on the old connection; once the old thread
+        // wakes it must neither take the new command nor append that answer.
+        Printer.Send("OLD", 0);
+        Printer.SetReading(true);
+        ASSERT_TRUE(WaitUntil([&] { return link.AbandonedThreadCount() == 0; }, 10000));
+    }
+    Printer.SetResponder([](const TEmulatorRequest&) { return TEmulatorReply::Frame("new"); });
+    link.Write(EncodeFrame("#v"));
+    QByteArray answer;
+    ASSERT_TRUE(link.Read(answer, { ETX }));
+    EXPECT_EQ(answer, EncodeFrame("new"));
+    const auto requests = Printer.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().Payload, "#v");
+    if (IsTcp()) {
+        EXPECT_EQ(requests.back().Peer, 1); // the new connection only
+    }
+    EXPECT_FALSE(link.PeekReadBuffer(100).contains("OLD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, LinkTest, ::testing::Values(TRole::TcpClient, TRole::TcpServer, TRole::Serial),
+    [](const auto& info) { return std::string(RoleName(info.param)); });
+
+// ---------------------------------------------------------------------------
+
+class LinkOpenTest : public PrinterEmulatorTest
+{
+};
+
+TEST_F(LinkOpenTest, ServerLinkIsOpenBeforeThePrinterConnects)
+{
+    const quint16 port = EmulatorConfig::FreeTcpPort();
+    TCommunication link;
+    link.SetConfigString(EmulatorConfig::Server(port));
+    auto start = Clock::now();
+    ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_FALSE(link.IsConnected());
+
+    Printer.ConnectTo(port, 200);
+    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+    // One printer at a time: a second connection is refused.
+    Printer.ConnectTo(port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Printer.PeerCount(), 1);
+    Printer.Reply(TEmulatorReply::Bytes("ok"));
+    link.Write("\x10");
+    QByteArray answer;
+    ASSERT_TRUE(link.Read(answer, 2));
+    EXPECT_EQ(answer, "ok");
+    EXPECT_EQ(Printer.Requests().at(0).Peer, 0);
+
+    // After a reopen the waiting printer gets in.
+    ASSERT_TRUE(link.Open());
+    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+    EXPECT_EQ(Printer.PeerCount(), 2);
+}
+
+TEST_F(LinkOpenTest, ServerLinkWithoutPrinterClosesAtOnce)
+{
+    TCommunication link;
+    link.SetConfigString(EmulatorConfig::Server(EmulatorConfig::FreeTcpPort()));
+    ASSERT_TRUE(link.Open());
+    const auto start = Clock::now();
+    EXPECT_TRUE(link.Close());
+    EXPECT_LT(MsSince(start), 300);
+    EXPECT_EQ(link.AbandonedThreadCount(), 0);
+}
+
+TEST_F(LinkOpenTest, PeerThatDropsTheConnection)
+{
+    Printer.Reply(TEmulatorReply::Drop());
+    TCommunication link;
+    link.SetConfigString(EmulatorConfig::Client(Printer.Listen(), 300));
+    ASSERT_TRUE(link.Open());
+    link.Write("\x05");
+    QByteArray answer;
+    EXPECT_FALSE(link.Read(answer, 1));
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_FALSE(link.IsOpen());
+}
+
+TEST_F(LinkOpenTest, OpenFailuresReportTheReason)
+{
+    const quint16 busyPort = Printer.Listen();
+    const struct
+    {
+        const char* name;
+        QString config;
+        const char* errorStart;
+    } cases[] = {
+        { "connection refused", EmulatorConfig::Client(EmulatorConfig::FreeTcpPort()), "ESocketError: " },
+        { "listening port in use", EmulatorConfig::Server(busyPort), "ESocketError: " },
+        { "bad port number", "PortName=TCP/IP;Port=http;", "EConvertError: " },
+        { "port out of range", "PortName=TCP/IP;Port=70000;Listen=1;", "ESocketError: " },
+        { "serial name without a device", EmulatorConfig::Serial("COM1"), "ESerialPortError: " },
+        { "missing device", EmulatorConfig::Serial("/dev/ttyPelmarNone"), "ESerialPortError: " },
+        { "bad serial number", "PortName=ttyS0;Speed=fast;", "EConvertError: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCommunication link;
+        link.SetConfigString(c.config);
+        const auto start = Clock::now();
+        EXPECT_FALSE(link.Open());
+        EXPECT_LT(MsSince(start), 2000);
+        EXPECT_TRUE(link.LastError().startsWith(c.errorStart)) << link.LastError().toStdString();
+        EXPECT_FALSE(link.IsOpen());
+        EXPECT_TRUE(LogText().contains("Błąd: nie powiodło się nawiązanie połączenia (" + link.LastError() + ")"));
+    }
+    // A time-out the open itself needs raises.
+    TCommunication link;
+    link.SetConfigString("PortName=TCP/IP;TCPIPTimeout=long;");
+    EXPECT_THROW(link.Open(), EConvertError);
+    link.SetConfigString("PortName=ttyS0;ReadTimeout=x;");
+    EXPECT_THROW(link.Open(), EConvertError);
+}
+
+TEST_F(LinkOpenTest, OpenOfATalkativePrinterIsBounded)
+{
+    // A printer that sends for eight seconds without a pause.
+    TEmulatorReply chatter;
+    for (int i = 0; i < 160; ++i)
+        chatter.Then(TEmulatorReply::Bytes("x").After(50));
+    Printer.Greet(chatter);
+    TCommunication link;
+    link.SetConfigString(EmulatorConfig::Client(Printer.Listen()));
+    const auto start = Clock::now();
+    ASSERT_TRUE(link.Open());
+    EXPECT_LT(MsSince(start), 2 * TCommunication::MaxDrainMs + 1000);
+}
+
+TEST(SerialPortList, SortOrder)
+{
+    const struct
+    {
+        QStringList names;
+        QStringList sorted;
+    } cases[] = {
+        { { "com3", "COM10", "LPT", "COM1" }, { "COM1", "COM3", "COM10", "LPT" } },
+        { { "COM10", "com2", "COM2" }, { "COM2", "COM10" } },
+        { { "ttyUSB0", "ttyS1", "COM5", "ttyusb0" }, { "COM5", "ttyUSB0", "ttyS1" } },
+        { { "COM257", "COM0", "COM256" }, { "COM256", "COM257", "COM0" } },
+        { {}, {} },
+    };
+    for (const auto& c : cases) {
+        QStringList names = c.names;
+        Communication::SortSerialPortNames(names);
+        EXPECT_EQ(names, c.sorted);
+    }
+}
+
+TEST(SerialPortList, NamesAsTheSystemListsThem)
+{
+    QStringList names { "left alone" };
+    Communication::GetSerialPortNames(names);
+    EXPECT_FALSE(names.contains("left alone"));
+    for (const QString& name : names) {
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(name.startsWith("/dev/")) << name.toStdString();
+    }
+    QStringList again = names;
+    Communication::SortSerialPortNames(again);
+    EXPECT_EQ(again, names);
+}
