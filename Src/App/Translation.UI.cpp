@@ -1,10 +1,14 @@
 #include "Translation.UI.h"
 
+#include "Common.Dialogs.h"
+#include "Configuration.h"
+#include "Protocol.Translation.h"
 #include "Translation.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -27,6 +31,8 @@
 #include <vector>
 
 namespace Translation::UI {
+
+TComponentTranslateHook ComponentTranslateHook;
 
 namespace {
 
@@ -302,6 +308,52 @@ void NotifyLanguageListeners()
         if (stillRegistered)
             it->Listener();
     }
+}
+
+void InstallTranslationHooks()
+{
+    Protocol::Translation::TranslateHook = &Translation::Translate;
+    Common::Dialogs::DialogTranslateHook = [](const QString& text) { return Translation::Translate(text); };
+    ComponentTranslateHook = [](QObject* component) { TranslateComponent(component); };
+}
+
+void TranslateDialogButtons()
+{
+    auto& captions = Common::Dialogs::MsgButtonCaptions;
+    captions[mbYes] = Translate("Tak");
+    captions[mbNo] = Translate("Nie");
+    captions[mbOK] = Translate("OK");
+    captions[mbCancel] = Translate("Anuluj");
+}
+
+void SetLanguage(quint8 language)
+{
+    if (language == Translation::GetLanguage())
+        return;
+    InstallTranslationHooks();
+    Translation::SetLanguage(language);
+    Configuration::Config().WriteInteger(Configuration::Program::Section, Configuration::Program::Jezyk, language);
+    TranslateDialogButtons();
+    // Windows with a parent are reached through it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->parentWidget())
+            continue;
+        TranslateComponent(window);
+        RelayoutComponent(window);
+    }
+    NotifyLanguageListeners();
+}
+
+void ApplyStartupLanguage()
+{
+    InstallTranslationHooks();
+    const int language
+        = Configuration::Config().ReadInteger(Configuration::Program::Section, Configuration::Program::Jezyk, 0);
+    if (language != Translation::LanguageEnglish)
+        return;
+    Translation::SetLanguage(Translation::LanguageEnglish);
+    TranslateDialogButtons();
 }
 
 } // namespace Translation::UI

@@ -14,6 +14,33 @@ namespace Translation::UI {
 
 using TLanguageListener = std::function<void()>;
 using TLanguageListenerId = quint64;
+using TComponentTranslateHook = std::function<void(QObject* component)>;
+
+// The hook the date-time drop-down form calls on itself when it is created
+// (it lies below this unit); TranslateComponent once the hooks are installed.
+extern TComponentTranslateHook ComponentTranslateHook;
+
+// The user's language switch (0 Polish, 1 English): nothing when the language
+// is already current; otherwise the dictionary switches (it may raise
+// EInvalidDictionaryLine and then nothing changes), the choice is stored as
+// Program / Jezyk, the dialog buttons and every open window are translated
+// and laid out again, and the language listeners are called.
+void SetLanguage(quint8 language);
+
+// The start-up step, run by the program entry before any window exists: it
+// installs the translation hooks and switches to English when Program /
+// Jezyk says 1. A Polish start touches nothing.
+void ApplyStartupLanguage();
+
+// The captions of the dialogs' four standard buttons in the current
+// language.
+void TranslateDialogButtons();
+
+// Makes the dictionary lookup the text hook of the dialogs and of the
+// protocol's answer texts, and TranslateComponent the component hook of the
+// date-time form. Runs from ApplyStartupLanguage and SetLanguage; calling it
+// again changes nothing.
+void InstallTranslationHooks();
 
 // Translates the texts of a component and of every object it owns: window
 // titles, tool tips, label, button, group box, tab and tool box texts, place

@@ -1,11 +1,15 @@
 #include "Translation.UI.h"
 
+#include "Common.Dialogs.h"
+#include "Configuration.h"
+#include "Protocol.Translation.h"
 #include "Translation.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +258,128 @@ TEST(FormRelayout, WindowsAndOwnFramesLayOutAgain)
     RelayoutComponent(&window);
     RelayoutComponent(nullptr);
     EXPECT_EQ(frame->Layouts, before + 1);
+}
+
+// The user's language switch over the application's settings store and every
+// open window.
+class LanguageSwitchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Reset();
+        Translation::ParseDictionaryLines(Groups({
+            { "Ustawienia", "Settings" },
+            { "Tak", "Yes" },
+            { "Nie", "No" },
+            { "OK", "OK" },
+            { "Anuluj", "Cancel" },
+            { "Ogólne", "General" },
+        }));
+    }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        Translation::ResetForTesting();
+        Configuration::FreeConfig();
+        QFile::remove(Configuration::SettingsFileName());
+        Common::Dialogs::MsgButtonCaptions = { "Tak", "Nie", "OK", "Anuluj" };
+    }
+
+    static int StoredLanguage()
+    {
+        return Configuration::Config().ReadInteger(Configuration::Program::Section, Configuration::Program::Jezyk, -1);
+    }
+};
+
+TEST_F(LanguageSwitchTest, SwitchesEveryOpenWindowTheDialogsAndTheListeners)
+{
+    QWidget window;
+    window.setWindowTitle("Ustawienia");
+    auto* combo = new QComboBox(&window);
+    combo->addItems({ "Nie", "Tak", "Ogólne" });
+    combo->setCurrentIndex(1);
+    auto* edit = new QLineEdit("Tak", &window);
+    int calls = 0;
+    const auto listener = AddLanguageListener([&] {
+        ++calls;
+        EXPECT_EQ(window.windowTitle(), Translation::GetLanguage() ? "Settings" : "Ustawienia")
+            << "listeners run after the windows are translated";
+    });
+
+    SetLanguage(Translation::LanguageEnglish);
+    EXPECT_EQ(window.windowTitle(), "Settings");
+    EXPECT_EQ(combo->currentText(), "Yes");
+    EXPECT_EQ(edit->text(), "Tak");
+    EXPECT_EQ(Common::Dialogs::MsgButtonCaptions, (std::array<QString, 4> { "Yes", "No", "OK", "Cancel" }));
+    EXPECT_EQ(StoredLanguage(), 1);
+    EXPECT_FALSE(QFile::exists(Configuration::SettingsFileName())) << "the file is written at the next flush";
+    EXPECT_EQ(calls, 1);
+
+    // A window made after the switch opens in English.
+    QWidget later;
+    later.setWindowTitle("Ustawienia");
+    TranslateComponent(&later);
+    EXPECT_EQ(later.windowTitle(), "Settings");
+
+    SetLanguage(Translation::LanguagePolish);
+    EXPECT_EQ(window.windowTitle(), "Ustawienia");
+    EXPECT_EQ(later.windowTitle(), "Ustawienia");
+    EXPECT_EQ(combo->itemText(2), "Ogólne");
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(Common::Dialogs::MsgButtonCaptions, (std::array<QString, 4> { "Tak", "Nie", "OK", "Anuluj" }));
+    EXPECT_EQ(StoredLanguage(), 0);
+    EXPECT_EQ(calls, 2);
+    RemoveLanguageListener(listener);
+}
+
+TEST_F(LanguageSwitchTest, TheCurrentLanguageAgainChangesNothing)
+{
+    int calls = 0;
+    const auto listener = AddLanguageListener([&] { ++calls; });
+    SetLanguage(Translation::LanguagePolish);
+    EXPECT_FALSE(Translation::IsTranslating());
+    EXPECT_EQ(StoredLanguage(), -1) << "nothing is written";
+
+    SetLanguage(Translation::LanguageEnglish);
+    Configuration::Config().Ini().DeleteKey(Configuration::Program::Section, Configuration::Program::Jezyk);
+    SetLanguage(Translation::LanguageEnglish);
+    EXPECT_EQ(StoredLanguage(), -1);
+    EXPECT_EQ(calls, 1);
+    RemoveLanguageListener(listener);
+}
+
+TEST_F(LanguageSwitchTest, AStartInEnglishTranslatesFromTheFirstWindowOn)
+{
+    Configuration::Config().WriteInteger(Configuration::Program::Section, Configuration::Program::Jezyk, 1);
+    ApplyStartupLanguage();
+    EXPECT_EQ(Translation::GetLanguage(), Translation::LanguageEnglish);
+    EXPECT_EQ(Common::Dialogs::MsgButtonCaptions[mbCancel], "Cancel");
+    EXPECT_EQ(Protocol::Translation::TranslateText("Tak"), "Yes");
+    EXPECT_EQ(Common::Dialogs::DialogText("Nie"), "No");
+    QWidget form;
+    form.setWindowTitle("Ustawienia");
+    ASSERT_TRUE(ComponentTranslateHook);
+    ComponentTranslateHook(&form);
+    EXPECT_EQ(form.windowTitle(), "Settings");
+}
+
+TEST_F(LanguageSwitchTest, APolishStartTouchesNothing)
+{
+    for (const int stored : { -1, 0, 7 }) {
+        Reset();
+        if (stored >= 0)
+            Configuration::Config().WriteInteger(
+                Configuration::Program::Section, Configuration::Program::Jezyk, stored);
+        ApplyStartupLanguage();
+        EXPECT_FALSE(Translation::IsTranslating()) << stored;
+        EXPECT_EQ(Common::Dialogs::MsgButtonCaptions[mbYes], "Tak") << stored;
+        QWidget form;
+        form.setWindowTitle("Ustawienia");
+        ComponentTranslateHook(&form);
+        EXPECT_EQ(form.windowTitle(), "Ustawienia") << stored;
+    }
 }
 
 } // namespace
