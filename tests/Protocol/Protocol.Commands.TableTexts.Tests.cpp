@@ -1,6 +1,9 @@
 // Texts the command tables hold for display are translated when shown; each
 // must have its dictionary group.
 #include "Protocol.Commands.PrinterSettings.h"
+#include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.Reads.InputTable.h"
+#include "Protocol.Commands.SingleValue.h"
 #include "Translation.h"
 
 #include <gtest/gtest.h>
@@ -55,5 +58,26 @@ TEST_F(TableTexts, PrinterParameters)
         Check(where, param.Hint);
         for (const QString& item : param.Items)
             Check(where, item);
+    }
+}
+
+TEST_F(TableTexts, LabelsAndCaptionsOfTheGenericViews)
+{
+    ASSERT_FALSE(FTexts.isEmpty());
+    for (int id = 0; id <= 1000; ++id) {
+        const QString where = QStringLiteral("operation %1").arg(id);
+        TSingleEditSpec single;
+        if (Protocol::Commands::SingleValue::TryGetSingleEditSpec(id, single))
+            Check(where, single.FieldLabel);
+        TReadInputSpec input;
+        if (Protocol::Commands::Reads::TryGetReadInputCommand(id, input))
+            for (const TReadInputField& field : input.Fields)
+                Check(where, field.Caption);
+        TReadComboSpec combo;
+        if (Protocol::Commands::Reads::TryGetReadComboCommand(id, combo)) {
+            Check(where, combo.ComboLabel);
+            for (const TReadVariant& variant : combo.Variants)
+                Check(where, variant.Caption);
+        }
     }
 }
