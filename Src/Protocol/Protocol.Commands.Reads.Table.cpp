@@ -424,7 +424,7 @@ QStringList ParseLastError(const QString& answer)
 struct TReadRow
 {
     int Id;
-    const char* Request;
+    const char* Request; // null: built by its own unit
     bool ResponseHasCRC;
     bool PrefixIgnoredParameter;
     const char* ResetRequest;
@@ -434,7 +434,7 @@ struct TReadRow
 // clang-format off
 constexpr std::array<TReadRow, 18> ReadTable{{
     {23,  "#c",      false, true,  "",      ParseDeviceClock},
-    {45,  "#n",      false, false, "",      ParseLastError},
+    {45,  nullptr,   false, false, "",      ParseLastError}, // the last-error request without prefix
     {63,  "&a",      false, false, "",      ParseCardTerminalState},
     {64,  "@dc1/",   true,  false, "@dc2/", ParseDrawerCounter},
     {112, "@p1/",    true,  false, "@p2/",  ParsePaperLength},
@@ -461,7 +461,8 @@ bool TryGetReadCommand(int operationId, TReadSpec& spec)
     for (const TReadRow& row : ReadTable) {
         if (row.Id != operationId)
             continue;
-        spec.Request = row.Request;
+        spec.Request = row.Request ? QByteArray(row.Request)
+                                   : Protocol::Commands::Control::BuildReadLastErrorRequest(QString(), 0);
         spec.ResponseHasCRC = row.ResponseHasCRC;
         spec.PrefixIgnoredParameter = row.PrefixIgnoredParameter;
         spec.ResetRequest = row.ResetRequest;

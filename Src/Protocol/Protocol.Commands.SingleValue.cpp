@@ -58,11 +58,11 @@ QByteArray ApplyValueTransform(const QString& value, TValueTransform transform, 
 }
 
 QByteArray BuildSingleEditCommand(
-    const TSingleEditSpec& spec, const QString& value, int codePage, const QByteArray& ignoredParameter)
+    const TSingleEditSpec& spec, const QString& value, int codePage, const QString& ignoredParameter)
 {
     QByteArray command = spec.Prefix + ApplyValueTransform(value, spec.Transform, codePage) + spec.Suffix;
     if (spec.PrefixIgnoredParameter)
-        command.prepend(ignoredParameter);
+        command.prepend(Protocol::Encoding::EncodeForPrinter(ignoredParameter, codePage));
     return command;
 }
 

@@ -42,8 +42,8 @@ bool TryGetSingleEditSpec(int operationId, TSingleEditSpec& spec);
 QByteArray ApplyValueTransform(const QString& value, TValueTransform transform, int codePage);
 
 // Prefix, the transformed value and Suffix, with the session's ignored
-// parameter in front when the spec asks for it.
+// parameter (in the printer's code page) in front when the spec asks for it.
 QByteArray BuildSingleEditCommand(
-    const TSingleEditSpec& spec, const QString& value, int codePage, const QByteArray& ignoredParameter);
+    const TSingleEditSpec& spec, const QString& value, int codePage, const QString& ignoredParameter);
 
 } // namespace Protocol::Commands::SingleValue

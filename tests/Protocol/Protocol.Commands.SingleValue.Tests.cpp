@@ -70,12 +70,13 @@ TEST(SingleEditCommands, Build)
         int Id;
         const char* Value;
         int CodePage;
-        QByteArray Ignored;
+        const char* Ignored;
         QByteArray Expected;
     };
     const TCase cases[] = {
         { 35, " 12,50 ", MazoviaCodePage, "P", "P#w12.50\r" },
         { 35, "\t1,5\r\n", MazoviaCodePage, "", "#w1.5\r" },
+        { 35, "1", MazoviaCodePage, "ż", "\xA7#w1\r" },
         { 36, "3,5", MazoviaCodePage, "P", "#z3.5/" },
         { 87, "AB 12345", MazoviaCodePage, "P", "^pAB 12345\r" },
         { 68, "", MazoviaCodePage, "", "1$o\r" },
@@ -84,7 +85,9 @@ TEST(SingleEditCommands, Build)
         { 195, "JPK-1/2", MazoviaCodePage, "", "!EDBJPK-1/2/" },
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(BuildSingleEditCommand(SpecOf(c.Id), QString::fromUtf8(c.Value), c.CodePage, c.Ignored), c.Expected)
+        EXPECT_EQ(
+            BuildSingleEditCommand(SpecOf(c.Id), QString::fromUtf8(c.Value), c.CodePage, QString::fromUtf8(c.Ignored)),
+            c.Expected)
             << c.Id << " " << c.Value;
 }
 
