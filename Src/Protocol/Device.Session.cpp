@@ -1,0 +1,1149 @@
+#include "Device.Session.h"
+
+#include "Common.Format.h"
+#include "Communication.Config.Utils.h"
+#include "Communication.h"
+#include "Communication.Logger.h"
+#include "Protocol.Commands.Cash.h"
+#include "Protocol.Commands.Clock.h"
+#include "Protocol.Commands.Control.h"
+#include "Protocol.Commands.ReadVersion.h"
+#include "Protocol.Encoding.h"
+#include "Protocol.Errors.h"
+#include "Protocol.FrameCodec.h"
+#include "Translation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace {
+
+using Protocol::FrameCodec::EncodeFrame;
+using Protocol::FrameCodec::EncodeFrameNoCheck;
+
+constexpr char ENQ = 0x05;
+constexpr char DLE = 0x10;
+constexpr char SUB = 0x1A;
+constexpr char CAN = 0x18;
+constexpr char ESC = 0x1B;
+
+const QByteArray FrameEnd = QByteArrayLiteral("\x1b\\");
+const QByteArray Mask = QByteArrayLiteral("***");
+
+// The most a raw read takes on a time-out, and the most a download collects.
+constexpr qsizetype RawSequenceLimit = 65535;
+constexpr qsizetype DownloadLimit = qsizetype(256) * 1024 * 1024;
+
+const char* const WaitingText = TRANSLATABLE("Oczekiwanie na dostępność urządzenia...");
+const char* const SilentQuestion = "Urządzenie nie odpowiada. Sprawdź połączenie z drukarką (kabel, zasilanie, sieć). "
+                                   "Ponowić próbę?";
+const char* const BusyQuestion = "Urządzenie jest zajęte i nie potwierdza jeszcze wykonania komendy. Czekać dalej?";
+const char* const AbortedText = "Komunikacja została przerwana przez użytkownika.";
+const char* const ConnectionClosedText = TRANSLATABLE("Połączenie zamknięte.");
+const char* const OpeningText = TRANSLATABLE("Otwieranie połączenia: %s");
+
+QString Tr(const char* text)
+{
+    return Translate(QString::fromUtf8(text));
+}
+
+EDeviceReadTimeout ReadTimeout()
+{
+    return EDeviceReadTimeout(Translate("Nie powiódł się odczyt danych z urządzenia (timeout)."));
+}
+
+EDeviceReadTimeout DownloadTimeout(int capMs)
+{
+    return EDeviceReadTimeout(
+        Common::Format(Translate("Nie udało się odebrać danych w czasie %d minut."), capMs / 60000));
+}
+
+ENoStatusAnswer NoStatusAnswer(bool enq, quint8 byte)
+{
+    const QString pattern = enq ? Translate("To nie jest odpowiedź na pytanie ENQ (bajt $%.2x).")
+                                : Translate("To nie jest odpowiedź na pytanie DLE (bajt $%.2x).");
+    return ENoStatusAnswer(Common::Format(pattern, uint(byte)));
+}
+
+// Chunk failures that a download retries: the answer did not come or came
+// damaged.
+bool IsChunkFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EDeviceReadTimeout&) {
+        return true;
+    } catch (const EInvalidPacketFrame&) {
+        return true;
+    } catch (const EInvalidPacketCRC&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+EDeviceSession TooMuchData()
+{
+    return EDeviceSession(
+        Common::Format(Translate("Urządzenie przysłało więcej danych niż %d MB."), int(DownloadLimit / (1024 * 1024))));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Exceptions and scopes
+
+EDeviceCommandFailed::EDeviceCommandFailed(int AErrorCode)
+    : EDeviceSession([AErrorCode] {
+        const QString text = Protocol::Errors::GetErrorText(AErrorCode);
+        if (text.isEmpty())
+            return Common::Format(Translate("Ostatnia komenda spowodowała błąd nr %d."), AErrorCode);
+        return Common::Format(Translate("Ostatnia komenda spowodowała błąd nr %d: %s."), AErrorCode, Translate(text));
+    }())
+    , FErrorCode(AErrorCode)
+{
+}
+
+// Counts the nesting of capturable operations; only the outermost is
+// captured.
+class TDeviceSession::TSendDepth
+{
+public:
+    explicit TSendDepth(TDeviceSession& session)
+        : FSession(session)
+    {
+        ++FSession.FSendDepth;
+    }
+    ~TSendDepth() { Release(); }
+    void Release()
+    {
+        if (FHeld) {
+            --FSession.FSendDepth;
+            FHeld = false;
+        }
+    }
+
+private:
+    TDeviceSession& FSession;
+    bool FHeld = true;
+};
+
+// Sets a link's read time-out and puts the old one back on every way out.
+class TDeviceSession::TTimeoutOverride
+{
+public:
+    explicit TTimeoutOverride(TCommunication& link)
+        : FLink(link)
+        , FSaved(link.Timeout())
+    {
+    }
+    ~TTimeoutOverride() { FLink.SetTimeout(FSaved); }
+    void Set(int ms) { FLink.SetTimeout(ms); }
+
+private:
+    TCommunication& FLink;
+    int FSaved;
+};
+
+TDeviceSession::TSecretScope::TSecretScope(TDeviceSession& session, const QStringList& secretTexts, bool answerIsSecret)
+    : FSession(session)
+    , FPreviousCount(session.FSecrets.size())
+    , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
+{
+    for (const QString& text : secretTexts)
+        if (!text.isEmpty())
+            FSession.FSecrets.append(FSession.Encode(text));
+    FSession.FAnswerIsSecret = FSession.FAnswerIsSecret || answerIsSecret;
+}
+
+TDeviceSession::TSecretScope::TSecretScope(
+    TDeviceSession& session, const QList<QByteArray>& secretBytes, bool answerIsSecret)
+    : FSession(session)
+    , FPreviousCount(session.FSecrets.size())
+    , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
+{
+    for (const QByteArray& bytes : secretBytes)
+        if (!bytes.isEmpty())
+            FSession.FSecrets.append(bytes);
+    FSession.FAnswerIsSecret = FSession.FAnswerIsSecret || answerIsSecret;
+}
+
+TDeviceSession::TSecretScope::~TSecretScope()
+{
+    FSession.FSecrets.resize(FPreviousCount);
+    FSession.FAnswerIsSecret = FPreviousAnswerIsSecret;
+}
+
+// ---------------------------------------------------------------------------
+// Life
+
+TDeviceSession::TDeviceSession()
+    : FCommunication(std::make_unique<TCommunication>())
+    , FPC2Communication(std::make_unique<TCommunication>())
+{
+}
+
+TDeviceSession::~TDeviceSession()
+{
+    try {
+        Close();
+    } catch (...) {
+        // A destructor must not throw; the links close themselves anyway.
+    }
+}
+
+QByteArray TDeviceSession::Encode(const QString& text) const
+{
+    return Protocol::Encoding::EncodeForPrinter(text, FOutputCodePage);
+}
+
+TCommunication& TDeviceSession::Link(bool usePC2)
+{
+    if (!usePC2)
+        return *FCommunication;
+    OpenPC2();
+    return *FPC2Communication;
+}
+
+QString TDeviceSession::OpenFailureText(const QString& configString, const QString& error, bool pc2) const
+{
+    QString reason = error.trimmed();
+    const qsizetype separator = reason.indexOf(QStringLiteral(": "), 1);
+    if (reason.startsWith(u'E') && separator > 0)
+        reason = reason.mid(separator + 2).trimmed();
+    const bool serial = Communication::Config::Utils::IsSerialConnection(configString);
+    if (reason.isEmpty())
+        return pc2 ? Translate("Nie powiodło się otwarcie połączenia PC2.")
+                   : Translate("Nie powiodło się otwarcie połączenia.");
+    const char* pattern = pc2 ? TRANSLATABLE("Nie powiodło się otwarcie połączenia PC2.\r\nBłąd: \"%s\"")
+        : serial              ? TRANSLATABLE("Nie powiodło się otwarcie połączenia.\r\nBłąd: \"%s\"")
+                              : TRANSLATABLE("Nie można nawiązać połączenia TCP/IP.\r\nBłąd: \"%s\"");
+    return Common::Format(Tr(pattern), reason);
+}
+
+void TDeviceSession::Open(const QString& configString)
+{
+    Close();
+    FDeviceResponse = drUnknown;
+    Log(false, Common::Format(Tr(OpeningText), configString));
+    FCommunication->SetConfigString(configString);
+    FOutputCodePage = Communication::Config::Utils::GetOutputCodePage(configString);
+    FInputCodePage = Communication::Config::Utils::GetInputCodePage(configString);
+    if (!FCommunication->Open()) {
+        const QString error = FCommunication->LastError();
+        if (!error.isEmpty())
+            Log(false, error);
+        throw EDeviceSession(OpenFailureText(configString, error, false));
+    }
+    const qint64 start = Now();
+    while (!FCommunication->IsOpen() && Now() - start < FTimings.OpenWaitMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (FCommunication->IsConnected())
+        Log(false, Translate("Połączenie otwarte."));
+    else if (!FCommunication->IsOpen())
+        Log(false, Translate("Połączenie NIE zostało nawiązane (urządzenie/port nie odpowiada)."));
+}
+
+void TDeviceSession::Close()
+{
+    FDeviceResponse = drUnknown;
+    if (FCommunication->IsOpen()) {
+        FCommunication->Close();
+        Log(false, Tr(ConnectionClosedText));
+    } else {
+        // A link that never came up still has a thread to stop.
+        FCommunication->Close();
+    }
+    if (FPC2Communication->IsOpen()) {
+        FPC2Communication->Close();
+        Log(true, Tr(ConnectionClosedText));
+    } else {
+        FPC2Communication->Close();
+    }
+}
+
+bool TDeviceSession::IsOpen() const
+{
+    return FCommunication->IsOpen();
+}
+
+bool TDeviceSession::IsConnected() const
+{
+    return FCommunication->IsConnected();
+}
+
+void TDeviceSession::OpenPC2()
+{
+    if (FPC2Communication->IsOpen())
+        return;
+    if (FPC2ConfigString.trimmed().isEmpty())
+        throw EDeviceSession(
+            Translate("Kanał PC2 nie jest skonfigurowany. Ustaw drugie połączenie (Ustawienia → Komunikacja → "
+                      "PC2), aby użyć tej operacji."));
+    Log(true, Common::Format(Tr(OpeningText), FPC2ConfigString));
+    FPC2Communication->SetConfigString(FPC2ConfigString);
+    if (!FPC2Communication->Open()) {
+        const QString error = FPC2Communication->LastError();
+        if (!error.isEmpty())
+            Log(true, error);
+        throw EDeviceSession(OpenFailureText(FPC2ConfigString, error, true));
+    }
+    const qint64 start = Now();
+    while (!FPC2Communication->IsOpen() && Now() - start < FTimings.OpenWaitMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (!FPC2Communication->IsOpen())
+        throw EDeviceSession(Translate("Połączenie PC2 NIE zostało nawiązane (urządzenie/port nie odpowiada)."));
+}
+
+// ---------------------------------------------------------------------------
+// Logging and masking
+
+void TDeviceSession::Log(bool pc2, const QString& text)
+{
+    if (OnLog)
+        OnLog(text);
+    if (!pc2)
+        Communication::Logger::Log(text, lfDateAndTime);
+    else if (FPC2Logger)
+        FPC2Logger->Log(text, lfDateAndTime);
+}
+
+QByteArray TDeviceSession::Masked(const QByteArray& data, bool received) const
+{
+    if (received && FAnswerIsSecret && !data.isEmpty())
+        return Mask;
+    if (FSecrets.isEmpty())
+        return data;
+    QList<QByteArray> secrets = FSecrets;
+    // A secret inside a longer one must not split it before it is masked.
+    std::stable_sort(
+        secrets.begin(), secrets.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
+    QByteArray result = data;
+    for (const QByteArray& secret : secrets)
+        result.replace(secret, Mask);
+    return result;
+}
+
+bool TDeviceSession::HoldsSecret(const QByteArray& data) const
+{
+    return std::any_of(
+        FSecrets.begin(), FSecrets.end(), [&data](const QByteArray& secret) { return data.contains(secret); });
+}
+
+QString TDeviceSession::MaskedMessage(const QString& message, const QByteArray& received) const
+{
+    if (FSecrets.isEmpty() && !FAnswerIsSecret)
+        return message;
+    QString result = message;
+    if (FAnswerIsSecret && !received.isEmpty())
+        result.replace(TConverter::StrToPrintable(received), QString::fromLatin1(Mask));
+    for (const QByteArray& secret : FSecrets)
+        result.replace(TConverter::StrToPrintable(secret), QString::fromLatin1(Mask));
+    return result;
+}
+
+void TDeviceSession::LogData(bool pc2, const QString& arrow, const QByteArray& data, bool received)
+{
+    // Nobody listens: spare the printable form.
+    if (!OnLog && (pc2 ? FPC2Logger == nullptr : Communication::Logger::GetLogger() == nullptr))
+        return;
+    QByteArray shown = Masked(data, received);
+    QString suffix;
+    if (FMaxLoggedPacketLength > 0 && shown.size() > FMaxLoggedPacketLength) {
+        suffix = Common::Format(QStringLiteral(" …(+%d B)"), int(shown.size() - FMaxLoggedPacketLength));
+        shown.truncate(FMaxLoggedPacketLength);
+    }
+    Log(pc2, arrow + TConverter::StrToPrintable(shown) + suffix);
+}
+
+// ---------------------------------------------------------------------------
+// Wire
+
+void TDeviceSession::CheckFramable(const QByteArray& payload) const
+{
+    if (payload.contains(FrameEnd))
+        throw EUnsafeCommand(Common::Format(Translate("Komenda zawiera znacznik końca ramki i nie została wysłana: %s"),
+            TConverter::StrToPrintable(Masked(payload, false))));
+}
+
+QByteArray TDeviceSession::Frame(const QByteArray& payload, bool withCRC) const
+{
+    return withCRC ? EncodeFrame(payload) : EncodeFrameNoCheck(payload);
+}
+
+void TDeviceSession::WriteData(bool pc2, const QByteArray& data)
+{
+    LogData(pc2, QStringLiteral("-> "), data, false);
+    if (data.size() > 1)
+        FLastSentSequence = Masked(data, false);
+    if (!Link(pc2).Write(data))
+        throw EDeviceWriteFailed(Common::Format(
+            Translate("Nie powiódł się zapis %s do urządzenia."), TConverter::StrToPrintable(Masked(data, false))));
+}
+
+void TDeviceSession::NoteReceived(const QByteArray& raw)
+{
+    FLastReceivedSequence = Masked(raw, true);
+}
+
+QByteArray TDeviceSession::Unframe(const QByteArray& raw, bool responseHasCRC) const
+{
+    QByteArray text = Protocol::FrameCodec::SkipToFrameStart(raw);
+    if (text.isEmpty())
+        text = raw;
+    try {
+        return responseHasCRC ? Protocol::FrameCodec::DecodeFrame(text)
+                              : Protocol::FrameCodec::DecodeFrameNoCheck(text);
+    } catch (const EInvalidPacketCRC& e) {
+        throw EInvalidPacketCRC(MaskedMessage(e.Message(), text));
+    } catch (const EInvalidPacketFrame& e) {
+        throw EInvalidPacketFrame(MaskedMessage(e.Message(), text));
+    }
+}
+
+QByteArray TDeviceSession::ReadFrame(bool pc2, bool responseHasCRC)
+{
+    QByteArray raw;
+    if (!Link(pc2).Read(raw, QList<QByteArray> { FrameEnd })) {
+        if (!pc2)
+            FDeviceResponse = drSilent;
+        throw ReadTimeout();
+    }
+    if (!pc2)
+        FDeviceResponse = drAnswering;
+    LogData(pc2, QStringLiteral("<- "), raw, true);
+    NoteReceived(raw);
+    return Unframe(raw, responseHasCRC);
+}
+
+bool TDeviceSession::TryReadFrame(QByteArray& raw)
+{
+    if (!FCommunication->Read(raw, QList<QByteArray> { FrameEnd }))
+        return false;
+    FDeviceResponse = drAnswering;
+    LogData(false, QStringLiteral("<- "), raw, true);
+    NoteReceived(raw);
+    return true;
+}
+
+bool TDeviceSession::TryReadByte(quint8& value)
+{
+    QByteArray byte;
+    if (!FCommunication->Read(byte, 1))
+        return false;
+    FDeviceResponse = drAnswering;
+    LogData(false, QStringLiteral("<- "), byte, true);
+    value = quint8(byte.at(0));
+    return true;
+}
+
+quint8 TDeviceSession::ReadByte()
+{
+    quint8 value = 0;
+    if (!TryReadByte(value)) {
+        FDeviceResponse = drSilent;
+        throw ReadTimeout();
+    }
+    return value;
+}
+
+QByteArray TDeviceSession::TakeWaiting(bool pc2, qsizetype limit)
+{
+    TCommunication& link = pc2 ? *FPC2Communication : *FCommunication;
+    const QByteArray waiting = link.PeekReadBuffer(int(limit));
+    QByteArray taken;
+    if (!waiting.isEmpty())
+        link.Read(taken, int(waiting.size()));
+    return taken;
+}
+
+bool TDeviceSession::TryReadLatestByte(quint8& value)
+{
+    QByteArray first;
+    if (!FCommunication->Read(first, 1))
+        return false;
+    FDeviceResponse = drAnswering;
+    const QByteArray all = first + TakeWaiting(false, RawSequenceLimit);
+    if (all.size() == 1)
+        LogData(false, QStringLiteral("<- "), all, true);
+    else
+        Log(false,
+            Common::Format(Translate("<- %s (pominięto %d nieaktualnych, użyto ostatniego)"),
+                TConverter::StrToPrintable(Masked(all, true)), int(all.size() - 1)));
+    value = quint8(all.back());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Capture
+
+bool TDeviceSession::CaptureCommand(
+    const QByteArray& data, TDeviceCommandKind kind, bool requestHasCRC, bool responseHasCRC, bool usePC2)
+{
+    if (FCapturing && FSendDepth == 1) {
+        TDeviceCommand command { data, kind, requestHasCRC, responseHasCRC, usePC2, false };
+        if (HoldsSecret(data)) {
+            command.Data = Masked(data, false);
+            command.HasSecret = true;
+        }
+        FCaptured.append(command);
+        if (kind == dckRead || kind == dckFramedExchange || kind == dckStatusByte || kind == dckStatusPacket)
+            FCaptureUsedRead = true;
+    }
+    return SuppressingSend();
+}
+
+void TDeviceSession::BeginCapture(bool suppressSend)
+{
+    FCaptured.clear();
+    FCapturing = true;
+    FSuppressSend = suppressSend;
+    FCaptureUsedRead = false;
+    FSendDepth = 0;
+}
+
+QList<TDeviceCommand> TDeviceSession::EndCapture()
+{
+    FCapturing = false;
+    FSuppressSend = false;
+    return FCaptured;
+}
+
+void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
+{
+    if (cmd.HasSecret)
+        throw ESecretCommandReplay(Translate("Polecenie zawiera dane poufne, które nie zostały zapisane w nagraniu. "
+                                             "Wykonaj tę operację z jej widoku."));
+    // Without sending, the second half of a two-step replay has nothing to read.
+    switch (cmd.Kind) {
+    case dckSend:
+        ExecuteChecked(cmd.Data, cmd.RequestHasCRC);
+        break;
+    case dckRead:
+        SendAndReceive(cmd.Data, cmd.RequestHasCRC, cmd.ResponseHasCRC);
+        break;
+    case dckRaw:
+        SendRaw(cmd.Data);
+        if (!SuppressingSend())
+            VerifyResultPerErrorMode();
+        break;
+    case dckPacket:
+        SendPacket(cmd.Data, cmd.RequestHasCRC);
+        if (!SuppressingSend())
+            ReadPacket(cmd.ResponseHasCRC);
+        break;
+    case dckFramedSend:
+        SendFramed(cmd.UsePC2, cmd.Data, cmd.RequestHasCRC);
+        break;
+    case dckFramedExchange:
+        ExchangeFramed(cmd.UsePC2, cmd.Data, cmd.RequestHasCRC, cmd.ResponseHasCRC, 0);
+        break;
+    case dckStatusByte: {
+        TSendDepth depth(*this);
+        if (CaptureCommand(cmd.Data, dckStatusByte, false, false, false))
+            return;
+        FCommunication->ClearReadBuffer();
+        WriteData(false, cmd.Data);
+        ReadByte();
+        break;
+    }
+    case dckStatusPacket: {
+        TSendDepth depth(*this);
+        if (CaptureCommand(cmd.Data, dckStatusPacket, false, cmd.ResponseHasCRC, false))
+            return;
+        FCommunication->ClearReadBuffer();
+        WriteData(false, cmd.Data);
+        ReadPacket(cmd.ResponseHasCRC);
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TDeviceSession::SendPacket(const QByteArray& data, bool requestHasCRC)
+{
+    CheckFramable(data);
+    TSendDepth depth(*this);
+    if (CaptureCommand(data, dckPacket, requestHasCRC, true, false))
+        return;
+    FCommunication->ClearReadBuffer();
+    WriteData(false, Frame(data, requestHasCRC));
+}
+
+QByteArray TDeviceSession::ReadPacket(bool responseHasCRC)
+{
+    return ReadFrame(false, responseHasCRC);
+}
+
+QByteArray TDeviceSession::SendAndReceive(const QByteArray& request, bool responseHasCRC)
+{
+    return SendAndReceive(request, true, responseHasCRC);
+}
+
+QByteArray TDeviceSession::SendAndReceive(const QByteArray& request, bool requestHasCRC, bool responseHasCRC)
+{
+    CheckFramable(request);
+    TSendDepth depth(*this);
+    if (CaptureCommand(request, dckRead, requestHasCRC, responseHasCRC, false))
+        return {};
+    SendPacket(request, requestHasCRC);
+    return ReadPacket(responseHasCRC);
+}
+
+void TDeviceSession::ExecuteChecked(const QByteArray& data, bool requestHasCRC)
+{
+    CheckFramable(data);
+    TSendDepth depth(*this);
+    if (CaptureCommand(data, dckSend, requestHasCRC, false, false))
+        return;
+    SendPacket(data, requestHasCRC);
+    VerifyResultPerErrorMode();
+}
+
+void TDeviceSession::VerifyResultPerErrorMode()
+{
+    using namespace Protocol::Commands::Control;
+    switch (GetResultCheckKind(FErrorHandlingMode)) {
+    case ResultCheckEnq:
+        if (!WaitForEnqStatus().LastCommandOK)
+            throw EDeviceCommandFailed(ReadLastErrorCode());
+        break;
+    case ResultCheckAutoAnswer: {
+        QByteArray rest;
+        const int code = ParseAutoErrorAnswer(WaitForPacket(false), rest);
+        if (code != 0)
+            throw EDeviceCommandFailed(code);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TDeviceSession::ApplyErrorHandlingMode()
+{
+    ExecuteChecked(Protocol::Commands::Control::BuildSetErrorModeCommand(FErrorHandlingMode));
+}
+
+void TDeviceSession::SendRaw(const QByteArray& buffer)
+{
+    TSendDepth depth(*this);
+    if (CaptureCommand(buffer, dckRaw, false, false, false))
+        return;
+    FLastSentSequence = Masked(buffer, false);
+    WriteData(false, buffer);
+}
+
+QString TDeviceSession::ReadCashLevel()
+{
+    SendPacket(Protocol::Commands::Cash::BuildCashLevelRequest(), false);
+    if (SuppressingSend())
+        return {};
+    const QByteArray answer = ReadPacket(false);
+    return Protocol::Commands::Cash::ParseCashLevel(Protocol::Encoding::DecodeFromPrinter(answer, FInputCodePage));
+}
+
+bool TDeviceSession::ReadDeviceClock(TDateTime& value)
+{
+    value = 0;
+    const QByteArray answer = SendAndReceive(
+        Protocol::Commands::Clock::BuildReadClockRequest(FIgnoredParameter, FOutputCodePage), false, false);
+    return Protocol::Commands::Clock::ParseClockAnswer(
+        Protocol::Encoding::DecodeFromPrinter(answer, FInputCodePage), value);
+}
+
+void TDeviceSession::ResetCash()
+{
+    const QString level = ReadCashLevel();
+    Log(false, Common::Format(Translate("Odczytany stan kasy: %s"), level));
+    bool ok = false;
+    double amount = level.toDouble(&ok);
+    if (!ok)
+        amount = 0;
+    if (level.isEmpty() || amount <= 0) {
+        Log(false, Translate("Kasa pusta — brak gotówki do wyzerowania."));
+        return;
+    }
+    ExecuteChecked(Protocol::Commands::Cash::BuildCashOutAllCommand(
+        level, FIgnoredParameter, FOptionalCashName, FOptionalCashierName, FOutputCodePage));
+}
+
+bool TDeviceSession::DetectOnlineHeaderDevice(THeaderDeviceProfile& profile)
+{
+    using namespace Protocol::Commands::PrinterInfo;
+    using namespace Protocol::Commands::ReadVersion;
+    const auto decode
+        = [this](const QByteArray& answer) { return Protocol::Encoding::DecodeFromPrinter(answer, FInputCodePage); };
+    int family = DetectPrinterFamily(decode(SendAndReceive(
+        BuildVersionRequest(pdOrvanta), VersionRequestHasCRC(pdOrvanta), VersionResponseHasCRC(pdOrvanta))));
+    if (family == FamilyUnknown)
+        family = DetectPrinterFamily(decode(SendAndReceive(BuildVersionRequest(pdOrvantaCompatible),
+            VersionRequestHasCRC(pdOrvantaCompatible), VersionResponseHasCRC(pdOrvantaCompatible))));
+    if (family == FamilyFixed42) {
+        profile = hdp42;
+        return true;
+    }
+    if (family != FamilyLineWidthQuery)
+        return false;
+    int charCount = 0;
+    quint8 paperCode = PaperCodeNone;
+    return ParseLineWidthAnswer(decode(SendAndReceive(BuildLineWidthRequest(3), true, false)), charCount, paperCode)
+        && ProfileFromLineWidth(charCount, paperCode, profile);
+}
+
+// ---------------------------------------------------------------------------
+// Status queries and waits
+
+qint64 TDeviceSession::Now()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TDeviceSession::Pause(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TEnqStatus TDeviceSession::ReadEnqStatus(bool noteSequence)
+{
+    TSendDepth depth(*this);
+    if (CaptureCommand(QByteArray(1, ENQ), dckStatusByte, false, false, false))
+        return {};
+    depth.Release();
+    FCommunication->ClearReadBuffer();
+    WriteData(false, QByteArray(1, ENQ));
+    const quint8 byte = ReadByte();
+    if (noteSequence) {
+        FLastSentSequence = QByteArray(1, ENQ);
+        FLastReceivedSequence = QByteArray(1, char(byte));
+    }
+    TEnqStatus status;
+    if (!TEnqStatus::TryDecode(byte, status))
+        throw NoStatusAnswer(true, byte);
+    return status;
+}
+
+TDleStatus TDeviceSession::ReadDleStatus(bool noteSequence)
+{
+    TSendDepth depth(*this);
+    if (CaptureCommand(QByteArray(1, DLE), dckStatusByte, false, false, false))
+        return {};
+    depth.Release();
+    FCommunication->ClearReadBuffer();
+    WriteData(false, QByteArray(1, DLE));
+    const quint8 byte = ReadByte();
+    if (noteSequence) {
+        FLastSentSequence = QByteArray(1, DLE);
+        FLastReceivedSequence = QByteArray(1, char(byte));
+    }
+    TDleStatus status;
+    if (!TDleStatus::TryDecode(byte, status))
+        throw NoStatusAnswer(false, byte);
+    return status;
+}
+
+QByteArray TDeviceSession::ReadExtendedStatus(bool noteSequence)
+{
+    TSendDepth depth(*this);
+    if (CaptureCommand(QByteArray(1, SUB), dckStatusPacket, false, true, false))
+        return {};
+    depth.Release();
+    FCommunication->ClearReadBuffer();
+    WriteData(false, QByteArray(1, SUB));
+    if (noteSequence)
+        FLastSentSequence = QByteArray(1, SUB);
+    return ReadPacket(true);
+}
+
+bool TDeviceSession::ProbeDevice()
+{
+    if (FCapturing || !FCommunication->IsConnected())
+        return false;
+    bool answered = false;
+    try {
+        FCommunication->ClearReadBuffer();
+        if (FAvailabilityProbe == apDLE) {
+            WriteData(false, QByteArray(1, DLE));
+            quint8 byte = 0;
+            answered = TryReadByte(byte);
+        } else {
+            WriteData(false, QByteArray(1, SUB));
+            QByteArray raw;
+            answered = TryReadFrame(raw);
+        }
+    } catch (const Exception&) {
+        answered = false;
+    }
+    if (!answered)
+        FDeviceResponse = drSilent;
+    return answered;
+}
+
+void TDeviceSession::CheckAbort()
+{
+    if (OnAbortCheck && OnAbortCheck())
+        throw ECommunicationAborted(QString::fromUtf8(AbortedText));
+}
+
+void TDeviceSession::AskToContinue(const QString& question, qint64& startTick)
+{
+    if (OnConnectionProblem && OnConnectionProblem(question)) {
+        startTick = Now();
+        return;
+    }
+    throw ECommunicationAborted(QString::fromUtf8(AbortedText));
+}
+
+void TDeviceSession::ReopenLink()
+{
+    Log(false, Translate("Ponowne otwieranie połączenia..."));
+    FCommunication->Reconnect();
+}
+
+void TDeviceSession::NotifyStatusChange(const QString& text)
+{
+    if (OnStatusChange)
+        OnStatusChange(text);
+}
+
+bool TDeviceSession::WaitForAvailability(qint64& startTick)
+{
+    CheckAbort();
+    Pause(FTimings.AvailabilityPauseMs);
+    CheckAbort();
+    FCommunication->ClearReadBuffer();
+    bool answered = false;
+    bool available = false;
+    if (FAvailabilityProbe == apDLE) {
+        NotifyStatusChange(Tr(WaitingText));
+        WriteData(false, QByteArray(1, DLE));
+        quint8 byte = 0;
+        answered = TryReadByte(byte);
+        TDleStatus status;
+        available = answered && TDleStatus::TryDecode(byte, status) && status.OnLine;
+    } else {
+        WriteData(false, QByteArray(1, SUB));
+        QByteArray raw;
+        answered = TryReadFrame(raw);
+        if (answered) {
+            TExtendedStatus status;
+            if (Protocol::Status::TryParseExtendedStatus(Unframe(raw, true), status)) {
+                const QString busy = Protocol::Status::BusyText(status);
+                NotifyStatusChange(busy.isEmpty() ? Tr(WaitingText) : busy);
+                available = !(status.Flags & Protocol::Status::BusyFlag);
+            }
+        }
+    }
+    if (!answered) {
+        FDeviceResponse = drSilent;
+        AskToContinue(QString::fromUtf8(SilentQuestion), startTick);
+        ReopenLink();
+        available = false;
+    }
+    if (Now() - startTick > FStatusWaitTimeout)
+        AskToContinue(QString::fromUtf8(BusyQuestion), startTick);
+    return available;
+}
+
+TEnqStatus TDeviceSession::WaitForEnqStatus()
+{
+    struct TClear
+    {
+        TDeviceSession& Session;
+        ~TClear() { Session.NotifyStatusChange(QString()); }
+    } clear { *this };
+    qint64 startTick = Now();
+    for (;;) {
+        CheckAbort();
+        FCommunication->ClearReadBuffer();
+        WriteData(false, QByteArray(1, ENQ));
+        quint8 byte = 0;
+        if (TryReadLatestByte(byte)) {
+            TEnqStatus status;
+            if (!TEnqStatus::TryDecode(byte, status))
+                throw NoStatusAnswer(true, byte);
+            return status;
+        }
+        while (!WaitForAvailability(startTick)) { }
+    }
+}
+
+QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
+{
+    struct TClear
+    {
+        TDeviceSession& Session;
+        ~TClear() { Session.NotifyStatusChange(QString()); }
+    } clear { *this };
+    qint64 startTick = Now();
+    bool silent = false;
+    QByteArray answer;
+    for (;;) {
+        CheckAbort();
+        QByteArray raw;
+        if (TryReadFrame(raw)) {
+            silent = false;
+            const QByteArray frame = Protocol::FrameCodec::SkipToFrameStart(raw);
+            if (frame.isEmpty())
+                continue;
+            QByteArray payload;
+            TExtendedStatus status;
+            if (Protocol::FrameCodec::TryDecodeFrame(frame, payload)
+                && Protocol::Status::TryParseExtendedStatus(payload, status)) {
+                const QString busy = Protocol::Status::BusyText(status);
+                NotifyStatusChange(busy.isEmpty() ? Tr(WaitingText) : busy);
+                continue;
+            }
+            answer = frame;
+            break;
+        }
+        // No frame within the time-out: stray bytes (a DLE answer, say) or the
+        // start of a frame still show that the printer is alive.
+        const QByteArray waiting = FCommunication->PeekReadBuffer(int(RawSequenceLimit));
+        const qsizetype escAt = waiting.indexOf(ESC);
+        const qsizetype strayCount = escAt < 0 ? waiting.size() : escAt;
+        if (strayCount > 0) {
+            QByteArray stray;
+            FCommunication->Read(stray, int(strayCount));
+            LogData(false, QStringLiteral("<- "), stray, true);
+        }
+        if (strayCount > 0 || escAt == 0)
+            silent = false;
+        if (silent) {
+            FDeviceResponse = drSilent;
+            AskToContinue(QString::fromUtf8(SilentQuestion), startTick);
+            ReopenLink();
+        } else if (Now() - startTick > FStatusWaitTimeout) {
+            AskToContinue(QString::fromUtf8(BusyQuestion), startTick);
+        }
+        if (FAvailabilityProbe == apDLE) {
+            NotifyStatusChange(Tr(WaitingText));
+            WriteData(false, QByteArray(1, DLE));
+        } else {
+            WriteData(false, QByteArray(1, SUB));
+        }
+        silent = true;
+    }
+    return Unframe(answer, responseHasCRC);
+}
+
+int TDeviceSession::ReadLastErrorCode()
+{
+    SendPacket(Encode(FIgnoredParameter) + "#n", true);
+    return Protocol::Commands::Control::ParseLastErrorAnswer(WaitForPacket(false));
+}
+
+// ---------------------------------------------------------------------------
+// Second channel
+
+void TDeviceSession::SendFramed(bool usePC2, const QByteArray& request, bool requestHasCRC)
+{
+    CheckFramable(request);
+    TSendDepth depth(*this);
+    if (CaptureCommand(request, dckFramedSend, requestHasCRC, false, usePC2))
+        return;
+    WriteData(usePC2, Frame(request, requestHasCRC));
+}
+
+QByteArray TDeviceSession::ExchangeFramed(
+    bool usePC2, const QByteArray& request, bool requestHasCRC, bool responseHasCRC, int readTimeoutMs)
+{
+    CheckFramable(request);
+    TSendDepth depth(*this);
+    if (CaptureCommand(request, dckFramedExchange, requestHasCRC, responseHasCRC, usePC2))
+        return {};
+    TCommunication& link = Link(usePC2);
+    link.ClearReadBuffer();
+    WriteData(usePC2, Frame(request, requestHasCRC));
+    TTimeoutOverride timeout(link);
+    if (readTimeoutMs > 0)
+        timeout.Set(readTimeoutMs);
+    return ReadFrame(usePC2, responseHasCRC);
+}
+
+bool TDeviceSession::PollNotification(bool usePC2)
+{
+    TCommunication& link = usePC2 ? *FPC2Communication : *FCommunication;
+    const QByteArray next = link.PeekReadBuffer(1);
+    if (next.isEmpty() || (next.at(0) != ENQ && next.at(0) != CAN))
+        return false;
+    QByteArray taken;
+    link.Read(taken, 1);
+    return true;
+}
+
+void TDeviceSession::SendRawOn(bool usePC2, const QByteArray& buffer)
+{
+    Link(usePC2);
+    WriteData(usePC2, buffer);
+}
+
+QByteArray TDeviceSession::ReadRawOn(bool usePC2, int count, const QByteArray& terminator)
+{
+    TCommunication& link = Link(usePC2);
+    QByteArray data;
+    const bool read = terminator.isEmpty() ? link.Read(data, count) : link.Read(data, QList<QByteArray> { terminator });
+    if (!read)
+        return {};
+    LogData(usePC2, QStringLiteral("<- "), data, true);
+    NoteReceived(data);
+    return data;
+}
+
+QByteArray TDeviceSession::ReadRawSequence(int count, const QByteArray& terminator)
+{
+    QByteArray data;
+    const bool read = terminator.isEmpty() ? FCommunication->Read(data, count)
+                                           : FCommunication->Read(data, QList<QByteArray> { terminator });
+    if (!read)
+        data = TakeWaiting(false, RawSequenceLimit);
+    if (!data.isEmpty()) {
+        LogData(false, QStringLiteral("<- "), data, true);
+        NoteReceived(data);
+    }
+    return data;
+}
+
+// ---------------------------------------------------------------------------
+// Downloads
+
+TGeneratedReportChunk TDeviceSession::ReadGeneratedReport(
+    const TGeneratedReportRequest& params, const TGeneratedReportProgress& onProgress)
+{
+    using namespace Protocol::Commands::GeneratedReport;
+    TTimeoutOverride timeout(*FCommunication);
+    timeout.Set(FTimings.ReportInitTimeoutMs);
+    TGeneratedReportRequest request = params;
+    request.Mode = grmInit;
+    const QByteArray first = SendAndReceive(BuildGeneratedReportRequest(request, FOutputCodePage), true, true);
+    if (SuppressingSend()) {
+        // Captured without sending: the printer has nothing to say.
+        TGeneratedReportChunk none;
+        none.State = grsNoData;
+        return none;
+    }
+    TGeneratedReportChunk chunk = ParseGeneratedReportAnswer(first);
+    QByteArray collected;
+    const auto progress = [&onProgress](int position, int total) {
+        if (onProgress)
+            onProgress(position, total);
+    };
+    const auto collect = [&collected](const QByteArray& data) {
+        if (collected.size() + data.size() > DownloadLimit)
+            throw TooMuchData();
+        collected += data;
+    };
+    if (chunk.State == grsData || chunk.State == grsEndOfData) {
+        collect(chunk.Data);
+        progress(chunk.Offset, chunk.TotalSize);
+    }
+    if (chunk.State == grsData || chunk.State == grsProcessing) {
+        // The printer may take long to prepare a report, but not for ever.
+        qint64 lastProgress = Now();
+        for (;;) {
+            CheckAbort();
+            bool preparing = true;
+            try {
+                preparing = IsReportBeingPrepared(ReadExtendedStatus(false));
+            } catch (const EDeviceReadTimeout&) {
+            } catch (const EInvalidPacketFrame&) {
+            } catch (const EInvalidPacketCRC&) {
+            } catch (const EGeneratedReportInvalid&) {
+            }
+            if (!preparing)
+                break;
+            progress(-1, 0);
+            Pause(FTimings.ReportPreparePauseMs);
+            if (Now() - lastProgress >= FTimings.DownloadStallCapMs)
+                throw DownloadTimeout(FTimings.DownloadStallCapMs);
+        }
+
+        timeout.Set(FTimings.ReportChunkTimeoutMs);
+        request.Mode = grmNext;
+        int failures = 0;
+        lastProgress = Now();
+        do {
+            CheckAbort();
+            try {
+                chunk = ParseGeneratedReportAnswer(
+                    SendAndReceive(BuildGeneratedReportRequest(request, FOutputCodePage), true, true));
+            } catch (...) {
+                if (!IsChunkFailure(std::current_exception()) || ++failures > FTimings.MaxChunkFailures)
+                    throw;
+                request.Mode = grmRetry;
+                continue;
+            }
+            failures = 0;
+            request.Mode = grmNext;
+            if (chunk.State == grsData || chunk.State == grsEndOfData) {
+                collect(chunk.Data);
+                progress(chunk.Offset, chunk.TotalSize);
+                lastProgress = Now();
+            } else if (chunk.State == grsProcessing) {
+                Pause(FTimings.ReportProcessingPauseMs);
+                if (Now() - lastProgress >= FTimings.DownloadStallCapMs)
+                    throw DownloadTimeout(FTimings.DownloadStallCapMs);
+            }
+        } while (chunk.State == grsData || chunk.State == grsProcessing);
+    }
+    chunk.Data = collected;
+    return chunk;
+}
+
+TEDocumentDownload TDeviceSession::ReadEDocument(
+    const TEDocumentRequest& params, int readTimeoutMs, const TGeneratedReportProgress& onProgress)
+{
+    using namespace Protocol::Commands::EDocumentRead;
+    TEDocumentDownload result;
+    TTimeoutOverride timeout(*FCommunication);
+    if (readTimeoutMs > 0)
+        timeout.Set(readTimeoutMs);
+    TEDocumentRequest request = params;
+    request.Mode = edmInit;
+    int failures = 0;
+    qint64 lastProgress = Now();
+    TEDocumentChunk chunk;
+    if (SuppressingSend()) {
+        SendAndReceive(BuildEDocumentRequest(request, FOutputCodePage), true, true);
+        result.State = edsNoData;
+        return result;
+    }
+    do {
+        CheckAbort();
+        try {
+            chunk = ParseEDocumentAnswer(SendAndReceive(BuildEDocumentRequest(request, FOutputCodePage), true, true));
+        } catch (...) {
+            if (!IsChunkFailure(std::current_exception()) || ++failures > FTimings.MaxChunkFailures)
+                throw;
+            request.Mode = edmRetry;
+            continue;
+        }
+        failures = 0;
+        request.Mode = edmNext;
+        if (chunk.State == edsData || chunk.State == edsEndOfData) {
+            if (!chunk.Number.isEmpty())
+                result.Number = chunk.Number;
+            QByteArray& target = chunk.DataType == edtJWS ? result.JWS : result.PNGBase64;
+            if (chunk.DataType == edtJWS || chunk.DataType == edtPNG) {
+                if (result.JWS.size() + result.PNGBase64.size() + chunk.Data.size() > DownloadLimit)
+                    throw TooMuchData();
+                target += chunk.Data;
+            }
+            if (onProgress)
+                onProgress(chunk.Position, chunk.TotalSize);
+            lastProgress = Now();
+        } else if (chunk.State == edsProcessing) {
+            Pause(FTimings.EDocumentProcessingPauseMs);
+            if (Now() - lastProgress >= FTimings.DownloadStallCapMs)
+                throw DownloadTimeout(FTimings.DownloadStallCapMs);
+        }
+    } while (chunk.State == edsData || chunk.State == edsProcessing);
+    result.State = chunk.State;
+    return result;
+}

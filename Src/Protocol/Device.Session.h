@@ -1,0 +1,290 @@
+#pragma once
+
+#include "Common.Conversions.h"
+#include "Common.Exception.h"
+#include "Device.Command.h"
+#include "Protocol.Commands.Control.h"
+#include "Protocol.Commands.EDocumentRead.h"
+#include "Protocol.Commands.GeneratedReport.h"
+#include "Protocol.Commands.PrinterInfo.h"
+#include "Protocol.Status.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TCommunication;
+class TLogger;
+
+// Whether the printer answered the last read on the main channel.
+enum TDeviceResponse
+{
+    drUnknown,
+    drAnswering,
+    drSilent
+};
+
+// Receives a log line, or a status text during waits (empty clears it).
+using TLogProc = std::function<void(const QString& text)>;
+// Asks the user a question; true goes on.
+using TRetryQuery = std::function<bool(const QString& question)>;
+// Polled during waits and downloads; true aborts.
+using TAbortCheck = std::function<bool()>;
+// Download progress: position and total, or -1 and 0 while the printer is
+// still preparing the data.
+using TGeneratedReportProgress = std::function<void(int position, int total)>;
+
+// Open failures and an unconfigured second channel.
+PELMAR_DECLARE_EXCEPTION(EDeviceSession, Exception)
+PELMAR_DECLARE_EXCEPTION(EDeviceWriteFailed, EDeviceSession)
+PELMAR_DECLARE_EXCEPTION(EDeviceReadTimeout, EDeviceSession)
+PELMAR_DECLARE_EXCEPTION(ENoStatusAnswer, EDeviceSession)
+PELMAR_DECLARE_EXCEPTION(ECommunicationAborted, EDeviceSession)
+// A command whose payload holds the frame end ESC "\"; nothing was sent.
+PELMAR_DECLARE_EXCEPTION(EUnsafeCommand, EDeviceSession)
+// A captured command whose secret was masked cannot be replayed.
+PELMAR_DECLARE_EXCEPTION(ESecretCommandReplay, EDeviceSession)
+
+// The printer reported an error for the last command.
+class EDeviceCommandFailed : public EDeviceSession
+{
+public:
+    explicit EDeviceCommandFailed(int AErrorCode);
+    const char* ClassName() const noexcept override { return "EDeviceCommandFailed"; }
+    int ErrorCode() const { return FErrorCode; }
+
+private:
+    int FErrorCode;
+};
+
+// Pauses, caps and download time-outs. The defaults are the program's;
+// tests and benchmarks shorten them.
+struct TDeviceSessionTimings
+{
+    int AvailabilityPauseMs = 500; // before each availability probe
+    int OpenWaitMs = 2500; // for a link to report itself open
+    int ReportInitTimeoutMs = 1000; // read time-out of the first report request
+    int ReportChunkTimeoutMs = 10000; // read time-out of the chunk requests
+    int ReportPreparePauseMs = 1000; // between status reads while a report is prepared
+    int ReportProcessingPauseMs = 1000; // after a "still processing" report answer
+    int EDocumentProcessingPauseMs = 250; // after a "still processing" e-document answer
+    // Longest time a download waits without receiving data: a printer that
+    // stays "preparing" or "processing" longer ends the download.
+    int DownloadStallCapMs = 30 * 60 * 1000;
+    int MaxChunkFailures = 10; // consecutive time-outs or bad frames a download retries
+};
+
+// The program's one session with the printer: the main link and the optional
+// second ("PC2") link, framed and raw sends and reads, result verification by
+// the printer's error-handling mode, status queries and waits, capture and
+// replay of commands, and the chunked downloads.
+//
+// Used from one thread (the GUI thread) only; every operation blocks until
+// done and pumps no events. Callbacks may pump events, but must not start
+// another device action meanwhile.
+//
+// Secrets: a caller marks the secret parts of what it sends (and, when the
+// answer is secret, of what it reads) with a TSecretScope:
+//
+//     TDeviceSession::TSecretScope secret(session, QStringList { pin });
+//     session.ExecuteChecked(BuildLoginCommand(pin, ...));
+//
+// While the scope lives, every occurrence of the texts (encoded in the output
+// code page) is shown as "***" in the traffic logs, OnLog, LastSentSequence,
+// LastReceivedSequence and exception messages; with answerIsSecret every
+// answer is shown as "***" too. A command captured meanwhile that holds a
+// secret is stored with the secret replaced by "***" and HasSecret set, and
+// ReplayCommand refuses it with ESecretCommandReplay.
+class TDeviceSession
+{
+public:
+    TDeviceSession();
+    ~TDeviceSession();
+    TDeviceSession(const TDeviceSession&) = delete;
+    TDeviceSession& operator=(const TDeviceSession&) = delete;
+
+    class TSecretScope
+    {
+    public:
+        // Texts in the user's form, encoded with the session's output code page.
+        TSecretScope(TDeviceSession& session, const QStringList& secretTexts, bool answerIsSecret = false);
+        // Device bytes as they go to the printer.
+        TSecretScope(TDeviceSession& session, const QList<QByteArray>& secretBytes, bool answerIsSecret = false);
+        ~TSecretScope();
+        TSecretScope(const TSecretScope&) = delete;
+        TSecretScope& operator=(const TSecretScope&) = delete;
+
+    private:
+        TDeviceSession& FSession;
+        qsizetype FPreviousCount;
+        bool FPreviousAnswerIsSecret;
+    };
+
+    // The main link; other code sets its Timeout for a long operation and
+    // empties its read buffer.
+    TCommunication& Communication() { return *FCommunication; }
+
+    // Properties.
+    QString PC2ConfigString() const { return FPC2ConfigString; }
+    void SetPC2ConfigString(const QString& value) { FPC2ConfigString = value; }
+    TLogger* PC2Logger() const { return FPC2Logger; }
+    void SetPC2Logger(TLogger* logger) { FPC2Logger = logger; } // not owned
+    int OutputCodePage() const { return FOutputCodePage; }
+    int InputCodePage() const { return FInputCodePage; }
+    QString IgnoredParameter() const { return FIgnoredParameter; }
+    void SetIgnoredParameter(const QString& value) { FIgnoredParameter = value; }
+    QString OptionalCashName() const { return FOptionalCashName; }
+    void SetOptionalCashName(const QString& value) { FOptionalCashName = value; }
+    QString OptionalCashierName() const { return FOptionalCashierName; }
+    void SetOptionalCashierName(const QString& value) { FOptionalCashierName = value; }
+    TErrorHandlingMode ErrorHandlingMode() const { return FErrorHandlingMode; }
+    void SetErrorHandlingMode(TErrorHandlingMode value) { FErrorHandlingMode = value; }
+    TAvailabilityProbe AvailabilityProbe() const { return FAvailabilityProbe; }
+    void SetAvailabilityProbe(TAvailabilityProbe value) { FAvailabilityProbe = value; }
+    int StatusWaitTimeout() const { return FStatusWaitTimeout; }
+    void SetStatusWaitTimeout(int ms) { FStatusWaitTimeout = ms; }
+    int MaxLoggedPacketLength() const { return FMaxLoggedPacketLength; }
+    void SetMaxLoggedPacketLength(int value) { FMaxLoggedPacketLength = value; }
+    TDeviceResponse DeviceResponse() const { return FDeviceResponse; }
+    // Secrets already masked.
+    QByteArray LastSentSequence() const { return FLastSentSequence; }
+    QByteArray LastReceivedSequence() const { return FLastReceivedSequence; }
+    bool Capturing() const { return FCapturing; }
+    bool CaptureUsedRead() const { return FCaptureUsedRead; }
+    const TDeviceSessionTimings& Timings() const { return FTimings; }
+    void SetTimings(const TDeviceSessionTimings& timings) { FTimings = timings; }
+
+    // Callbacks.
+    TLogProc OnLog;
+    TRetryQuery OnConnectionProblem;
+    TAbortCheck OnAbortCheck;
+    TLogProc OnStatusChange;
+
+    // Opening and closing. Open raises EDeviceSession when the link fails.
+    void Open(const QString& configString);
+    void Close();
+    bool IsOpen() const;
+    bool IsConnected() const;
+
+    // Commands on the main channel. Framed sends refuse a payload holding
+    // ESC "\" with EUnsafeCommand before anything is written.
+    void SendPacket(const QByteArray& data, bool requestHasCRC);
+    QByteArray ReadPacket(bool responseHasCRC);
+    QByteArray SendAndReceive(const QByteArray& request, bool responseHasCRC);
+    QByteArray SendAndReceive(const QByteArray& request, bool requestHasCRC, bool responseHasCRC);
+    void ExecuteChecked(const QByteArray& data, bool requestHasCRC = true);
+    void VerifyResultPerErrorMode();
+    void ApplyErrorHandlingMode();
+    void SendRaw(const QByteArray& buffer);
+    QString ReadCashLevel();
+    bool ReadDeviceClock(TDateTime& value);
+    void ResetCash();
+    // The print-line profile of the connected printer from its version
+    // answer and, for one family, its line-width answer.
+    bool DetectOnlineHeaderDevice(THeaderDeviceProfile& profile);
+
+    // Status queries and waits.
+    TEnqStatus ReadEnqStatus(bool noteSequence);
+    TDleStatus ReadDleStatus(bool noteSequence);
+    QByteArray ReadExtendedStatus(bool noteSequence);
+    bool ProbeDevice();
+    TEnqStatus WaitForEnqStatus();
+    QByteArray WaitForPacket(bool responseHasCRC);
+    int ReadLastErrorCode();
+
+    // Capture and replay.
+    void BeginCapture(bool suppressSend);
+    int CaptureCount() const { return int(FCaptured.size()); }
+    QList<TDeviceCommand> EndCapture();
+    void ReplayCommand(const TDeviceCommand& cmd);
+
+    // Either channel; the second is opened on first use.
+    void SendFramed(bool usePC2, const QByteArray& request, bool requestHasCRC);
+    QByteArray ExchangeFramed(
+        bool usePC2, const QByteArray& request, bool requestHasCRC, bool responseHasCRC, int readTimeoutMs);
+    bool PollNotification(bool usePC2);
+    void SendRawOn(bool usePC2, const QByteArray& buffer);
+    QByteArray ReadRawOn(bool usePC2, int count, const QByteArray& terminator);
+    QByteArray ReadRawSequence(int count, const QByteArray& terminator);
+
+    // Chunked downloads on the main channel.
+    TGeneratedReportChunk ReadGeneratedReport(
+        const TGeneratedReportRequest& params, const TGeneratedReportProgress& onProgress);
+    TEDocumentDownload ReadEDocument(
+        const TEDocumentRequest& params, int readTimeoutMs, const TGeneratedReportProgress& onProgress);
+
+private:
+    class TSendDepth;
+    class TTimeoutOverride;
+
+    TCommunication& Link(bool usePC2);
+    void OpenPC2();
+    QString OpenFailureText(const QString& configString, const QString& error, bool pc2) const;
+
+    // Logging and masking.
+    void Log(bool pc2, const QString& text);
+    void LogData(bool pc2, const QString& arrow, const QByteArray& data, bool received);
+    QByteArray Masked(const QByteArray& data, bool received) const;
+    QString MaskedMessage(const QString& message, const QByteArray& received) const;
+    bool HoldsSecret(const QByteArray& data) const;
+
+    // Wire operations.
+    void CheckFramable(const QByteArray& payload) const;
+    QByteArray Frame(const QByteArray& payload, bool withCRC) const;
+    void WriteData(bool pc2, const QByteArray& data);
+    void NoteReceived(const QByteArray& raw);
+    QByteArray ReadFrame(bool pc2, bool responseHasCRC);
+    QByteArray Unframe(const QByteArray& raw, bool responseHasCRC) const;
+    bool TryReadFrame(QByteArray& raw);
+    quint8 ReadByte();
+    bool TryReadByte(quint8& value);
+    bool TryReadLatestByte(quint8& value);
+    QByteArray TakeWaiting(bool pc2, qsizetype limit);
+
+    // Capture.
+    bool CaptureCommand(
+        const QByteArray& data, TDeviceCommandKind kind, bool requestHasCRC, bool responseHasCRC, bool usePC2);
+    bool SuppressingSend() const { return FCapturing && FSuppressSend; }
+
+    // Waits.
+    void CheckAbort();
+    void AskToContinue(const QString& question, qint64& startTick);
+    void ReopenLink();
+    void NotifyStatusChange(const QString& text);
+    bool WaitForAvailability(qint64& startTick);
+    void Pause(int ms);
+    static qint64 Now();
+
+    QByteArray Encode(const QString& text) const;
+
+    std::unique_ptr<TCommunication> FCommunication;
+    std::unique_ptr<TCommunication> FPC2Communication;
+    QString FPC2ConfigString;
+    TLogger* FPC2Logger = nullptr;
+    int FOutputCodePage = 0;
+    int FInputCodePage = 0;
+    QString FIgnoredParameter;
+    QString FOptionalCashName;
+    QString FOptionalCashierName;
+    TErrorHandlingMode FErrorHandlingMode = ehmDisplayOnPrinter;
+    TAvailabilityProbe FAvailabilityProbe = apDLE;
+    int FStatusWaitTimeout = 60000;
+    int FMaxLoggedPacketLength = 0;
+    TDeviceResponse FDeviceResponse = drUnknown;
+    QByteArray FLastSentSequence;
+    QByteArray FLastReceivedSequence;
+    TDeviceSessionTimings FTimings;
+
+    QList<TDeviceCommand> FCaptured;
+    bool FCapturing = false;
+    bool FSuppressSend = false;
+    bool FCaptureUsedRead = false;
+    int FSendDepth = 0;
+
+    QList<QByteArray> FSecrets; // longest first
+    bool FAnswerIsSecret = false;
+};

@@ -1,0 +1,389 @@
+#include "Device.Session.h"
+
+#include "Communication.h"
+#include "PrinterEmulatorFixture.h"
+#include "PrinterModel.h"
+#include "Protocol.Errors.h"
+#include "Protocol.FrameCodec.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int ReadTimeoutMs = 200;
+
+// A session on loopback to the scripted printer, with short pauses and every
+// log line and status text collected.
+class SessionTest : public PrinterEmulatorTest
+{
+protected:
+    void SetUp() override
+    {
+        PrinterEmulatorTest::SetUp();
+        Port = Printer.Listen();
+        Printer.SetResponder(Model.Responder());
+        TDeviceSessionTimings timings;
+        timings.AvailabilityPauseMs = 5;
+        timings.ReportInitTimeoutMs = ReadTimeoutMs;
+        timings.ReportChunkTimeoutMs = ReadTimeoutMs;
+        timings.ReportPreparePauseMs = 5;
+        timings.ReportProcessingPauseMs = 5;
+        timings.EDocumentProcessingPauseMs = 5;
+        Session.SetTimings(timings);
+        Session.OnLog = [this](const QString& line) { LogLines << line; };
+        Session.OnStatusChange = [this](const QString& text) { StatusTexts << text; };
+        Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+        ASSERT_TRUE(Session.IsConnected());
+        LogLines.clear();
+    }
+
+    void TearDown() override
+    {
+        Session.Close();
+        PrinterEmulatorTest::TearDown();
+    }
+
+    // Requests the printer got since the session opened.
+    std::vector<TEmulatorRequest> Requests() const { return Printer.Requests(); }
+
+    QByteArray LastPayload() const
+    {
+        const auto requests = Printer.Requests();
+        return requests.empty() ? QByteArray() : requests.back().Payload;
+    }
+
+    // Whether the printer got a frame with this payload (waiting a little for
+    // one that was sent without waiting for an answer).
+    bool Received(const QByteArray& payload) const
+    {
+        for (int round = 0; round < 50; ++round) {
+            for (const TEmulatorRequest& request : Printer.Requests())
+                if (request.Kind == TEmulatorRequest::TKind::Frame && request.Payload == payload)
+                    return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    bool Logged(const QString& text) const
+    {
+        return std::any_of(LogLines.begin(), LogLines.end(), [&](const QString& line) { return line.contains(text); });
+    }
+
+    quint16 Port = 0;
+    TPrinterModel Model;
+    TDeviceSession Session;
+    QStringList LogLines;
+    QStringList StatusTexts;
+};
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TEST_F(SessionTest, SendAndReceiveUnframesLogsAndNotesTheAnswer)
+{
+    Printer.Reply(TEmulatorReply::Frame("#V1.0/", TCheck::None).WithPrefix("\x06zz"));
+    EXPECT_EQ(Session.SendAndReceive("1$v", false), QByteArray("#V1.0/"));
+    EXPECT_EQ(Requests().back().Raw, Protocol::FrameCodec::EncodeFrame("1$v"));
+    EXPECT_EQ(Session.DeviceResponse(), drAnswering);
+    EXPECT_EQ(Session.LastSentSequence(), Protocol::FrameCodec::EncodeFrame("1$v"));
+    EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x06zz\x1bP#V1.0/\x1b\\"));
+    EXPECT_TRUE(Logged(Utf8("-> <ESC>P1$v")));
+    EXPECT_TRUE(Logged(Utf8("<- <ACK>zz<ESC>P#V1.0/<ESC>\\"))); // stray bytes stay in the log line
+    EXPECT_TRUE(LogText().contains(Utf8("<- <ACK>zz")));
+
+    Printer.Reply(TEmulatorReply::Frame("#X", TCheck::Wrong));
+    EXPECT_THROW(Session.SendAndReceive("#x", true), EInvalidPacketCRC);
+    Printer.Reply(TEmulatorReply::Bytes("\x1b\\"));
+    EXPECT_THROW(Session.SendAndReceive("#x", true), EInvalidPacketFrame);
+
+    Printer.Reply(TEmulatorReply::Silence());
+    try {
+        Session.SendAndReceive("#x", true);
+        FAIL() << "no time-out";
+    } catch (const EDeviceReadTimeout& e) {
+        EXPECT_EQ(e.Message(), Utf8("Nie powiódł się odczyt danych z urządzenia (timeout)."));
+    }
+    EXPECT_EQ(Session.DeviceResponse(), drSilent);
+}
+
+TEST_F(SessionTest, LateAnswerOfAFailedCommandIsNotTakenForTheNextOne)
+{
+    Printer.Reply(TEmulatorReply::Frame("#OLD", TCheck::None).After(ReadTimeoutMs + 150));
+    EXPECT_THROW(Session.SendAndReceive("#a", false), EDeviceReadTimeout);
+    QThread::msleep(200); // the late answer arrives meanwhile
+    Printer.Reply(TEmulatorReply::Frame("#NEW", TCheck::None).After(50));
+    EXPECT_EQ(Session.SendAndReceive("#b", false), QByteArray("#NEW"));
+}
+
+TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
+{
+    Session.SetMaxLoggedPacketLength(10);
+    Session.SendRaw("ABCDEFGHIJKLMNOPQRSTUVWXY");
+    EXPECT_TRUE(Logged(Utf8("-> ABCDEFGHIJ …(+15 B)")));
+    EXPECT_EQ(Session.LastSentSequence(), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+}
+
+TEST_F(SessionTest, OpenAndCloseAreLogged)
+{
+    Session.Close();
+    EXPECT_TRUE(Logged(Utf8("Połączenie zamknięte.")));
+    EXPECT_FALSE(Session.IsOpen());
+    EXPECT_EQ(Session.DeviceResponse(), drUnknown);
+    const QString config = EmulatorConfig::Client(Port, ReadTimeoutMs);
+    Session.Open(config);
+    EXPECT_TRUE(Logged(Utf8("Otwieranie połączenia: ") + config));
+    EXPECT_TRUE(Logged(Utf8("Połączenie otwarte.")));
+}
+
+TEST_F(SessionTest, OpenFailureShowsOnlyTheLinksMessage)
+{
+    TDeviceSession other;
+    try {
+        other.Open(EmulatorConfig::Client(EmulatorConfig::FreeTcpPort(), ReadTimeoutMs));
+        FAIL() << "opened";
+    } catch (const EDeviceSession& e) {
+        EXPECT_TRUE(e.Message().startsWith(Utf8("Nie można nawiązać połączenia TCP/IP.\r\nBłąd: \"")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(u'"'));
+        EXPECT_FALSE(e.Message().contains(Utf8("ESocketError"))) << e.Message().toStdString();
+    }
+}
+
+// Each error-handling mode with a command that succeeds and commands failing
+// with a code of the general table, one of the pharmacy table only, and one
+// that neither knows.
+TEST_F(SessionTest, ResultVerificationInEveryErrorHandlingMode)
+{
+    ASSERT_FALSE(Protocol::Errors::GetErrorText(17).isEmpty());
+    ASSERT_FALSE(Protocol::Errors::GetErrorText(60).isEmpty());
+    ASSERT_TRUE(Protocol::Errors::GetErrorText(7777).isEmpty());
+    Model.Fail("#general", 17);
+    Model.Fail("#pharmacy", 60);
+    Model.Fail("#unknown", 7777);
+    const struct
+    {
+        int Code;
+        const char* Command;
+        const char* Message;
+    } failures[] = {
+        { 17, "#general", "Ostatnia komenda spowodowała błąd nr 17: Błąd ilości towaru." },
+        { 60, "#pharmacy", "Ostatnia komenda spowodowała błąd nr 60: Błąd pola <refundator>." },
+        { 7777, "#unknown", "Ostatnia komenda spowodowała błąd nr 7777." },
+    };
+    for (const TErrorHandlingMode mode :
+        { ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer }) {
+        SCOPED_TRACE(int(mode));
+        Session.SetErrorHandlingMode(mode);
+        Session.ApplyErrorHandlingMode();
+        EXPECT_TRUE(Received(QByteArray::number(int(mode)) + "#e"));
+        EXPECT_EQ(Model.ErrorMode(), int(mode));
+
+        const size_t before = Requests().size();
+        EXPECT_NO_THROW(Session.ExecuteChecked("#ok"));
+        if (mode == ehmQueryResults) { // ENQ said OK: no "#n"
+            EXPECT_EQ(Requests().size(), before + 2);
+        }
+
+        for (const auto& failure : failures) {
+            if (mode == ehmDisplayOnPrinter) {
+                EXPECT_NO_THROW(Session.ExecuteChecked(failure.Command));
+                continue;
+            }
+            try {
+                Session.ExecuteChecked(failure.Command);
+                ADD_FAILURE() << failure.Command << " passed";
+            } catch (const EDeviceCommandFailed& e) {
+                EXPECT_EQ(e.ErrorCode(), failure.Code);
+                EXPECT_EQ(e.Message(), Utf8(failure.Message));
+            }
+            if (mode == ehmQueryResults) {
+                EXPECT_EQ(LastPayload(), QByteArray("#n"));
+            }
+        }
+    }
+}
+
+TEST_F(SessionTest, TheLastErrorQueryCarriesTheIgnoredParameter)
+{
+    Session.SetIgnoredParameter("1;");
+    Session.SetErrorHandlingMode(ehmQueryResults);
+    Model.Fail("#x", 5);
+    EXPECT_THROW(Session.ExecuteChecked("#x"), EDeviceCommandFailed);
+    EXPECT_EQ(LastPayload(), QByteArray("1;#n"));
+    Printer.Reply(TEmulatorReply::Frame("#Q5", TCheck::None));
+    EXPECT_THROW(Session.ReadLastErrorCode(), EInvalidLastErrorResponse);
+}
+
+TEST_F(SessionTest, BusyPrinterIsWaitedForThroughDLE)
+{
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Model.SetBusy(2);
+    EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
+    EXPECT_TRUE(StatusTexts.contains(Utf8("Oczekiwanie na dostępność urządzenia...")));
+    EXPECT_EQ(StatusTexts.last(), QString()); // cleared when the wait ends
+
+    // The query-results mode gets no ENQ answer while the printer is busy.
+    StatusTexts.clear();
+    Session.SetErrorHandlingMode(ehmQueryResults);
+    Model.SetErrorMode(ehmQueryResults);
+    Model.SetBusy(2);
+    EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
+    EXPECT_TRUE(StatusTexts.contains(Utf8("Oczekiwanie na dostępność urządzenia...")));
+    EXPECT_EQ(StatusTexts.last(), QString());
+}
+
+TEST_F(SessionTest, BusyPrinterIsWaitedForThroughSUBWithItsReasons)
+{
+    Session.SetAvailabilityProbe(apDLE2);
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Model.SetBusy(2, 0x41);
+    EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
+    EXPECT_TRUE(StatusTexts.contains(Utf8("Wykonywanie raportu dobowego, Otwarta pokrywa drukarki")))
+        << StatusTexts.join('|').toStdString();
+    EXPECT_EQ(StatusTexts.last(), QString());
+
+    StatusTexts.clear();
+    Session.SetErrorHandlingMode(ehmQueryResults);
+    Model.SetErrorMode(ehmQueryResults);
+    Model.SetBusy(2, 0x80000000);
+    EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
+    EXPECT_TRUE(StatusTexts.contains(Utf8("W trakcie wydruku"))) << StatusTexts.join('|').toStdString();
+}
+
+TEST_F(SessionTest, BusyBeyondTheWaitTimeAsksTheUser)
+{
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Session.SetStatusWaitTimeout(100);
+    QStringList questions;
+    Session.OnConnectionProblem = [&](const QString& question) {
+        questions << question;
+        return questions.size() < 2;
+    };
+    Model.SetBusy(1000);
+    try {
+        Session.ExecuteChecked("#slow");
+        FAIL() << "no abort";
+    } catch (const ECommunicationAborted& e) {
+        EXPECT_EQ(e.Message(), Utf8("Komunikacja została przerwana przez użytkownika."));
+    }
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0], Utf8("Urządzenie jest zajęte i nie potwierdza jeszcze wykonania komendy. Czekać dalej?"));
+    EXPECT_EQ(StatusTexts.last(), QString());
+}
+
+TEST_F(SessionTest, SilentPrinterIsAskedAboutAndTheLinkReopened)
+{
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    QStringList questions;
+    Session.OnConnectionProblem = [&](const QString& question) {
+        questions << question;
+        return true;
+    };
+    Model.SetSilent(2); // the command and the first probe
+    EXPECT_NO_THROW(Session.ExecuteChecked("#x"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0],
+        Utf8("Urządzenie nie odpowiada. Sprawdź połączenie z drukarką (kabel, zasilanie, sieć). Ponowić próbę?"));
+    EXPECT_TRUE(Logged(Utf8("Ponowne otwieranie połączenia...")));
+    EXPECT_EQ(Printer.PeerCount(), 2);
+
+    // Without anyone to ask the wait ends.
+    Session.OnConnectionProblem = nullptr;
+    Model.SetSilent(2);
+    EXPECT_THROW(Session.ExecuteChecked("#x"), ECommunicationAborted);
+    EXPECT_EQ(Session.DeviceResponse(), drSilent);
+}
+
+TEST_F(SessionTest, AbortEndsAWait)
+{
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Model.SetBusy(1000);
+    int polls = 0;
+    Session.OnAbortCheck = [&] { return ++polls > 3; };
+    EXPECT_THROW(Session.ExecuteChecked("#slow"), ECommunicationAborted);
+    EXPECT_EQ(StatusTexts.last(), QString());
+}
+
+TEST_F(SessionTest, StatusReads)
+{
+    Printer.Reply(TEmulatorReply::Bytes("\x6E"));
+    const TEnqStatus enq = Session.ReadEnqStatus(true);
+    EXPECT_TRUE(enq.PrinterIsFiscal && enq.LastCommandOK && enq.ReceiptIsOpen && !enq.LastReceiptOK);
+    EXPECT_EQ(Session.LastSentSequence(), QByteArray("\x05"));
+    EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x6E"));
+
+    Printer.Reply(TEmulatorReply::Bytes("\x78"));
+    try {
+        Session.ReadDleStatus(false);
+        FAIL() << "accepted";
+    } catch (const ENoStatusAnswer& e) {
+        EXPECT_EQ(e.Message(), Utf8("To nie jest odpowiedź na pytanie DLE (bajt $78)."));
+    }
+    Printer.Reply(TEmulatorReply::Bytes("\x5C"));
+    EXPECT_THROW(Session.ReadEnqStatus(false), ENoStatusAnswer);
+    Printer.Reply(TEmulatorReply::Silence());
+    EXPECT_THROW(Session.ReadDleStatus(false), EDeviceReadTimeout);
+    EXPECT_EQ(Session.DeviceResponse(), drSilent);
+
+    EXPECT_TRUE(Session.ReadDleStatus(false).OnLine);
+    EXPECT_EQ(Session.ReadExtendedStatus(true), QByteArray("@s0;1;2;0;"));
+    EXPECT_EQ(Session.LastSentSequence(), QByteArray("\x1A"));
+
+    EXPECT_TRUE(Session.ProbeDevice());
+    Printer.Reply(TEmulatorReply::Silence());
+    EXPECT_FALSE(Session.ProbeDevice());
+    EXPECT_EQ(Session.DeviceResponse(), drSilent);
+}
+
+TEST_F(SessionTest, TheEnqWaitUsesTheLatestStatusByte)
+{
+    Printer.Reply(TEmulatorReply::Bytes("\x61\x62\x6C"));
+    const TEnqStatus status = Session.WaitForEnqStatus();
+    EXPECT_TRUE(status.LastCommandOK);
+    EXPECT_FALSE(status.LastReceiptOK);
+    EXPECT_TRUE(Logged(Utf8("<- abl (pominięto 2 nieaktualnych, użyto ostatniego)")));
+}
+
+TEST_F(SessionTest, CashClockAndHeaderDevice)
+{
+    Model.Answer("#s", "#S1/0.00/");
+    EXPECT_EQ(Session.ReadCashLevel(), QString("0.00"));
+    const size_t before = Requests().size();
+    Session.ResetCash(); // an empty drawer: the level is read, nothing is paid out
+    EXPECT_TRUE(Logged(Utf8("Kasa pusta — brak gotówki do wyzerowania.")));
+    EXPECT_EQ(Requests().size(), before + 1);
+
+    Model.Answer("#c", "#C24;2;29;13;5;");
+    TDateTime clock = 0;
+    ASSERT_TRUE(Session.ReadDeviceClock(clock));
+    EXPECT_GT(clock, 45000.0);
+    EXPECT_EQ(Requests().back().Raw, Protocol::FrameCodec::EncodeFrameNoCheck("#c"));
+
+    Model.Answer("1$v", "#VKESTRO 1.0/");
+    Model.Answer("3$i", "$I1\r44\r80\r");
+    THeaderDeviceProfile profile = hdpKESTRO64;
+    EXPECT_TRUE(Session.DetectOnlineHeaderDevice(profile));
+    EXPECT_EQ(profile, hdpKESTRO44_80);
+}
+
+TEST_F(SessionTest, ResetCashPaysOutTheWholeLevel)
+{
+    Model.Answer("#s", "#S1/12.50/");
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Session.ResetCash();
+    EXPECT_TRUE(Logged(Utf8("Odczytany stan kasy: 12.50")));
+    EXPECT_EQ(LastPayload(), QByteArray("#d12.50/"));
+}

@@ -1,0 +1,314 @@
+#include "PrinterModel.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr char ENQ = 0x05;
+constexpr char DLE = 0x10;
+constexpr char SUB = 0x1A;
+
+struct TRule
+{
+    QByteArray Text;
+    int Code = 0;
+    QByteArray Payload;
+    bool WithCheck = false;
+};
+
+struct TChunk
+{
+    char Type = '0';
+    int Total = 0;
+    int Offset = 0;
+    QByteArray Data;
+};
+
+QList<TChunk> Cut(const QByteArray& data, int size, char type)
+{
+    QList<TChunk> chunks;
+    for (int offset = 0; offset < data.size(); offset += size)
+        chunks.append(TChunk { type, int(data.size()), offset, data.mid(offset, size) });
+    return chunks;
+}
+
+bool IsAutomatic(int mode)
+{
+    return mode >= 2 && mode <= 4;
+}
+
+QByteArray StatusAnswer(quint64 flags)
+{
+    return "@s0;1;2;" + QByteArray::number(flags, 16).toUpper() + ";";
+}
+
+} // namespace
+
+struct TPrinterModel::TState
+{
+    std::mutex Lock;
+    int Mode = 0;
+    QList<TRule> Failures;
+    QList<TRule> Answers;
+    int BusyProbes = 0;
+    quint64 BusyFlags = 0;
+    int Silent = 0;
+    int LastError = 0;
+    QByteArray Pending; // an automatic answer held while busy or silent
+
+    TReportScript Report;
+    QList<TChunk> ReportChunks;
+    int ReportPosition = 0;
+    int ReportLast = -1;
+    int ReportRequests = 0;
+    int ReportProcessingLeft = 0;
+    int ReportPrepareLeft = 0;
+    QList<char> ReportModes;
+
+    TEDocumentScript EDocument;
+    QList<TChunk> EDocumentChunks;
+    int EDocumentPosition = 0;
+    int EDocumentLast = -1;
+    int EDocumentRequests = 0;
+    int EDocumentProcessingLeft = 0;
+    QList<char> EDocumentModes;
+
+    TEmulatorReply Handle(const TEmulatorRequest& request);
+    TEmulatorReply Command(const QByteArray& payload);
+    TEmulatorReply Probe(char query);
+    TEmulatorReply ReportAnswer(char mode);
+    TEmulatorReply EDocumentAnswer(char mode);
+
+    TEmulatorReply WithPending(TEmulatorReply reply)
+    {
+        if (!Pending.isEmpty()) {
+            reply.Then(TEmulatorReply::Bytes(Pending));
+            Pending.clear();
+        }
+        return reply;
+    }
+};
+
+TEmulatorReply TPrinterModel::TState::Handle(const TEmulatorRequest& request)
+{
+    const bool frame = request.Kind == TEmulatorRequest::TKind::Frame;
+    if (Silent > 0) {
+        // A silent printer still carries out a command; its automatic
+        // answer comes once it talks again.
+        --Silent;
+        if (frame) {
+            const TEmulatorReply reply = Command(request.Payload);
+            if (IsAutomatic(Mode))
+                Pending = reply.AllBytes();
+        }
+        return TEmulatorReply::Silence();
+    }
+    return frame ? Command(request.Payload) : Probe(request.Raw.at(0));
+}
+
+TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
+{
+    if (payload.endsWith("#n"))
+        return TEmulatorReply::Frame("#E" + QByteArray::number(LastError), TCheck::None);
+    const qsizetype report = payload.indexOf("!r");
+    if (report >= 0 && report + 2 < payload.size())
+        return ReportAnswer(payload.at(report + 2));
+    const qsizetype document = payload.indexOf("!e");
+    if (document >= 0 && document + 2 < payload.size())
+        return EDocumentAnswer(payload.at(document + 2));
+    if (payload.size() == 3 && payload.endsWith("#e"))
+        Mode = payload.at(0) - '0';
+
+    LastError = 0;
+    for (const TRule& rule : Failures)
+        if (payload.contains(rule.Text))
+            LastError = rule.Code;
+    for (const TRule& rule : Answers)
+        if (payload.contains(rule.Text))
+            return TEmulatorReply::Frame(rule.Payload, rule.WithCheck ? TCheck::Upper : TCheck::None);
+    if (!IsAutomatic(Mode))
+        return TEmulatorReply::Silence();
+    const TEmulatorReply automatic = TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None);
+    if (BusyProbes > 0) {
+        Pending = automatic.AllBytes();
+        return TEmulatorReply::Silence();
+    }
+    return automatic;
+}
+
+TEmulatorReply TPrinterModel::TState::Probe(char query)
+{
+    const bool busy = BusyProbes > 0;
+    switch (query) {
+    case ENQ:
+        if (busy)
+            return TEmulatorReply::Silence();
+        return TEmulatorReply::Bytes(QByteArray(1, char(0x68 | (LastError == 0 ? 0x04 : 0))));
+    case DLE:
+        if (busy) {
+            --BusyProbes;
+            return TEmulatorReply::Bytes(QByteArray(1, char(0x70)));
+        }
+        return WithPending(TEmulatorReply::Bytes(QByteArray(1, char(0x74))));
+    case SUB:
+        if (ReportPrepareLeft > 0) {
+            --ReportPrepareLeft;
+            return TEmulatorReply::Frame(StatusAnswer(0x20000));
+        }
+        if (busy) {
+            --BusyProbes;
+            return TEmulatorReply::Frame(StatusAnswer(0x80 | BusyFlags));
+        }
+        return WithPending(TEmulatorReply::Frame(StatusAnswer(0)));
+    default:
+        return TEmulatorReply::Silence();
+    }
+}
+
+TEmulatorReply TPrinterModel::TState::ReportAnswer(char mode)
+{
+    ReportModes.append(mode);
+    const auto stateOnly = [](int state) { return TEmulatorReply::Frame("!r" + QByteArray::number(state) + "/"); };
+    TChunkFault fault = TChunkFault::None;
+    if (mode == '0') {
+        ReportChunks = Cut(Report.Data, Report.ChunkSize, char('0' + Report.DataType));
+        ReportPosition = 0;
+        ReportLast = -1;
+        ReportRequests = 0;
+        ReportProcessingLeft = Report.ProcessingRounds;
+        ReportPrepareLeft = Report.PrepareRounds;
+        if (Report.FirstState != 0)
+            return stateOnly(Report.FirstState);
+    } else {
+        fault = Report.Faults.value(ReportRequests++, TChunkFault::None);
+        if (Report.StuckProcessing)
+            return stateOnly(3);
+        if (ReportProcessingLeft > 0) {
+            --ReportProcessingLeft;
+            return stateOnly(3);
+        }
+    }
+    int index = ReportPosition;
+    if (mode == '2' && ReportLast >= 0)
+        index = ReportLast;
+    else
+        ReportLast = ReportPosition++;
+    if (index >= ReportChunks.size())
+        return stateOnly(2);
+    const TChunk& chunk = ReportChunks.at(index);
+    const int state = index == ReportChunks.size() - 1 ? Report.FinalState : 0;
+    const QByteArray answer = "!r" + QByteArray::number(state) + "/" + chunk.Type + "/"
+        + QByteArray::number(chunk.Total) + "/" + QByteArray::number(chunk.Offset) + "/x/" + chunk.Data + "\r";
+    if (fault == TChunkFault::Silence)
+        return TEmulatorReply::Silence();
+    return TEmulatorReply::Frame(answer, fault == TChunkFault::BadCheck ? TCheck::Wrong : TCheck::Upper);
+}
+
+TEmulatorReply TPrinterModel::TState::EDocumentAnswer(char mode)
+{
+    EDocumentModes.append(mode);
+    if (mode == '0') {
+        EDocumentChunks = Cut(EDocument.JWS, EDocument.ChunkSize, '0') + Cut(EDocument.PNG, EDocument.ChunkSize, '1');
+        EDocumentPosition = 0;
+        EDocumentLast = -1;
+        EDocumentRequests = 0;
+        EDocumentProcessingLeft = EDocument.ProcessingRounds;
+    }
+    const TChunkFault fault = EDocument.Faults.value(EDocumentRequests++, TChunkFault::None);
+    if (fault == TChunkFault::Silence)
+        return TEmulatorReply::Silence();
+    const TCheck check = fault == TChunkFault::BadCheck ? TCheck::Wrong : TCheck::Upper;
+    if (EDocument.StuckProcessing || EDocumentProcessingLeft > 0) {
+        if (EDocumentProcessingLeft > 0)
+            --EDocumentProcessingLeft;
+        return TEmulatorReply::Frame("!e3/", check);
+    }
+    int index = EDocumentPosition;
+    if (mode == '2' && EDocumentLast >= 0)
+        index = EDocumentLast;
+    else
+        EDocumentLast = EDocumentPosition++;
+    if (index >= EDocumentChunks.size())
+        return TEmulatorReply::Frame("!e2/", check);
+    const TChunk& chunk = EDocumentChunks.at(index);
+    const char state = index == EDocumentChunks.size() - 1 ? EDocument.FinalState : '0';
+    const QByteArray answer = "!e" + QByteArray(1, state) + "/" + EDocument.Number + "/" + chunk.Type + "/"
+        + QByteArray::number(chunk.Total) + "/" + QByteArray::number(chunk.Offset) + "/x/" + chunk.Data + "\r";
+    return TEmulatorReply::Frame(answer, check);
+}
+
+TPrinterModel::TPrinterModel()
+    : F(std::make_shared<TState>())
+{
+}
+
+TPrinterModel::~TPrinterModel() = default;
+
+TPrinterEmulator::TResponder TPrinterModel::Responder()
+{
+    return [state = F](const TEmulatorRequest& request) {
+        std::lock_guard lock(state->Lock);
+        return state->Handle(request);
+    };
+}
+
+void TPrinterModel::SetErrorMode(int mode)
+{
+    std::lock_guard lock(F->Lock);
+    F->Mode = mode;
+}
+
+int TPrinterModel::ErrorMode() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->Mode;
+}
+
+void TPrinterModel::Fail(const QByteArray& text, int code)
+{
+    std::lock_guard lock(F->Lock);
+    F->Failures.append(TRule { text, code, {}, false });
+}
+
+void TPrinterModel::Answer(const QByteArray& text, const QByteArray& payload, bool withCheck)
+{
+    std::lock_guard lock(F->Lock);
+    F->Answers.append(TRule { text, 0, payload, withCheck });
+}
+
+void TPrinterModel::SetBusy(int probes, quint64 flags)
+{
+    std::lock_guard lock(F->Lock);
+    F->BusyProbes = probes;
+    F->BusyFlags = flags;
+}
+
+void TPrinterModel::SetSilent(int requests)
+{
+    std::lock_guard lock(F->Lock);
+    F->Silent = requests;
+}
+
+void TPrinterModel::SetReport(const TReportScript& script)
+{
+    std::lock_guard lock(F->Lock);
+    F->Report = script;
+}
+
+void TPrinterModel::SetEDocument(const TEDocumentScript& script)
+{
+    std::lock_guard lock(F->Lock);
+    F->EDocument = script;
+}
+
+QList<char> TPrinterModel::ReportModes() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->ReportModes;
+}
+
+QList<char> TPrinterModel::EDocumentModes() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->EDocumentModes;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "PrinterEmulator.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <memory>
+
+// A fiscal printer's protocol behaviour for the scripted emulator: the
+// error-handling mode ("#e"), per-command errors reported through ENQ and
+// "#n" or through the automatic "#Z" answer, the DLE and SUB status answers,
+// busy and silent spells, and the chunked generated-report ("!r") and
+// e-document ("!e") transfers with injectable faults.
+//
+//     TPrinterModel model;
+//     model.SetErrorMode(ehmAutoSend);
+//     model.Fail("#x", 17);                 // commands holding "#x" fail with 17
+//     model.Answer("#v", "#V1.0/");         // and "#v" gets a data answer
+//     Printer.SetResponder(model.Responder());
+//
+// The responder runs on the emulator's thread; every method is thread-safe.
+class TPrinterModel
+{
+public:
+    // What happens to one chunk request of a download.
+    enum class TChunkFault
+    {
+        None,
+        Silence, // no answer: the session times out
+        BadCheck // the answer carries wrong check digits
+    };
+
+    struct TReportScript
+    {
+        QByteArray Data; // Base64 text the report consists of
+        int ChunkSize = 4; // characters per chunk
+        int DataType = 2;
+        int FirstState = 0; // state of the answer to the first request (0 data, 2 no data, 3 processing, ...)
+        int PrepareRounds = 0; // "@s" answers with bit 17 set before the chunks
+        int ProcessingRounds = 0; // "processing" answers before the second chunk
+        int FinalState = 1; // state of the last chunk's answer (1 end of data)
+        QList<TChunkFault> Faults; // by chunk request, from the second request on
+        bool StuckProcessing = false; // answers "processing" for ever
+    };
+
+    struct TEDocumentScript
+    {
+        QByteArray JWS;
+        QByteArray PNG;
+        QByteArray Number = "JPK-1";
+        int ChunkSize = 4;
+        int ProcessingRounds = 0; // before the first chunk
+        QList<TChunkFault> Faults; // by request, from the first on
+        char FinalState = '1';
+        bool StuckProcessing = false;
+    };
+
+    TPrinterModel();
+    ~TPrinterModel();
+
+    TPrinterEmulator::TResponder Responder();
+
+    void SetErrorMode(int mode);
+    int ErrorMode() const;
+    // Commands whose payload holds the text fail with the code.
+    void Fail(const QByteArray& text, int code);
+    // Commands whose payload holds the text get this answer (no check
+    // digits unless withCheck).
+    void Answer(const QByteArray& text, const QByteArray& payload, bool withCheck = false);
+    // The next count status probes (DLE, SUB) find the printer busy, with
+    // these extra flags in its "@s" answer; ENQ goes unanswered meanwhile.
+    // The automatic answer to a command is held until the spell is over.
+    void SetBusy(int probes, quint64 flags = 0);
+    // The next count requests get no answer at all.
+    void SetSilent(int requests);
+    void SetReport(const TReportScript& script);
+    void SetEDocument(const TEDocumentScript& script);
+
+    // Report and e-document request modes as they came ("0", "1", "2").
+    QList<char> ReportModes() const;
+    QList<char> EDocumentModes() const;
+
+private:
+    struct TState;
+    std::shared_ptr<TState> F;
+};
