@@ -1,10 +1,36 @@
 #include "Operations.Views.h"
 
+#include "Common.Conversions.h"
+#include "Common.Dialogs.h"
+#include "Configuration.h"
+#include "DateTimeSelector.h"
+#include "FormDateTime.h"
+#include "ImageStore.h"
+#include "UI.RadioGroup.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
+#include <QDate>
+#include <QDateTime>
+#include <QEvent>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolBox>
 #include <QWidget>
 
 #include <utility>
@@ -179,3 +205,707 @@ void DeleteWhenIdle(QObject* object)
 }
 
 } // namespace Operations::Views
+
+// ---------------------------------------------------------------------------
+// State stores
+
+namespace {
+
+bool ParseIniInteger(const QString& text, int& value)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = int(trimmed.mid(2).toUInt(&ok, 16));
+    else
+        value = trimmed.toInt(&ok, 10);
+    return ok;
+}
+
+// The settings file's document as a view state store.
+class TIniStateStore : public TViewStateStore
+{
+public:
+    explicit TIniStateStore(TIniFile& ini)
+        : FIni(ini)
+    {
+    }
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const override
+    {
+        return FIni.ReadString(section, key, defaultValue);
+    }
+    void WriteString(const QString& section, const QString& key, const QString& value) override
+    {
+        FIni.WriteString(section, key, value);
+    }
+    bool ValueExists(const QString& section, const QString& key) const override
+    {
+        return FIni.ValueExists(section, key);
+    }
+    void DeleteKey(const QString& section, const QString& key) override { FIni.DeleteKey(section, key); }
+
+private:
+    TIniFile& FIni;
+};
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+int TViewStateStore::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    int value = 0;
+    return ValueExists(section, key) && ParseIniInteger(ReadString(section, key, QString()), value) ? value
+                                                                                                    : defaultValue;
+}
+
+bool TViewStateStore::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TViewStateStore::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TViewStateStore::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+const TSnapshotStore::TSection* TSnapshotStore::Find(const QString& section) const
+{
+    for (const TSection& s : FSections)
+        if (SameName(s.Name, section))
+            return &s;
+    return nullptr;
+}
+
+QString TSnapshotStore::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    if (const TSection* s = Find(section))
+        for (const auto& [name, value] : s->Values)
+            if (SameName(name, key))
+                return value;
+    return defaultValue;
+}
+
+void TSnapshotStore::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    auto* s = const_cast<TSection*>(Find(section));
+    if (!s) {
+        FSections.append(TSection { section, {} });
+        s = &FSections.last();
+    }
+    for (auto& [name, stored] : s->Values)
+        if (SameName(name, key)) {
+            stored = value;
+            return;
+        }
+    s->Values.append({ key, value });
+}
+
+bool TSnapshotStore::ValueExists(const QString& section, const QString& key) const
+{
+    if (const TSection* s = Find(section))
+        for (const auto& entry : s->Values)
+            if (SameName(entry.first, key))
+                return true;
+    return false;
+}
+
+void TSnapshotStore::DeleteKey(const QString& section, const QString& key)
+{
+    if (auto* s = const_cast<TSection*>(Find(section)))
+        s->Values.removeIf([&](const QPair<QString, QString>& entry) { return SameName(entry.first, key); });
+}
+
+QStringList TSnapshotStore::Lines() const
+{
+    QStringList lines;
+    for (const TSection& s : FSections) {
+        lines << QLatin1Char('[') + s.Name + QLatin1Char(']');
+        for (const auto& [name, value] : s.Values)
+            lines << name + QLatin1Char('=') + value;
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------------------
+// Controls and keys
+
+namespace Operations::Views {
+
+namespace {
+
+constexpr char ImageNameProperty[] = "ImageName";
+
+// Plain containers whose children belong to the view; any other widget (a
+// kit frame, a spin box, a scroll view) owns its own children.
+bool IsPlainContainer(const QObject* object)
+{
+    const QMetaObject* meta = object->metaObject();
+    return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject
+        || meta == &QGroupBox::staticMetaObject || meta == &QTabWidget::staticMetaObject
+        || meta == &QStackedWidget::staticMetaObject || meta == &QSplitter::staticMetaObject
+        || meta == &QScrollArea::staticMetaObject || meta == &QToolBox::staticMetaObject;
+}
+
+void CollectControls(const QObject* parent, QList<QObject*>& controls)
+{
+    for (QObject* child : parent->children()) {
+        if (!child->isWidgetType())
+            continue;
+        if (StateControlKind(child) != TStateControlKind::Other) {
+            controls.append(child);
+            continue;
+        }
+        if (IsPlainContainer(child))
+            CollectControls(child, controls);
+    }
+}
+
+} // namespace
+
+TStateControlKind StateControlKind(const QObject* control)
+{
+    if (qobject_cast<const QLineEdit*>(control))
+        return TStateControlKind::Edit;
+    if (qobject_cast<const QComboBox*>(control))
+        return TStateControlKind::Combo;
+    if (qobject_cast<const QCheckBox*>(control))
+        return TStateControlKind::Check;
+    if (qobject_cast<const TRadioGroup*>(control))
+        return TStateControlKind::RadioGroup;
+    if (qobject_cast<const QPlainTextEdit*>(control))
+        return TStateControlKind::Memo;
+    if (qobject_cast<const TDateTimeSelector*>(control))
+        return TStateControlKind::DateSelector;
+    if (qobject_cast<const QPushButton*>(control))
+        return TStateControlKind::Button;
+    return TStateControlKind::Other;
+}
+
+QString ControlClassName(const QObject* control)
+{
+    switch (StateControlKind(control)) {
+    case TStateControlKind::Edit:
+        return QStringLiteral("TEdit");
+    case TStateControlKind::Combo:
+        return QStringLiteral("TComboBox");
+    case TStateControlKind::Check:
+        return QStringLiteral("TCheckBox");
+    case TStateControlKind::RadioGroup:
+        return TRadioGroup::ClassName();
+    case TStateControlKind::Memo:
+        return QStringLiteral("TMemo");
+    case TStateControlKind::DateSelector:
+        return QStringLiteral("TDateTimeSelector");
+    case TStateControlKind::Button:
+        return QStringLiteral("TButton");
+    case TStateControlKind::Other:
+        break;
+    }
+    return QString();
+}
+
+QList<QObject*> OwnedControls(const QWidget* view)
+{
+    QList<QObject*> controls;
+    if (view)
+        CollectControls(view, controls);
+    return controls;
+}
+
+QString ComponentKey(const QWidget* view, const QObject* control)
+{
+    if (!control->objectName().isEmpty())
+        return control->objectName();
+    const TStateControlKind kind = StateControlKind(control);
+    int ordinal = 0;
+    for (const QObject* other : OwnedControls(view)) {
+        if (StateControlKind(other) == kind)
+            ++ordinal;
+        if (other == control)
+            break;
+    }
+    return ControlClassName(control) + QLatin1Char('#') + QString::number(ordinal);
+}
+
+QStringList MemoLines(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines)
+{
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString MemoText(const QPlainTextEdit* memo)
+{
+    QString text;
+    for (const QString& line : MemoLines(memo))
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+QString EscapeEdgeBlanks(const QString& text)
+{
+    static const QString escaped = QStringLiteral("<#$20>");
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == QLatin1Char(' '))
+        ++start;
+    if (start == text.size())
+        return escaped.repeated(text.size());
+    qsizetype end = text.size();
+    while (end > start && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return escaped.repeated(start) + text.mid(start, end - start) + escaped.repeated(text.size() - end);
+}
+
+void LoadIniLines(TSnapshotStore& store, const QStringList& lines)
+{
+    QString section;
+    bool inSection = false;
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
+            section = line.mid(1, line.size() - 2);
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 1)
+            continue;
+        QString key = line.left(equals);
+        while (!key.isEmpty() && key.back().isSpace())
+            key.chop(1);
+        if (key.isEmpty())
+            continue;
+        store.WriteString(section, key, line.mid(equals + 1));
+    }
+}
+
+namespace {
+
+const QDate OleEpoch(1899, 12, 30);
+
+} // namespace
+
+QString FormatSnapshotDateTime(double dateTime)
+{
+    return TConverter::DateTimeToStr(dateTime, false, false);
+}
+
+bool TryParseSnapshotDateTime(const QString& text, double& dateTime)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime parsed = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd H:mm:ss"));
+    if (!parsed.isValid()) {
+        const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            return false;
+        parsed = QDateTime(date, QTime(0, 0));
+    }
+    const qint64 days = OleEpoch.daysTo(parsed.date());
+    const double fraction = parsed.time().msecsSinceStartOfDay() / 86400000.0;
+    // OLE dates before the epoch count the time of day away from zero.
+    dateTime = days >= 0 ? double(days) + fraction : double(days) - fraction;
+    return true;
+}
+
+bool ConfirmOperation(const QString& text)
+{
+    return TDialog::Confirmed(text, true);
+}
+
+void FitDropDownCount(QComboBox* combo)
+{
+    if (combo)
+        combo->setMaxVisibleItems(qBound(1, combo->count(), 30));
+}
+
+} // namespace Operations::Views
+
+// ---------------------------------------------------------------------------
+// The view
+
+using namespace Operations::Views;
+
+TOperationView::TOperationView(QWidget* owner)
+    : QFrame(owner)
+{
+}
+
+TOperationView::~TOperationView() = default;
+
+QString TOperationView::StateSection() const
+{
+    return Configuration::OperationSection(ClassName());
+}
+
+void TOperationView::AfterLoadState()
+{
+}
+
+bool TOperationView::Recordable(QString& reason) const
+{
+    reason.clear();
+    return true;
+}
+
+QPushButton* TOperationView::PrimaryButton() const
+{
+    const QList<QObject*> controls = OwnedControls(this);
+    for (const char* image : { "fiscalprinterwrite", "fiscalprinterread" })
+        for (QObject* control : controls)
+            if (auto* button = qobject_cast<QPushButton*>(control))
+                if (ButtonImageName(button) == QLatin1String(image))
+                    return button;
+    return nullptr;
+}
+
+TViewStateStore& TOperationView::StateStore()
+{
+    if (FStateStore)
+        return *FStateStore;
+    static std::unique_ptr<TIniStateStore> settings;
+    static TIniFile* settingsIni = nullptr;
+    // The settings store may be freed and opened again (FreeConfig).
+    if (!settings || settingsIni != &Configuration::Config().Ini()) {
+        settingsIni = &Configuration::Config().Ini();
+        settings = std::make_unique<TIniStateStore>(*settingsIni);
+    }
+    return *settings;
+}
+
+void TOperationView::SaveState()
+{
+    TViewStateStore& store = StateStore();
+    const QString section = StateSection();
+    const QList<QObject*> controls = OwnedControls(this);
+    for (QObject* control : controls) {
+        const QString name = control->objectName();
+        if (name.isEmpty())
+            continue;
+        switch (StateControlKind(control)) {
+        case TStateControlKind::Edit:
+            if (!IsSecret(control))
+                store.WriteString(section, name, static_cast<QLineEdit*>(control)->text());
+            break;
+        case TStateControlKind::Combo:
+            store.WriteInteger(section, name, static_cast<QComboBox*>(control)->currentIndex());
+            break;
+        case TStateControlKind::Check:
+            store.WriteBool(section, name, static_cast<QCheckBox*>(control)->isChecked());
+            break;
+        case TStateControlKind::RadioGroup:
+            store.WriteInteger(section, name, static_cast<TRadioGroup*>(control)->ItemIndex());
+            break;
+        default:
+            break;
+        }
+    }
+    if (!InSnapshot())
+        return;
+    int memoCount = 0;
+    int dateCount = 0;
+    for (QObject* control : controls) {
+        const QString name = control->objectName();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+            ++memoCount;
+            if (memo->isReadOnly())
+                continue;
+            const QString key = name.isEmpty() ? QStringLiteral("TMemo#%1").arg(memoCount) : name;
+            const QStringList lines = MemoLines(memo);
+            store.WriteInteger(section, key + QLatin1String("_Linie"), int(lines.size()));
+            for (int i = 0; i < lines.size(); ++i)
+                store.WriteString(section, key + QLatin1Char('_') + QString::number(i), lines[i]);
+        } else if (auto* selector = qobject_cast<TDateTimeSelector*>(control)) {
+            ++dateCount;
+            const QString key = name.isEmpty() ? QStringLiteral("TDateTimeSelector#%1").arg(dateCount) : name;
+            const TDateTime value = selector->DateTime();
+            store.WriteString(section, key,
+                selector->IsEmpty() || value == DateTimeSelector::EmptyDateTime ? QString()
+                                                                                : FormatSnapshotDateTime(value));
+        }
+    }
+}
+
+void TOperationView::LoadState()
+{
+    TViewStateStore& store = StateStore();
+    const QString section = StateSection();
+    const QList<QObject*> controls = OwnedControls(this);
+    for (QObject* control : controls) {
+        const QString name = control->objectName();
+        if (name.isEmpty())
+            continue;
+        switch (StateControlKind(control)) {
+        case TStateControlKind::Edit:
+            if (!IsSecret(control)) {
+                auto* edit = static_cast<QLineEdit*>(control);
+                edit->setText(store.ReadString(section, name, edit->text()));
+            }
+            break;
+        case TStateControlKind::Combo: {
+            auto* combo = static_cast<QComboBox*>(control);
+            const int index = store.ReadInteger(section, name, combo->currentIndex());
+            if (index >= 0 && index < combo->count())
+                combo->setCurrentIndex(index);
+            break;
+        }
+        case TStateControlKind::Check: {
+            auto* check = static_cast<QCheckBox*>(control);
+            check->setChecked(store.ReadBool(section, name, check->isChecked()));
+            break;
+        }
+        case TStateControlKind::RadioGroup: {
+            auto* group = static_cast<TRadioGroup*>(control);
+            const int index = store.ReadInteger(section, name, group->ItemIndex());
+            if (index >= 0 && index < group->Count())
+                group->SetItemIndex(index);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (InSnapshot()) {
+        int memoCount = 0;
+        int dateCount = 0;
+        for (QObject* control : controls) {
+            const QString name = control->objectName();
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+                ++memoCount;
+                if (memo->isReadOnly())
+                    continue;
+                const QString key = name.isEmpty() ? QStringLiteral("TMemo#%1").arg(memoCount) : name;
+                const int count = store.ReadInteger(section, key + QLatin1String("_Linie"), -1);
+                if (count < 0)
+                    continue;
+                QStringList lines;
+                for (int i = 0; i < count; ++i)
+                    lines << store.ReadString(section, key + QLatin1Char('_') + QString::number(i), QString());
+                SetMemoLines(memo, lines);
+            } else if (auto* selector = qobject_cast<TDateTimeSelector*>(control)) {
+                ++dateCount;
+                const QString key = name.isEmpty() ? QStringLiteral("TDateTimeSelector#%1").arg(dateCount) : name;
+                if (!store.ValueExists(section, key))
+                    continue;
+                const QString value = store.ReadString(section, key, QString());
+                double dateTime = 0;
+                if (value.trimmed().isEmpty())
+                    selector->Clear();
+                else if (TryParseSnapshotDateTime(value, dateTime))
+                    selector->SetDateTime(dateTime);
+            }
+        }
+    }
+    AfterLoadState();
+}
+
+void TOperationView::SetActionsEnabled(bool enabled)
+{
+    for (QObject* control : OwnedControls(this))
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setEnabled(enabled);
+}
+
+void TOperationView::Activate()
+{
+}
+
+void TOperationView::CaptureSnapshot(QStringList& dest)
+{
+    TSnapshotStore store;
+    FStateStore = &store;
+    try {
+        SaveState();
+    } catch (...) {
+        FStateStore = nullptr;
+        throw;
+    }
+    FStateStore = nullptr;
+    dest = store.Lines();
+}
+
+void TOperationView::ApplySnapshot(const QStringList& src)
+{
+    TSnapshotStore store;
+    LoadIniLines(store, src);
+    FStateStore = &store;
+    try {
+        LoadState();
+    } catch (...) {
+        FStateStore = nullptr;
+        throw;
+    }
+    FStateStore = nullptr;
+}
+
+void TOperationView::CaptureDefaults()
+{
+    if (!FDefaults)
+        FDefaults = std::make_unique<QStringList>();
+    else
+        FDefaults->clear();
+    CaptureSnapshot(*FDefaults);
+}
+
+void TOperationView::RestoreDefaults()
+{
+    if (FDefaults) {
+        const QStringList defaults = *FDefaults;
+        ApplySnapshot(defaults);
+    }
+}
+
+void TOperationView::MarkSecret(QLineEdit* control)
+{
+    if (!control)
+        return;
+    if (!IsSecret(control))
+        FSecretControls.append(control);
+}
+
+bool TOperationView::IsSecret(const QObject* control) const
+{
+    for (const QPointer<QLineEdit>& secret : FSecretControls)
+        if (secret && secret.data() == control)
+            return true;
+    return false;
+}
+
+bool TOperationView::ActionRunning() const
+{
+    return IsRunningWithin(this);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TOperationView::SpreadControls(const QList<QWidget*>& controls, const QList<QWidget*>& labels, int margin)
+{
+    SpreadControlsIn(width(), controls, labels, margin);
+}
+
+void TOperationView::SpreadControlsIn(
+    int width, const QList<QWidget*>& controls, const QList<QWidget*>& labels, int margin)
+{
+    const int count = int(controls.size());
+    if (count == 0 || width < 50)
+        return;
+    const int column = (width - margin * (count + 1)) / count;
+    if (column < 10)
+        return;
+    for (int i = 0; i < count; ++i) {
+        QWidget* control = controls[i];
+        if (!control)
+            continue;
+        const int left = margin + i * (margin + column);
+        const int controlWidth = i == count - 1 ? width - margin - left : column;
+        control->setGeometry(left, control->y(), controlWidth, control->height());
+        if (i < labels.size() && labels[i])
+            labels[i]->move(left, labels[i]->y());
+    }
+}
+
+void TOperationView::PlaceRightOf(const QWidget* anchor, QWidget* control, int gap)
+{
+    if (anchor && control)
+        control->move(anchor->x() + anchor->width() + gap, control->y());
+}
+
+int TOperationView::MinButtonHeight()
+{
+    int imageHeight = 40;
+    if (TImageStore* store = ImageStore::Store())
+        imageHeight = store->RecorderImages().Height();
+    return imageHeight + 2 * 4;
+}
+
+void TOperationView::FitButtons()
+{
+    for (QObject* control : OwnedControls(this))
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            if (!ButtonImageName(button).isEmpty() && button->parentWidget())
+                FitButtonHeight(button);
+    // A view that lays its controls out when resized does so again.
+    QResizeEvent resize(size(), size());
+    QCoreApplication::sendEvent(this, &resize);
+}
+
+void TOperationView::FitButtonHeight(QPushButton* button)
+{
+    const int minHeight = MinButtonHeight();
+    if (!button || !parentWidget() || !button->parentWidget() || button->height() >= minHeight)
+        return;
+    constexpr int gap = 4;
+    QWidget* parent = button->parentWidget();
+    const int oldTop = button->y();
+    const int oldHeight = button->height();
+    const int growth = minHeight - oldHeight;
+    auto overlapsHorizontally = [&](const QWidget* other) {
+        return other->x() < button->x() + button->width() && other->x() + other->width() > button->x();
+    };
+    const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (button->property("AnchorBottom").toBool()) {
+        const int newTop = oldTop - growth;
+        button->setGeometry(button->x(), newTop, button->width(), minHeight);
+        for (QWidget* other : siblings)
+            if (other != button && other->height() > 50 && overlapsHorizontally(other) && other->y() < newTop
+                && other->y() + other->height() > newTop - gap)
+                other->resize(other->width(), newTop - gap - other->y());
+        return;
+    }
+    button->resize(button->width(), minHeight);
+    if (parent != this && parent->contentsRect().height() < oldTop + minHeight)
+        parent->resize(parent->width(), parent->height() + oldTop + minHeight - parent->contentsRect().height());
+    for (QWidget* other : siblings) {
+        if (other == button || !overlapsHorizontally(other))
+            continue;
+        if (other->y() >= oldTop + oldHeight - gap && other->y() <= oldTop + oldHeight + 2 * gap) {
+            other->move(other->x(), other->y() + growth);
+            if (other->height() > 50)
+                other->resize(other->width(), other->height() - growth);
+        }
+    }
+}
+
+void TOperationView::AssignButtonImage(QAbstractButton* button, const QString& imageName)
+{
+    if (!button)
+        return;
+    button->setProperty(ImageNameProperty, imageName);
+    ImageStore::AssignButtonIcon(button, imageName);
+}
+
+QString TOperationView::ButtonImageName(const QAbstractButton* button)
+{
+    return button ? button->property(ImageNameProperty).toString() : QString();
+}
+
+bool TOperationView::event(QEvent* event)
+{
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        FitButtons();
+    return handled;
+}
