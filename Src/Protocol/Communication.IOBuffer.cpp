@@ -44,6 +44,10 @@ void TIOBuffer::Append(const QByteArray& newData)
         return;
     {
         std::lock_guard guard(FLock);
+        // Grow geometrically: a plain append may copy the whole data each time.
+        const qsizetype needed = FData.size() + newData.size();
+        if (FData.capacity() < needed)
+            FData.reserve(qMax(needed, 2 * FData.capacity()));
         FData.append(newData);
         FNewDataAppended = true;
     }

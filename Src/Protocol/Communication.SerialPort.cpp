@@ -166,6 +166,8 @@ bool TSerialPort::Read(QByteArray& data)
     while (data.size() < MaxReadPerCall) {
         const ssize_t count = ::read(FDescriptor, chunk, sizeof chunk);
         if (count > 0) {
+            if (data.capacity() < data.size() + count)
+                data.reserve(2 * (data.size() + count));
             data.append(chunk, count);
             continue;
         }

@@ -206,13 +206,19 @@ void WriteAll(int descriptor, const QByteArray& data)
 
 TReadOutcome ReadAvailable(int descriptor, QByteArray& data)
 {
-    data.clear();
-    char chunk[64 * 1024];
-    while (data.size() < MaxReadPerCall) {
-        const ssize_t received = ::recv(descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+    // A short read means the socket is empty for now; only a full one looks
+    // again, receiving straight into a result that grows geometrically.
+    constexpr qsizetype Chunk = 64 * 1024;
+    data.resize(Chunk);
+    qsizetype filled = 0;
+    while (filled < MaxReadPerCall) {
+        if (data.size() == filled)
+            data.resize(qMin(MaxReadPerCall, 2 * data.size()));
+        const qsizetype room = data.size() - filled;
+        const ssize_t received = ::recv(descriptor, data.data() + filled, size_t(room), MSG_DONTWAIT);
         if (received > 0) {
-            data.append(chunk, received);
-            if (size_t(received) < sizeof chunk)
+            filled += received;
+            if (received < room)
                 break;
             continue;
         }
@@ -221,9 +227,11 @@ TReadOutcome ReadAvailable(int descriptor, QByteArray& data)
         if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
         // End of stream or a connection error; what came before still counts.
-        return data.isEmpty() ? TReadOutcome::Closed : TReadOutcome::Data;
+        data.truncate(filled);
+        return filled == 0 ? TReadOutcome::Closed : TReadOutcome::Data;
     }
-    return data.isEmpty() ? TReadOutcome::Nothing : TReadOutcome::Data;
+    data.truncate(filled);
+    return filled == 0 ? TReadOutcome::Nothing : TReadOutcome::Data;
 }
 
 } // namespace Communication::Socket

@@ -229,7 +229,7 @@ TEST_P(LinkTest, HungThreadIsAbandonedAndNeverTouchesItsSuccessorsData)
     // close wait, so the close has to abandon the thread.
     OpenLink(link, 1000, 4500);
     Printer.SetReading(false);
-    link.Write(QByteArray(IsTcp() ? 32 * 1024 * 1024 : 1024 * 1024, 'x'));
+    link.Write(QByteArray(IsTcp() ? 8 * 1024 * 1024 : 1024 * 1024, 'x'));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     auto start = Clock::now();

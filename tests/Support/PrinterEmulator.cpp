@@ -305,6 +305,9 @@ void TPrinterEmulator::TState::ReadFrom(int peerIndex)
     if (count > 0) {
         const qint64 at = NowUs();
         const QByteArray bytes(buffer, count);
+        // Grow geometrically: a plain append may copy everything each time.
+        if (Received.capacity() < Received.size() + bytes.size())
+            Received.reserve(2 * (Received.size() + bytes.size()));
         Received += bytes;
         Chunks.push_back({ peerIndex, at, bytes });
         Peers[size_t(peerIndex)].Pending += bytes;
