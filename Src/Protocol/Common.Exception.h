@@ -38,3 +38,6 @@ PELMAR_DECLARE_EXCEPTION(EConvertError, Exception)
 
 // A file that cannot be created or opened for writing.
 PELMAR_DECLARE_EXCEPTION(EFCreateError, Exception)
+
+// A file that cannot be opened or read.
+PELMAR_DECLARE_EXCEPTION(EFOpenError, Exception)
