@@ -1,12 +1,15 @@
 #include "Frame.PrintTextEditor.h"
 
 #include "App.ExceptionGuard.h"
+#include "Common.Dialogs.h"
 #include "Common.Dialogs.RTFViewer.h"
 #include "Common.Exception.h"
 #include "Common.Format.h"
 #include "Common.IniFile.h"
 #include "Common.Windows1250.h"
+#include "Device.Session.h"
 #include "ImageStore.h"
+#include "Operations.Views.h"
 #include "Protocol.PrintTextMarkup.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
@@ -78,6 +81,10 @@ constexpr int DesignWidth = 659;
 constexpr int DesignHeight = 200;
 constexpr int MinimumHeight = 120;
 constexpr int MaxRulerPointSize = 24;
+// The items a detected line width chooses.
+constexpr int ItemFor64Characters = 8;
+constexpr int ItemFor44Characters = 9;
+constexpr int ItemFor42Characters = 10;
 
 const char* const FileFilter = TRANSLATABLE("Pliki tekstu (*.txt;*.rtf)|*.txt;*.rtf|Wszystkie pliki (*.*)|*.*");
 
@@ -789,8 +796,35 @@ void TPrintTextEditorFrame::SetFormattedText(const QString& text)
 
 void TPrintTextEditorFrame::DetectButtonClick()
 {
-    if (!FSession)
+    if (!FSession || !FSession->IsOpen())
         return;
+    bool asked = false;
+    bool recognised = false;
+    THeaderDeviceProfile profile = hdpKESTRO64;
+    Operations::Views::RunBusyDisabling(DetectButton, [&] {
+        asked = true;
+        recognised = FSession->DetectOnlineHeaderDevice(profile);
+    });
+    if (!asked)
+        return;
+    if (!recognised) {
+        TDialog::ShowInfo(
+            QString::fromUtf8(TRANSLATABLE("Nie rozpoznano mechanizmu drukującego — wybierz typ ręcznie.")));
+        return;
+    }
+    switch (Protocol::Commands::PrinterInfo::ProfileLineCharCount(profile)) {
+    case 42:
+        SelectPrinterType(ItemFor42Characters);
+        break;
+    case 44:
+        SelectPrinterType(ItemFor44Characters);
+        break;
+    case 64:
+        SelectPrinterType(ItemFor64Characters);
+        break;
+    default:
+        break;
+    }
 }
 
 void TPrintTextEditorFrame::RefresherTimer()
