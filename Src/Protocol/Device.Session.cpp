@@ -935,7 +935,7 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
 
 int TDeviceSession::ReadLastErrorCode()
 {
-    SendPacket(Encode(FIgnoredParameter) + "#n", true);
+    SendPacket(Protocol::Commands::Control::BuildReadLastErrorRequest(FIgnoredParameter, FOutputCodePage), true);
     return Protocol::Commands::Control::ParseLastErrorAnswer(WaitForPacket(false));
 }
 
