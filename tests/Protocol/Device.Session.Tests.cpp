@@ -39,7 +39,9 @@ TEST_F(SessionTest, LateAnswerOfAFailedCommandIsNotTakenForTheNextOne)
 {
     Printer.Reply(TEmulatorReply::Frame("#OLD", TCheck::None).After(ReadTimeoutMs + 150));
     EXPECT_THROW(Session.SendAndReceive("#a", false), EDeviceReadTimeout);
-    QThread::msleep(200); // the late answer arrives meanwhile
+    for (int i = 0; i < 200 && Session.Communication().PeekReadBuffer(1).isEmpty(); ++i)
+        QThread::msleep(10); // the late answer arrives meanwhile
+    ASSERT_FALSE(Session.Communication().PeekReadBuffer(1).isEmpty());
     Printer.Reply(TEmulatorReply::Frame("#NEW", TCheck::None).After(50));
     EXPECT_EQ(Session.SendAndReceive("#b", false), QByteArray("#NEW"));
 }

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-constexpr int ReadTimeoutMs = 200;
+constexpr int ReadTimeoutMs = 300;
 
 // A session on loopback to the scripted printer, with short pauses and every
 // log line and status text collected.
