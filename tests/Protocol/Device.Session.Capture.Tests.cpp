@@ -94,6 +94,12 @@ TEST_F(SessionTest, ReplayKindByKind)
         EXPECT_NO_THROW(Session.ReplayCommand(c.Command));
         ASSERT_TRUE(Printer.WaitForRequests(before + 1, 1000));
         EXPECT_EQ(Printer.Requests().at(before).Raw, c.Raw);
+        if (c.Command.Kind == dckFramedSend && !c.Command.UsePC2) {
+            // A framed send reads nothing: its automatic answer must be in
+            // before the next command empties the read buffer.
+            for (int i = 0; i < 200 && Session.Communication().PeekReadBuffer(64).size() < 8; ++i)
+                QThread::msleep(5);
+        }
     }
     // The raw send was verified: a failing automatic answer raises.
     Model.Fail("#w", 17);
