@@ -1175,7 +1175,11 @@ void TPrintTextEditorFrame::PasteText(const QString& text)
     const QTextBlock block = RTF->textCursor().block();
     const bool bold = IsBoldBlock(block);
     const TPrintAlign align = AlignOf(block);
-    QStringList paragraphs = PlainParagraphs(text);
+    // Every line break of the clipboard, a last one too, starts a paragraph.
+    QString normalized = text;
+    normalized.replace(u"\r\n"_s, u"\n"_s);
+    normalized.replace(u'\r', u'\n');
+    QStringList paragraphs = normalized.split(u'\n');
     for (QString& paragraph : paragraphs)
         paragraph = PrintableText(paragraph);
     BeginBatch();

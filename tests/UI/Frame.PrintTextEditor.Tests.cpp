@@ -5,6 +5,7 @@
 #include "Common.Exception.h"
 #include "Common.IniFile.h"
 #include "Device.Session.h"
+#include "ImageStore.h"
 #include "ModalAnswerer.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
@@ -134,6 +135,25 @@ TEST(PrintTextEditor, StartsWithTheSixtyFourCharacterPrinterInAMonospacedFont)
     EXPECT_TRUE(frame.Ruler->toPlainText().startsWith(u"····•····•"_s));
     EXPECT_EQ(frame.DetectButton->text(), u"Wykryj"_s);
     EXPECT_EQ(frame.Center->toolTip(), u"Wyśrodkuj"_s);
+}
+
+TEST(PrintTextEditor, ButtonsShowTheStoresPicturesOrTheirTextsWithoutIt)
+{
+    const auto buttons = [](const TPrintTextEditorFrame& frame) {
+        return std::vector<QAbstractButton*> { frame.DetectButton, frame.OpenRTF, frame.SaveRTF, frame.Bold,
+            frame.LeftJustify, frame.Center, frame.RightJustify };
+    };
+    {
+        TPrintTextEditorFrame frame;
+        for (QAbstractButton* button : buttons(frame)) {
+            EXPECT_TRUE(button->icon().isNull()) << button->objectName().toStdString();
+            EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
+        }
+    }
+    TImageStore store;
+    TPrintTextEditorFrame frame;
+    for (QAbstractButton* button : buttons(frame))
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
 }
 
 TEST(PrintTextEditor, ChoosingThePrinterTypeSetsTheLineSizeAndTheBoldButton)
@@ -393,12 +413,18 @@ TEST(PrintTextEditor, PastedTextTakesTheLineFormatAndNothingFromTheClipboard)
         }
     EXPECT_EQ(frame.RTF->textCursor().position(), frame.RTF->document()->findBlockByNumber(2).position() + 3);
 
+    // A line break at the end of the clipboard text starts a paragraph.
+    QApplication::clipboard()->setText(u"Koniec\n"_s);
+    frame.RTF->moveCursor(QTextCursor::Start);
+    frame.RTF->paste();
+    EXPECT_EQ(frame.FormattedText(), u"Koniec\nStart\n\x1b+\x1b|Axy\n\x1b+\x1b|z wB"_s);
+
     // Nothing but text is taken.
     auto* image = new QMimeData;
     image->setImageData(QImage(4, 4, QImage::Format_RGB32));
     QApplication::clipboard()->setMimeData(image);
     frame.RTF->paste();
-    EXPECT_EQ(frame.FormattedText(), u"Start\n\x1b+\x1b|Axy\n\x1b+\x1b|z wB"_s);
+    EXPECT_EQ(frame.FormattedText(), u"Koniec\nStart\n\x1b+\x1b|Axy\n\x1b+\x1b|z wB"_s);
 }
 
 TEST(PrintTextEditor, SavesToAnIniSectionAndLoadsItBack)
