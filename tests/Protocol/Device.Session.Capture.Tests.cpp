@@ -97,7 +97,7 @@ TEST_F(SessionTest, ReplayKindByKind)
         if (c.Command.Kind == dckFramedSend && !c.Command.UsePC2) {
             // A framed send reads nothing: its automatic answer must be in
             // before the next command empties the read buffer.
-            for (int i = 0; i < 200 && Session.Communication().PeekReadBuffer(64).size() < 8; ++i)
+            for (int i = 0; i < 200 && Session.Communication().PeekReadBuffer(64).size() < 7; ++i)
                 QThread::msleep(5);
         }
     }
