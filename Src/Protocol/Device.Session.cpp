@@ -640,9 +640,14 @@ void TDeviceSession::SendRaw(const QByteArray& buffer)
 
 QString TDeviceSession::ReadCashLevel()
 {
-    SendPacket(Protocol::Commands::Cash::BuildCashLevelRequest(), false);
-    if (SuppressingSend())
+    // Captured with the answer's real framing (no check digits), so that a
+    // replay reads it as it comes.
+    const QByteArray request = Protocol::Commands::Cash::BuildCashLevelRequest();
+    CheckFramable(request);
+    TSendDepth depth(*this);
+    if (CaptureCommand(request, dckPacket, false, false, false))
         return {};
+    SendPacket(request, false);
     const QByteArray answer = ReadPacket(false);
     return Protocol::Commands::Cash::ParseCashLevel(Protocol::Encoding::DecodeFromPrinter(answer, FInputCodePage));
 }
@@ -935,7 +940,13 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
 
 int TDeviceSession::ReadLastErrorCode()
 {
-    SendPacket(Protocol::Commands::Control::BuildReadLastErrorRequest(FIgnoredParameter, FOutputCodePage), true);
+    const QByteArray request
+        = Protocol::Commands::Control::BuildReadLastErrorRequest(FIgnoredParameter, FOutputCodePage);
+    CheckFramable(request);
+    TSendDepth depth(*this);
+    if (CaptureCommand(request, dckPacket, true, false, false))
+        return 0;
+    SendPacket(request, true);
     return Protocol::Commands::Control::ParseLastErrorAnswer(WaitForPacket(false));
 }
 

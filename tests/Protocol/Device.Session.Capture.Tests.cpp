@@ -187,3 +187,21 @@ TEST_F(SessionTest, FrameBreakingPayloadsAreRefusedBeforeSending)
     Session.SendRaw(unsafe); // raw sequences are sent as they are
     EXPECT_TRUE(Printer.WaitForReceived(unsafe.size(), 1000));
 }
+
+// The cash level and the last error come without check digits; their records
+// say so, so that a replay reads them.
+TEST_F(SessionTest, ReadsWithoutCheckDigitsAreCapturedAsTheyRead)
+{
+    Model.Answer("#s", "#S1/5.00/");
+    Model.Fail("#q", 9);
+    Session.BeginCapture(false);
+    EXPECT_EQ(Session.ReadCashLevel(), QString("5.00"));
+    Session.ExecuteChecked("#q");
+    EXPECT_EQ(Session.ReadLastErrorCode(), 9);
+    const QList<TDeviceCommand> captured = Session.EndCapture();
+    ASSERT_EQ(captured.size(), 3);
+    EXPECT_EQ(captured[0], (TDeviceCommand { "#s", dckPacket, false, false, false, false }));
+    EXPECT_EQ(captured[2], (TDeviceCommand { "#n", dckPacket, true, false, false, false }));
+    EXPECT_NO_THROW(Session.ReplayCommand(captured[0]));
+    EXPECT_NO_THROW(Session.ReplayCommand(captured[2]));
+}
