@@ -6,6 +6,7 @@
 #include "Configuration.h"
 #include "DateTimeSelector.h"
 #include "FormDateTime.h"
+#include "Frame.PrintTextEditor.h"
 #include "ImageStore.h"
 #include "Operations.Registry.h"
 #include "Operations.Views.ComboCommand.h"
@@ -23,6 +24,7 @@
 #include "Operations.Views.SingleEdit.h"
 #include "Protocol.Commands.Memo.h"
 #include "Protocol.Commands.SimpleCommands.h"
+#include "Protocol.SequenceCodec.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.RadioGroup.h"
@@ -51,6 +53,7 @@
 #include <QTabWidget>
 #include <QTime>
 #include <QToolBox>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <utility>
@@ -405,6 +408,8 @@ TStateControlKind StateControlKind(const QObject* control)
         return TStateControlKind::Memo;
     if (qobject_cast<const TDateTimeSelector*>(control))
         return TStateControlKind::DateSelector;
+    if (qobject_cast<const TPrintTextEditorFrame*>(control))
+        return TStateControlKind::PrintTextEditor;
     if (qobject_cast<const QPushButton*>(control))
         return TStateControlKind::Button;
     return TStateControlKind::Other;
@@ -425,6 +430,8 @@ QString ControlClassName(const QObject* control)
         return QStringLiteral("TMemo");
     case TStateControlKind::DateSelector:
         return QStringLiteral("TDateTimeSelector");
+    case TStateControlKind::PrintTextEditor:
+        return TPrintTextEditorFrame::ClassName();
     case TStateControlKind::Button:
         return QStringLiteral("TButton");
     case TStateControlKind::Other:
@@ -492,6 +499,57 @@ QString EscapeEdgeBlanks(const QString& text)
     while (end > start && text[end - 1] == QLatin1Char(' '))
         --end;
     return escaped.repeated(start) + text.mid(start, end - start) + escaped.repeated(text.size() - end);
+}
+
+QString EncodeReadableLine(const QString& line)
+{
+    QString readable;
+    for (const QChar c : line) {
+        if (c.unicode() < 0x20)
+            readable += Protocol::SequenceCodec::EncodeSequence(QByteArray(1, char(c.unicode())));
+        else if (c == QLatin1Char('<'))
+            // A typed "<ESC>" must read back as the five characters it is.
+            readable += QLatin1String("<#$3C>");
+        else
+            readable += c;
+    }
+    return readable;
+}
+
+QString DecodeReadableLine(const QString& readable)
+{
+    QString line;
+    qsizetype i = 0;
+    while (i < readable.size()) {
+        if (readable[i] != QLatin1Char('<')) {
+            line += readable[i++];
+            continue;
+        }
+        bool matched = false;
+        if (i + 5 < readable.size() && readable.mid(i, 3) == QLatin1String("<#$")
+            && readable[i + 5] == QLatin1Char('>')) {
+            bool ok = false;
+            const int value = readable.mid(i + 3, 2).toInt(&ok, 16);
+            if (ok) {
+                line += QChar(value);
+                i += 6;
+                matched = true;
+            }
+        }
+        for (const auto& name : Protocol::SequenceCodec::SequenceNames) {
+            if (matched)
+                break;
+            const QLatin1String text(name.Name);
+            if (readable.mid(i, text.size()) == text) {
+                line += QChar(name.Byte);
+                i += text.size();
+                matched = true;
+            }
+        }
+        if (!matched)
+            line += readable[i++];
+    }
+    return line;
 }
 
 void LoadIniLines(TSnapshotStore& store, const QStringList& lines)
@@ -642,6 +700,32 @@ void TOperationView::SaveState()
             break;
         }
     }
+    int editorCount = 0;
+    for (QObject* control : controls) {
+        auto* editor = qobject_cast<TPrintTextEditorFrame*>(control);
+        if (!editor)
+            continue;
+        ++editorCount;
+        const QString key = control->objectName().isEmpty()
+            ? TPrintTextEditorFrame::ClassName() + QLatin1Char('#') + QString::number(editorCount)
+            : control->objectName();
+        const QString base = key + QLatin1String("_Ed");
+        store.WriteString(section, base + QLatin1String("_Typ"), editor->PrinterType->currentText());
+        store.WriteInteger(section, base + QLatin1String("_TypIdx"), editor->PrinterType->currentIndex());
+        const QString text = editor->FormattedText();
+        const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+        store.WriteInteger(section, base + QLatin1String("_Linie"), int(lines.size()));
+        for (int i = 0; i < lines.size(); ++i)
+            store.WriteString(
+                section, base + QLatin1Char('_') + QString::number(i), EscapeEdgeBlanks(EncodeReadableLine(lines[i])));
+        // Lines left over from a longer text go.
+        for (int i = int(lines.size());; ++i) {
+            const QString stale = base + QLatin1Char('_') + QString::number(i);
+            if (!store.ValueExists(section, stale))
+                break;
+            store.DeleteKey(section, stale);
+        }
+    }
     if (!InSnapshot())
         return;
     int memoCount = 0;
@@ -705,6 +789,32 @@ void TOperationView::LoadState()
         }
         default:
             break;
+        }
+    }
+    int editorCount = 0;
+    for (QObject* control : controls) {
+        auto* editor = qobject_cast<TPrintTextEditorFrame*>(control);
+        if (!editor)
+            continue;
+        ++editorCount;
+        const QString key = control->objectName().isEmpty()
+            ? TPrintTextEditorFrame::ClassName() + QLatin1Char('#') + QString::number(editorCount)
+            : control->objectName();
+        const QString base = key + QLatin1String("_Ed");
+        const int typeIndex = store.ReadInteger(section, base + QLatin1String("_TypIdx"), -1);
+        if (typeIndex >= 0)
+            editor->SelectPrinterType(typeIndex);
+        else if (store.ValueExists(section, base + QLatin1String("_Typ")))
+            editor->SetPrinterTypeText(store.ReadString(section, base + QLatin1String("_Typ"), QString()));
+        const int count = store.ReadInteger(section, base + QLatin1String("_Linie"), -1);
+        if (count == 0) {
+            editor->Clear();
+        } else if (count > 0) {
+            QStringList lines;
+            for (int i = 0; i < count; ++i)
+                lines << DecodeReadableLine(
+                    store.ReadString(section, base + QLatin1Char('_') + QString::number(i), QString()));
+            editor->SetFormattedText(lines.join(QLatin1Char('\n')));
         }
     }
     if (InSnapshot()) {
@@ -920,6 +1030,20 @@ void TOperationView::AssignButtonImage(QAbstractButton* button, const QString& i
 QString TOperationView::ButtonImageName(const QAbstractButton* button)
 {
     return button ? button->property(ImageNameProperty).toString() : QString();
+}
+
+void TOperationView::wheelEvent(QWheelEvent* event)
+{
+    for (QObject* control : OwnedControls(this))
+        if (auto* editor = qobject_cast<TPrintTextEditorFrame*>(control))
+            if (editor->isVisible()) {
+                if (editor->WheelScroll(event->angleDelta().y(), event->globalPosition().toPoint())) {
+                    event->accept();
+                    return;
+                }
+                break;
+            }
+    event->ignore();
 }
 
 bool TOperationView::event(QEvent* event)

@@ -194,6 +194,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A wheel turn no control used scrolls the first showing print-text
+    // editor.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QString LineOfMemo(const QPlainTextEdit* memo, int index) const;
@@ -216,12 +219,14 @@ enum class TStateControlKind
     RadioGroup,
     Memo,
     DateSelector,
+    PrintTextEditor,
     Button,
     Other,
 };
 
 // The kind of a control and its fixed class name ("TEdit", "TComboBox",
-// "TCheckBox", "TRadioGroup", "TMemo", "TDateTimeSelector", "TButton").
+// "TCheckBox", "TRadioGroup", "TMemo", "TDateTimeSelector",
+// "TPrintTextEditorFrame", "TButton").
 TStateControlKind StateControlKind(const QObject* control);
 QString ControlClassName(const QObject* control);
 
@@ -243,6 +248,12 @@ QString MemoText(const QPlainTextEdit* memo);
 
 // Every blank at either end becomes "<#$20>".
 QString EscapeEdgeBlanks(const QString& text);
+
+// A print-text editor line in readable sequence notation: control
+// characters by name or as "<#$hh>", "<" as "<#$3C>", every other character
+// (Polish letters too) as it is; and back.
+QString EncodeReadableLine(const QString& line);
+QString DecodeReadableLine(const QString& readable);
 
 // Fills a snapshot store from INI lines: empty and ";" lines skipped, lines
 // before the first section ignored, a key line needs "=" at its second

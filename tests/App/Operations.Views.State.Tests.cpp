@@ -3,6 +3,7 @@
 #include "Configuration.h"
 #include "DateTimeSelector.h"
 #include "FormDateTime.h"
+#include "Frame.PrintTextEditor.h"
 #include "UI.RadioGroup.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +291,65 @@ TEST(ViewLayout, SpreadControlsInMovesNothingWhenTooNarrow)
     EXPECT_EQ(a.geometry(), QRect(4, 10, 44, 20));
     EXPECT_EQ(b.geometry(), QRect(52, 10, 45, 20)); // the last takes the rest
     EXPECT_EQ(label.x(), 4);
+}
+
+namespace {
+
+// A view with one unnamed print-text editor.
+class TEditorView : public TOperationView
+{
+public:
+    TEditorView()
+        : Editor(new TPrintTextEditorFrame(this))
+    {
+    }
+    QString ClassName() const override { return QStringLiteral("TEditorView"); }
+    TPrintTextEditorFrame* Editor;
+};
+
+} // namespace
+
+TEST_F(ViewState, APrintTextEditorKeepsItsLinesAndDropsStaleOnes)
+{
+    const QString section = QStringLiteral("Operacja.TEditorView");
+    TIniFile& ini = Configuration::Config().Ini();
+    ini.EraseSection(section);
+    TEditorView view;
+    view.Editor->SelectPrinterType(2);
+    view.Editor->SetFormattedText(QStringLiteral("a\nb\nc\nd\ne"));
+    view.SaveState();
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_Linie"), QString()), "5");
+    view.Editor->SetFormattedText(QStringLiteral(" żółw \n\x1B+Gruby\n<ESC> wpisane"));
+    view.SaveState();
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_Linie"), QString()), "3");
+    EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_3")));
+    EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_4")));
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_0"), QString()),
+        QStringLiteral("<#$20>żółw<#$20>"));
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_1"), QString()), "<ESC>+Gruby");
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_TypIdx"), QString()), "2");
+
+    TEditorView restored;
+    restored.LoadState();
+    EXPECT_EQ(restored.Editor->FormattedText(), view.Editor->FormattedText());
+    EXPECT_EQ(restored.Editor->PrinterType->currentIndex(), 2);
+
+    QStringList snapshot;
+    view.CaptureSnapshot(snapshot);
+    TEditorView copy;
+    copy.ApplySnapshot(snapshot);
+    EXPECT_EQ(copy.Editor->FormattedText(), view.Editor->FormattedText());
+    copy.ApplySnapshot(
+        { QStringLiteral("[Operacja.TEditorView]"), QStringLiteral("TPrintTextEditorFrame#1_Ed_Linie=0") });
+    EXPECT_TRUE(copy.Editor->FormattedText().isEmpty());
+    ini.EraseSection(section);
+}
+
+TEST(ViewStateText, ReadableLinesRoundTripEveryCharacter)
+{
+    const QString line = QStringLiteral("\x1B|Zażółć <CR> <#$41> \t koniec");
+    const QString readable = EncodeReadableLine(line);
+    EXPECT_FALSE(readable.contains(QChar(0x1B)));
+    EXPECT_EQ(DecodeReadableLine(readable), line);
+    EXPECT_EQ(DecodeReadableLine(QStringLiteral("<#$20>a<CR><xyz")), QStringLiteral(" a\r<xyz"));
 }
