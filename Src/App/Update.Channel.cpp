@@ -1,0 +1,10 @@
+#include "Update.Channel.h"
+
+namespace Update::Channel {
+
+bool IsAvailable()
+{
+    return false;
+}
+
+} // namespace Update::Channel
