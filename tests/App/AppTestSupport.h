@@ -50,6 +50,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(5);
     }
     return true;

@@ -1,0 +1,30 @@
+#include "App.Application.h"
+#include "App.MainWindow.h"
+#include "App.Session.h"
+#include "Configuration.h"
+#include "ImageStore.h"
+#include "Translation.UI.h"
+
+#include <QStringList>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    App::Session::StartUnit();
+    Translation::UI::ApplyStartupLanguage();
+    const auto imageStore = std::make_unique<TImageStore>();
+    int result = 0;
+    {
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        TMainWindow mainWindow(arguments);
+        mainWindow.show();
+        result = TApplication::exec();
+    }
+    App::Session::FreeSession();
+    App::Session::FreeLoggers();
+    Configuration::FreeConfig();
+    return result;
+}
