@@ -28,6 +28,7 @@
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.RadioGroup.h"
+#include "UI.StringGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -245,30 +246,28 @@ bool ParseIniInteger(const QString& text, int& value)
     return ok;
 }
 
-// The settings file's document as a view state store.
-class TIniStateStore : public TViewStateStore
+// The settings file's document as a view state store. It asks for the
+// application-wide store on every call, as that may be freed and opened
+// again.
+class TSettingsStateStore : public TViewStateStore
 {
 public:
-    explicit TIniStateStore(TIniFile& ini)
-        : FIni(ini)
-    {
-    }
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const override
     {
-        return FIni.ReadString(section, key, defaultValue);
+        return Ini().ReadString(section, key, defaultValue);
     }
     void WriteString(const QString& section, const QString& key, const QString& value) override
     {
-        FIni.WriteString(section, key, value);
+        Ini().WriteString(section, key, value);
     }
     bool ValueExists(const QString& section, const QString& key) const override
     {
-        return FIni.ValueExists(section, key);
+        return Ini().ValueExists(section, key);
     }
-    void DeleteKey(const QString& section, const QString& key) override { FIni.DeleteKey(section, key); }
+    void DeleteKey(const QString& section, const QString& key) override { Ini().DeleteKey(section, key); }
 
 private:
-    TIniFile& FIni;
+    static TIniFile& Ini() { return Configuration::Config().Ini(); }
 };
 
 bool SameName(const QString& a, const QString& b)
@@ -663,14 +662,8 @@ TViewStateStore& TOperationView::StateStore()
 {
     if (FStateStore)
         return *FStateStore;
-    static std::unique_ptr<TIniStateStore> settings;
-    static TIniFile* settingsIni = nullptr;
-    // The settings store may be freed and opened again (FreeConfig).
-    if (!settings || settingsIni != &Configuration::Config().Ini()) {
-        settingsIni = &Configuration::Config().Ini();
-        settings = std::make_unique<TIniStateStore>(*settingsIni);
-    }
-    return *settings;
+    static TSettingsStateStore settings;
+    return settings;
 }
 
 void TOperationView::SaveState()
@@ -926,6 +919,88 @@ bool TOperationView::IsSecret(const QObject* control) const
 bool TOperationView::ActionRunning() const
 {
     return IsRunningWithin(this);
+}
+
+// ---------------------------------------------------------------------------
+// Grid state
+
+void TOperationView::SaveGridState(const TStringGrid* grid, const QString& prefix)
+{
+    if (!grid)
+        return;
+    TViewStateStore& store = StateStore();
+    const QString section = StateSection();
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const QString key = prefix + QString::number(col) + QLatin1Char('x') + QString::number(row);
+            const QString text = grid->Cells(col, row);
+            if (!text.isEmpty())
+                store.WriteString(section, key, text);
+            else if (store.ValueExists(section, key))
+                store.DeleteKey(section, key);
+        }
+}
+
+void TOperationView::LoadGridState(TStringGrid* grid, const QString& prefix)
+{
+    if (!grid)
+        return;
+    TViewStateStore& store = StateStore();
+    const QString section = StateSection();
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const QString key = prefix + QString::number(col) + QLatin1Char('x') + QString::number(row);
+            if (store.ValueExists(section, key))
+                grid->SetCells(col, row, store.ReadString(section, key, QString()));
+            else if (InSnapshot())
+                grid->SetCells(col, row, QString());
+        }
+}
+
+void TOperationView::ClearGrid(TStringGrid* grid)
+{
+    if (!grid)
+        return;
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col)
+            grid->SetCells(col, row, QString());
+}
+
+void TOperationView::ExportGridToFile(const TStringGrid* grid, const QString& fileName)
+{
+    if (!grid)
+        return;
+    int lastRow = grid->FixedRows() - 1;
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col)
+            if (!grid->Cells(col, row).isEmpty())
+                lastRow = row;
+    TIniFile ini(fileName);
+    for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+        const QString section = QStringLiteral("Column_") + QString::number(col - grid->FixedCols());
+        ini.EraseSection(section);
+        for (int row = grid->FixedRows(); row <= lastRow; ++row)
+            ini.WriteString(
+                section, QStringLiteral("Row_") + QString::number(row - grid->FixedRows()), grid->Cells(col, row));
+    }
+    ini.UpdateFile();
+}
+
+void TOperationView::ImportGridFromFile(TStringGrid* grid, const QString& fileName)
+{
+    if (!grid)
+        return;
+    const TIniFile ini(fileName);
+    ClearGrid(grid);
+    for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+        const QString section = QStringLiteral("Column_") + QString::number(col - grid->FixedCols());
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+            const QString key = QStringLiteral("Row_") + QString::number(row - grid->FixedRows());
+            if (!ini.ValueExists(section, key))
+                break;
+            grid->SetCells(col, row, ini.ReadString(section, key, QString()));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

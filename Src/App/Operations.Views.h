@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 class TDeviceSession;
+class TStringGrid;
 
 // The busy runner: the one path by which any device action runs. One action
 // at a time, with the wait cursor, the busy listeners told before and after,
@@ -177,6 +178,19 @@ public:
     // is captured or applied.
     TViewStateStore& StateStore();
     bool InSnapshot() const { return FStateStore != nullptr; }
+
+    // Grid state, for views with string grids: the cells of the non-fixed
+    // rows (every column) under prefix + column + "x" + row.
+    void SaveGridState(const TStringGrid* grid, const QString& prefix);
+    // A missing key clears its cell only while a snapshot is applied.
+    void LoadGridState(TStringGrid* grid, const QString& prefix);
+    static void ClearGrid(TStringGrid* grid);
+    // The non-fixed columns as sections "Column_<c>" of an INI file with
+    // keys "Row_<r>", both counted from the first non-fixed one, down to the
+    // last row with any text. Raises EIniFileError when the file cannot be
+    // read or written.
+    static void ExportGridToFile(const TStringGrid* grid, const QString& fileName);
+    static void ImportGridFromFile(TStringGrid* grid, const QString& fileName);
 
     // Layout services. Qt lays out in device-independent pixels, so the
     // design sizes need no scaling by the screen's pixels per inch.

@@ -5,6 +5,7 @@
 #include "FormDateTime.h"
 #include "Frame.PrintTextEditor.h"
 #include "UI.RadioGroup.h"
+#include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -352,4 +354,103 @@ TEST(ViewStateText, ReadableLinesRoundTripEveryCharacter)
     EXPECT_FALSE(readable.contains(QChar(0x1B)));
     EXPECT_EQ(DecodeReadableLine(readable), line);
     EXPECT_EQ(DecodeReadableLine(QStringLiteral("<#$20>a<CR><xyz")), QStringLiteral(" a\r<xyz"));
+}
+
+namespace {
+
+// A view with a grid of one fixed row and one fixed column.
+class TGridView : public TOperationView
+{
+public:
+    TGridView()
+        : Grid(new TStringGrid(this))
+    {
+        Grid->SetColCount(3);
+        Grid->SetRowCount(4);
+        Grid->SetFixedCols(1);
+        Grid->SetFixedRows(1);
+        Grid->SetCells(1, 0, QStringLiteral("Nazwa"));
+    }
+    QString ClassName() const override { return QStringLiteral("TGridView"); }
+    void SaveState() override
+    {
+        TOperationView::SaveState();
+        SaveGridState(Grid, QStringLiteral("Cell"));
+    }
+    void LoadState() override
+    {
+        TOperationView::LoadState();
+        LoadGridState(Grid, QStringLiteral("Cell"));
+    }
+    TStringGrid* Grid;
+};
+
+} // namespace
+
+TEST_F(ViewState, GridCellsAreKeptByAbsoluteColumnAndRow)
+{
+    const QString section = QStringLiteral("Operacja.TGridView");
+    TIniFile& ini = Configuration::Config().Ini();
+    ini.EraseSection(section);
+    TGridView view;
+    view.Grid->SetCells(0, 1, QStringLiteral("1"));
+    view.Grid->SetCells(2, 3, QStringLiteral("ostatnia"));
+    view.Grid->SetCells(1, 2, QStringLiteral("środek"));
+    view.SaveState();
+    EXPECT_EQ(ini.ReadSection(section),
+        (QStringList { QStringLiteral("Cell0x1"), QStringLiteral("Cell1x2"), QStringLiteral("Cell2x3") }));
+    view.Grid->SetCells(1, 2, QString());
+    view.SaveState();
+    EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("Cell1x2")));
+
+    TGridView restored;
+    restored.Grid->SetCells(1, 1, QStringLiteral("zostaje"));
+    restored.LoadState();
+    EXPECT_EQ(restored.Grid->Cells(2, 3), QStringLiteral("ostatnia"));
+    EXPECT_EQ(restored.Grid->Cells(1, 1), QStringLiteral("zostaje"));
+    // Applying a snapshot clears what it does not hold.
+    QStringList snapshot;
+    view.CaptureSnapshot(snapshot);
+    restored.ApplySnapshot(snapshot);
+    EXPECT_TRUE(restored.Grid->Cells(1, 1).isEmpty());
+    EXPECT_EQ(restored.Grid->Cells(1, 0), QStringLiteral("Nazwa")); // fixed rows are not state
+    ini.EraseSection(section);
+}
+
+TEST(GridFiles, ExportAndImportTheNonFixedColumns)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("siatka.ini"));
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(5);
+    grid.SetFixedCols(1);
+    grid.SetFixedRows(1);
+    grid.SetCells(1, 1, QStringLiteral("a"));
+    grid.SetCells(2, 3, QStringLiteral("ż"));
+    TOperationView::ExportGridToFile(&grid, fileName);
+    const TIniFile file(fileName);
+    EXPECT_EQ(file.ReadSections(), (QStringList { QStringLiteral("Column_0"), QStringLiteral("Column_1") }));
+    EXPECT_EQ(file.ReadSection(QStringLiteral("Column_0")),
+        (QStringList { QStringLiteral("Row_0"), QStringLiteral("Row_1"), QStringLiteral("Row_2") }));
+    EXPECT_EQ(file.ReadString(QStringLiteral("Column_1"), QStringLiteral("Row_2"), QString()), QStringLiteral("ż"));
+
+    TStringGrid copy;
+    copy.SetColCount(3);
+    copy.SetRowCount(3); // shorter: the last row read is the grid's last
+    copy.SetFixedCols(1);
+    copy.SetFixedRows(1);
+    copy.SetCells(2, 2, QStringLiteral("stare"));
+    TOperationView::ImportGridFromFile(&copy, fileName);
+    EXPECT_EQ(copy.Cells(1, 1), QStringLiteral("a"));
+    EXPECT_TRUE(copy.Cells(2, 2).isEmpty());
+
+    TStringGrid empty;
+    empty.SetColCount(2);
+    empty.SetRowCount(3);
+    empty.SetFixedRows(1);
+    TOperationView::ExportGridToFile(&empty, fileName);
+    const TIniFile emptied(fileName);
+    EXPECT_TRUE(emptied.ReadSection(QStringLiteral("Column_0")).isEmpty());
+    EXPECT_TRUE(emptied.ReadSection(QStringLiteral("Column_1")).isEmpty());
 }
