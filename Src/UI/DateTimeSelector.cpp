@@ -151,6 +151,11 @@ TDateTimeSelector::TDateTimeSelector(QWidget* owner)
     SetDateTime(start);
 }
 
+TDateTimeForm* TDateTimeSelector::DropForm() const
+{
+    return FDropForm;
+}
+
 TDateTimeSelector::~TDateTimeSelector()
 {
     // An open drop-down is a child of this selector; it goes with it.

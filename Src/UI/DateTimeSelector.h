@@ -74,7 +74,7 @@ public:
     QLabel* Second() const { return FFields[5]; }
     int ActiveIndex() const { return FActiveIndex; }
     QToolButton* Button() const { return FButton; }
-    TDateTimeForm* DropForm() const { return FDropForm; }
+    TDateTimeForm* DropForm() const;
 
 Q_SIGNALS:
     // After every write of a field. The sender is the selector, or the
