@@ -5,6 +5,7 @@
 #include "ImageStore.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.LabelFit.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -83,6 +84,7 @@ TDetectForm::TDetectForm(QWidget* owner, TScanKind scanKind)
     ImageStore::AssignButtonIcon(FCancelBtn, QStringLiteral("fiscalprintercancel"));
 
     Translation::UI::TranslateComponent(this);
+    UI::LabelFit::FitLabels(this);
     if (owner) {
         const QRect area = owner->window()->frameGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);

@@ -6,6 +6,7 @@
 #include "Protocol.CharSets.h"
 #include "Translation.UI.h"
 #include "UI.InputFilters.h"
+#include "UI.LabelFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,7 @@ TNetParamsForm::TNetParamsForm(QWidget* owner)
     connect(FDefaultsBtn, &QPushButton::clicked, this, [this] { DefaultsClick(); });
 
     Translation::UI::TranslateComponent(this);
+    UI::LabelFit::FitLabels(this);
     if (owner) {
         const QRect area = owner->window()->frameGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);

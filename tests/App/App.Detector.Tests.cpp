@@ -331,7 +331,7 @@ TEST_F(DetectorTest, NetworkSearchWithoutPortsOrSubnetScansNothing)
     EXPECT_TRUE(LogLines.isEmpty());
 
     scan.Ports = { 6001 };
-    for (const QString bad : { u"127.0.0.%s"_s, u"127.0.%d.%d"_s, u"127.0.0.1"_s }) {
+    for (const QString& bad : { u"127.0.0.%s"_s, u"127.0.%d.%d"_s, u"127.0.0.1"_s }) {
         LogLines.clear();
         scan.Template = bad;
         EXPECT_TRUE(DetectNetworkDevices(scan, {}, {}).isEmpty());
