@@ -7,6 +7,7 @@
 #include "Communication.SerialPort.h"
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "Operations.Views.h"
 #include "Protocol.Commands.Cash.h"
 #include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Encoding.h"
@@ -396,7 +397,16 @@ bool CurrentConnectionDevice(TDetectedDevice& device)
         current.Speed = 0;
     if (current.Port.isEmpty())
         return false;
-    current.Info = DescribeDevice(session);
+    // The application's own link: the identification takes the busy runner
+    // like any other action on it. Should another action hold it, the port
+    // is left to the search, which finds it locked and skips it.
+    bool identified = false;
+    Operations::Views::RunBusy([&] {
+        current.Info = DescribeDevice(session);
+        identified = true;
+    });
+    if (!identified)
+        return false;
     current.Caption = SerialCaption(current.Port, current.Speed);
     device = current;
     return true;

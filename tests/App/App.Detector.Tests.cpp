@@ -1,5 +1,6 @@
 #include "App.Detector.h"
 
+#include "App.Session.h"
 #include "Communication.Config.Utils.h"
 #include "Device.Session.h"
 #include "PrinterEmulatorFixture.h"
@@ -180,6 +181,45 @@ TEST_F(DetectorTest, SerialSearchSkipsTheLivePortRepeatsAndClosedPortsAndTriesEv
     EXPECT_EQ(progress.Calls.front().Position, 0);
     EXPECT_EQ(progress.Calls.back().Text, "ttyNONE @ 9600 bit/s");
     EXPECT_EQ(progress.Calls.back().Position, 5 * 5 + 5);
+}
+
+TEST_F(DetectorTest, SerialSearchListsTheLiveSerialLinkFirstAndLeavesItsPortAlone)
+{
+    Printer.SetResponder(TPrinterAnswers().Responder());
+    const QString path = Printer.OpenPseudoTerminal();
+    TDeviceSession& session = App::Session::Session();
+    session.Open(EmulatorConfig::Serial(path, 500, 500));
+    ASSERT_TRUE(session.IsConnected());
+
+    int probes = 0;
+    TSerialScan scan;
+    scan.PortNames = { path.toUpper(), "ttyOTHER" };
+    scan.CurrentDevice = CurrentConnectionDevice;
+    scan.Probe = [&](const QString&, QString&) {
+        ++probes;
+        return false;
+    };
+    scan.Log = LogProc();
+    const QList<TDetectedDevice> devices = DetectSerialDevices(scan, {}, {});
+    session.Close();
+
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices[0].Port, path);
+    EXPECT_EQ(devices[0].Speed, 115200);
+    EXPECT_EQ(devices[0].Caption, path + " @ 115200 bit/s");
+    EXPECT_EQ(devices[0].Info, "ORVANTA HD (wersja 2.05), nr ABC12345, port RS232");
+    EXPECT_EQ(devices[0].ConfigString, EmulatorConfig::Serial(path, 500, 500));
+    // Only the other port was probed.
+    EXPECT_EQ(probes, 5);
+    EXPECT_EQ(LogLines.first(), "Wykrywanie " + path.toUpper() + ": port bieżącego połączenia (urządzenie znane)");
+
+    // A link over TCP/IP is no serial printer to list.
+    TDetectedDevice device;
+    session.Open(EmulatorConfig::Client(Printer.Listen(), 300));
+    ASSERT_TRUE(session.IsConnected());
+    EXPECT_FALSE(CurrentConnectionDevice(device));
+    session.Close();
+    EXPECT_FALSE(CurrentConnectionDevice(device));
 }
 
 TEST_F(DetectorTest, SerialSearchStopsAtTheProgressCallThatAborts)
@@ -415,6 +455,15 @@ TEST(DetectorArp, ParseArpTableKeepsCompleteEntriesAndPrefersTheMakersDevices)
         EXPECT_EQ(ParseArpTable(table, c.Prefix), c.Expected) << c.Prefix;
     EXPECT_TRUE(ParseArpTable("", "").isEmpty());
     EXPECT_TRUE(ParseArpTable("IP address HW type Flags\ngarbage line\n", "").isEmpty());
+}
+
+TEST(DetectorArp, ReadArpAddressesReadsTheKernelsTable)
+{
+    QFile table("/proc/net/arp");
+    if (!table.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no neighbour table here";
+    const QString text = QString::fromLatin1(table.readAll());
+    EXPECT_EQ(ReadArpAddresses(""), ParseArpTable(text, ""));
 }
 
 TEST(DetectorTemplate, SubnetTemplatesHoldOneHostPlaceholder)
