@@ -229,6 +229,13 @@ void TDetectForm::reject()
     TModalForm::reject();
 }
 
+void TDetectForm::done(int result)
+{
+    if (FScanning)
+        FAbort = true;
+    TModalForm::done(result);
+}
+
 void TDetectForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

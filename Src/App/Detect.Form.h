@@ -46,6 +46,8 @@ public:
     QPushButton* CancelButton() const { return FCancelBtn; }
 
     void reject() override;
+    // OK during the search (a device is found already) also stops it.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "../UI/ModalAnswerer.h"
 #include "Common.Dialogs.InputBox.h"
 #include "Common.Exception.h"
+#include "Communication.Config.Utils.h"
 #include "Configuration.h"
 #include "PrinterEmulatorFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace App::Detector;
+using Communication::Config::Utils::ReadConfigValue;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -222,6 +224,34 @@ TEST_F(DetectFormTest, CancelStopsTheSearchInEveryPhaseAndASecondCancelCloses)
         EXPECT_TRUE(cancelled) << phase;
         EXPECT_EQ(stepsAfterCancel, 0) << phase;
     }
+}
+
+TEST_F(DetectFormTest, OKDuringTheSearchTakesTheSelectedDeviceAndStopsTheSearch)
+{
+    QStringList probed;
+    Detect::Form::SerialScanFactory = [&] {
+        TSerialScan scan;
+        scan.PortNames = { "ttyA", "ttyB", "ttyC" };
+        scan.Probe = [&](const QString& config, QString&) {
+            probed << ReadConfigValue(config, "PortName", "");
+            if (probed.size() == 2)
+                OpenForm()->OKButton()->click();
+            return true;
+        };
+        return scan;
+    };
+    TModalAnswerer answerer;
+    answerer.Then([&](QDialog& dialog) {
+        auto& form = static_cast<TDetectForm&>(dialog);
+        form.show();
+        EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+        EXPECT_TRUE(form.Aborted());
+        return form.result();
+    });
+    TDetectedDevice device;
+    ASSERT_TRUE(Detect::Form::DetectSerialDevice(nullptr, device));
+    EXPECT_EQ(device.Port, "ttyA");
+    EXPECT_EQ(probed, QStringList({ "ttyA", "ttyB" }));
 }
 
 TEST_F(DetectFormTest, ASearchThatFailsEndsTheScanningStateAndCancelCloses)
