@@ -3,6 +3,7 @@
 #include "App.Session.h"
 #include "Configuration.h"
 #include "ImageStore.h"
+#include "Settings.Form.h"
 #include "Translation.UI.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     App::Session::StartUnit();
     Translation::UI::ApplyStartupLanguage();
+    Settings::Form::InstallWindowHook();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {
