@@ -4,6 +4,7 @@
 #include "App.Console.h"
 #include "App.Desktop.h"
 #include "App.ExceptionGuard.h"
+#include "App.Manual.h"
 #include "App.Session.h"
 #include "App.Version.h"
 #include "Common.Dialogs.h"
@@ -36,7 +37,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -947,20 +947,8 @@ void TMainWindow::UpdateCaption()
 
 void TMainWindow::OpenManual()
 {
-    const bool english = Translation::GetLanguage() == Translation::LanguageEnglish;
-    const QString name = english ? QStringLiteral("Pelmar3 Manual.pdf") : QStringLiteral("Instrukcja Pelmar3.pdf");
-    const QString resource = english ? QStringLiteral(":/Manual_EN") : QStringLiteral(":/Manual_PL");
-    QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(path)) {
-        path = Configuration::SettingsFolder() + name;
-        QFile source(resource);
-        if (source.open(QIODevice::ReadOnly)) {
-            QSaveFile target(path);
-            if (target.open(QIODevice::WriteOnly) && target.write(source.readAll()) == source.size())
-                target.commit();
-        }
-    }
-    if (QFileInfo::exists(path)) {
+    const QString path = App::Manual::PrepareManual(Translation::GetLanguage());
+    if (QFileInfo(path).isFile()) {
         App::Desktop::OpenFile(path);
         return;
     }

@@ -8,6 +8,7 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
+#include "ManualPdf.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -920,28 +922,72 @@ TEST_F(MainWindowTest, TheOperationsWindowServesThePrintoutEditor)
     EXPECT_FALSE(Hooks::EditNonFiscalPrintout);
 }
 
+// The one test that puts a manual beside the program: every other way to the
+// manual runs in it too, so that no parallel test sees that file.
 TEST_F(MainWindowTest, TheManual)
 {
     Create();
-    const QString copy = Configuration::SettingsFolder() + "Instrukcja Pelmar3.pdf";
-    QFile::remove(copy);
+    struct TCase
+    {
+        QAction* Language;
+        const char* FileName;
+    };
+    const TCase cases[] = {
+        { Window->LanguagePolish, "Instrukcja Pelmar3.pdf" },
+        { Window->LanguageEnglish, "Pelmar3 Manual.pdf" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.FileName);
+        c.Language->trigger();
+        const QString copy = Configuration::SettingsFolder() + QString::fromUtf8(c.FileName);
+        // What an earlier run left there is rendered anew.
+        QFile stale(copy);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+        stale.close();
+
+        Desktop.Urls.clear();
+        Window->actManual->trigger();
+        EXPECT_TRUE(Dialogs.Titles.isEmpty());
+        ASSERT_EQ(Desktop.Urls.size(), 1u);
+        EXPECT_EQ(Desktop.Urls.at(0), QUrl::fromLocalFile(copy));
+        const ManualPdf::TInfo pdf = ManualPdf::Inspect(copy);
+        EXPECT_TRUE(pdf.Valid);
+        EXPECT_GT(pdf.Pages, 1);
+
+        // A manual beside the program wins and stays as it is.
+        const QString beside
+            = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromUtf8(c.FileName);
+        QFile own(beside);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("%PDF-1.4 own");
+        own.close();
+        QFile::remove(copy);
+        Desktop.Urls.clear();
+        Window->actManual->trigger();
+        QFile::remove(beside);
+        ASSERT_EQ(Desktop.Urls.size(), 1u);
+        EXPECT_EQ(Desktop.Urls.at(0), QUrl::fromLocalFile(beside));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+    Window->LanguagePolish->trigger();
+
+    // Nothing can be written where the copy goes: the user is told where the
+    // file belongs, and nothing is opened.
+    const QString blocked = Configuration::SettingsFolder() + "Instrukcja Pelmar3.pdf";
+    QFile::remove(blocked);
+    ASSERT_TRUE(QDir().mkpath(blocked));
     QString message;
     Dialogs.Then([&](QDialog& dialog) {
         message = MessageOf(dialog);
         return int(UI::Modal::mrOk);
     });
+    Desktop.Urls.clear();
     Window->actManual->trigger();
+    QDir(blocked).removeRecursively();
     EXPECT_EQ(Dialogs.Titles, QStringList { "Instrukcja" });
-    EXPECT_EQ(message, "Nie znaleziono pliku instrukcji:\n" + copy + "\n\nUmieść plik instrukcji obok programu.");
+    EXPECT_EQ(message, "Nie znaleziono pliku instrukcji:\n" + blocked + "\n\nUmieść plik instrukcji obok programu.");
     EXPECT_TRUE(Desktop.Urls.empty());
-
-    QFile file(copy);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    Window->actManual->trigger();
-    ASSERT_EQ(Desktop.Urls.size(), 1u);
-    EXPECT_EQ(Desktop.Urls.at(0), QUrl::fromLocalFile(copy));
-    QFile::remove(copy);
 }
 
 } // namespace

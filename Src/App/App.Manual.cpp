@@ -1,0 +1,103 @@
+#include "App.Manual.h"
+
+#include "Configuration.h"
+#include "Translation.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+// The manual shows toolbar buttons by their pictures: "icon:<name>" is the
+// full-colour icon of that name, drawn large enough to stay sharp on paper.
+class TManualDocument : public QTextDocument
+{
+public:
+    static constexpr int IconPixels = 128;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("icon"))
+            return QTextDocument::loadResource(type, name);
+        QSvgRenderer renderer(QStringLiteral(":/icons/full/%1.svg").arg(name.path()));
+        if (!renderer.isValid())
+            return {};
+        QImage image(IconPixels, IconPixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        return image;
+    }
+};
+
+} // namespace
+
+namespace App::Manual {
+
+QString FileName(quint8 language)
+{
+    return language == Translation::LanguageEnglish ? QStringLiteral("Pelmar3 Manual.pdf")
+                                                    : QStringLiteral("Instrukcja Pelmar3.pdf");
+}
+
+QString ResourceName(quint8 language)
+{
+    return language == Translation::LanguageEnglish ? QStringLiteral(":/Manual_EN") : QStringLiteral(":/Manual_PL");
+}
+
+bool RenderPdf(const QString& resourceName, const QString& fileName)
+{
+    QFile source(resourceName);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    TManualDocument document;
+    QFont font(QStringLiteral("DejaVu Sans"), 10);
+    font.setStyleHint(QFont::SansSerif);
+    document.setDefaultFont(font);
+    document.setHtml(QString::fromUtf8(source.readAll()));
+
+    QSaveFile target(fileName);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&target);
+        writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
+        writer.setCreator(QStringLiteral("Pelmar 3"));
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        document.print(&writer);
+    }
+    // A painter that could not start leaves nothing behind, and a short write
+    // leaves the device in error: either way the old file stays.
+    if (target.size() == 0 || target.error() != QFileDevice::NoError) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+QString PrepareManual(quint8 language)
+{
+    const QString name = FileName(language);
+    const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    if (QFileInfo(besideProgram).isFile())
+        return besideProgram;
+    const QString copy = Configuration::SettingsFolder() + name;
+    RenderPdf(ResourceName(language), copy);
+    return copy;
+}
+
+} // namespace App::Manual
