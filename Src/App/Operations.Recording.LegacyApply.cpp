@@ -517,6 +517,11 @@ QString MapLegacyName(int operationId, const QString& oldName)
     return oldName;
 }
 
+void ApplyLegacyControls(TRecordedOperation& op, const TLegacyControls& controls, const TDeviceSession* session)
+{
+    ApplyLegacyControls(op, controls, session, &Operations::Views::CreateOperationView);
+}
+
 void ApplyLegacyControls(
     TRecordedOperation& op, const TLegacyControls& controls, const TDeviceSession* session, const TViewFactory& factory)
 {

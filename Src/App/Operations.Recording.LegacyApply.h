@@ -44,6 +44,7 @@ using TViewFactory = std::function<TOperationView*(int operationId, QWidget* own
 // an operation without an id, without controls, or whose view cannot be
 // made; an entry that cannot be applied is skipped. The session lends its
 // options (code pages stay at their defaults) and is never used itself.
+void ApplyLegacyControls(TRecordedOperation& op, const TLegacyControls& controls, const TDeviceSession* session);
 void ApplyLegacyControls(TRecordedOperation& op, const TLegacyControls& controls, const TDeviceSession* session,
     const TViewFactory& factory);
 

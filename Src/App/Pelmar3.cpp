@@ -3,6 +3,7 @@
 #include "App.Session.h"
 #include "Configuration.h"
 #include "ImageStore.h"
+#include "Operations.Form.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     App::Session::StartUnit();
     Translation::UI::ApplyStartupLanguage();
     Settings::Form::InstallWindowHook();
+    Operations::Form::InstallWindowHook();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {

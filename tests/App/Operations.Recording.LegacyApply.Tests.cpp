@@ -313,3 +313,19 @@ TEST(LegacyApply, DoesNothingWithoutIdControlsOrView)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(op.State, QStringList { U("[X]") });
 }
+
+TEST(LegacyApply, OlderFileThroughTheProgramsViews)
+{
+    TRecordedOperations list;
+    Operations::Recording::LegacyImport::ReadOprFile(
+        QStringLiteral(PELMAR_SOURCE_DIR "/tests/Protocol/data/legacy.opr"), list,
+        [](TRecordedOperation& op, const TLegacyControls& controls) { ApplyLegacyControls(op, controls, nullptr); });
+    ASSERT_EQ(list.Count(), 2);
+    // "Wysuw papieru": the old line count and cut option land in the edit and
+    // the check box of the current view.
+    EXPECT_EQ(SnapshotValue(list[0]->State, U("ValueEdit")), U("5"));
+    EXPECT_EQ(SnapshotValue(list[0]->State, U("CheckOption")), U("1"));
+    EXPECT_TRUE(list[0]->State.first().startsWith(U("[Operacja.")));
+    // Page 999 has no operation: nothing to fill.
+    EXPECT_TRUE(list[1]->State.isEmpty());
+}

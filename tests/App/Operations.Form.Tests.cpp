@@ -1,0 +1,599 @@
+// The operations window against the scripted printer: the tree and its
+// filter, views with their buttons, recording a series, the auto-save file,
+// and playback with its loop count and its retry, skip and abort question.
+#include "Operations.Form.h"
+
+#include "../UI/ModalAnswerer.h"
+#include "App.ExceptionGuard.h"
+#include "App.Session.h"
+#include "App.WindowHooks.h"
+#include "Common.Dialogs.InputBox.h"
+#include "Common.Dialogs.ListBox.h"
+#include "Common.Dialogs.MessageBox.h"
+#include "Configuration.h"
+#include "ImageStore.h"
+#include "Operations.Recording.LegacyExport.h"
+#include "Operations.Views.h"
+#include "PrinterEmulator.h"
+#include "PrinterModel.h"
+#include "Protocol.FrameCodec.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TModalAnswerer::TAnswer Choose(int index, QString* prompt = nullptr)
+{
+    return [index, prompt](QDialog& dialog) {
+        auto& form = static_cast<TListBoxForm&>(dialog);
+        if (prompt)
+            *prompt = form.PromptLabel->text();
+        if (index < 0)
+            return int(UI::Modal::mrCancel);
+        form.SetIndex(index);
+        return int(UI::Modal::mrOk);
+    };
+}
+
+TModalAnswerer::TAnswer Press(int result, QString* message = nullptr)
+{
+    return [result, message](QDialog& dialog) {
+        if (message)
+            if (auto* box = qobject_cast<TMessageBoxForm*>(&dialog))
+                *message = box->MessageLabel->text();
+        return result;
+    };
+}
+
+TDeviceCommand Send(const QByteArray& data)
+{
+    TDeviceCommand command;
+    command.Data = data;
+    command.Kind = dckSend;
+    command.RequestHasCRC = true;
+    return command;
+}
+
+std::unique_ptr<TRecordedOperation> Operation(const QString& title, QList<TDeviceCommand> commands, int interval = 0)
+{
+    auto op = std::make_unique<TRecordedOperation>();
+    op->Id = 43;
+    op->Title = title;
+    op->Commands = std::move(commands);
+    op->Interval = interval;
+    return op;
+}
+
+class OperationsFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Configuration::FreeConfig();
+        QFile::remove(Configuration::SettingsFileName());
+        QDir(TOperationsForm::RecordingsFolder()).removeRecursively();
+        Port = Printer.Listen();
+        Printer.SetResponder(Model.Responder());
+        Model.Answer("#c", "#C24;05;17;13;45");
+        TDeviceSessionTimings timings;
+        timings.AvailabilityPauseMs = 5;
+        Session.SetTimings(timings);
+        Session.Open(EmulatorConfig::Client(Port, 300));
+        ASSERT_TRUE(Session.IsConnected());
+        FPreviousHandler = App::ExceptionGuard::InstallHandler(
+            [this](std::exception_ptr error) { Errors << App::ExceptionGuard::Describe(error).Message; });
+    }
+    void TearDown() override
+    {
+        App::ExceptionGuard::InstallHandler(FPreviousHandler);
+        Session.Close();
+    }
+
+    std::unique_ptr<TOperationsForm> MakeForm() { return std::make_unique<TOperationsForm>(nullptr, &Session); }
+
+    // The frames the printer got, status bytes left out.
+    QList<QByteArray> Payloads() const
+    {
+        QList<QByteArray> payloads;
+        for (const TEmulatorRequest& request : Printer.Requests())
+            if (request.Kind == TEmulatorRequest::TKind::Frame)
+                payloads << request.Payload;
+        return payloads;
+    }
+
+    // How many frames with the payload the printer got, once they stop coming.
+    int CountOf(const QByteArray& payload, int expected) const
+    {
+        for (int round = 0; round < 100 && Payloads().count(payload) < expected; ++round)
+            QThread::msleep(10);
+        QThread::msleep(20);
+        return int(Payloads().count(payload));
+    }
+
+    static void Click(TOperationView* view)
+    {
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->PrimaryButton(), nullptr);
+        view->PrimaryButton()->click();
+    }
+
+    TPrinterEmulator Printer;
+    TPrinterModel Model;
+    TDeviceSession Session;
+    TImageStore Images;
+    TModalAnswerer NoUnexpectedDialogs; // a dialog no test answers fails instead of waiting
+    quint16 Port = 0;
+    QStringList Errors;
+
+private:
+    App::ExceptionGuard::THandler FPreviousHandler;
+};
+
+} // namespace
+
+TEST_F(OperationsFormTest, RecordsASeriesSavesItAndPlaysItBackWithALoopCount)
+{
+    auto form = MakeForm();
+    TOperationView* feed = form->SelectOperation(42);
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(feed->ClassName(), U("TEditCheckView"));
+    EXPECT_TRUE(feed->PrimaryButton()->isEnabled());
+    feed->findChild<QCheckBox*>(QStringLiteral("CheckOption"))->setChecked(true);
+
+    form->FTbRecord->click();
+    EXPECT_TRUE(form->IsRecording());
+    EXPECT_TRUE(form->StatusText().contains(U("Nagrywanie operacji")));
+    EXPECT_FALSE(form->FTbPlay->isEnabled());
+    Click(feed);
+    Click(form->SelectOperation(43)); // the beep
+    Click(form->SelectOperation(23)); // the clock, a read
+    form->FTbStop->click();
+    EXPECT_FALSE(form->IsRecording());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+    TRecordedOperations& series = form->Recordings();
+    ASSERT_EQ(series.Count(), 3);
+    EXPECT_EQ(series[0]->Id, 42);
+    EXPECT_EQ(series[0]->Title, U("Wysuw papieru"));
+    EXPECT_EQ(series[0]->Interval, 0);
+    EXPECT_FALSE(series[0]->UsedRead);
+    ASSERT_EQ(series[0]->Commands.size(), 1);
+    EXPECT_EQ(series[0]->Commands[0].Data, QByteArray("7;1#l"));
+    EXPECT_EQ(series[0]->Commands[0].Kind, dckSend);
+    EXPECT_TRUE(series[0]->State.contains(U("CheckOption=1")));
+    EXPECT_EQ(series[1]->Commands[0].Data, QByteArray("\x07"));
+    EXPECT_EQ(series[2]->Id, 23);
+    EXPECT_TRUE(series[2]->UsedRead);
+    EXPECT_GE(series[1]->Interval, 0);
+
+    // The auto-save holds the same series.
+    TRecordedOperations saved;
+    saved.LoadFromFile(TOperationsForm::AutoSaveFileName());
+    ASSERT_EQ(saved.Count(), 3);
+    EXPECT_EQ(saved[2]->Commands, series[2]->Commands);
+
+    // Played twice over, every command goes out again in order.
+    QList<int> progress;
+    form->PlayRecordings(series, 2, [&](int index, int count, const QString&) { progress << index * 10 + count; });
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(progress, (QList<int> { 13, 23, 33, 13, 23, 33 }));
+    EXPECT_EQ(CountOf("7;1#l", 3), 3); // recorded once, played twice
+    EXPECT_EQ(CountOf(series[2]->Commands[0].Data, 3), 3);
+    EXPECT_EQ(Printer.Received().count('\x07'), 3);
+    EXPECT_FALSE(form->IsPlaying());
+    EXPECT_FALSE(Operations::Views::IsBusy());
+    EXPECT_TRUE(form->StatusText().isEmpty());
+}
+
+TEST_F(OperationsFormTest, OnlySendingOperationsAreRecordedWhenAsked)
+{
+    auto form = MakeForm();
+    form->FOnlySendsCheck->click();
+    form->FTbRecord->click();
+    Click(form->SelectOperation(23)); // a read: left out
+    Click(form->SelectOperation(43));
+    form->FTbStop->click();
+    ASSERT_EQ(form->Recordings().Count(), 1);
+    EXPECT_EQ(form->Recordings()[0]->Id, 43);
+    EXPECT_EQ(form->Recordings()[0]->Interval, 0); // the first stored one
+    form.reset();
+    EXPECT_TRUE(Configuration::Config().ReadBool(U("OknoOperacji"), U("NagrywajTylkoWysylane"), false));
+}
+
+TEST_F(OperationsFormTest, RecordingAgainReplacesOrAppendsOrChangesNothing)
+{
+    auto form = MakeForm();
+    form->Recordings().Add(Operation(U("A"), { Send("#a") }));
+    form->SaveAutoSave();
+    ASSERT_TRUE(QFile::exists(TOperationsForm::AutoSaveFileName()));
+
+    {
+        TModalAnswerer answerer;
+        QString prompt;
+        answerer.Then(Choose(-1, &prompt));
+        form->FTbRecord->click();
+        EXPECT_EQ(prompt, U("Co zrobić z nowo rejestrowanymi operacjami?"));
+    }
+    EXPECT_FALSE(form->IsRecording());
+    EXPECT_FALSE(form->FTbRecord->isChecked());
+    EXPECT_EQ(form->Recordings().Count(), 1);
+
+    {
+        TModalAnswerer answerer;
+        answerer.Then(Choose(1));
+        form->FTbRecord->click();
+    }
+    EXPECT_TRUE(form->IsRecording());
+    EXPECT_EQ(form->Recordings().Count(), 1);
+    form->FTbStop->click();
+
+    {
+        TModalAnswerer answerer;
+        answerer.Then(Choose(0));
+        form->FTbRecord->click();
+    }
+    EXPECT_TRUE(form->IsRecording());
+    EXPECT_TRUE(form->Recordings().IsEmpty());
+    EXPECT_FALSE(QFile::exists(TOperationsForm::AutoSaveFileName())); // deleted at once
+}
+
+TEST_F(OperationsFormTest, AFailingCommandAsksToRetrySkipOrAbort)
+{
+    Model.SetErrorMode(ehmAutoSend);
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.Fail("#x", 17);
+    auto form = MakeForm();
+    TRecordedOperations series;
+    series.Add(Operation(U("Pierwsza"), { Send("#a"), Send("#x") }));
+    series.Add(Operation(U("Druga"), { Send("#b") }));
+
+    {
+        // Retry replays the whole operation, then skip goes on.
+        TModalAnswerer answerer;
+        QString prompt;
+        answerer.Then(Choose(0, &prompt)).Then(Choose(1));
+        form->PlayRecordings(series, 1, nullptr);
+        EXPECT_TRUE(prompt.startsWith(U("Operacja „Pierwsza\" nie powiodła się:\r\n")));
+        EXPECT_EQ(answerer.Titles, (QStringList { U("Błąd odtwarzania"), U("Błąd odtwarzania") }));
+    }
+    EXPECT_EQ(CountOf("#a", 2), 2);
+    EXPECT_EQ(CountOf("#x", 2), 2);
+    EXPECT_EQ(CountOf("#b", 1), 1);
+
+    {
+        // Abort: nothing after the failing operation.
+        TModalAnswerer answerer;
+        answerer.Then(Choose(2));
+        form->PlayRecordings(series, 0, nullptr);
+    }
+    EXPECT_EQ(CountOf("#a", 3), 3);
+    EXPECT_EQ(CountOf("#b", 1), 1);
+    EXPECT_FALSE(form->IsPlaying());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(OperationsFormTest, EndlessLoopAndEscDuringThePause)
+{
+    auto form = MakeForm();
+    TRecordedOperations series;
+    series.Add(Operation(U("A"), { Send("#a") }));
+    int calls = 0;
+    form->PlayRecordings(series, 0, [&](int, int, const QString&) {
+        if (++calls == 5)
+            form->StopPlayback();
+    });
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(CountOf("#a", 4), 4); // the fifth was stopped before it went out
+
+    // Esc in the window while the second operation waits for its turn.
+    series.Add(Operation(U("B"), { Send("#b") }, 5000));
+    form->show();
+    QTimer::singleShot(150, form.get(), [&] { QTest::keyClick(form->Tree, Qt::Key_Escape); });
+    QElapsedTimer timer;
+    timer.start();
+    form->PlayRecordings(series, 1, nullptr);
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_EQ(CountOf("#a", 5), 5);
+    EXPECT_EQ(CountOf("#b", 0), 0);
+    EXPECT_TRUE(form->isVisible()); // Esc was swallowed
+}
+
+TEST_F(OperationsFormTest, SecretsAreRecordedMaskedAndNotPlayedBack)
+{
+    auto form = MakeForm();
+    TOperationView* add = form->SelectOperation(168); // adding a cashier with a password
+    ASSERT_NE(add, nullptr);
+    add->findChild<QLineEdit*>(QStringLiteral("ValueEdit1"))->setText(U("Ewa"));
+    add->findChild<QLineEdit*>(QStringLiteral("ValueEdit2"))->setText(U("sekret99"));
+    form->FTbRecord->click();
+    Click(add);
+    form->FTbStop->click();
+    ASSERT_EQ(form->Recordings().Count(), 1);
+    const TDeviceCommand& command = form->Recordings()[0]->Commands.at(0);
+    EXPECT_TRUE(command.HasSecret);
+    EXPECT_FALSE(command.Data.contains("sekret99"));
+    QFile file(TOperationsForm::AutoSaveFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("sekret99"));
+
+    // The whole series is checked first: nothing goes out.
+    form->Recordings().Insert(0, Operation(U("Przed"), { Send("#a") }));
+    const qsizetype before = Payloads().size();
+    EXPECT_THROW(form->PlayRecordings(form->Recordings(), 1, nullptr), ESecretCommandReplay);
+    EXPECT_EQ(Payloads().size(), before);
+    EXPECT_FALSE(form->IsPlaying());
+    EXPECT_FALSE(Operations::Views::IsBusy());
+}
+
+TEST_F(OperationsFormTest, TreeFilterPlaceholdersAndViews)
+{
+    auto form = MakeForm();
+    EXPECT_EQ(form->Placeholder()->text(), U("Wybierz operację z drzewa."));
+    const int visibleRows = [&] {
+        int leaves = 0;
+        for (QTreeWidgetItemIterator it(form->Tree); *it; ++it)
+            leaves += (*it)->childCount() == 0;
+        return leaves;
+    }();
+    EXPECT_EQ(visibleRows, 117);
+
+    // A folder name shows every row under it; letter case does not matter.
+    form->Search->setText(U("  KASJERZY "));
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(form->Tree); *it; ++it)
+        if ((*it)->childCount() == 0)
+            shown << (*it)->text(0);
+    EXPECT_EQ(shown.size(), 8);
+    EXPECT_TRUE(form->Tree->topLevelItem(0)->isExpanded());
+
+    // A leaf shows its view; another leaf saves the old view first.
+    TOperationView* feed = form->SelectOperation(42);
+    EXPECT_TRUE(form->Search->text().isEmpty());
+    ASSERT_NE(feed, nullptr);
+    feed->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(U("9"));
+    form->SelectOperation(43);
+    EXPECT_EQ(Configuration::Config().ReadString(U("Operacja.TEditCheckView.42"), U("ValueEdit"), QString()), U("9"));
+
+    // A folder frees the view without saving it.
+    feed = form->SelectOperation(42);
+    feed->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(U("11"));
+    QPointer<TOperationView> watched = feed;
+    form->Tree->setCurrentItem(form->Tree->topLevelItem(0));
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(form->Placeholder()->text(), U("Wybierz operację z drzewa."));
+    EXPECT_EQ(Configuration::Config().ReadString(U("Operacja.TEditCheckView.42"), U("ValueEdit"), QString()), U("9"));
+
+    // An id without a view.
+    form->ShowOperation(84);
+    EXPECT_EQ(form->CurrentView(), nullptr);
+    EXPECT_EQ(form->Placeholder()->text(), U("Operacja jeszcze niezaimplementowana w Pelmar 3."));
+    EXPECT_EQ(form->SelectOperation(84), nullptr);
+}
+
+TEST_F(OperationsFormTest, ButtonsFollowTheConnectionAndTheRecorder)
+{
+    auto form = MakeForm();
+    TOperationView* view = form->SelectOperation(42);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->PrimaryButton()->isEnabled());
+    EXPECT_TRUE(form->FTbRestoreDefaults->isEnabled());
+    EXPECT_FALSE(form->FTbPlay->isEnabled()); // nothing recorded yet
+    EXPECT_FALSE(form->FTbStop->isEnabled());
+
+    Session.Close();
+    QTest::qWait(1200); // one tick of the connection timer
+    EXPECT_FALSE(view->PrimaryButton()->isEnabled());
+
+    form->Recordings().Add(Operation(U("A"), { Send("#a") }));
+    form->UpdateRecorderButtons();
+    EXPECT_TRUE(form->FTbPlay->isEnabled());
+    EXPECT_TRUE(form->FTbPlayLoop->isEnabled());
+    form->FTbRecord->setChecked(false);
+    {
+        TModalAnswerer answerer;
+        answerer.Then(Choose(1));
+        form->FTbRecord->click();
+    }
+    EXPECT_TRUE(form->FTbRecord->isChecked());
+    EXPECT_FALSE(form->FTbPlay->isEnabled());
+    EXPECT_FALSE(form->FTbRestoreDefaults->isEnabled());
+    EXPECT_TRUE(form->FTbStop->isEnabled());
+}
+
+TEST_F(OperationsFormTest, ADamagedAutoSaveIsSetAsideNeverOverwritten)
+{
+    const QByteArray good = [] {
+        TRecordedOperations list;
+        list.Add(Operation(U("A"), { Send("#a") }));
+        list.Add(Operation(U("B"), { Send("#b") }));
+        return Operations::Recording::LegacyExport::OprBytes(list);
+    }();
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        { "truncated", good.left(good.size() - 10) },
+        { "not a recording", "[Lista]\r\nLiczba=1\r\n" },
+        { "empty", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(TOperationsForm::RecordingsFolder()).removeRecursively();
+        QFile file(TOperationsForm::AutoSaveFileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        TModalAnswerer answerer;
+        QString message;
+        answerer.Then(Press(UI::Modal::mrOk, &message));
+        auto form = MakeForm();
+        EXPECT_TRUE(form->Recordings().IsEmpty());
+        EXPECT_TRUE(message.contains(U("_autozapis.opr"))) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(TOperationsForm::AutoSaveFileName()));
+        const QStringList aside = QDir(TOperationsForm::RecordingsFolder())
+                                      .entryList({ QStringLiteral("_autozapis.uszkodzony-*.opr") }, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(message.contains(aside.first()));
+        QFile kept(TOperationsForm::RecordingsFolder() + QLatin1Char('/') + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+
+        // A new series saves beside it.
+        form->Recordings().Add(Operation(U("C"), { Send("#c") }));
+        form->SaveAutoSave();
+        EXPECT_TRUE(QFile::exists(TOperationsForm::AutoSaveFileName()));
+    }
+}
+
+TEST_F(OperationsFormTest, TheEarlierAutoSaveIsConvertedOnce)
+{
+    const QString wop = TOperationsForm::RecordingsFolder() + QStringLiteral("/_autozapis.wop");
+    QFile file(wop);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Lista]\r\nLiczba=1\r\n[Operacja.0]\r\nTytul=Stara\r\nId=43\r\nKomend=1\r\nK0.Dane=<BEL>\r\nK0.Typ=2\r\n");
+    file.close();
+    {
+        auto form = MakeForm();
+        ASSERT_EQ(form->Recordings().Count(), 1);
+        EXPECT_EQ(form->Recordings()[0]->Title, U("Stara"));
+        EXPECT_TRUE(QFile::exists(TOperationsForm::AutoSaveFileName()));
+        // Emptying the series must not bring the old file's operations back.
+        form->Recordings().Clear();
+        form->SaveAutoSave();
+    }
+    EXPECT_FALSE(QFile::exists(wop));
+    EXPECT_TRUE(QFile::exists(wop + QStringLiteral(".bak")));
+    auto again = MakeForm();
+    EXPECT_TRUE(again->Recordings().IsEmpty());
+}
+
+TEST_F(OperationsFormTest, WindowPlacementIsCheckedAndRestored)
+{
+    TConfiguration& config = Configuration::Config();
+    config.WriteInteger(U("OknoOperacji"), U("Szerokosc"), 973); // below the minimum: ignored
+    config.WriteInteger(U("OknoOperacji"), U("Wysokosc"), 800);
+    config.WriteInteger(U("OknoOperacji"), U("WybranaOperacja"), 43);
+    {
+        auto form = MakeForm();
+        EXPECT_EQ(form->width(), 974);
+        ASSERT_NE(form->CurrentView(), nullptr);
+        EXPECT_EQ(form->CurrentView()->OperationId(), 43);
+        form->SelectOperation(42);
+    }
+    EXPECT_EQ(config.ReadInteger(U("OknoOperacji"), U("WybranaOperacja"), 0), 42);
+    config.WriteInteger(U("OknoOperacji"), U("Szerokosc"), 1100);
+    config.WriteInteger(U("OknoOperacji"), U("Wysokosc"), 760);
+    config.WriteInteger(U("OknoOperacji"), U("Lewy"), -5000);
+    auto form = MakeForm();
+    EXPECT_EQ(form->size(), QSize(1100, 760));
+    EXPECT_GE(form->x(), QGuiApplication::primaryScreen()->virtualGeometry().left());
+}
+
+TEST_F(OperationsFormTest, ScreenshotOfTheWindow)
+{
+    auto form = MakeForm();
+    form->SelectOperation(42);
+    form->Recordings().Add(Operation(U("A"), { Send("#a") }));
+    form->UpdateRecorderButtons();
+    form->show();
+    QTest::qWait(50);
+    const QImage image = form->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OperationsForm.png"));
+    ASSERT_TRUE(image.save(path));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    // Not one flat colour.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 3);
+}
+
+namespace {
+
+// A stand-in for the non-fiscal printout editor.
+class TEditorStandIn : public TOperationView, public INonFiscalEditorView
+{
+public:
+    explicit TEditorStandIn(QWidget* owner)
+        : TOperationView(owner)
+    {
+    }
+    QString ClassName() const override { return QStringLiteral("TNonFiscalEditorView"); }
+    void OpenPrintoutFile(const QString& fileName) override { File = fileName; }
+    QString PrintoutFile() const override { return File; }
+    QString File;
+};
+
+} // namespace
+
+TEST_F(OperationsFormTest, TheMainWindowOpensTheWindowThroughItsHook)
+{
+    Operations::Views::RegisterViewClass(
+        QStringLiteral("TNonFiscalEditorView"), [](QWidget* owner) { return new TEditorStandIn(owner); });
+    App::WindowHooks::OperationsWindow = nullptr;
+    Operations::Form::InstallWindowHook();
+    ASSERT_TRUE(App::WindowHooks::OperationsWindow);
+    {
+        TModalAnswerer answerer;
+        answerer.Then([](QDialog& dialog) {
+            auto& form = static_cast<TOperationsForm&>(dialog);
+            auto* editor = dynamic_cast<TEditorStandIn*>(form.CurrentView());
+            EXPECT_NE(editor, nullptr);
+            if (editor) {
+                EXPECT_EQ(editor->File, U("wydruk.dwn"));
+                editor->File = U("inny.dwn");
+            }
+            return int(UI::Modal::mrOk);
+        });
+        EXPECT_EQ(App::WindowHooks::OperationsWindow(nullptr, Session, 214, U("wydruk.dwn")), U("inny.dwn"));
+    }
+    {
+        TModalAnswerer answerer;
+        answerer.Then([](QDialog& dialog) {
+            EXPECT_EQ(static_cast<TOperationsForm&>(dialog).CurrentView()->OperationId(), 42);
+            return int(UI::Modal::mrOk);
+        });
+        EXPECT_EQ(App::WindowHooks::OperationsWindow(nullptr, Session, 42, QString()), QString());
+    }
+    Operations::Views::UnregisterViewClass(QStringLiteral("TNonFiscalEditorView"));
+    App::WindowHooks::OperationsWindow = nullptr;
+}
+
+TEST_F(OperationsFormTest, TheSettingsButtonReopensTheProgramsSessionAfterOK)
+{
+    Configuration::Config().WriteString(U("Komunikacja"), U("PC"), EmulatorConfig::Client(Port, 300));
+    auto form = MakeForm();
+    int shown = 0;
+    App::WindowHooks::SettingsDialog = [&](QWidget*) { return ++shown == 2; };
+    form->FTbSettings->click(); // cancelled: nothing opens
+    EXPECT_FALSE(App::Session::Session().IsOpen());
+    form->FTbSettings->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(App::Session::Session().IsOpen());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    App::WindowHooks::SettingsDialog = nullptr;
+    App::Session::FreeSession();
+}
