@@ -336,8 +336,11 @@ TEST_F(OperationsFormTest, SecretsAreRecordedMaskedAndNotPlayedBack)
 
     // The whole series is checked first: nothing goes out.
     form->Recordings().Insert(0, Operation(U("Przed"), { Send("#a") }));
+    ASSERT_TRUE(Printer.WaitForRequests(1, 2000)); // the recorded action itself
+    QThread::msleep(50);
     const qsizetype before = Payloads().size();
     EXPECT_THROW(form->PlayRecordings(form->Recordings(), 1, nullptr), ESecretCommandReplay);
+    EXPECT_EQ(CountOf("#a", 0), 0);
     EXPECT_EQ(Payloads().size(), before);
     EXPECT_FALSE(form->IsPlaying());
     EXPECT_FALSE(Operations::Views::IsBusy());
@@ -399,8 +402,8 @@ TEST_F(OperationsFormTest, ButtonsFollowTheConnectionAndTheRecorder)
     EXPECT_FALSE(form->FTbStop->isEnabled());
 
     Session.Close();
-    QTest::qWait(1200); // one tick of the connection timer
-    EXPECT_FALSE(view->PrimaryButton()->isEnabled());
+    // Within a tick of the connection timer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->PrimaryButton()->isEnabled(); }, 5000));
 
     form->Recordings().Add(Operation(U("A"), { Send("#a") }));
     form->UpdateRecorderButtons();
