@@ -854,7 +854,7 @@ void TRecordingListForm::DoPlay(int repeatCount)
     FPlaying = true;
     UpdateActions();
     const QString caption = windowTitle();
-    FPlayStatus->setText(Translate("Odtwarzanie… (Zatrzymaj lub Esc przerywa)"));
+    SetPlayStatus(Translate("Odtwarzanie… (Zatrzymaj lub Esc przerywa)"));
     FPlayProgress->setMaximum(FRecordings->Count());
     FPlayProgress->setValue(0);
     FPlayProgress->show();
@@ -863,6 +863,7 @@ void TRecordingListForm::DoPlay(int repeatCount)
         FPlayProgress->hide();
         FPlayProgress->setValue(0);
         FPlayStatus->clear();
+        FPlayStatus->setToolTip(QString());
         setWindowTitle(caption);
         UpdateActions();
     };
@@ -871,7 +872,7 @@ void TRecordingListForm::DoPlay(int repeatCount)
             if (FPlayProgress->maximum() != count)
                 FPlayProgress->setMaximum(count);
             FPlayProgress->setValue(index);
-            FPlayStatus->setText(Format(Translate("Odtwarzanie %d/%d: %s"), index, count, title));
+            SetPlayStatus(Format(Translate("Odtwarzanie %d/%d: %s"), index, count, title));
             FPlayProgress->repaint();
             FPlayStatus->repaint();
             if (index > 0 && index <= FList->topLevelItemCount())
@@ -882,6 +883,15 @@ void TRecordingListForm::DoPlay(int repeatCount)
         throw;
     }
     finish();
+}
+
+void TRecordingListForm::SetPlayStatus(const QString& text)
+{
+    // Cut with an ellipsis when the line is too narrow; the whole text stays
+    // in the tooltip.
+    const int width = FPlayStatus->contentsRect().width();
+    FPlayStatus->setText(width > 0 ? FPlayStatus->fontMetrics().elidedText(text, Qt::ElideRight, width) : text);
+    FPlayStatus->setToolTip(text);
 }
 
 void TRecordingListForm::keyPressEvent(QKeyEvent* event)

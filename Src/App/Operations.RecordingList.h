@@ -185,6 +185,7 @@ protected:
 private:
     QAction* MakeAction(const char* caption, const char* hint, const char* image, std::function<void()> handler);
     void UpdateActions();
+    void SetPlayStatus(const QString& text);
     void FitColumns();
     void RestorePlacement();
     void SavePlacement();
