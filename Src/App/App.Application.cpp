@@ -1,6 +1,7 @@
 #include "App.Application.h"
 
 #include "App.ExceptionGuard.h"
+#include "Common.Dialogs.h"
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -21,6 +22,21 @@ bool GuardedNotify(const std::function<bool()>& deliver) noexcept
     } catch (...) {
         App::ExceptionGuard::HandleException(std::current_exception());
         return false;
+    }
+}
+
+void ShowErrorBox(const QString& message)
+{
+    TDialog::ShowError(QString::fromUtf8(ProgramTitle),
+        !message.isEmpty() && message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message);
+}
+
+void RunStartupStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        ShowErrorBox(App::ExceptionGuard::Describe(std::current_exception()).Message);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QString;
+
 // The program's application object. Its notify is the safety net under the
 // slot guard: an exception that still reaches the event loop goes to the
 // application-wide handler instead of ending the program.
@@ -18,8 +20,21 @@ public:
 
 namespace App::Application {
 
+// The caption of the program's own message boxes.
+inline constexpr char ProgramTitle[] = "Pelmar 3";
+
 // Delivers an event; an exception goes to the application-wide handler and
 // counts as not handled.
 bool GuardedNotify(const std::function<bool()>& deliver) noexcept;
+
+// The program's standard error box; a full stop is appended to a message
+// that ends with a letter or digit (anything above "." in code order).
+void ShowErrorBox(const QString& message);
+
+// Runs a step of the program entry that comes before any window, and so
+// before the application-wide handler: whatever it raises is shown in the
+// error box and start-up goes on (a broken dictionary leaves the program in
+// Polish).
+void RunStartupStep(const std::function<void()>& step);
 
 } // namespace App::Application

@@ -1,6 +1,7 @@
 #include "App.MainWindow.h"
 
 #include "About.Form.h"
+#include "App.Application.h"
 #include "App.Console.h"
 #include "App.Desktop.h"
 #include "App.ExceptionGuard.h"
@@ -51,7 +52,7 @@ using Operations::Views::IsBusy;
 using Operations::Views::RunBusy;
 
 constexpr char DesignCaption[] = TRANSLATABLE("Diagnostyka drukarek fiskalnych ORVANTA. Wersja ");
-constexpr char ProgramTitle[] = "Pelmar 3";
+using App::Application::ProgramTitle;
 constexpr char BusyText[] = TRANSLATABLE("Trwa komunikacja z drukarką — poczekaj na jej zakończenie.");
 constexpr char DocumentProperty[] = "PelmarDocumentWindow";
 constexpr int DesignClientWidth = 884;
@@ -76,15 +77,6 @@ QRect DesktopRect()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
-}
-
-// The standard error box appends a full stop to a message that ends with a
-// letter or digit (anything above "." in code order).
-QString ErrorBoxText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
 }
 
 } // namespace
@@ -1030,7 +1022,7 @@ void TMainWindow::AppException(std::exception_ptr error)
     }
     const Guard::TErrorDescription description = Guard::Describe(error);
     App::Session::WriteLog(Translate("BŁĄD: ") + description.ClassName + QStringLiteral(": ") + description.Message);
-    TDialog::ShowError(QString::fromUtf8(ProgramTitle), ErrorBoxText(Translate(description.Message)));
+    App::Application::ShowErrorBox(Translate(description.Message));
     if (App::Session::ShowLogOnException(QLatin1String(App::Session::ChannelPC)))
         App::Session::ShowLog();
 }

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
     App::Session::StartUnit();
-    Translation::UI::ApplyStartupLanguage();
+    App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();
     const auto imageStore = std::make_unique<TImageStore>();
