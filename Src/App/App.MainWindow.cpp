@@ -53,6 +53,7 @@ using Operations::Views::RunBusy;
 
 constexpr char DesignCaption[] = TRANSLATABLE("Diagnostyka drukarek fiskalnych ORVANTA. Wersja ");
 using App::Application::ProgramTitle;
+constexpr char ProgramIconName[] = "fiscalprintersend";
 constexpr char BusyText[] = TRANSLATABLE("Trwa komunikacja z drukarką — poczekaj na jej zakończenie.");
 constexpr char DocumentProperty[] = "PelmarDocumentWindow";
 constexpr int DesignClientWidth = 884;
@@ -482,6 +483,9 @@ void TMainWindow::ApplyStyleAndIcons()
     store->MenuImages().AssignIcon(SetProtocolMenu->menuAction(), QStringLiteral("fiscalprinterselectprotocol"));
     SetToolBarButtonSize();
     FIconSizeListener = ImageStore::AddIconSizeListener([this] { SetToolBarButtonSize(); });
+    // The printer stands for the program in every window's title bar and the
+    // task bar, in place of the toolkit's default.
+    QApplication::setWindowIcon(store->ToolbarImages().Icon(QLatin1String(ProgramIconName)));
 }
 
 void TMainWindow::SetToolBarButtonSize()

@@ -8,6 +8,7 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
+#include "ImageStore.h"
 #include "ManualPdf.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -145,6 +147,18 @@ TEST_F(MainWindowTest, CaptionStatusPanelsAndTimer)
     EXPECT_TRUE(Window->StatusTimer->isActive());
     EXPECT_EQ(Window->StatusTimer->interval(), 1000);
     EXPECT_NE(Window->MdiArea(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheProgramShowsThePrinterAsItsWindowIcon)
+{
+    TImageStore images;
+    Create();
+    const QImage printer = images.ToolbarImages().Pixmap(QStringLiteral("fiscalprintersend")).toImage();
+    ASSERT_FALSE(printer.isNull());
+    const QIcon icon = Window->windowIcon();
+    EXPECT_EQ(icon.pixmap(printer.size()).toImage(), printer);
+    // Every other window of the program shows it too.
+    EXPECT_EQ(QApplication::windowIcon().pixmap(printer.size()).toImage(), printer);
 }
 
 TEST_F(MainWindowTest, Actions)
