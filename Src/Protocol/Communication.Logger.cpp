@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,54 @@ QByteArray HeaderLine()
         lfDateAndTime);
 }
 
+// The files of every live logger, so that deleting old logs never unlinks
+// one that is still written (the other channel's log lives in the same
+// folder). Kept by absolute and by canonical path.
+struct TOpenLogs
+{
+    std::mutex Lock;
+    QMultiHash<QString, const TLogger*> Files;
+};
+
+// Never destroyed: loggers held by other static objects unregister at exit,
+// after a function-local registry would already be gone.
+TOpenLogs& OpenLogs()
+{
+    static auto* const logs = new TOpenLogs;
+    return *logs;
+}
+
+QStringList PathsOf(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    QStringList paths { QDir::cleanPath(info.absoluteFilePath()) };
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != paths.first())
+        paths << canonical;
+    return paths;
+}
+
+void RegisterOpenLog(const TLogger* logger, const QStringList& paths)
+{
+    std::lock_guard guard(OpenLogs().Lock);
+    for (const QString& path : paths)
+        OpenLogs().Files.insert(path, logger);
+}
+
+void UnregisterOpenLog(const TLogger* logger, const QStringList& paths)
+{
+    std::lock_guard guard(OpenLogs().Lock);
+    for (const QString& path : paths)
+        OpenLogs().Files.remove(path, logger);
+}
+
+bool HeldByLiveLogger(const QString& fileName)
+{
+    const QStringList paths = PathsOf(fileName);
+    std::lock_guard guard(OpenLogs().Lock);
+    return std::any_of(paths.begin(), paths.end(), [](const QString& path) { return OpenLogs().Files.contains(path); });
+}
+
 [[noreturn]] void RaiseCreateError(const QFile& file)
 {
     throw EFCreateError(Common::Format(
@@ -61,10 +112,15 @@ TLogger::TLogger(const QString& fileName)
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         RaiseCreateError(*FFile);
+    FRegisteredPaths = PathsOf(fileName);
+    RegisterOpenLog(this, FRegisteredPaths);
     WriteHeader();
 }
 
-TLogger::~TLogger() = default;
+TLogger::~TLogger()
+{
+    UnregisterOpenLog(this, FRegisteredPaths);
+}
 
 void TLogger::WriteLine(const QByteArray& line)
 {
@@ -136,7 +192,7 @@ void TLogger::DeleteOldLogs()
     const QDir folder = own.absoluteDir();
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !entry.isFile() || entry.absoluteFilePath() == own.absoluteFilePath())
+        if (entry.isSymLink() || !entry.isFile() || HeldByLiveLogger(entry.absoluteFilePath()))
             continue;
         if (programLog.match(entry.fileName()).hasMatch())
             QFile::remove(entry.absoluteFilePath());

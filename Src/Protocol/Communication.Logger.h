@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -48,8 +49,10 @@ public:
 
     // Deletes the program's other log files in this log's folder: regular
     // files named like MakeLogFileName names them (program name, opening
-    // time, optional channel) with this log's extension. Anything else in a
-    // folder the user chose stays; files that cannot be deleted stay too.
+    // time, optional channel) with this log's extension. Files that any live
+    // logger still writes (the other channel's log) stay, and so does
+    // anything else in a folder the user chose and files that cannot be
+    // deleted.
     void DeleteOldLogs();
 
 private:
@@ -57,6 +60,7 @@ private:
     void WriteLine(const QByteArray& line);
 
     const QString FFileName;
+    QStringList FRegisteredPaths; // in the registry of live loggers' files
     std::unique_ptr<QFile> FFile;
     std::recursive_mutex FLock;
     QByteArray FPending; // lines logged while Send has the file closed

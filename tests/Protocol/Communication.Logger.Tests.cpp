@@ -180,6 +180,38 @@ TEST_F(LoggerTest, DeleteOldLogsDeletesOnlyTheProgramsOwnLogs)
     EXPECT_TRUE(QFileInfo(Path(program + " 2024-01-05 10\u00B711\u00B712,348.log")).isSymLink());
 }
 
+// Both channels log into one folder: deleting old logs from one must not
+// unlink the other's live file, also when it was opened through another path
+// to the same folder. Once that logger is gone its file is an old log.
+TEST_F(LoggerTest, DeleteOldLogsSparesEveryLiveLoggersFile)
+{
+    ASSERT_TRUE(QDir(Folder.path()).mkdir("logs"));
+    ASSERT_TRUE(QFile::link(Path("logs"), Path("alias")));
+    const QString name = Communication::Logger::MakeLogFileName(Path("logs"));
+    const QString pcName = QString(name).replace(".log", " PC.log");
+    const QString pc2Name = QString(name).replace(Path("logs"), Path("alias")).replace(".log", " PC2.log");
+    const QString older
+        = Path("logs/" + Communication::Hosting::ProgramBaseName() + " 2024-01-02 10\u00B711\u00B712,345 PC.log");
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    Communication::Logger::SetLogger(std::make_unique<TLogger>(pcName));
+    auto pc2 = std::make_unique<TLogger>(pc2Name);
+    Communication::Logger::DeleteOldLogs();
+    EXPECT_FALSE(QFile::exists(older));
+    EXPECT_TRUE(QFile::exists(pcName));
+    ASSERT_TRUE(QFile::exists(pc2Name));
+    pc2->Log("still written");
+    EXPECT_TRUE(Lines(pc2Name).value(1).endsWith("still written\r"));
+
+    pc2.reset();
+    Communication::Logger::DeleteOldLogs();
+    EXPECT_FALSE(QFile::exists(pc2Name));
+    EXPECT_TRUE(QFile::exists(pcName));
+}
+
 TEST_F(LoggerTest, LogFileNames)
 {
     const QString first = Communication::Logger::MakeLogFileName(Folder.path());
