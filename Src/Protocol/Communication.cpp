@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace Config = Communication::Config::Utils;
@@ -27,6 +28,14 @@ constexpr int StuckPortStopMs = 200;
 
 constexpr int ReadWaitSliceMs = 50;
 constexpr int DrainQuietMs = 100;
+
+// How long the open waits for a client's connect: the connect time-out with
+// a margin. Worked out in 64 bits, as a settings file may hold any number.
+int ConnectWaitMs(int connectionTimeout)
+{
+    const qint64 wait = qint64(connectionTimeout) + (connectionTimeout >= 3000 ? 2000 : 5000);
+    return int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max()));
+}
 
 qint64 MsSince(Clock::time_point since)
 {
@@ -89,7 +98,7 @@ bool TCommunication::Open()
     if (!serial) {
         const int timeout = Config::GetTCPIPTimeout(FConfigString);
         const int connectionTimeout = Config::GetConnectionTimeout(FConfigString);
-        connectWaitMs = connectionTimeout + (connectionTimeout >= 3000 ? 2000 : 5000);
+        connectWaitMs = ConnectWaitMs(connectionTimeout);
         FTimeout = timeout;
         ClearBuffers();
         if (Config::IsListenMode(FConfigString))

@@ -389,6 +389,31 @@ TEST_F(LinkOpenTest, OpenOfATalkativePrinterIsBounded)
     EXPECT_LT(MsSince(start), 2 * TCommunication::MaxDrainMs + 1000);
 }
 
+// A settings file may hold any 32-bit number as a time-out: the open works
+// its waits out without overflowing and the link still talks.
+TEST_F(LinkOpenTest, ExtremeTimeoutsFromTheSettingsFile)
+{
+    const quint16 port = Printer.Listen();
+    const QString extremes[] = { "2147483647", "-2147483648", "2999", "3000" };
+    for (const QString& value : extremes) {
+        SCOPED_TRACE(value.toStdString());
+        Printer.Reply(TEmulatorReply::Bytes("\x60"));
+        TCommunication link;
+        link.SetConfigString("PortName=TCP/IP;Host=127.0.0.1;Port=" + QString::number(port)
+            + ";ConnectionTimeout=" + value + ";TCPIPTimeout=" + value + ";");
+        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 5000));
+        link.Write("\x05");
+        QByteArray answer;
+        if (value.startsWith('-')) {
+            EXPECT_FALSE(link.Read(answer, 5)); // no time to wait at all
+        } else {
+            EXPECT_TRUE(link.Read(answer, 1));
+            EXPECT_EQ(answer, "\x60");
+        }
+    }
+}
+
 TEST(SerialPortList, SortOrder)
 {
     const struct
