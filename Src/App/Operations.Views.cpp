@@ -27,6 +27,7 @@
 #include "Protocol.SequenceCodec.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.Listeners.h"
 #include "UI.RadioGroup.h"
 #include "UI.StringGrid.h"
 
@@ -58,25 +59,17 @@
 #include <QWidget>
 
 #include <utility>
-#include <vector>
 
 namespace Operations::Views {
 
 namespace {
-
-struct TListenerEntry
-{
-    TBusyListenerId Id;
-    TBusyListener Listener;
-};
 
 struct TBusyState
 {
     // Guards against re-entry from an action that pumps messages, not
     // against other threads: everything runs on the GUI thread.
     int Counter = 0;
-    std::vector<TListenerEntry> Listeners;
-    TBusyListenerId NextListenerId = 1;
+    UI::Listeners::TListenerList<bool> Listeners;
     QPointer<QWidget> RunningControl;
     QList<QPointer<QObject>> PendingDeletes;
 };
@@ -170,41 +163,22 @@ void RunBusyDisabling(QWidget* control, const TAction& action)
 
 TBusyListenerId AddBusyListener(TBusyListener listener)
 {
-    TBusyState& state = State();
-    const TBusyListenerId id = state.NextListenerId++;
-    state.Listeners.push_back({ id, std::move(listener) });
-    return id;
+    return State().Listeners.Add(std::move(listener));
 }
 
 TBusyListenerId AddBusyListener(QObject* owner, TBusyListener listener)
 {
-    const TBusyListenerId id = AddBusyListener(std::move(listener));
-    if (owner)
-        QObject::connect(owner, &QObject::destroyed, [id] { RemoveBusyListener(id); });
-    return id;
+    return State().Listeners.Add(owner, std::move(listener));
 }
 
 void RemoveBusyListener(TBusyListenerId id)
 {
-    auto& listeners = State().Listeners;
-    std::erase_if(listeners, [id](const TListenerEntry& entry) { return entry.Id == id; });
+    State().Listeners.Remove(id);
 }
 
 void NotifyBusyListeners(bool busy)
 {
-    // A listener may add or remove listeners; walk a copy of the ids and
-    // skip the ones removed meanwhile.
-    std::vector<TBusyListenerId> ids;
-    for (const TListenerEntry& entry : State().Listeners)
-        ids.push_back(entry.Id);
-    for (TBusyListenerId id : ids) {
-        TBusyListener listener;
-        for (const TListenerEntry& entry : State().Listeners)
-            if (entry.Id == id)
-                listener = entry.Listener;
-        if (listener)
-            listener(busy);
-    }
+    State().Listeners.Call(UI::Listeners::TCallOrder::FirstAddedFirst, busy);
 }
 
 bool IsRunningWithin(const QObject* object)

@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "Protocol.Translation.h"
 #include "Translation.h"
+#include "UI.Listeners.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -28,29 +29,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <vector>
-
 namespace Translation::UI {
 
 TComponentTranslateHook ComponentTranslateHook;
 
 namespace {
 
-struct TListenerEntry
+::UI::Listeners::TListenerList<>& Listeners()
 {
-    TLanguageListenerId Id;
-    TLanguageListener Listener;
-};
-
-struct TListenerList
-{
-    TLanguageListenerId NextId = 1;
-    std::vector<TListenerEntry> Entries;
-};
-
-TListenerList& Listeners()
-{
-    static TListenerList list;
+    static ::UI::Listeners::TListenerList<> list;
     return list;
 }
 
@@ -276,38 +263,22 @@ void RelayoutComponent(QObject* component)
 
 TLanguageListenerId AddLanguageListener(TLanguageListener listener)
 {
-    TListenerList& list = Listeners();
-    const TLanguageListenerId id = list.NextId++;
-    list.Entries.push_back({ id, std::move(listener) });
-    return id;
+    return Listeners().Add(std::move(listener));
 }
 
 TLanguageListenerId AddLanguageListener(QObject* owner, TLanguageListener listener)
 {
-    const TLanguageListenerId id = AddLanguageListener(std::move(listener));
-    if (owner)
-        QObject::connect(owner, &QObject::destroyed, [id] { RemoveLanguageListener(id); });
-    return id;
+    return Listeners().Add(owner, std::move(listener));
 }
 
 void RemoveLanguageListener(TLanguageListenerId id)
 {
-    auto& entries = Listeners().Entries;
-    std::erase_if(entries, [id](const TListenerEntry& entry) { return entry.Id == id; });
+    Listeners().Remove(id);
 }
 
 void NotifyLanguageListeners()
 {
-    // A listener may register or remove listeners (its own included) while
-    // the list is walked; removed ones are not called any more.
-    const std::vector<TListenerEntry> snapshot = Listeners().Entries;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        const auto& current = Listeners().Entries;
-        const bool stillRegistered = std::any_of(
-            current.begin(), current.end(), [&](const TListenerEntry& entry) { return entry.Id == it->Id; });
-        if (stillRegistered)
-            it->Listener();
-    }
+    Listeners().Call(::UI::Listeners::TCallOrder::LastAddedFirst);
 }
 
 void InstallTranslationHooks()

@@ -1,5 +1,7 @@
 #include "ImageStore.h"
 
+#include "UI.Listeners.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
@@ -7,7 +9,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -147,33 +148,10 @@ TImageStore*& Instance()
     return instance;
 }
 
-struct TListenerEntry
+UI::Listeners::TListenerList<>& Listeners()
 {
-    ImageStore::TIconSizeListenerId Id;
-    ImageStore::TIconSizeListener Listener;
-};
-
-struct TListenerList
-{
-    ImageStore::TIconSizeListenerId NextId = 1;
-    std::vector<TListenerEntry> Entries;
-};
-
-TListenerList& Listeners()
-{
-    static TListenerList list;
+    static UI::Listeners::TListenerList<> list;
     return list;
-}
-
-void NotifyIconSizeListeners()
-{
-    // A listener may remove listeners (itself included) while they are called.
-    const std::vector<TListenerEntry> snapshot = Listeners().Entries;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        const auto& current = Listeners().Entries;
-        if (std::any_of(current.begin(), current.end(), [&](const TListenerEntry& e) { return e.Id == it->Id; }))
-            it->Listener();
-    }
 }
 
 qreal DevicePixelRatio()
@@ -350,7 +328,7 @@ void TImageStore::ApplyIconSize(bool small)
         }
     }
     if (changed)
-        NotifyIconSizeListeners();
+        Listeners().Call(UI::Listeners::TCallOrder::LastAddedFirst);
 }
 
 namespace ImageStore {
@@ -373,23 +351,17 @@ const QStringList& IconNames()
 
 TIconSizeListenerId AddIconSizeListener(TIconSizeListener listener)
 {
-    TListenerList& list = Listeners();
-    const TIconSizeListenerId id = list.NextId++;
-    list.Entries.push_back({ id, std::move(listener) });
-    return id;
+    return Listeners().Add(std::move(listener));
 }
 
 TIconSizeListenerId AddIconSizeListener(QObject* owner, TIconSizeListener listener)
 {
-    const TIconSizeListenerId id = AddIconSizeListener(std::move(listener));
-    if (owner)
-        QObject::connect(owner, &QObject::destroyed, [id] { RemoveIconSizeListener(id); });
-    return id;
+    return Listeners().Add(owner, std::move(listener));
 }
 
 void RemoveIconSizeListener(TIconSizeListenerId id)
 {
-    std::erase_if(Listeners().Entries, [id](const TListenerEntry& entry) { return entry.Id == id; });
+    Listeners().Remove(id);
 }
 
 void AssignButtonIcon(QAbstractButton* button, const QString& iconName)
