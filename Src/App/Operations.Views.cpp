@@ -599,6 +599,56 @@ void FitDropDownCount(QComboBox* combo)
 
 using namespace Operations::Views;
 
+namespace {
+
+// The key of a control in a state section: its name, or its class name and
+// its number among the view's controls of that class.
+QString StateKey(const QObject* control, const QString& className, int ordinal)
+{
+    const QString name = control->objectName();
+    return name.isEmpty() ? className + QLatin1Char('#') + QString::number(ordinal) : name;
+}
+
+QString LineKey(const QString& base, int index)
+{
+    return base + QLatin1Char('_') + QString::number(index);
+}
+
+// Lines kept as base_Linie (their count) and base_0, base_1, ...
+void WriteLines(TViewStateStore& store, const QString& section, const QString& base, const QStringList& lines)
+{
+    store.WriteInteger(section, base + QLatin1String("_Linie"), int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        store.WriteString(section, LineKey(base, i), lines[i]);
+}
+
+// Points a view's state at a snapshot store while it lives.
+class TSnapshotScope
+{
+public:
+    TSnapshotScope(TViewStateStore*& slot, TViewStateStore& store)
+        : FSlot(slot)
+    {
+        FSlot = &store;
+    }
+    ~TSnapshotScope() { FSlot = nullptr; }
+    TSnapshotScope(const TSnapshotScope&) = delete;
+    TSnapshotScope& operator=(const TSnapshotScope&) = delete;
+
+private:
+    TViewStateStore*& FSlot;
+};
+
+QStringList ReadLines(const TViewStateStore& store, const QString& section, const QString& base, int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << store.ReadString(section, LineKey(base, i), QString());
+    return lines;
+}
+
+} // namespace
+
 TOperationView::TOperationView(QWidget* owner)
     : QFrame(owner)
 {
@@ -673,21 +723,18 @@ void TOperationView::SaveState()
         if (!editor)
             continue;
         ++editorCount;
-        const QString key = control->objectName().isEmpty()
-            ? TPrintTextEditorFrame::ClassName() + QLatin1Char('#') + QString::number(editorCount)
-            : control->objectName();
-        const QString base = key + QLatin1String("_Ed");
+        const QString base = StateKey(control, TPrintTextEditorFrame::ClassName(), editorCount) + QLatin1String("_Ed");
         store.WriteString(section, base + QLatin1String("_Typ"), editor->PrinterType->currentText());
         store.WriteInteger(section, base + QLatin1String("_TypIdx"), editor->PrinterType->currentIndex());
         const QString text = editor->FormattedText();
         const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-        store.WriteInteger(section, base + QLatin1String("_Linie"), int(lines.size()));
-        for (int i = 0; i < lines.size(); ++i)
-            store.WriteString(
-                section, base + QLatin1Char('_') + QString::number(i), EscapeEdgeBlanks(EncodeReadableLine(lines[i])));
+        QStringList readable;
+        for (const QString& line : lines)
+            readable << EscapeEdgeBlanks(EncodeReadableLine(line));
+        WriteLines(store, section, base, readable);
         // Lines left over from a longer text go.
         for (int i = int(lines.size());; ++i) {
-            const QString stale = base + QLatin1Char('_') + QString::number(i);
+            const QString stale = LineKey(base, i);
             if (!store.ValueExists(section, stale))
                 break;
             store.DeleteKey(section, stale);
@@ -698,19 +745,14 @@ void TOperationView::SaveState()
     int memoCount = 0;
     int dateCount = 0;
     for (QObject* control : controls) {
-        const QString name = control->objectName();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
             ++memoCount;
             if (memo->isReadOnly())
                 continue;
-            const QString key = name.isEmpty() ? QStringLiteral("TMemo#%1").arg(memoCount) : name;
-            const QStringList lines = MemoLines(memo);
-            store.WriteInteger(section, key + QLatin1String("_Linie"), int(lines.size()));
-            for (int i = 0; i < lines.size(); ++i)
-                store.WriteString(section, key + QLatin1Char('_') + QString::number(i), lines[i]);
+            WriteLines(store, section, StateKey(control, QStringLiteral("TMemo"), memoCount), MemoLines(memo));
         } else if (auto* selector = qobject_cast<TDateTimeSelector*>(control)) {
             ++dateCount;
-            const QString key = name.isEmpty() ? QStringLiteral("TDateTimeSelector#%1").arg(dateCount) : name;
+            const QString key = StateKey(control, QStringLiteral("TDateTimeSelector"), dateCount);
             const TDateTime value = selector->DateTime();
             store.WriteString(section, key,
                 selector->IsEmpty() || value == DateTimeSelector::EmptyDateTime ? QString()
@@ -764,10 +806,7 @@ void TOperationView::LoadState()
         if (!editor)
             continue;
         ++editorCount;
-        const QString key = control->objectName().isEmpty()
-            ? TPrintTextEditorFrame::ClassName() + QLatin1Char('#') + QString::number(editorCount)
-            : control->objectName();
-        const QString base = key + QLatin1String("_Ed");
+        const QString base = StateKey(control, TPrintTextEditorFrame::ClassName(), editorCount) + QLatin1String("_Ed");
         const int typeIndex = store.ReadInteger(section, base + QLatin1String("_TypIdx"), -1);
         if (typeIndex >= 0)
             editor->SelectPrinterType(typeIndex);
@@ -777,10 +816,9 @@ void TOperationView::LoadState()
         if (count == 0) {
             editor->Clear();
         } else if (count > 0) {
-            QStringList lines;
-            for (int i = 0; i < count; ++i)
-                lines << DecodeReadableLine(
-                    store.ReadString(section, base + QLatin1Char('_') + QString::number(i), QString()));
+            QStringList lines = ReadLines(store, section, base, count);
+            for (QString& line : lines)
+                line = DecodeReadableLine(line);
             editor->SetFormattedText(lines.join(QLatin1Char('\n')));
         }
     }
@@ -788,22 +826,17 @@ void TOperationView::LoadState()
         int memoCount = 0;
         int dateCount = 0;
         for (QObject* control : controls) {
-            const QString name = control->objectName();
             if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
                 ++memoCount;
                 if (memo->isReadOnly())
                     continue;
-                const QString key = name.isEmpty() ? QStringLiteral("TMemo#%1").arg(memoCount) : name;
+                const QString key = StateKey(control, QStringLiteral("TMemo"), memoCount);
                 const int count = store.ReadInteger(section, key + QLatin1String("_Linie"), -1);
-                if (count < 0)
-                    continue;
-                QStringList lines;
-                for (int i = 0; i < count; ++i)
-                    lines << store.ReadString(section, key + QLatin1Char('_') + QString::number(i), QString());
-                SetMemoLines(memo, lines);
+                if (count >= 0)
+                    SetMemoLines(memo, ReadLines(store, section, key, count));
             } else if (auto* selector = qobject_cast<TDateTimeSelector*>(control)) {
                 ++dateCount;
-                const QString key = name.isEmpty() ? QStringLiteral("TDateTimeSelector#%1").arg(dateCount) : name;
+                const QString key = StateKey(control, QStringLiteral("TDateTimeSelector"), dateCount);
                 if (!store.ValueExists(section, key))
                     continue;
                 const QString value = store.ReadString(section, key, QString());
@@ -832,14 +865,10 @@ void TOperationView::Activate()
 void TOperationView::CaptureSnapshot(QStringList& dest)
 {
     TSnapshotStore store;
-    FStateStore = &store;
-    try {
+    {
+        const TSnapshotScope scope(FStateStore, store);
         SaveState();
-    } catch (...) {
-        FStateStore = nullptr;
-        throw;
     }
-    FStateStore = nullptr;
     dest = store.Lines();
 }
 
@@ -847,14 +876,8 @@ void TOperationView::ApplySnapshot(const QStringList& src)
 {
     TSnapshotStore store;
     LoadIniLines(store, src);
-    FStateStore = &store;
-    try {
-        LoadState();
-    } catch (...) {
-        FStateStore = nullptr;
-        throw;
-    }
-    FStateStore = nullptr;
+    const TSnapshotScope scope(FStateStore, store);
+    LoadState();
 }
 
 void TOperationView::CaptureDefaults()
@@ -1268,92 +1291,51 @@ struct TGenericBinding
     TOperationView* (*Create)(int operationId, const QString& title, QWidget* owner);
 };
 
-template <typename TSpec, typename TView>
-TOperationView* MakeGeneric(bool (*lookup)(int, TSpec&), int operationId, const QString& title, QWidget* owner)
-{
-    TSpec spec;
-    if (!lookup(operationId, spec))
-        return nullptr;
-    auto view = std::make_unique<TView>(owner);
-    view->Configure(operationId, title, spec);
-    return view.release();
-}
-
 template <typename TSpec> bool Knows(bool (*lookup)(int, TSpec&), int operationId)
 {
     TSpec spec;
     return lookup(operationId, spec);
 }
 
+// The binding of a view class configured from its specification table.
+template <typename TSpec, typename TView, bool (*Lookup)(int, TSpec&)> constexpr TGenericBinding Bind()
+{
+    return { [](int id) { return Knows(Lookup, id); },
+        [](int id, const QString& title, QWidget* owner) -> TOperationView* {
+            TSpec spec;
+            if (!Lookup(id, spec))
+                return nullptr;
+            auto view = std::make_unique<TView>(owner);
+            view->Configure(id, title, spec);
+            return view.release();
+        } };
+}
+
+namespace Commands = Protocol::Commands;
+
 // The fixed order in which the tables are asked.
 const std::array<TGenericBinding, 13> GenericBindings = { {
-    { [](int id) { return Knows(&Protocol::Commands::SimpleCommands::TryGetSimpleCommandSpec, id); },
+    { [](int id) { return Knows(&Commands::SimpleCommands::TryGetSimpleCommandSpec, id); },
         [](int id, const QString& title, QWidget* owner) -> TOperationView* {
             TSimpleCommandSpec spec;
-            if (!Protocol::Commands::SimpleCommands::TryGetSimpleCommandSpec(id, spec))
+            if (!Commands::SimpleCommands::TryGetSimpleCommandSpec(id, spec))
                 return nullptr;
             auto view = std::make_unique<TSimpleCommandView>(owner);
             view->Configure(title, spec.Command, spec.Raw);
             return view.release();
         } },
-    { [](int id) { return Knows(&Protocol::Commands::SingleValue::TryGetSingleEditSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TSingleEditSpec, TSingleEditView>(
-                &Protocol::Commands::SingleValue::TryGetSingleEditSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::Choice::TryGetComboCommandSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TComboCommandSpec, TComboCommandView>(
-                &Protocol::Commands::Choice::TryGetComboCommandSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::DualValue::TryGetDualEditSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TDualEditSpec, TDualEditView>(
-                &Protocol::Commands::DualValue::TryGetDualEditSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::ComboEdit::TryGetComboEditSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TComboEditSpec, TComboEditView>(
-                &Protocol::Commands::ComboEdit::TryGetComboEditSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::ComboMemo::TryGetComboMemoSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TComboMemoSpec, TComboMemoView>(
-                &Protocol::Commands::ComboMemo::TryGetComboMemoSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::Memo::TryGetMemoSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TSingleEditSpec, TMemoView>(&Protocol::Commands::Memo::TryGetMemoSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::EditCheck::TryGetEditCheckSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TEditCheckSpec, TEditCheckView>(
-                &Protocol::Commands::EditCheck::TryGetEditCheckSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::DualChoice::TryGetDualChoiceSpec, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TDualChoiceSpec, TDualComboView>(
-                &Protocol::Commands::DualChoice::TryGetDualChoiceSpec, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::Reads::TryGetReadCommand, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TReadSpec, TReadView>(&Protocol::Commands::Reads::TryGetReadCommand, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::Reads::TryGetReadInputCommand, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TReadInputSpec, TReadInputView>(
-                &Protocol::Commands::Reads::TryGetReadInputCommand, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::Reads::TryGetReadComboCommand, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TReadComboSpec, TReadComboView>(
-                &Protocol::Commands::Reads::TryGetReadComboCommand, id, title, owner);
-        } },
-    { [](int id) { return Knows(&Protocol::Commands::PagedReads::TryGetPagedReadCommand, id); },
-        [](int id, const QString& title, QWidget* owner) {
-            return MakeGeneric<TPagedReadSpec, TPagedReadView>(
-                &Protocol::Commands::PagedReads::TryGetPagedReadCommand, id, title, owner);
-        } },
+    Bind<TSingleEditSpec, TSingleEditView, &Commands::SingleValue::TryGetSingleEditSpec>(),
+    Bind<TComboCommandSpec, TComboCommandView, &Commands::Choice::TryGetComboCommandSpec>(),
+    Bind<TDualEditSpec, TDualEditView, &Commands::DualValue::TryGetDualEditSpec>(),
+    Bind<TComboEditSpec, TComboEditView, &Commands::ComboEdit::TryGetComboEditSpec>(),
+    Bind<TComboMemoSpec, TComboMemoView, &Commands::ComboMemo::TryGetComboMemoSpec>(),
+    Bind<TSingleEditSpec, TMemoView, &Commands::Memo::TryGetMemoSpec>(),
+    Bind<TEditCheckSpec, TEditCheckView, &Commands::EditCheck::TryGetEditCheckSpec>(),
+    Bind<TDualChoiceSpec, TDualComboView, &Commands::DualChoice::TryGetDualChoiceSpec>(),
+    Bind<TReadSpec, TReadView, &Commands::Reads::TryGetReadCommand>(),
+    Bind<TReadInputSpec, TReadInputView, &Commands::Reads::TryGetReadInputCommand>(),
+    Bind<TReadComboSpec, TReadComboView, &Commands::Reads::TryGetReadComboCommand>(),
+    Bind<TPagedReadSpec, TPagedReadView, &Commands::PagedReads::TryGetPagedReadCommand>(),
 } };
 
 bool IsDedicatedClass(const QString& className)
