@@ -155,9 +155,10 @@ bool DecodeDateTime(TDateTime value, QDate& date, int& msecOfDay)
         return false;
     double dayPart = std::trunc(value);
     qint64 ms = std::llround(std::fabs(value - dayPart) * double(MillisecondsPerDay));
+    // Rounded up to midnight: the next day, before the zero date as well.
     if (ms >= MillisecondsPerDay) {
         ms -= MillisecondsPerDay;
-        dayPart += value < 0 ? -1 : 1;
+        dayPart += 1;
     }
     date = QDate(1899, 12, 30).addDays(qint64(dayPart));
     msecOfDay = int(ms);

@@ -37,6 +37,10 @@ TEST(DateTimeText, Writes)
         { Ole(2024, 2, 29, 13, 45, 7, 123), false, false, "2024-02-29 13:45:07" },
         { Ole(2024, 12, 31) + 0.99999999999, true, false, "2025-01-01 00:00:00,000" }, // rounding carries
         { -1.25, false, false, "1899-12-29 06:00:00" },
+        // Before the zero date the time still counts forward: rounding up to
+        // midnight reaches the next day too.
+        { -1.99999999999, true, false, "1899-12-30 00:00:00,000" },
+        { -0.99999999999, true, false, "1899-12-31 00:00:00,000" },
         { Ole(1, 1, 1), false, false, "0001-01-01 00:00:00" },
     };
     for (const auto& c : cases)
