@@ -360,7 +360,7 @@ void ApplyDate(TDateTimeSelector& selector, const TLegacyControl& entry)
             if (year < 100)
                 year += year < 90 ? 2000 : 1900;
             TDateTime newDate = 0;
-            if (DateTimeSelector::TryEncodeDate(year, month, day, newDate))
+            if (Common::Conversions::TryEncodeDate(year, month, day, newDate))
                 selector.SetDateTime(newDate + timePart);
         } else {
             const QStringList fields = part.split(QLatin1Char(':'));
@@ -375,7 +375,7 @@ void ApplyDate(TDateTimeSelector& selector, const TLegacyControl& entry)
             if (!okHour || !okMinute || !okSecond)
                 continue;
             TDateTime newTime = 0;
-            if (DateTimeSelector::TryEncodeTime(hour, minute, second, 0, newTime))
+            if (Common::Conversions::TryEncodeTime(hour, minute, second, 0, newTime))
                 selector.SetDateTime(datePart + newTime);
         }
     }

@@ -10,7 +10,7 @@ namespace Operations::Views::SessionDate {
 void RestoreSessionDate(TSessionDate& sessionDate, TDateTimeSelector* selector)
 {
     if (!sessionDate.Assigned) {
-        sessionDate.Value = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+        sessionDate.Value = Common::Conversions::EncodeDate(QDate::currentDate());
         sessionDate.Assigned = true;
     }
     if (selector)

@@ -551,12 +551,6 @@ void LoadIniLines(TSnapshotStore& store, const QStringList& lines)
     }
 }
 
-namespace {
-
-const QDate OleEpoch(1899, 12, 30);
-
-} // namespace
-
 QString FormatSnapshotDateTime(double dateTime)
 {
     return TConverter::DateTimeToStr(dateTime, false, false);
@@ -574,10 +568,7 @@ bool TryParseSnapshotDateTime(const QString& text, double& dateTime)
             return false;
         parsed = QDateTime(date, QTime(0, 0));
     }
-    const qint64 days = OleEpoch.daysTo(parsed.date());
-    const double fraction = parsed.time().msecsSinceStartOfDay() / 86400000.0;
-    // OLE dates before the epoch count the time of day away from zero.
-    dateTime = days >= 0 ? double(days) + fraction : double(days) - fraction;
+    dateTime = Common::Conversions::EncodeDateTime(parsed);
     return true;
 }
 

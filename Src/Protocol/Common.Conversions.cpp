@@ -125,46 +125,6 @@ bool ReadGroup(const QString& text, int position, int length, int& value)
     return true;
 }
 
-bool TryEncodeDate(int year, int month, int day, TDateTime& date)
-{
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
-        return false;
-    date = double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
-    return true;
-}
-
-bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time)
-{
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0
-        || millisecond > 999)
-        return false;
-    time = double(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / double(MillisecondsPerDay);
-    return true;
-}
-
-// An OLE date before 1899-12-30 keeps its time of day as a positive
-// fraction below the (negative) day number.
-TDateTime CombineDateTime(TDateTime date, TDateTime time)
-{
-    return date < 0 ? date - time : date + time;
-}
-
-bool DecodeDateTime(TDateTime value, QDate& date, int& msecOfDay)
-{
-    if (!std::isfinite(value) || value < MinDateTime || value >= MaxDateTime)
-        return false;
-    double dayPart = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - dayPart) * double(MillisecondsPerDay));
-    // Rounded up to midnight: the next day, before the zero date as well.
-    if (ms >= MillisecondsPerDay) {
-        ms -= MillisecondsPerDay;
-        dayPart += 1;
-    }
-    date = QDate(1899, 12, 30).addDays(qint64(dayPart));
-    msecOfDay = int(ms);
-    return date.isValid();
-}
-
 bool TryParseFixedDateTime(const QString& text, bool withMilliseconds, TDateTime& result)
 {
     int year, month, day, hour, minute, second, millisecond = 0;
@@ -219,7 +179,8 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
             inputLeft -= take;
         }
         if (output.size() >= MaxDecompressedSize)
-            throw EZDecompressionError(Common::Format(TooLargeMessage, int(MaxDecompressedSize / (qsizetype(1024) * 1024))));
+            throw EZDecompressionError(
+                Common::Format(TooLargeMessage, int(MaxDecompressedSize / (qsizetype(1024) * 1024))));
         const qsizetype done = output.size();
         const qsizetype room = std::min(Chunk, MaxDecompressedSize - done);
         if (output.capacity() < done + room)
@@ -243,6 +204,67 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
 
 // ---------------------------------------------------------------------------
 // Dates and times
+
+namespace Common::Conversions {
+
+namespace {
+
+const QDate OleZeroDate(1899, 12, 30);
+
+} // namespace
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& date)
+{
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        return false;
+    date = double(OleZeroDate.daysTo(QDate(year, month, day)));
+    return true;
+}
+
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0
+        || millisecond > 999)
+        return false;
+    time = double(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / double(MillisecondsPerDay);
+    return true;
+}
+
+TDateTime CombineDateTime(TDateTime date, TDateTime time)
+{
+    return date < 0 ? date - time : date + time;
+}
+
+TDateTime EncodeDate(const QDate& date)
+{
+    return date.isValid() ? double(OleZeroDate.daysTo(date)) : 0;
+}
+
+TDateTime EncodeDateTime(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return 0;
+    return CombineDateTime(
+        EncodeDate(moment.date()), moment.time().msecsSinceStartOfDay() / double(MillisecondsPerDay));
+}
+
+bool DecodeDateTime(TDateTime value, QDate& date, int& msecOfDay)
+{
+    if (!std::isfinite(value) || value < MinDateTime || value >= MaxDateTime)
+        return false;
+    double dayPart = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - dayPart) * double(MillisecondsPerDay));
+    // Rounded up to midnight: the next day, before the zero date as well.
+    if (ms >= MillisecondsPerDay) {
+        ms -= MillisecondsPerDay;
+        dayPart += 1;
+    }
+    date = OleZeroDate.addDays(qint64(dayPart));
+    msecOfDay = int(ms);
+    return date.isValid();
+}
+
+} // namespace Common::Conversions
 
 TDateTime TConverter::UTCToSystemTime(TDateTime utc)
 {

@@ -7,6 +7,9 @@
 
 #include <array>
 
+class QDate;
+class QDateTime;
+
 // An OLE Automation date: days since 1899-12-30, the fraction being the time
 // of day.
 using TDateTime = double;
@@ -135,6 +138,22 @@ inline constexpr char16_t ASCIILetters[] = u"acelnoszzACELNOSZZ";
 
 // Output of ZDecompress beyond this size is refused.
 inline constexpr qsizetype MaxDecompressedSize = qsizetype(256) * 1024 * 1024;
+
+// OLE dates. The encoders answer false for an impossible date (or a year
+// outside 1..9999) or time of day.
+bool TryEncodeDate(int year, int month, int day, TDateTime& date);
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time);
+// The date with its time of day; before 1899-12-30 the time still counts
+// forward from the start of its (negative) day, so it is taken away.
+TDateTime CombineDateTime(TDateTime date, TDateTime time);
+// A date, or a date and time to the millisecond, as an OLE date; 0 for an
+// invalid one.
+TDateTime EncodeDate(const QDate& date);
+TDateTime EncodeDateTime(const QDateTime& moment);
+// The day and the millisecond of the day, the time rounded to the nearest
+// millisecond (just before midnight gives the next day); false for a value
+// outside 0001-01-01 to 9999-12-31 or not a number.
+bool DecodeDateTime(TDateTime value, QDate& date, int& msecOfDay);
 
 } // namespace Common::Conversions
 

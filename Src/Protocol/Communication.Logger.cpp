@@ -274,8 +274,7 @@ QString MakeLogFileName(const QString& folder)
     if (!result.endsWith(QLatin1Char('/')))
         result += QLatin1Char('/');
     const QDateTime now = QDateTime::currentDateTime();
-    const TDateTime oleNow
-        = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    const TDateTime oleNow = Common::Conversions::EncodeDateTime(now);
     return result + Communication::Hosting::ProgramBaseName() + QLatin1Char(' ')
         + TConverter::DateTimeStrToFileNameStr(TConverter::DateTimeToStr(oleNow, true, false)) + QStringLiteral(".log");
 }

@@ -17,50 +17,21 @@
 
 namespace DateTimeSelector {
 
-namespace {
-
-const QDate OleEpoch(1899, 12, 30);
-constexpr qint64 MillisecondsPerDay = 86400000;
-
-} // namespace
-
-bool TryEncodeDate(int year, int month, int day, TDateTime& date)
-{
-    const QDate value(year, month, day);
-    if (year < 1 || year > 9999 || !value.isValid())
-        return false;
-    date = double(OleEpoch.daysTo(value));
-    return true;
-}
-
-bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time)
-{
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0
-        || millisecond > 999)
-        return false;
-    time = double(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / double(MillisecondsPerDay);
-    return true;
-}
-
-void DecodeDateTime(
+bool DecodeDateTime(
     TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second, int& millisecond)
 {
-    // Before the epoch the whole days count back while the fraction still
-    // counts forward, as in every OLE date.
-    double days = std::trunc(value);
-    qint64 msecOfDay = std::llround(std::fabs(value - days) * double(MillisecondsPerDay));
-    if (msecOfDay >= MillisecondsPerDay) {
-        msecOfDay -= MillisecondsPerDay;
-        days += 1;
-    }
-    const QDate date = OleEpoch.addDays(qint64(days));
+    QDate date;
+    int msecOfDay = 0;
+    if (!Common::Conversions::DecodeDateTime(value, date, msecOfDay))
+        return false;
     year = date.year();
     month = date.month();
     day = date.day();
-    hour = int(msecOfDay / 3600000);
-    minute = int(msecOfDay / 60000 % 60);
-    second = int(msecOfDay / 1000 % 60);
-    millisecond = int(msecOfDay % 1000);
+    hour = msecOfDay / 3600000;
+    minute = msecOfDay / 60000 % 60;
+    second = msecOfDay / 1000 % 60;
+    millisecond = msecOfDay % 1000;
+    return true;
 }
 
 QPoint DropDownPosition(const QRect& selectorOnScreen, const QSize& dropDownSize, const QRect& workArea)
@@ -77,6 +48,8 @@ QPoint DropDownPosition(const QRect& selectorOnScreen, const QSize& dropDownSize
 } // namespace DateTimeSelector
 
 using namespace DateTimeSelector;
+using Common::Conversions::TryEncodeDate;
+using Common::Conversions::TryEncodeTime;
 
 namespace {
 

@@ -23,11 +23,9 @@ namespace DateTimeSelector {
 // The value of an empty or incomplete selector.
 constexpr TDateTime EmptyDateTime = -1;
 
-// The checking encoders: false for an impossible date or time.
-bool TryEncodeDate(int year, int month, int day, TDateTime& date);
-bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time);
-// The parts of a value, the time rounded to whole milliseconds.
-void DecodeDateTime(
+// The parts of a value, the time rounded to whole milliseconds; false (the
+// parts untouched) for a value outside 0001-01-01 to 9999-12-31.
+bool DecodeDateTime(
     TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second, int& millisecond);
 
 // Where the drop-down opens: below the selector, or above it when it would

@@ -15,6 +15,8 @@
 #include <QToolButton>
 
 using namespace DateTimeSelector;
+using Common::Conversions::TryEncodeDate;
+using Common::Conversions::TryEncodeTime;
 
 namespace FormDateTime {
 

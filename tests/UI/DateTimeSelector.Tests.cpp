@@ -16,6 +16,8 @@
 #include <cmath>
 
 using namespace DateTimeSelector;
+using Common::Conversions::TryEncodeDate;
+using Common::Conversions::TryEncodeTime;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
