@@ -2,25 +2,9 @@
 
 #include <QDate>
 
-#include <cmath>
 #include <limits>
 
 namespace Protocol::Commands::Fields {
-
-namespace {
-
-constexpr qint64 MillisecondsPerDay = 86400000;
-// 0001-01-01 and the day after 9999-12-31 as OLE dates.
-constexpr double FirstDate = -693593.0;
-constexpr double EndDate = 2958466.0;
-
-const QDate& ZeroDate()
-{
-    static const QDate zero(1899, 12, 30);
-    return zero;
-}
-
-} // namespace
 
 QString Trim(const QString& text)
 {
@@ -64,35 +48,29 @@ bool TryParseInt(const QString& text, int& value)
 
 TDateFields DecodeDateTime(TDateTime value)
 {
-    if (!std::isfinite(value) || value < FirstDate || value >= EndDate)
-        value = 0;
-    // The day is the whole part; an OLE date before the zero date keeps its
-    // time of day as a positive fraction.
-    const qint64 milliseconds = std::llround(value * double(MillisecondsPerDay));
-    const qint64 days = milliseconds / MillisecondsPerDay;
-    const qint64 timeOfDay = std::abs(milliseconds) % MillisecondsPerDay;
-    const QDate date = ZeroDate().addDays(days);
+    QDate date;
+    int msecOfDay = 0;
     TDateFields fields;
+    if (!Common::Conversions::DecodeDateTime(value, date, msecOfDay))
+        return fields;
     fields.Year = date.year();
     fields.Month = date.month();
     fields.Day = date.day();
-    fields.Hour = int(timeOfDay / 3600000);
-    fields.Minute = int(timeOfDay / 60000 % 60);
-    fields.Second = int(timeOfDay / 1000 % 60);
+    fields.Hour = msecOfDay / 3600000;
+    fields.Minute = msecOfDay / 60000 % 60;
+    fields.Second = msecOfDay / 1000 % 60;
     return fields;
 }
 
 bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, TDateTime& value)
 {
     value = 0;
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (!Common::Conversions::TryEncodeDate(year, month, day, date)
+        || !Common::Conversions::TryEncodeTime(hour, minute, second, 0, time))
         return false;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return false;
-    const double days = double(ZeroDate().daysTo(QDate(year, month, day)));
-    const double time = double(hour * 3600 + minute * 60 + second) / 86400.0;
-    // Before the zero date the time of day still counts away from it.
-    value = days < 0 ? days - time : days + time;
+    value = Common::Conversions::CombineDateTime(date, time);
     return true;
 }
 

@@ -18,6 +18,8 @@ TEST(CommandFields, DecodesOleDates)
         { 45293.12783564815, { 2024, 1, 2, 3, 4, 5 } },
         { 36525.99930555555, { 1999, 12, 31, 23, 59, 0 } },
         { -1.25, { 1899, 12, 29, 6, 0, 0 } },
+        // Before the zero date the time counts forward too: up to the next day.
+        { -0.99999999999, { 1899, 12, 31, 0, 0, 0 } },
         // 23:59:59.9996 rounds to the next midnight, not to second 60.
         { 45443 + 86399.9996 / 86400, { 2024, 6, 1, 0, 0, 0 } },
         { 2958465.5, { 9999, 12, 31, 12, 0, 0 } },
