@@ -68,6 +68,9 @@ TEST(DateTimeEncoding, OleDatesRoundTrip)
     // Just below midnight rounds up to the next day, not to 24:00.
     DecodeDateTime(Date(2024, 5, 7) + 0.9999999999, y, mo, d, h, mi, s, ms);
     EXPECT_EQ(QList<int>({ y, mo, d, h, mi, s }), QList<int>({ 2024, 5, 8, 0, 0, 0 }));
+    // Beyond the year 9999 or not a number: no parts, the fields stay empty.
+    EXPECT_FALSE(DecodeDateTime(3e6, y, mo, d, h, mi, s, ms));
+    EXPECT_FALSE(DecodeDateTime(std::nan(""), y, mo, d, h, mi, s, ms));
 }
 
 TEST(DateTimeSelector, NewSelectorHoldsTheFirstOf2016)
