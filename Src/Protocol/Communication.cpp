@@ -194,13 +194,26 @@ bool TCommunication::Read(QByteArray& buffer, const QList<QByteArray>& terminato
 
 bool TCommunication::ReadUntil(QByteArray& buffer, qsizetype count, const QList<QByteArray>& terminators)
 {
-    auto lastActivity = Clock::now();
+    const auto start = Clock::now();
+    auto lastActivity = start;
     do {
+        // Measured before the extract, so the extract has seen all of it.
+        const qsizetype queued = FReadBuffer->Size();
         buffer = FReadBuffer->Extract(count, terminators);
         if (!buffer.isEmpty())
             return true;
+        // A printer that streams without ever ending its answer would
+        // otherwise fill the memory and keep the read alive for ever.
+        if (queued >= FMaxAnswerSize) {
+            FReadBuffer->Clear();
+            throw EAnswerTooLong(Common::Format(
+                Translate(QStringLiteral("Urządzenie przysłało ponad %d MB danych bez zakończenia odpowiedzi.")),
+                int(std::max<qsizetype>(1, FMaxAnswerSize / (1024 * 1024)))));
+        }
         if (FReadBuffer->NewDataAppended())
             lastActivity = Clock::now();
+        if (FReadWaitCheck && MsSince(start) > FTimeout)
+            FReadWaitCheck();
         FReadBuffer->WaitForData(ReadWaitSliceMs);
     } while (MsSince(lastActivity) <= FTimeout);
     buffer.clear();

@@ -1,15 +1,24 @@
 #pragma once
 
+#include "Common.Exception.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TIOBuffer;
 class TCommunicationThread;
+
+// The printer sent more than a read may hold without completing its answer.
+PELMAR_DECLARE_EXCEPTION(EAnswerTooLong, Exception)
+
+// Called while a read keeps waiting; it ends the read by raising.
+using TReadWaitCheck = std::function<void()>;
 
 // One link to the printer, configured by a connection string
 // (Communication.Config.Utils): a serial port, a TCP client, or a listening
@@ -67,9 +76,19 @@ public:
     // Exactly count bytes, or the bytes up to and including the first
     // terminator (list order decides, see TIOBuffer::Extract). False with an
     // empty buffer after Timeout ms without any new byte, however long the
-    // whole answer takes.
+    // whole answer takes. A printer that keeps sending without completing
+    // the answer is stopped by the size cap (EAnswerTooLong, the read buffer
+    // emptied) and, once the read has outlasted Timeout, by the wait check.
     bool Read(QByteArray& buffer, int count);
     bool Read(QByteArray& buffer, const QList<QByteArray>& terminators);
+
+    // The most bytes a read lets queue up without completing its answer.
+    qsizetype MaxAnswerSize() const { return FMaxAnswerSize; }
+    void SetMaxAnswerSize(qsizetype value) { FMaxAnswerSize = value; }
+
+    // Polled in every wait slice of a read that has lasted longer than
+    // Timeout; short reads never call it.
+    void SetReadWaitCheck(TReadWaitCheck check) { FReadWaitCheck = std::move(check); }
 
     QByteArray PeekReadBuffer(int count) const;
     void ClearReadBuffer();
@@ -87,6 +106,7 @@ public:
 
     static constexpr int CloseWaitMs = 3000;
     static constexpr int MaxDrainMs = 2000;
+    static constexpr qsizetype DefaultMaxAnswerSize = qsizetype(64) * 1024 * 1024;
 
 private:
     bool ReadUntil(QByteArray& buffer, qsizetype count, const QList<QByteArray>& terminators);
@@ -96,6 +116,8 @@ private:
 
     QString FConfigString;
     int FTimeout = 10000;
+    qsizetype FMaxAnswerSize = DefaultMaxAnswerSize;
+    TReadWaitCheck FReadWaitCheck;
     QString FLastError;
     std::shared_ptr<TIOBuffer> FReadBuffer;
     std::shared_ptr<TIOBuffer> FSendBuffer;

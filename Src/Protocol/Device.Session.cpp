@@ -183,6 +183,10 @@ TDeviceSession::TDeviceSession()
     : FCommunication(std::make_unique<TCommunication>())
     , FPC2Communication(std::make_unique<TCommunication>())
 {
+    // A printer that keeps sending without ending its answer holds a read
+    // beyond its time-out; the user can still stop it.
+    FCommunication->SetReadWaitCheck([this] { CheckAbort(); });
+    FPC2Communication->SetReadWaitCheck([this] { CheckAbort(); });
 }
 
 TDeviceSession::~TDeviceSession()

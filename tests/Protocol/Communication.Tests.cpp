@@ -222,6 +222,47 @@ TEST_P(LinkTest, IncompleteFrameWaitsForItsEnd)
     ASSERT_EQ(Printer.ReceivedChunks().size(), 1u);
 }
 
+// A printer that streams without ever completing its answer: the read
+// stops at the size cap, and a read that outlasts its time-out asks the
+// wait check, which a complete answer never does.
+TEST_P(LinkTest, AnAnswerThatNeverEndsIsCappedOrStopped)
+{
+    Printer.Reply(TEmulatorReply::Frame("#s"));
+    Printer.Reply(TEmulatorReply::Bytes("\x1BP" + QByteArray(8192, 'x')));
+    TEmulatorReply chatter;
+    for (int i = 0; i < 30; ++i)
+        chatter.Then(TEmulatorReply::Bytes("x").After(50));
+    Printer.Reply(chatter);
+    TCommunication link;
+    OpenLink(link, 300);
+    int checks = 0;
+    link.SetReadWaitCheck([&] {
+        ++checks;
+        throw EAbort("stop");
+    });
+    link.SetMaxAnswerSize(4096);
+
+    QByteArray answer;
+    link.Write(EncodeFrame("#s"));
+    ASSERT_TRUE(link.Read(answer, { ETX }));
+    EXPECT_EQ(checks, 0);
+
+    link.Write(EncodeFrame("#s"));
+    try {
+        link.Read(answer, { ETX });
+        FAIL() << "read past the cap";
+    } catch (const EAnswerTooLong& e) {
+        EXPECT_EQ(e.Message(), "Urządzenie przysłało ponad 1 MB danych bez zakończenia odpowiedzi.");
+    }
+    EXPECT_LT(link.PeekReadBuffer(8192).size(), 8192);
+
+    link.Write(EncodeFrame("#s"));
+    const auto start = Clock::now();
+    EXPECT_THROW(link.Read(answer, { ETX }), EAbort);
+    EXPECT_EQ(checks, 1);
+    EXPECT_LT(MsSince(start), 1500);
+}
+
 TEST_P(LinkTest, HungThreadIsAbandonedAndNeverTouchesItsSuccessorsData)
 {
     TCommunication link;

@@ -240,6 +240,26 @@ TEST_F(SessionTest, AbortEndsAWait)
     EXPECT_EQ(StatusTexts.last(), QString());
 }
 
+// A printer that streams without ever ending its frame: the user's abort
+// ends the read, and so does the link's size cap.
+TEST_F(SessionTest, AnAnswerThatNeverEndsIsStopped)
+{
+    TEmulatorReply chatter;
+    for (int i = 0; i < 30; ++i)
+        chatter.Then(TEmulatorReply::Bytes("x").After(50));
+    Printer.Reply(TEmulatorReply::Bytes("\x1BP").Then(chatter));
+    int polls = 0;
+    Session.OnAbortCheck = [&] { return ++polls > 2; };
+    EXPECT_THROW(Session.SendAndReceive("#s", true), ECommunicationAborted);
+    EXPECT_EQ(polls, 3);
+
+    Session.OnAbortCheck = nullptr;
+    Session.Communication().ClearReadBuffer();
+    Session.Communication().SetMaxAnswerSize(4096);
+    Printer.Reply(TEmulatorReply::Bytes("\x1BP" + QByteArray(8192, 'x')));
+    EXPECT_THROW(Session.SendAndReceive("#s", true), EAnswerTooLong);
+}
+
 TEST_F(SessionTest, StatusReads)
 {
     Printer.Reply(TEmulatorReply::Bytes("\x6E"));
