@@ -13,6 +13,7 @@
 #include "Translation.UI.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -125,6 +126,16 @@ TMainForm::~TMainForm()
 void TMainForm::AppendLine(const QString& line)
 {
     Log->appendPlainText(line);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // The console frees itself on close; its own read still writes to it.
+    if (Operations::Views::IsRunningWithin(this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TMainForm::OpenClick()

@@ -31,6 +31,9 @@ public:
     QCheckBox* const ClearLogChk;
     QPlainTextEdit* const Log;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void AppendLine(const QString& line);
     void OpenClick();

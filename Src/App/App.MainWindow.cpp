@@ -132,6 +132,16 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     UpdateStatus();
     RestorePlacement();
 
+    // Settings that cannot be read are never written over, so the user must
+    // know that what is changed now will not last.
+    if (const QString error = Configuration::Config().LoadError(); !error.isEmpty())
+        QueueStartupTask([error] {
+            TDialog::ShowWarning(QString::fromUtf8(ProgramTitle),
+                Common::Format(
+                    Translate("Nie można odczytać pliku ustawień: %s\r\nZmiany ustawień nie zostaną zapisane."),
+                    error));
+        });
+
     namespace W = Configuration::OknoGlowne;
     if (Configuration::Config().ReadBool(W::Section, W::PolaczonePrzyZamknieciu, false))
         QueueStartupTask([this] { TryAutoConnect(); });
@@ -139,6 +149,11 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
 
     UpdateLanguageMenu();
     Translation::UI::TranslateComponent(this);
+    // The language can also change from the operations window's settings.
+    FLanguageListener = Translation::UI::AddLanguageListener(this, [this] {
+        UpdateLanguageMenu();
+        StatusChange(FStatusText);
+    });
     Update::Service::StartAutomaticCheck();
 
     bool shot = false;
@@ -163,6 +178,7 @@ TMainWindow::~TMainWindow()
     }
     if (FIconSizeListener)
         ImageStore::RemoveIconSizeListener(FIconSizeListener);
+    Translation::UI::RemoveLanguageListener(FLanguageListener);
     if (FHandlerInstalled)
         Guard::InstallHandler(FPreviousHandler);
     qApp->removeEventFilter(this);
@@ -1010,6 +1026,7 @@ bool TMainWindow::AbortCheck()
 
 void TMainWindow::StatusChange(const QString& text)
 {
+    FStatusText = text;
     FStatusPanels[1]->setText(text.isEmpty() ? Translate("Gotowe") : Translate(text));
 }
 
@@ -1059,6 +1076,12 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
+    // A running action may still ask or report something: the program ends
+    // when it is over.
+    if (IsBusy()) {
+        event->ignore();
+        return;
+    }
     if (Hooks::DocumentWindows.Registered())
         for (QWidget* document : DocumentWindowList())
             Hooks::DocumentWindows.Run(document, Hooks::dcSaveState, QString());

@@ -201,6 +201,8 @@ private:
     QString FAppVersion;
     QString FShotTarget;
     quint64 FIconSizeListener = 0;
+    quint64 FLanguageListener = 0;
+    QString FStatusText;
     std::function<void(std::exception_ptr)> FPreviousHandler;
     bool FHandlerInstalled = false;
 };

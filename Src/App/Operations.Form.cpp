@@ -202,6 +202,7 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
         FBusy = busy;
         UpdateActionsEnabled(busy);
         BusyEdge(busy);
+        UpdateRecorderButtons();
     });
 
     // 9. The view's buttons follow a connect or disconnect made elsewhere.
@@ -448,7 +449,7 @@ void TOperationsForm::UpdateRecorderButtons()
 {
     if (!FToolbar)
         return;
-    FTbSettings->setEnabled(!FPlaying);
+    FTbSettings->setEnabled(!FPlaying && !FBusy);
     FTbRecord->setEnabled(!FPlaying && !FRecording);
     FTbRecord->setChecked(FRecording);
     FTbPlay->setEnabled(!FRecordings.IsEmpty() && !FPlaying && !FRecording);
@@ -460,6 +461,9 @@ void TOperationsForm::UpdateRecorderButtons()
 
 void TOperationsForm::SettingsClick()
 {
+    // New options and loggers must not reach the session in the middle of an action.
+    if (FBusy)
+        return;
     if (!App::WindowHooks::SettingsDialog || !App::WindowHooks::SettingsDialog(this))
         return;
     App::Session::ApplySessionOptions();

@@ -14,6 +14,7 @@
 int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(App::Application::ProgramTitle));
     App::Session::StartUnit();
     App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     Settings::Form::InstallWindowHook();

@@ -122,9 +122,48 @@ bool TVclStylesSystemMenu::eventFilter(QObject* watched, QEvent* event)
 
 namespace Styles::SystemMenu {
 
+namespace {
+
+// "Windows" is the system look: on this desktop, the style Qt picked at start,
+// not Qt's own style of that name, which imitates a long gone Windows.
+const QLatin1String SystemLook("Windows");
+
+QString FactoryKey(const QString& name)
+{
+    for (const QString& key : QStyleFactory::keys())
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return key;
+    return {};
+}
+
+const QString& SystemStyleKey()
+{
+    static const QString key = [] {
+        const QString found = QApplication::style() ? FactoryKey(QApplication::style()->name()) : QString();
+        return found.isEmpty() ? QStringLiteral("Fusion") : found;
+    }();
+    return key;
+}
+
+bool& SystemLookApplied()
+{
+    static bool applied = false;
+    return applied;
+}
+
+bool IsSystemLook(const QString& name)
+{
+    return name.compare(SystemLook, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QStringList StyleNames()
 {
+    SystemStyleKey();
     QStringList names = QStyleFactory::keys();
+    if (!names.contains(SystemLook, Qt::CaseInsensitive))
+        names << SystemLook;
     std::sort(names.begin(), names.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
@@ -133,24 +172,26 @@ QStringList StyleNames()
 QString ActiveStyleName()
 {
     const QString active = QApplication::style() ? QApplication::style()->name() : QString();
-    for (const QString& name : QStyleFactory::keys())
-        if (name.compare(active, Qt::CaseInsensitive) == 0)
-            return name;
-    return active;
+    const QString key = FactoryKey(active);
+    if (SystemLookApplied() && key == SystemStyleKey())
+        return SystemLook;
+    return key.isEmpty() ? active : key;
 }
 
 bool ApplyStyle(const QString& name)
 {
-    for (const QString& key : QStyleFactory::keys()) {
-        if (key.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        QStyle* style = QStyleFactory::create(key);
-        if (!style)
-            return false;
-        QApplication::setStyle(style);
-        return true;
-    }
-    return false;
+    SystemStyleKey();
+    const bool systemLook = IsSystemLook(name);
+    const QString key = FactoryKey(systemLook ? SystemStyleKey() : name);
+    if (key.isEmpty())
+        return false;
+    QStyle* style = QStyleFactory::create(key);
+    if (!style)
+        return false;
+    // Set first: the style change rebuilds the style menus, which ask for the name.
+    SystemLookApplied() = systemLook;
+    QApplication::setStyle(style);
+    return true;
 }
 
 } // namespace Styles::SystemMenu

@@ -72,7 +72,8 @@ QStringList StyleNames();
 QString ActiveStyleName();
 
 // Makes the style of that name (compared ignoring case) the program's style;
-// false, changing nothing, when there is none of that name.
+// false, changing nothing, when there is none of that name. "Windows" is the
+// system look: the style the desktop gave the program at start.
 bool ApplyStyle(const QString& name);
 
 } // namespace Styles::SystemMenu

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -179,6 +180,18 @@ TEST_F(ConsoleTest, FailuresGoToTheHandlerAndTheButtonComesBack)
     EXPECT_EQ(Dialogs.Titles, QStringList { "Pelmar 3" });
     EXPECT_TRUE(console->VersionBtn->isEnabled());
     EXPECT_EQ(OwnLines(*console), QStringList()) << "lines after a failed run are not written";
+}
+
+TEST_F(ConsoleTest, TheConsoleStaysOpenWhileItsOwnRunIsGoing)
+{
+    QPointer<TMainForm> console = OpenConsole();
+    bool closedWhileRunning = true;
+    Operations::Views::RunBusyDisabling(console->DleBtn, [&] { closedWhileRunning = console->close(); });
+    EXPECT_FALSE(closedWhileRunning);
+    ASSERT_FALSE(console.isNull());
+    EXPECT_TRUE(console->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(console.isNull());
 }
 
 TEST_F(ConsoleTest, ARunThatCannotStartStillWritesTheHeaders)

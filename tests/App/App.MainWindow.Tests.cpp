@@ -6,6 +6,7 @@
 #include "App.ExceptionGuard.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
+#include "Common.IniFile.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
 #include "ImageStore.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -867,6 +869,47 @@ TEST_F(MainWindowTest, LanguageSwitchRecaptions)
     EXPECT_EQ(Window->actConnect->text(), "&Połącz");
 }
 
+TEST_F(MainWindowTest, ALanguageSwitchMadeElsewhereReachesTheCaptionAndMenu)
+{
+    Create();
+    S::Session().OnStatusChange(QString());
+    Translation::UI::SetLanguage(Translation::LanguageEnglish);
+    EXPECT_TRUE(Window->LanguageEnglish->isChecked());
+    EXPECT_FALSE(Window->LanguagePolish->isChecked());
+    EXPECT_FALSE(Window->windowTitle().startsWith("Diagnostyka"));
+    EXPECT_EQ(Window->StatusPanelText(1), Translate("Gotowe"));
+    EXPECT_NE(Window->StatusPanelText(1), "Gotowe");
+    Translation::UI::SetLanguage(Translation::LanguagePolish);
+    EXPECT_TRUE(Window->LanguagePolish->isChecked());
+    EXPECT_EQ(Window->windowTitle(), "Diagnostyka drukarek fiskalnych ORVANTA. Wersja " + Version);
+    EXPECT_EQ(Window->StatusPanelText(1), "Gotowe");
+}
+
+TEST_F(MainWindowTest, UnreadableSettingsAreReportedAtStartAndKept)
+{
+    Configuration::FreeConfig();
+    QByteArray huge(TIniFile::DefaultMaxFileSize + 1, ' ');
+    huge.prepend("[Program]\r\nJezyk=1\r\n");
+    {
+        QFile file(Configuration::SettingsFileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(huge);
+    }
+    QString message;
+    Dialogs.Then([&](QDialog& dialog) {
+        message = MessageOf(dialog);
+        return int(UI::Modal::mrOk);
+    });
+    Create();
+    RunStartup();
+    EXPECT_EQ(Dialogs.Titles, (QStringList { "Pelmar 3" }));
+    EXPECT_TRUE(message.startsWith("Nie można odczytać pliku ustawień: ")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("Zmiany ustawień nie zostaną zapisane.")) << message.toStdString();
+    Window.reset();
+    Configuration::FreeConfig();
+    EXPECT_EQ(QFileInfo(Configuration::SettingsFileName()).size(), huge.size());
+}
+
 TEST_F(MainWindowTest, SettingsReopenTheLinkWhenConfirmed)
 {
     UsePrinterAsClient();
@@ -917,6 +960,17 @@ TEST_F(MainWindowTest, SettingsAndOperationsWaitForARunningAction)
     EXPECT_EQ(result, QString());
     EXPECT_EQ(Dialogs.Titles, (QStringList { "Ustawienia", "Sterowanie drukarką" }));
     EXPECT_EQ(messages.value(0), "Trwa komunikacja z drukarką — poczekaj na jej zakończenie.");
+}
+
+TEST_F(MainWindowTest, ClosingWaitsForARunningAction)
+{
+    Create();
+    Window->show();
+    bool closedWhileBusy = true;
+    Operations::Views::RunBusy([&] { closedWhileBusy = Window->close(); });
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_TRUE(Window->close());
 }
 
 TEST_F(MainWindowTest, TheOperationsWindowServesThePrintoutEditor)

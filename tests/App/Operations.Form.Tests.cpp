@@ -597,6 +597,16 @@ TEST_F(OperationsFormTest, TheSettingsButtonReopensTheProgramsSessionAfterOK)
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(App::Session::Session().IsOpen());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+    // New options never reach the session in the middle of an action.
+    bool enabledWhileBusy = true;
+    Operations::Views::RunBusy([&] {
+        enabledWhileBusy = form->FTbSettings->isEnabled();
+        form->SettingsClick();
+    });
+    EXPECT_FALSE(enabledWhileBusy);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(form->FTbSettings->isEnabled());
     App::WindowHooks::SettingsDialog = nullptr;
     App::Session::FreeSession();
 }

@@ -140,4 +140,17 @@ TEST(StyleNames, UnknownStylesChangeNothing)
     Styles::SystemMenu::ApplyStyle(before);
 }
 
+TEST(StyleNames, WindowsIsTheSystemLookNotQtsOldStyle)
+{
+    const QString before = ActiveStyleName();
+    EXPECT_TRUE(Styles::SystemMenu::StyleNames().contains("Windows"));
+    ASSERT_TRUE(Styles::SystemMenu::ApplyStyle("windows"));
+    EXPECT_EQ(ActiveStyleName(), "Windows");
+    // The offscreen desktop starts the program in Fusion.
+    EXPECT_EQ(QApplication::style()->name().compare("Fusion", Qt::CaseInsensitive), 0);
+    ASSERT_TRUE(Styles::SystemMenu::ApplyStyle("Fusion"));
+    EXPECT_EQ(ActiveStyleName(), "Fusion");
+    Styles::SystemMenu::ApplyStyle(before);
+}
+
 } // namespace
