@@ -9,6 +9,7 @@
 #include "ImageStore.h"
 #include "Operations.Recording.LegacyApply.h"
 #include "Operations.Registry.h"
+#include "Operations.Tree.h"
 #include "Operations.Views.h"
 #include "Operations.Visibility.h"
 #include "Translation.h"
@@ -28,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -259,7 +259,7 @@ void TOperationsForm::BuildTree(const QString& filter)
     const QSignalBlocker blocker(Tree);
     Tree->setUpdatesEnabled(false);
     Tree->clear();
-    QMap<QString, QTreeWidgetItem*> folders;
+    TOperationTreeBuilder builder(Tree);
     for (const TOperationInfo& row : Operations::Registry::OperationCatalogue) {
         const QString group = QString::fromUtf8(row.Group);
         const QString name = QString::fromUtf8(row.Name);
@@ -268,20 +268,7 @@ void TOperationsForm::BuildTree(const QString& filter)
         const QString caption = Translate(name);
         if (!f.isEmpty() && !caption.toLower().contains(f) && !Translate(group).toLower().contains(f))
             continue;
-        QTreeWidgetItem* parent = nullptr;
-        QString path;
-        for (const QString& level : group.split(QLatin1Char('|'))) {
-            path = path.isEmpty() ? level : path + QLatin1Char('|') + level;
-            QTreeWidgetItem*& node = folders[path];
-            if (!node) {
-                node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree);
-                node->setText(0, Translate(level));
-            }
-            parent = node;
-        }
-        auto* leaf = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree);
-        leaf->setText(0, caption);
-        leaf->setData(0, Qt::UserRole, row.Id);
+        builder.Add(group, caption, row.Id);
     }
     if (!f.isEmpty())
         Tree->expandAll();

@@ -10,6 +10,7 @@
 #include "Operations.Recording.h"
 #include "Operations.Recording.LegacyExport.h"
 #include "Operations.Registry.h"
+#include "Operations.Tree.h"
 #include "Operations.Views.h"
 #include "Operations.Visibility.h"
 #include "Protocol.SequenceCodec.h"
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,7 +207,7 @@ void TOperationPickerForm::Fill(const QString& filter)
 {
     const QString f = filter.trimmed().toLower();
     FTree->clear();
-    QMap<QString, QTreeWidgetItem*> folders;
+    TOperationTreeBuilder builder(FTree);
     for (const TOperationInfo& row : Operations::Registry::OperationCatalogue) {
         const QString group = QString::fromUtf8(row.Group);
         const QString name = QString::fromUtf8(row.Name);
@@ -216,20 +216,7 @@ void TOperationPickerForm::Fill(const QString& filter)
             continue;
         if (!f.isEmpty() && !name.toLower().contains(f) && !group.toLower().contains(f))
             continue;
-        QTreeWidgetItem* parent = nullptr;
-        QString path;
-        for (const QString& level : group.split(QLatin1Char('|'))) {
-            path = path.isEmpty() ? level : path + QLatin1Char('|') + level;
-            QTreeWidgetItem*& node = folders[path];
-            if (!node) {
-                node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FTree);
-                node->setText(0, Translate(level));
-            }
-            parent = node;
-        }
-        auto* leaf = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FTree);
-        leaf->setText(0, Translate(name));
-        leaf->setData(0, Qt::UserRole, row.Id);
+        builder.Add(group, Translate(name), row.Id);
     }
     if (!f.isEmpty())
         FTree->expandAll();
