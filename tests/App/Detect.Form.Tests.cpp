@@ -69,6 +69,18 @@ protected:
         return scan;
     }
 
+    // The next window the code under test opens: shown, its search waited
+    // for, then handed to check, whose answer is the window's result.
+    static void WhenScanned(TModalAnswerer& answerer, std::function<int(TDetectForm&)> check)
+    {
+        answerer.Then([check = std::move(check)](QDialog& dialog) {
+            auto& form = static_cast<TDetectForm&>(dialog);
+            form.show();
+            EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+            return check(form);
+        });
+    }
+
     // The form being shown by the code under test.
     static TDetectForm* OpenForm()
     {
@@ -137,10 +149,7 @@ TEST_F(DetectFormTest, NetworkSearchFindsTheLoopbackPrinterAndADoubleClickChoose
     };
 
     TModalAnswerer answerer;
-    answerer.Then([&](QDialog& dialog) {
-        auto& form = static_cast<TDetectForm&>(dialog);
-        form.show();
-        EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+    WhenScanned(answerer, [&](TDetectForm& form) {
         EXPECT_EQ(form.List()->count(), 1);
         QListWidgetItem* item = form.List()->item(0);
         EXPECT_EQ(item->text(), u"127.0.0.1:%1 — ORVANTA HD (wersja 2.05)"_s.arg(port));
@@ -205,10 +214,7 @@ TEST_F(DetectFormTest, CancelStopsTheSearchInEveryPhaseAndASecondCancelCloses)
         };
 
         TModalAnswerer answerer;
-        answerer.Then([&](QDialog& dialog) {
-            auto& form = static_cast<TDetectForm&>(dialog);
-            form.show();
-            EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+        WhenScanned(answerer, [&](TDetectForm& form) {
             EXPECT_TRUE(form.Aborted());
             EXPECT_EQ(form.StatusLabel()->text(), "Przerwano. Znaleziono: 0.");
             EXPECT_TRUE(form.isVisible());
@@ -241,10 +247,7 @@ TEST_F(DetectFormTest, OKDuringTheSearchTakesTheSelectedDeviceAndStopsTheSearch)
         return scan;
     };
     TModalAnswerer answerer;
-    answerer.Then([&](QDialog& dialog) {
-        auto& form = static_cast<TDetectForm&>(dialog);
-        form.show();
-        EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+    WhenScanned(answerer, [&](TDetectForm& form) {
         EXPECT_TRUE(form.Aborted());
         return form.result();
     });
@@ -262,10 +265,7 @@ TEST_F(DetectFormTest, ASearchThatFailsEndsTheScanningStateAndCancelCloses)
         return scan;
     };
     TModalAnswerer answerer;
-    answerer.Then([&](QDialog& dialog) {
-        auto& form = static_cast<TDetectForm&>(dialog);
-        form.show();
-        EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+    WhenScanned(answerer, [&](TDetectForm& form) {
         EXPECT_FALSE(form.Scanning());
         EXPECT_EQ(form.StatusLabel()->text(), "Przerwano. Znaleziono: 0. Nie można odczytać tablicy ARP.");
         form.CancelButton()->click();
