@@ -403,9 +403,11 @@ QStringList ParseFeatures(const QString& answer)
     QString field = cursor.TakeTo(CR);
     // The frame end may come along with the last field.
     field.remove(QStringLiteral("\x1b\\"));
+    const QString digits = TextFields::TrimControls(field);
     qint64 bits = 0;
     QStringList lines;
-    if (TConverter::TryHexToInt(TextFields::TrimControls(field), bits)) {
+    // A bit field has no sign: a "-" would turn "-1" into every feature.
+    if (!digits.startsWith(QLatin1Char('-')) && TConverter::TryHexToInt(digits, bits)) {
         const std::initializer_list<const char*> features[] = {
             { TRANSLATABLE("Czas w pamięci chronionej z dokładnością do 1ms") },
             { TRANSLATABLE("Czas w pamięci chronionej w trybie mieszanym:"),

@@ -195,6 +195,8 @@ TEST_F(DeviceInfo, Features)
     EXPECT_EQ(Parse(16, "52$I\r"), none);
     EXPECT_EQ(Parse(16, "52$IXYZ\r"), none);
     EXPECT_EQ(Parse(16, "52$I40000\r"), none); // bit 18 and above are not listed
+    EXPECT_EQ(Parse(16, "52$I-1\r"), none); // a signed value is no bit field
+    EXPECT_EQ(Parse(16, "52$I -3FFFF\r"), none);
     EXPECT_EQ(Parse(16, ""), none);
     const QStringList first { "Czas w pamięci chronionej z dokładnością do 1ms",
         "Czas w pamięci chronionej w trybie mieszanym:", "  starsze zapisy z dokładnością do 1s",
@@ -204,6 +206,7 @@ TEST_F(DeviceInfo, Features)
     EXPECT_EQ(Parse(16, "52$I20000"),
         QStringList({ "Obsługa dodatkowych pięciu serwerów do wysyłki eParagonu protokołem ORVANTA" }));
     EXPECT_EQ(Parse(16, "52$I3FFFF\r").size(), 20);
+    EXPECT_EQ(Parse(16, "52$I8000000000000003\r"), first); // the top bit leaves the others alone
 }
 
 TEST_F(DeviceInfo, HelpersAndTranslation)
