@@ -1099,12 +1099,15 @@ TGeneratedReportChunk TDeviceSession::ReadGeneratedReport(
             if (chunk.State == grsData || chunk.State == grsEndOfData) {
                 collect(chunk.Data);
                 progress(chunk.Offset, chunk.TotalSize);
-                lastProgress = Now();
+                // Empty chunks are no progress: a printer could send them for ever.
+                if (!chunk.Data.isEmpty())
+                    lastProgress = Now();
             } else if (chunk.State == grsProcessing) {
                 Pause(FTimings.ReportProcessingPauseMs);
-                if (Now() - lastProgress >= FTimings.DownloadStallCapMs)
-                    throw DownloadTimeout(FTimings.DownloadStallCapMs);
             }
+            if ((chunk.State == grsData || chunk.State == grsProcessing)
+                && Now() - lastProgress >= FTimings.DownloadStallCapMs)
+                throw DownloadTimeout(FTimings.DownloadStallCapMs);
         } while (chunk.State == grsData || chunk.State == grsProcessing);
     }
     chunk.Data = collected;
@@ -1149,15 +1152,19 @@ TEDocumentDownload TDeviceSession::ReadEDocument(
                 if (result.JWS.size() + result.PNGBase64.size() + chunk.Data.size() > DownloadLimit)
                     throw TooMuchData();
                 target += chunk.Data;
+                // Empty chunks (or data of no known kind) are no progress:
+                // a printer could send them for ever.
+                if (!chunk.Data.isEmpty())
+                    lastProgress = Now();
             }
             if (onProgress)
                 onProgress(chunk.Position, chunk.TotalSize);
-            lastProgress = Now();
         } else if (chunk.State == edsProcessing) {
             Pause(FTimings.EDocumentProcessingPauseMs);
-            if (Now() - lastProgress >= FTimings.DownloadStallCapMs)
-                throw DownloadTimeout(FTimings.DownloadStallCapMs);
         }
+        if ((chunk.State == edsData || chunk.State == edsProcessing)
+            && Now() - lastProgress >= FTimings.DownloadStallCapMs)
+            throw DownloadTimeout(FTimings.DownloadStallCapMs);
     } while (chunk.State == edsData || chunk.State == edsProcessing);
     result.State = chunk.State;
     return result;

@@ -205,6 +205,24 @@ TEST_F(SessionTest, StuckDownloadsEnd)
     EXPECT_THROW(Session.ReadGeneratedReport(JsonReport(), nullptr), ECommunicationAborted);
 }
 
+// A printer that answers every chunk request with an empty chunk makes no
+// progress: the download ends at the stall cap instead of running for ever.
+TEST_F(SessionTest, EmptyChunksForEverEndAtTheStallCap)
+{
+    TDeviceSessionTimings timings = Session.Timings();
+    timings.DownloadStallCapMs = 300;
+    Session.SetTimings(timings);
+    Printer.SetResponder([model = Model.Responder()](const TEmulatorRequest& request) {
+        if (request.Kind == TEmulatorRequest::TKind::Frame && request.Payload.contains("!r"))
+            return TEmulatorReply::Frame("!r0/2/100/0/x/\r");
+        if (request.Kind == TEmulatorRequest::TKind::Frame && request.Payload.contains("!e"))
+            return TEmulatorReply::Frame("!e0/JPK-1/0/100/0/x/\r");
+        return model(request);
+    });
+    EXPECT_THROW(Session.ReadGeneratedReport(JsonReport(), nullptr), EDeviceReadTimeout);
+    EXPECT_THROW(Session.ReadEDocument(TEDocumentRequest(), 0, nullptr), EDeviceReadTimeout);
+}
+
 TEST_F(SessionTest, EDocumentDownloadJoinsItsParts)
 {
     TPrinterModel::TEDocumentScript script;
