@@ -1,5 +1,6 @@
 #include "Protocol.Commands.PrinterSettings.h"
 
+#include "Common.Format.h"
 #include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
@@ -469,8 +470,13 @@ QByteArray BuildWriteSettingsCommand(const QList<TPrinterSetting>& settings, int
 {
     QByteArray command = QByteArray::number(settings.size()) + "^c";
     for (const TPrinterSetting& setting : settings) {
+        const QByteArray value = Protocol::Encoding::EncodeForPrinter(setting.Value, outputCodePage);
+        if (value.contains('\r') || value.contains('\n'))
+            throw EPrinterSettingInvalid(Common::Format(
+                Translate(QStringLiteral("Wartość parametru %d nie może zawierać znaku końca wiersza (CR, LF).")),
+                setting.Index));
         command += QByteArray::number(setting.Index) + '\r';
-        command += Protocol::Encoding::EncodeForPrinter(setting.Value, outputCodePage) + '\r';
+        command += value + '\r';
     }
     return command;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common.Exception.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,6 +16,9 @@ enum TPrinterParamKind
     pkWlanSsid, // a Wi-Fi network name
     pkUnsupported // shown only; no row of the table has it
 };
+
+// A value that cannot go into the write command; nothing was sent.
+PELMAR_DECLARE_EXCEPTION(EPrinterSettingInvalid, Exception)
 
 // One row of the printer-parameter table. A combo row without options
 // (the printer's value list is not known) shows and takes the raw number.
@@ -59,7 +64,9 @@ QByteArray BuildReadSettingsRangeRequest(int fromIndex, int toIndex);
 QList<TPrinterSetting> ParseSettingsAnswer(const QByteArray& answer, int inputCodePage);
 
 // "<count>^c" and for each setting "<index>" CR "<value>" CR; values are
-// encoded into the printer's code page.
+// encoded into the printer's code page. A value holding CR or LF would end
+// its line early and write the rest as further settings: it raises
+// EPrinterSettingInvalid.
 QByteArray BuildWriteSettingsCommand(const QList<TPrinterSetting>& settings, int outputCodePage);
 
 // The option text at a position; empty outside the option list.

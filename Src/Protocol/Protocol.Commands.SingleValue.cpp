@@ -1,5 +1,6 @@
 #include "Protocol.Commands.SingleValue.h"
 
+#include "Common.Format.h"
 #include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
@@ -60,7 +61,12 @@ QByteArray ApplyValueTransform(const QString& value, TValueTransform transform, 
 QByteArray BuildSingleEditCommand(
     const TSingleEditSpec& spec, const QString& value, int codePage, const QString& ignoredParameter)
 {
-    QByteArray command = spec.Prefix + ApplyValueTransform(value, spec.Transform, codePage) + spec.Suffix;
+    const QByteArray data = ApplyValueTransform(value, spec.Transform, codePage);
+    if (data.contains('\r') || data.contains('\n'))
+        throw ESingleEditValueInvalid(
+            Common::Format(Translate(QStringLiteral("Pole \"%s\" nie może zawierać znaku końca wiersza (CR, LF).")),
+                Translate(spec.FieldLabel)));
+    QByteArray command = spec.Prefix + data + spec.Suffix;
     if (spec.PrefixIgnoredParameter)
         command.prepend(Protocol::Encoding::EncodeForPrinter(ignoredParameter, codePage));
     return command;

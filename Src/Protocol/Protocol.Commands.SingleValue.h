@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Common.Exception.h"
+
 #include <QByteArray>
 #include <QString>
+
+// A typed value that cannot go into the command; nothing was sent.
+PELMAR_DECLARE_EXCEPTION(ESingleEditValueInvalid, Exception)
 
 // How a typed value is put into a command.
 enum TValueTransform
@@ -43,6 +48,8 @@ QByteArray ApplyValueTransform(const QString& value, TValueTransform transform, 
 
 // Prefix, the transformed value and Suffix, with the session's ignored
 // parameter (in the printer's code page) in front when the spec asks for it.
+// A transformed value holding CR or LF raises ESingleEditValueInvalid: the
+// line end would end the command's field early.
 QByteArray BuildSingleEditCommand(
     const TSingleEditSpec& spec, const QString& value, int codePage, const QString& ignoredParameter);
 

@@ -181,6 +181,15 @@ TEST(PrinterSettingsCommands, WriteCommand)
     EXPECT_EQ(BuildWriteSettingsCommand({}, MazoviaCodePage), "0^c");
     // A network name with Polish letters goes out in the printer's code page.
     EXPECT_EQ(BuildWriteSettingsCommand({ { 151, "Łódź" } }, MazoviaCodePage), "1^c151\r\x9C\xA2\x64\xA6\r");
+    // A line end in a value would write its rest as further settings.
+    for (const char* value : { "1\r92", "ab\ncd", "\r" }) {
+        try {
+            BuildWriteSettingsCommand({ { 91, "1" }, { 151, value } }, MazoviaCodePage);
+            FAIL() << "accepted " << value;
+        } catch (const EPrinterSettingInvalid& e) {
+            EXPECT_EQ(e.Message(), "Wartość parametru 151 nie może zawierać znaku końca wiersza (CR, LF).");
+        }
+    }
 }
 
 TEST(PrinterSettingsCommands, ParseAnswer)

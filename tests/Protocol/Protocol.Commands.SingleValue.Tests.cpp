@@ -91,6 +91,31 @@ TEST(SingleEditCommands, Build)
             << c.Id << " " << c.Value;
 }
 
+// A line end inside a value would end the field and send the rest as more
+// of the command; an amount's own blanks at the ends are trimmed first.
+TEST(SingleEditCommands, LineEndsInsideAValueAreRefused)
+{
+    const struct
+    {
+        int Id;
+        const char* Value;
+        const char* Message;
+    } cases[] = {
+        { 87, "AB\r123", "Pole \"Numer seryjny\" nie może zawierać znaku końca wiersza (CR, LF)." },
+        { 169, "Jan\nKowalski", "Pole \"Kasjer\" nie może zawierać znaku końca wiersza (CR, LF)." },
+        { 35, "1\r2", "Pole \"Wartość kaucji\" nie może zawierać znaku końca wiersza (CR, LF)." },
+        { 195, "JPK\n", "Pole \"JPK ID\" nie może zawierać znaku końca wiersza (CR, LF)." },
+    };
+    for (const auto& c : cases) {
+        try {
+            BuildSingleEditCommand(SpecOf(c.Id), QString::fromUtf8(c.Value), MazoviaCodePage, "");
+            FAIL() << "accepted " << c.Value;
+        } catch (const ESingleEditValueInvalid& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
+        }
+    }
+}
+
 TEST(SingleEditCommands, ValueTransforms)
 {
     EXPECT_EQ(ApplyValueTransform(" 1,2,3 ", vtAmount, MazoviaCodePage), "1.2.3");
