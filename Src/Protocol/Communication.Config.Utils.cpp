@@ -4,6 +4,8 @@
 #include "Common.Format.h"
 #include "Translation.h"
 
+#include <algorithm>
+
 namespace Communication::Config::Utils {
 
 namespace {
@@ -52,6 +54,23 @@ int StrToIntStrict(const QString& text)
         throw EConvertError(
             Common::Format(Translate(QStringLiteral("'%s' nie jest prawidłową liczbą całkowitą.")), text));
     return int(value);
+}
+
+// The readers end a value at ";" or "|" and find a key by "name=" anywhere,
+// so "LogFolderName=/x/Listen=1" would turn a client into a server; control
+// characters would break the settings file line the string is kept in.
+const QString& CheckedValue(const char* key, const QString& value)
+{
+    const bool breaks = std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c == QLatin1Char(';') || c == QLatin1Char('|') || c == QLatin1Char('=') || c.unicode() < 0x20;
+    });
+    if (breaks)
+        throw EInvalidConfigValue(
+            Common::Format(Translate(QStringLiteral("Wartość \"%s\" parametru %s zawiera znak "
+                                                    "niedozwolony w parametrach połączenia (; | = "
+                                                    "lub znak sterujący).")),
+                value, QLatin1String(key)));
+    return value;
 }
 
 int ReadInt(const QString& config, const char* key, const char* defaultValue)
@@ -214,9 +233,11 @@ QString MakeSerialConfigString(const QString& portName, int dataBits, int speed,
                                          "ReadTimeout=%d;WriteTimeout=%d;DetectionTimeout=%d;CreateLog=%d;"
                                          "LogFolderName=%s;DecreaseLogSize=%d;ShowLogOnException=%d;"
                                          "StorageFolderName=%s;CheckUpdates=%d;InputCodePage=%s;OutputCodePage=%s;"),
-        portName, dataBits, speed, parity, stopBits, flowControl, readTimeout, writeTimeout, detectionTimeout,
-        createLog, logFolderName, decreaseLogSize, showLogOnException, storageFolderName, checkUpdates, inputCodePage,
-        outputCodePage);
+        CheckedValue("PortName", portName), dataBits, speed, CheckedValue("Parity", parity), stopBits,
+        CheckedValue("FlowControl", flowControl), readTimeout, writeTimeout, detectionTimeout, createLog,
+        CheckedValue("LogFolderName", logFolderName), decreaseLogSize, showLogOnException,
+        CheckedValue("StorageFolderName", storageFolderName), checkUpdates,
+        CheckedValue("InputCodePage", inputCodePage), CheckedValue("OutputCodePage", outputCodePage));
 }
 
 QString MakeTCPIPConfigString(const QString& portName, const QString& host, int port, int connectionTimeout,
@@ -228,8 +249,10 @@ QString MakeTCPIPConfigString(const QString& portName, const QString& host, int 
         QStringLiteral("PortName=%s;Host=%s;Port=%d;ConnectionTimeout=%d;TCPIPTimeout=%d;TCPIPDetectionTimeout=%d;"
                        "CreateLog=%d;LogFolderName=%s;DecreaseLogSize=%d;ShowLogOnException=%d;"
                        "StorageFolderName=%s;CheckUpdates=%d;InputCodePage=%s;OutputCodePage=%s;"),
-        portName, host, port, connectionTimeout, tcpipTimeout, tcpipDetectionTimeout, createLog, logFolderName,
-        decreaseLogSize, showLogOnException, storageFolderName, checkUpdates, inputCodePage, outputCodePage);
+        CheckedValue("PortName", portName), CheckedValue("Host", host), port, connectionTimeout, tcpipTimeout,
+        tcpipDetectionTimeout, createLog, CheckedValue("LogFolderName", logFolderName), decreaseLogSize,
+        showLogOnException, CheckedValue("StorageFolderName", storageFolderName), checkUpdates,
+        CheckedValue("InputCodePage", inputCodePage), CheckedValue("OutputCodePage", outputCodePage));
     if (listen)
         result += QStringLiteral("Listen=1;");
     return result;

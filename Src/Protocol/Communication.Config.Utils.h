@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common.Exception.h"
+
 #include <QString>
 
 // The connection string: all settings of one printer link as one text of
@@ -11,6 +13,9 @@
 // read strictly as decimal integers: anything else raises EConvertError
 // naming the value. Unknown parity, flow-control and code-page words fall
 // back to none, none and Mazovia without an error.
+// A text for a connection string that would not read back as written.
+PELMAR_DECLARE_EXCEPTION(EInvalidConfigValue, Exception)
+
 namespace Communication::Config::Utils {
 
 enum class TStopBits
@@ -73,7 +78,9 @@ int CodePageFromWord(const QString& word);
 // The two writers. They keep the exact item order of stored strings and
 // always write the keys that nothing reads ("CreateLog", "LogFolderName",
 // "DecreaseLogSize", "ShowLogOnException", "StorageFolderName",
-// "CheckUpdates"); callers pass 0 and empty texts for them.
+// "CheckUpdates"); callers pass 0 and empty texts for them. A text value
+// holding ";", "|", "=" or a control character raises EInvalidConfigValue:
+// it would end its item early or plant a key that the readers find.
 QString MakeSerialConfigString(const QString& portName, int dataBits, int speed, const QString& parity, int stopBits,
     const QString& flowControl, int readTimeout, int writeTimeout, int detectionTimeout, int createLog,
     const QString& logFolderName, int decreaseLogSize, int showLogOnException, const QString& storageFolderName,

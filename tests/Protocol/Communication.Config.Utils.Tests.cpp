@@ -223,3 +223,39 @@ TEST(ConnectionString, NetworkWriterExactText)
     EXPECT_TRUE(IsListenMode(server));
     EXPECT_FALSE(IsListenMode("Listen=true;"));
 }
+
+// A text value that would read back differently is refused, whichever
+// field it is in; the message names the field and the value.
+TEST(ConnectionString, WritersRefuseValuesThatBreakTheString)
+{
+    const struct
+    {
+        const char* Value;
+    } cases[] = { { "ttyS0;Speed=9600" }, { "a|b" }, { "/logs/Listen=1" }, { "line\nbreak" }, { "tab\there" } };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.Value);
+        SCOPED_TRACE(c.Value);
+        try {
+            SerialString(value);
+            FAIL() << "serial port name accepted";
+        } catch (const EInvalidConfigValue& e) {
+            EXPECT_EQ(e.Message(),
+                "Wartość \"" + value
+                    + "\" parametru PortName zawiera znak niedozwolony w parametrach połączenia (; | = lub znak "
+                      "sterujący).");
+        }
+        EXPECT_THROW(MakeSerialConfigString("ttyS0", 8, 9600, "N", 1, "N", 1, 1, 1, 0, value, 0, 0, "", 0, "", ""),
+            EInvalidConfigValue);
+        EXPECT_THROW(
+            MakeTCPIPConfigString("TCP/IP", value, 1, 1, 1, 1, 0, "", 0, 0, "", 0, "", "", false), EInvalidConfigValue);
+        EXPECT_THROW(MakeTCPIPConfigString("TCP/IP", "h", 1, 1, 1, 1, 0, "", 0, 0, value, 0, "", "", false),
+            EInvalidConfigValue);
+        EXPECT_THROW(MakeTCPIPConfigString("TCP/IP", "h", 1, 1, 1, 1, 0, "", 0, 0, "", 0, "", value, false),
+            EInvalidConfigValue);
+    }
+    // Blanks, paths and Polish letters are fine.
+    const QString folder = QString::fromUtf8("/home/ania/Łódź logi");
+    const QString config
+        = MakeSerialConfigString("ttyS0", 8, 9600, "N", 1, "N", 1, 1, 1, 0, folder, 0, 0, "", 0, "Windows 1250", "");
+    EXPECT_EQ(ReadConfigValue(config, "LogFolderName", ""), folder);
+}
