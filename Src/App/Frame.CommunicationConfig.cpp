@@ -48,23 +48,10 @@ QString CodePageWord(int itemIndex)
     }
 }
 
-int CodePageItemIndex(const QString& word)
-{
-    const QString upper = word.toUpper();
-    if (upper.contains(QLatin1String("WINDOWS")))
-        return 1;
-    if (upper.contains(QLatin1String("ISO")))
-        return 2;
-    if (upper.contains(QLatin1String("852")))
-        return 3;
-    return 0;
-}
-
 } // namespace Frame::CommunicationConfig
 
 namespace {
 
-using Frame::CommunicationConfig::CodePageItemIndex;
 using Frame::CommunicationConfig::CodePageWord;
 
 constexpr int LabelLeft = 8;
@@ -394,9 +381,9 @@ void TCommunicationConfigFrame::SetConfigString(const QString& value)
     }
     FPrevRS232 = IsSerialShown();
     SendCodePageCombo->setCurrentIndex(
-        CodePageItemIndex(ReadConfigValue(value, QStringLiteral("OutputCodePage"), QStringLiteral("Mazovia"))));
+        CodePageFromWord(ReadConfigValue(value, QStringLiteral("OutputCodePage"), QStringLiteral("Mazovia"))));
     RecvCodePageCombo->setCurrentIndex(
-        CodePageItemIndex(ReadConfigValue(value, QStringLiteral("InputCodePage"), QStringLiteral("Mazovia"))));
+        CodePageFromWord(ReadConfigValue(value, QStringLiteral("InputCodePage"), QStringLiteral("Mazovia"))));
     FLoadedEmpty = value.trimmed().isEmpty();
     FLinkChanged = false;
     UpdateVisibleSet();

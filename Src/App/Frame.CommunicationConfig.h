@@ -144,7 +144,5 @@ extern std::function<QString()> SubnetTemplateHook;
 // The code-page word of a combo position: "Mazovia" (0 and no selection),
 // "Windows 1250", "ISO 8859-2", "CP852".
 QString CodePageWord(int itemIndex);
-// The combo position of a stored code-page word.
-int CodePageItemIndex(const QString& word);
 
 } // namespace Frame::CommunicationConfig
