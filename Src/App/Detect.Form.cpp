@@ -85,12 +85,7 @@ TDetectForm::TDetectForm(QWidget* owner, TScanKind scanKind)
 
     Translation::UI::TranslateComponent(this);
     UI::LabelFit::FitLabels(this);
-    if (owner) {
-        const QRect area = owner->window()->frameGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    } else {
-        UI::Modal::CenterOverMainWindow(*this);
-    }
+    UI::Modal::CenterOverOwner(*this, owner);
 }
 
 void TDetectForm::SetNetworkParams(const QString& subnetTemplate, const TNetDetectParams& params)

@@ -120,12 +120,7 @@ TNetParamsForm::TNetParamsForm(QWidget* owner)
 
     Translation::UI::TranslateComponent(this);
     UI::LabelFit::FitLabels(this);
-    if (owner) {
-        const QRect area = owner->window()->frameGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    } else {
-        UI::Modal::CenterOverMainWindow(*this);
-    }
+    UI::Modal::CenterOverOwner(*this, owner);
 }
 
 void TNetParamsForm::SetPortsText(const QString& text)

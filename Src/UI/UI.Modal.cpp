@@ -42,6 +42,16 @@ void CenterOverMainWindow(QWidget& form)
     form.move(area.left() + (area.width() - form.width()) / 2, area.top() + (area.height() - form.height()) / 2);
 }
 
+void CenterOverOwner(QWidget& form, const QWidget* owner)
+{
+    if (!owner) {
+        CenterOverMainWindow(form);
+        return;
+    }
+    const QRect area = owner->window()->frameGeometry();
+    form.move(area.left() + (area.width() - form.width()) / 2, area.top() + (area.height() - form.height()) / 2);
+}
+
 } // namespace UI::Modal
 
 TModalForm::TModalForm(QWidget* parent)

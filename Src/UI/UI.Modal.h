@@ -33,6 +33,8 @@ int Scaled(const QWidget& widget, int pixels);
 // Centres a form over the program's main window, or in the screen's work
 // area when there is none.
 void CenterOverMainWindow(QWidget& form);
+// Centres a form over its owner's window; without an owner, as above.
+void CenterOverOwner(QWidget& form, const QWidget* owner);
 
 } // namespace UI::Modal
 
