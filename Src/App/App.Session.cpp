@@ -66,7 +66,12 @@ QString ChannelLogFileName(const QString& channel)
     QString name = Communication::Logger::MakeLogFileName(LogFolder(channel));
     if (name.endsWith(QLatin1String(".log")))
         name.chop(4);
-    return name + QLatin1Char(' ') + channel + QStringLiteral(".log");
+    name += QLatin1Char(' ') + channel;
+    // A logger starts its file afresh: two in one millisecond must not share one.
+    QString fileName = name + QStringLiteral(".log");
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = name + QStringLiteral(" (%1).log").arg(n);
+    return fileName;
 }
 
 QString CleanFolder(const QString& folder)

@@ -389,7 +389,7 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     FList->setColumnCount(5);
-    FList->setHeaderLabels({ Pl("Lp"), Pl(TRANSLATABLE("Operacja")), Pl(TRANSLATABLE("Sekwencja")),
+    FList->setHeaderLabels({ Pl(TRANSLATABLE("Lp")), Pl(TRANSLATABLE("Operacja")), Pl(TRANSLATABLE("Sekwencja")),
         Pl(TRANSLATABLE("Typ")), Pl(TRANSLATABLE("Opóźnienie [ms]")) });
     for (const auto& [column, width] : { std::pair { 0, 40 }, { 1, 180 }, { 2, 260 }, { 3, 70 }, { 4, 110 } })
         FList->setColumnWidth(column, width);

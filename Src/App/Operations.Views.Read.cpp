@@ -37,13 +37,16 @@ void TReadView::ButtonReadClick()
 {
     const QByteArray request = WithIgnoredParameter(FSpec.Request, FSpec.PrefixIgnoredParameter);
     QStringList lines;
+    bool ran = false; // a click while another action runs does nothing
     Operations::Views::RunBusyDisabling(ButtonRead, [&] {
+        ran = true;
         TDeviceSession& session = Device();
         const QByteArray answer = session.SendAndReceive(request, true, FSpec.ResponseHasCRC);
         if (FSpec.Parse)
             lines = FSpec.Parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
     });
-    ShowLines(Protocol::Translation::TranslateLines(lines));
+    if (ran)
+        ShowLines(Protocol::Translation::TranslateLines(lines));
 }
 
 void TReadView::ButtonResetClick()

@@ -40,11 +40,14 @@ void TReadComboView::ButtonReadClick()
     const TReadVariant variant = FSpec.Variants[index];
     const QByteArray request = WithIgnoredParameter(variant.Request, variant.PrefixIgnoredParameter);
     QStringList lines;
+    bool ran = false; // a click while another action runs does nothing
     Operations::Views::RunBusyDisabling(ButtonRead, [&] {
+        ran = true;
         TDeviceSession& session = Device();
         const QByteArray answer = session.SendAndReceive(request, variant.RequestHasCRC, variant.ResponseHasCRC);
         if (variant.Parse)
             lines = variant.Parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
     });
-    ShowLines(Protocol::Translation::TranslateLines(lines));
+    if (ran)
+        ShowLines(Protocol::Translation::TranslateLines(lines));
 }

@@ -50,7 +50,9 @@ void TReadInputView::ButtonReadClick()
     const QStringList values
         = FSpec.Fields.size() < 2 ? QStringList { Edit1->text() } : QStringList { Edit1->text(), Edit2->text() };
     QStringList lines;
+    bool ran = false; // a click while another action runs does nothing
     Operations::Views::RunBusyDisabling(ButtonRead, [&] {
+        ran = true;
         TDeviceSession& session = Device();
         const QByteArray request
             = Protocol::Commands::Reads::BuildReadInputRequest(FSpec, values, session.OutputCodePage());
@@ -58,5 +60,6 @@ void TReadInputView::ButtonReadClick()
         if (FSpec.Parse)
             lines = FSpec.Parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
     });
-    ShowLines(Protocol::Translation::TranslateLines(lines));
+    if (ran)
+        ShowLines(Protocol::Translation::TranslateLines(lines));
 }

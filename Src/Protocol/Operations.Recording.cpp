@@ -269,7 +269,7 @@ void TRecordedOperations::LoadWop(const TIniFile& ini)
     const int count = ini.ReadInteger(QStringLiteral("Lista"), QStringLiteral("Liczba"), 0);
     for (int i = 0; i < count; ++i) {
         const QString section = QStringLiteral("Operacja.") + QString::number(i);
-        // A count beyond the sections the file holds: read what is there.
+        // A count beyond the sections the file holds marks a damaged file.
         if (!ini.SectionExists(section))
             throw EWopImportError(Common::Format(Translate("Uszkodzony plik .wop (brak sekcji %s)."), section));
         auto op = std::make_unique<TRecordedOperation>();
@@ -284,6 +284,12 @@ void TRecordedOperations::LoadWop(const TIniFile& ini)
 
 namespace Operations::Recording {
 
+namespace {
+
+const QLatin1String LessThanEscape("<#$3C>");
+
+} // namespace
+
 QString EncodeTextLine(const QString& text)
 {
     QString out;
@@ -296,6 +302,11 @@ QString EncodeTextLine(const QString& text)
         if (ch.unicode() >= 256) {
             flush();
             out += ch;
+        } else if (ch == QLatin1Char('<')) {
+            // Snapshot lines hold notation of their own ("<ESC>", "<#$20>"),
+            // which must come back as written, not decoded.
+            flush();
+            out += LessThanEscape;
         } else {
             run.append(char(ch.unicode()));
         }
@@ -308,12 +319,18 @@ QString DecodeTextLine(const QString& notation)
 {
     // Names and escapes are made of characters below 256, so the stretches
     // between characters from 256 on decode on their own.
+    // "<" is written as "<#$3C>" and comes back as itself here: decoding it
+    // within the sequence would start a new escape with the text after it.
     QString out;
     qsizetype start = 0;
     auto flush = [&](qsizetype end) {
-        const QByteArray bytes = DecodeSequence(notation.mid(start, end - start));
-        for (const char byte : bytes)
-            out += QChar(char16_t(quint8(byte)));
+        const QStringList pieces = notation.mid(start, end - start).split(LessThanEscape);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char('<');
+            for (const char byte : DecodeSequence(pieces.at(i)))
+                out += QChar(char16_t(quint8(byte)));
+        }
     };
     for (qsizetype i = 0; i < notation.size(); ++i) {
         if (notation.at(i).unicode() >= 256) {

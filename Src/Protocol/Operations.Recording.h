@@ -92,8 +92,9 @@ QString EncodeStateBlob(const TRecordedOperation& op);
 bool DecodeStateBlob(const QString& text, TRecordedOperation& op);
 
 // A text line in readable sequence notation and back: characters 32..122
-// and from 256 on stay as they are, the rest become names or escapes. Text
-// that itself holds a name or an escape ("<CR>") comes back decoded.
+// but "<", and from 256 on, stay as they are; the rest become names or
+// escapes. "<" is written as "<#$3C>", so text that itself holds a name or an
+// escape ("<CR>") comes back as written.
 QString EncodeTextLine(const QString& text);
 QString DecodeTextLine(const QString& notation);
 

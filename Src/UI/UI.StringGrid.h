@@ -9,6 +9,10 @@
 class TStringGrid : public QTableWidget
 {
     Q_OBJECT
+    // As properties, so that translation and older recordings find the
+    // headings of any grid by the same names.
+    Q_PROPERTY(int FixedCols READ FixedCols WRITE SetFixedCols)
+    Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows)
 public:
     explicit TStringGrid(QWidget* owner = nullptr);
 

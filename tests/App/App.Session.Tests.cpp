@@ -220,6 +220,24 @@ TEST_F(AppSessionTest, RefreshStartsANewFileOnlyForASwitchOrFolderChange)
     EXPECT_NE(S::LogFileName(PC2), pc2) << "switching on again starts a new file";
 }
 
+TEST_F(AppSessionTest, SwitchingTheLogOffAndOnQuicklyNeverReusesAFile)
+{
+    QTemporaryDir folder;
+    S::SaveLogSettings(PC, false, false, false, 100, folder.path());
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        S::SaveLogSettings(PC2, true, false, false, 100, folder.path());
+        S::RefreshLoggers();
+        names << S::LogFileName(PC2);
+        S::SaveLogSettings(PC2, false, false, false, 100, folder.path());
+        S::RefreshLoggers();
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 20);
+    for (const QString& name : names)
+        EXPECT_GT(QFileInfo(name).size(), 0) << name.toStdString();
+}
+
 TEST_F(AppSessionTest, ALogThatCannotBeCreatedIsLeftOut)
 {
     QTemporaryDir folder;

@@ -9,6 +9,7 @@
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "UI.RadioGroup.h"
+#include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -62,10 +63,14 @@ public:
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        Deposits = new QTableWidget(3, 2, this);
+        Deposits = new TStringGrid(this);
+        Deposits->SetColCount(2);
+        Deposits->SetRowCount(3);
         Deposits->setObjectName(QStringLiteral("Deposits"));
-        Deposits->setProperty("FixedRows", 1);
-        Deposits->setItem(2, 1, new QTableWidgetItem(QStringLiteral("old")));
+        Deposits->SetFixedRows(1);
+        Deposits->SetCells(0, 0, QStringLiteral("Kwota"));
+        Deposits->SetCells(1, 0, QStringLiteral("Waluta"));
+        Deposits->SetCells(1, 2, QStringLiteral("old"));
         // A handler that talks to the printer whenever the choice changes.
         connect(Currency, &QComboBox::currentIndexChanged, this, App::ExceptionGuard::Slot([this] {
             ++HandlerRuns;
@@ -93,7 +98,7 @@ public:
     TDateTimeSelector* Second;
     TPrintTextEditorFrame* Editor;
     QListWidget* Options;
-    QTableWidget* Deposits;
+    TStringGrid* Deposits;
     int HandlerRuns = 0;
     TDeviceSession* HandlerSession = nullptr;
     std::function<void(TImportView&)> Inspect;
@@ -252,7 +257,7 @@ TEST(LegacyApply, ListItemsGridCellsAndTheEditor)
     EXPECT_TRUE(editorText.contains(U("Linia 2")));
     EXPECT_EQ(printerType, 3);
     // Row 0 is fixed and untouched; cells outside the old counts are emptied.
-    EXPECT_EQ(cells, (QStringList { U("-"), U("-"), U("a"), U(""), U(""), U("") }));
+    EXPECT_EQ(cells, (QStringList { U("Kwota"), U("Waluta"), U("a"), U(""), U(""), U("") }));
     EXPECT_EQ(amount, U(""));
     EXPECT_EQ(currency, 0);
 

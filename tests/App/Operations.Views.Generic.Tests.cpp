@@ -385,6 +385,16 @@ TEST_P(ReadViews, SendTheirRequestAndShowTheAnswer)
     EXPECT_EQ(MemoLines(read->ResultMemo), expected);
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(read->ButtonCopy->isEnabled(), !expected.isEmpty());
+
+    // A click while another action runs does nothing: nothing sent, the answer stays.
+    const auto sent = Frames().size();
+    Operations::Views::RunBusy([&] {
+        ASSERT_TRUE(read->ButtonRead->isEnabled());
+        read->ButtonRead->click();
+    });
+    EXPECT_EQ(Frames().size(), sent);
+    EXPECT_EQ(MemoLines(read->ResultMemo), expected);
+    EXPECT_TRUE(read->ButtonCopy->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Generic, ReadViews, ::testing::ValuesIn(ReadCases()),

@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "Protocol.Translation.h"
 #include "Translation.h"
+#include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -57,7 +58,7 @@ struct TSampleForm
     QPlainTextEdit* Memo;
     QSpinBox* Spin;
     QTreeWidget* Tree;
-    QTableWidget* Grid;
+    TStringGrid* Grid;
     QMenuBar* MenuBar;
     QMenu* Menu;
     QAction* Action;
@@ -96,10 +97,12 @@ struct TSampleForm
         Tree->setHeaderLabels({ "Port:", "Ogólne" });
         auto* node = new QTreeWidgetItem(Tree, QStringList { "Połączenie", "Tak" });
         new QTreeWidgetItem(node, QStringList { "Nie" });
-        layout->addWidget(Grid = new QTableWidget(3, 2));
+        layout->addWidget(Grid = new TStringGrid);
+        Grid->SetColCount(2);
+        Grid->SetRowCount(3);
         Grid->setHorizontalHeaderLabels({ "Tak", "Nie" });
-        Grid->setProperty("FixedRows", 1);
-        Grid->setProperty("FixedCols", 1);
+        Grid->SetFixedRows(1);
+        Grid->SetFixedCols(1);
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 2; ++column)
                 Grid->setItem(row, column, new QTableWidgetItem("Tak"));

@@ -422,9 +422,23 @@ TEST(StateBlob, RoundTripsTheSecretMarkAndRefusesDamagedBlocks)
 
 TEST(StateBlob, TextLinesKeepEveryCharacter)
 {
-    const QString line = U("Pole= zażółć\t{~} 東京 \x01");
-    EXPECT_EQ(EncodeTextLine(line), U("Pole= zaż<#$F3>łć<WCK><#$7B><#$7E><#$7D> 東京 <SOH>"));
-    EXPECT_EQ(DecodeTextLine(EncodeTextLine(line)), line);
+    const struct
+    {
+        QString Line;
+        QString Notation;
+    } cases[] = {
+        { U("Pole= zażółć\t{~} 東京 \x01"), U("Pole= zaż<#$F3>łć<WCK><#$7B><#$7E><#$7D> 東京 <SOH>") },
+        // Lines that hold notation themselves, as the print-text lines do.
+        { U("Ed_0=<ESC>+<#$20>abc<#$20>"), U("Ed_0=<#$3C>ESC>+<#$3C>#$20>abc<#$3C>#$20>") },
+        { U("Typed=<#$3C>ESC>"), U("Typed=<#$3C>#$3C>ESC>") },
+        { U("a<b"), U("a<#$3C>b") },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeTextLine(c.Line), c.Notation);
+        EXPECT_EQ(DecodeTextLine(EncodeTextLine(c.Line)), c.Line);
+    }
+    // Older files wrote "<" as itself.
+    EXPECT_EQ(DecodeTextLine(U("a<b")), U("a<b"));
 }
 
 TEST(FrameRepair, RepairsOnlyFramesWithAValidCheck)
