@@ -1,10 +1,13 @@
 #include "Communication.IOBuffer.h"
 
+#include "Common.Format.h"
+#include "Translation.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -22,7 +25,7 @@ TIOBuffer::TIOBuffer()
     , FEventDescriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (FEventDescriptor < 0)
-        throw std::runtime_error("eventfd failed");
+        Communication::IOBuffer::RaiseWaitError("eventfd");
 }
 
 TIOBuffer::~TIOBuffer()
@@ -162,3 +165,14 @@ bool TIOBuffer::WaitForData(int timeoutMs)
             return false;
     }
 }
+
+namespace Communication::IOBuffer {
+
+void RaiseWaitError(const char* call)
+{
+    const int error = errno;
+    throw ELinkWaitError(Common::Format(Translate("Łącze nie może czekać na dane: błąd systemu w %s (%s)."),
+        QString::fromLatin1(call), QString::fromLocal8Bit(strerror(error))));
+}
+
+} // namespace Communication::IOBuffer

@@ -1,9 +1,22 @@
 #pragma once
 
+#include "Common.Exception.h"
+
 #include <QByteArray>
 #include <QList>
 
 #include <mutex>
+
+// The system refused what a link needs to wait on its data (an event
+// descriptor, a poll); the message carries the system's reason.
+PELMAR_DECLARE_EXCEPTION(ELinkWaitError, Exception)
+
+namespace Communication::IOBuffer {
+
+// Raises ELinkWaitError for the failed system call, with errno's text.
+[[noreturn]] void RaiseWaitError(const char* call);
+
+} // namespace Communication::IOBuffer
 
 // A thread-safe byte queue between the GUI thread and a link's communication
 // thread. Every link owns two: the send buffer (commands waiting for the

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -57,7 +56,7 @@ TCommunicationThread::TCommunicationThread(
     , FWakeDescriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (FWakeDescriptor < 0)
-        throw std::runtime_error("eventfd failed");
+        Communication::IOBuffer::RaiseWaitError("eventfd");
 }
 
 TCommunicationThread::~TCommunicationThread()
@@ -211,7 +210,7 @@ void TCommunicationThread::Pump()
         // After a write the send buffer may hold the next unit already.
         const int ready = poll(items, count, unit.isEmpty() ? IdleWaitMs : 0);
         if (ready < 0 && errno != EINTR)
-            throw std::runtime_error("poll failed");
+            Communication::IOBuffer::RaiseWaitError("poll");
         FWireEvents = wire >= 0 && ready > 0 ? items[0].revents : 0;
         if (Abandoned())
             break;

@@ -53,14 +53,6 @@ QString LineText(const QStringList& lines, int index, const QString& prefix)
     return text;
 }
 
-QByteArray ReadWhole(const QString& path)
-{
-    QFile file(path);
-    if (file.size() > MaxDictionaryBytes || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 } // namespace
 
 QString Translate(const QString& text)
@@ -148,14 +140,30 @@ QStringList DictionaryLinesFromBytes(const QByteArray& bytes)
     return lines;
 }
 
+QByteArray ReadDictionaryFile(const QString& path)
+{
+    // A dictionary that is there but cannot be used must say so: read as
+    // empty, English would silently show Polish.
+    QFile file(path);
+    if (file.size() > MaxDictionaryBytes)
+        throw EFOpenError(
+            Common::Format(Translate(QStringLiteral("Plik słownika tłumaczeń %s jest za duży (ponad %d MB).")), path,
+                int(MaxDictionaryBytes / (1024 * 1024))));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(
+            Common::Format(Translate(QStringLiteral("Nie można odczytać pliku słownika tłumaczeń %s (%s).")), path,
+                file.errorString()));
+    return file.readAll();
+}
+
 void LoadDictionary()
 {
     QByteArray bytes;
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/DICT.TXT");
     if (QCoreApplication::instance() && QFile::exists(besideProgram))
-        bytes = ReadWhole(besideProgram);
+        bytes = ReadDictionaryFile(besideProgram);
     else
-        bytes = ReadWhole(QStringLiteral(":/Dictionary_TXT"));
+        bytes = ReadDictionaryFile(QStringLiteral(":/Dictionary_TXT"));
     ParseDictionaryLines(DictionaryLinesFromBytes(bytes));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common.Exception.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +34,9 @@ bool IsTranslating();
 QString StripAccelerators(const QString& text);
 
 // The dictionary beside the program ("DICT.TXT"), else the built-in one.
+// A file that is there but too large or unreadable raises EFOpenError.
 void LoadDictionary();
+QByteArray ReadDictionaryFile(const QString& path);
 void ParseDictionaryLines(const QStringList& lines);
 
 // Splits dictionary file bytes into lines: a byte-order mark selects the

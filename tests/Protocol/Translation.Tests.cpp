@@ -1,7 +1,8 @@
 #include "Translation.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 
 TEST_F(TranslationTest, TextsStayUnchangedUntilTheFirstSwitch)
 {
-    Translation::ParseDictionaryLines(Groups({{"Tak", "Yes"}}));
+    Translation::ParseDictionaryLines(Groups({ { "Tak", "Yes" } }));
     EXPECT_FALSE(Translation::IsTranslating());
     EXPECT_EQ(Translate("Tak"), "Tak");
     Translation::SetLanguage(Translation::LanguagePolish);
@@ -52,8 +53,16 @@ TEST_F(TranslationTest, AcceleratorFreeLookupKeepsTheTargetsOwnMark)
 
 TEST_F(TranslationTest, StripAccelerators)
 {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"&Plik", "Plik"}, {"A&&B", "A&B"}, {"Koniec&", "Koniec"}, {"&&&x", "&x"}, {"", ""},
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        { "&Plik", "Plik" },
+        { "A&&B", "A&B" },
+        { "Koniec&", "Koniec" },
+        { "&&&x", "&x" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Translation::StripAccelerators(c.in), QString::fromUtf8(c.out)) << c.in;
@@ -61,12 +70,16 @@ TEST_F(TranslationTest, StripAccelerators)
 
 TEST_F(TranslationTest, MalformedLinesNameTheirLineNumber)
 {
-    const struct { QStringList lines; int line; } cases[] = {
-        {{"PLK: \"Tak\"", "XXX: \"Yes\"", ""}, 2},
-        {{"PLK: \"Tak\"", "ENU: \"Yes\"", "x"}, 3},
-        {{"PLK: \"Tak", "ENU: \"Yes\""}, 1},
-        {{"PLK: \"", "ENU: \"Yes\""}, 1},
-        {{"PLK: \"A\"", "ENU: \"B\"", "", "PLK: \"C\"", "ENU \"D\""}, 5},
+    const struct
+    {
+        QStringList lines;
+        int line;
+    } cases[] = {
+        { { "PLK: \"Tak\"", "XXX: \"Yes\"", "" }, 2 },
+        { { "PLK: \"Tak\"", "ENU: \"Yes\"", "x" }, 3 },
+        { { "PLK: \"Tak", "ENU: \"Yes\"" }, 1 },
+        { { "PLK: \"", "ENU: \"Yes\"" }, 1 },
+        { { "PLK: \"A\"", "ENU: \"B\"", "", "PLK: \"C\"", "ENU \"D\"" }, 5 },
     };
     for (const auto& c : cases) {
         try {
@@ -81,9 +94,9 @@ TEST_F(TranslationTest, MalformedLinesNameTheirLineNumber)
 
 TEST_F(TranslationTest, ParsingRules)
 {
-    Translation::ParseDictionaryLines({"PLK: \"Tak\"", "ENU: \"Yes\"", "", "PLK: \"Tak\"", "ENU: \"Sure\"", "",
-                                       "PLK: \"A<CRLF>B<NBSP>C\"", "ENU: \"\"q\"\"", "", "PLK: \"\"", "ENU: \"\"", "",
-                                       "PLK: \"Ostatni\"", "ENU: \"Last\"", "", "PLK: \"sierota\""});
+    Translation::ParseDictionaryLines({ "PLK: \"Tak\"", "ENU: \"Yes\"", "", "PLK: \"Tak\"", "ENU: \"Sure\"", "",
+        "PLK: \"A<CRLF>B<NBSP>C\"", "ENU: \"\"q\"\"", "", "PLK: \"\"", "ENU: \"\"", "", "PLK: \"Ostatni\"",
+        "ENU: \"Last\"", "", "PLK: \"sierota\"" });
     Translation::SetLanguage(Translation::LanguageEnglish);
     EXPECT_EQ(Translate("Tak"), "Yes");
     EXPECT_EQ(Translate(QString("A\r\nB") + QChar(0xA0) + "C"), "\"q\"");
@@ -95,19 +108,48 @@ TEST_F(TranslationTest, FailedLoadKeepsTheLanguage)
 {
     // The maps stay half-filled and the dictionary unloaded, so the next
     // switch parses again.
-    EXPECT_THROW(Translation::ParseDictionaryLines({"PLK: \"Tak\"", "bad"}), EInvalidDictionaryLine);
+    EXPECT_THROW(Translation::ParseDictionaryLines({ "PLK: \"Tak\"", "bad" }), EInvalidDictionaryLine);
     EXPECT_EQ(Translation::GetLanguage(), Translation::LanguagePolish);
     EXPECT_FALSE(Translation::IsTranslating());
+}
+
+TEST_F(TranslationTest, ADictionaryFileThatCannotBeUsedSaysSo)
+{
+    QTemporaryDir folder;
+    const QString huge = folder.filePath(QStringLiteral("DICT.TXT"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(32 * 1024 * 1024 + 1)); // sparse: no real 32 MB written
+    }
+    const struct
+    {
+        QString Path;
+        const char* Start;
+    } cases[] = {
+        { huge, "Plik słownika tłumaczeń " },
+        { folder.filePath(QStringLiteral("brak.TXT")), "Nie można odczytać pliku słownika tłumaczeń " },
+    };
+    for (const auto& c : cases) {
+        try {
+            Translation::ReadDictionaryFile(c.Path);
+            ADD_FAILURE() << c.Path.toStdString();
+        } catch (const EFOpenError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.Start))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(c.Path));
+        }
+    }
+    EXPECT_FALSE(Translation::ReadDictionaryFile(QStringLiteral(":/Dictionary_TXT")).isEmpty());
 }
 
 TEST_F(TranslationTest, LinesFromBytesHonourTheByteOrderMark)
 {
     const QByteArray utf8 = "\xEF\xBB\xBFPLK: \"\xC5\x81\xC3\xB3\x64\xC5\xBA\"\r\nENU: \"Lodz\"\r\n\r\n";
     EXPECT_EQ(Translation::DictionaryLinesFromBytes(utf8),
-              QStringList({QString::fromUtf8("PLK: \"Łódź\""), "ENU: \"Lodz\"", ""}));
+        QStringList({ QString::fromUtf8("PLK: \"Łódź\""), "ENU: \"Lodz\"", "" }));
     const QByteArray ansi = "PLK: \"\xA3\xF3\x64\x9F\"\r\nENU: \"Lodz\"";
     EXPECT_EQ(Translation::DictionaryLinesFromBytes(ansi),
-              QStringList({QString::fromUtf8("PLK: \"Łódź\""), "ENU: \"Lodz\""}));
+        QStringList({ QString::fromUtf8("PLK: \"Łódź\""), "ENU: \"Lodz\"" }));
     // The last group may lack its empty line.
     Translation::ParseDictionaryLines(Translation::DictionaryLinesFromBytes(ansi));
     Translation::SetLanguage(Translation::LanguageEnglish);
@@ -124,10 +166,12 @@ TEST_F(TranslationTest, BuiltInDictionaryHoldsTheTellingRows)
     Translation::SetLanguage(Translation::LanguageEnglish);
     EXPECT_EQ(Translate("Tak"), "Yes");
     EXPECT_EQ(Translate("&Plik"), "&File");
-    EXPECT_EQ(Translate("Wykryto urządzenie podłączone do portu szeregowego %s.\r\nWykryta prędkość komunikacji wynosi %s b/s."),
-              "Device detected on serial port %s.\r\nDetected communication speed is %s b/s.");
+    EXPECT_EQ(
+        Translate(
+            "Wykryto urządzenie podłączone do portu szeregowego %s.\r\nWykryta prędkość komunikacji wynosi %s b/s."),
+        "Device detected on serial port %s.\r\nDetected communication speed is %s b/s.");
     EXPECT_EQ(Translate("Nie powiodła się konwersja tekstu \"%s\" do daty i czasu w formacie %s."),
-              "Failed to convert text \"%s\" to date and time in format %s.");
+        "Failed to convert text \"%s\" to date and time in format %s.");
 }
 
 } // namespace
