@@ -1288,7 +1288,7 @@ template <typename TSpec> bool Knows(bool (*lookup)(int, TSpec&), int operationI
     return lookup(operationId, spec);
 }
 
-// The binding of a view class configured from its specification table.
+// The binding of a view class configured from its row of a command table.
 template <typename TSpec, typename TView, bool (*Lookup)(int, TSpec&)> constexpr TGenericBinding Bind()
 {
     return { [](int id) { return Knows(Lookup, id); },
