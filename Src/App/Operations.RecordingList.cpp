@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 using namespace Configuration::OknoListyNagran;
 using Common::Format;
@@ -83,6 +85,26 @@ QPushButton* MakeBottomButton(QWidget* parent, const char* caption, const char* 
     button->setFixedSize(108, 40);
     AssignRecorderIcon(button, image);
     return button;
+}
+
+// The windows' bottom bar: 52 pixels high, 6 pixels of margin.
+std::pair<QWidget*, QHBoxLayout*> MakeBottomBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setFixedHeight(52);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 6, 6, 6);
+    return { bar, layout };
+}
+
+// OK and "Anuluj" at the end of a bottom bar.
+std::pair<QPushButton*, QPushButton*> AddOkCancel(QWidget* bar, QHBoxLayout* layout)
+{
+    auto* ok = MakeBottomButton(bar, "OK", "fiscalprinterok");
+    auto* cancel = MakeBottomButton(bar, TRANSLATABLE("Anuluj"), "fiscalprintercancel");
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    return { ok, cancel };
 }
 
 // The default recordings folder, made when missing.
@@ -173,15 +195,10 @@ TOperationPickerForm::TOperationPickerForm(QWidget* owner)
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(FTree, 1);
 
-    auto* bottom = new QWidget(this);
-    bottom->setFixedHeight(52);
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(6, 6, 6, 6);
+    const auto [bottom, bottomLayout] = MakeBottomBar(this);
     bottomLayout->addStretch(1);
-    FBtnOk = MakeBottomButton(bottom, "OK", "fiscalprinterok");
-    auto* cancel = MakeBottomButton(bottom, TRANSLATABLE("Anuluj"), "fiscalprintercancel");
-    bottomLayout->addWidget(FBtnOk);
-    bottomLayout->addWidget(cancel);
+    QPushButton* cancel = nullptr;
+    std::tie(FBtnOk, cancel) = AddOkCancel(bottom, bottomLayout);
     layout->addWidget(bottom);
     FBtnOk->setDefault(true);
     SetButtonResult(cancel, UI::Modal::mrCancel, false, true);
@@ -271,15 +288,9 @@ TRecordingEditForm::TRecordingEditForm(
     clientLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(client, 1);
 
-    auto* bottom = new QWidget(this);
-    bottom->setFixedHeight(52);
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(6, 6, 6, 6);
+    const auto [bottom, bottomLayout] = MakeBottomBar(this);
     bottomLayout->addStretch(1);
-    FBtnOk = MakeBottomButton(bottom, "OK", "fiscalprinterok");
-    FBtnCancel = MakeBottomButton(bottom, TRANSLATABLE("Anuluj"), "fiscalprintercancel");
-    bottomLayout->addWidget(FBtnOk);
-    bottomLayout->addWidget(FBtnCancel);
+    std::tie(FBtnOk, FBtnCancel) = AddOkCancel(bottom, bottomLayout);
     layout->addWidget(bottom);
     SetButtonResult(FBtnCancel, UI::Modal::mrCancel, false, true);
     connect(FBtnOk, &QPushButton::clicked, this, App::ExceptionGuard::Slot([this] { OkClick(); }));
@@ -397,10 +408,7 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
     FList->installEventFilter(this);
     layout->addWidget(FList, 1);
 
-    auto* bottom = new QWidget(this);
-    bottom->setFixedHeight(52);
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(6, 6, 6, 6);
+    const auto [bottom, bottomLayout] = MakeBottomBar(this);
     auto* progressColumn = new QVBoxLayout;
     FPlayProgress = new QProgressBar(bottom);
     FPlayProgress->setMinimum(0);
@@ -411,10 +419,7 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
     progressColumn->addWidget(FPlayProgress);
     progressColumn->addWidget(FPlayStatus);
     bottomLayout->addLayout(progressColumn, 1);
-    FBtnOk = MakeBottomButton(bottom, "OK", "fiscalprinterok");
-    FBtnCancel = MakeBottomButton(bottom, TRANSLATABLE("Anuluj"), "fiscalprintercancel");
-    bottomLayout->addWidget(FBtnOk);
-    bottomLayout->addWidget(FBtnCancel);
+    std::tie(FBtnOk, FBtnCancel) = AddOkCancel(bottom, bottomLayout);
     layout->addWidget(bottom);
     SetButtonResult(FBtnOk, UI::Modal::mrOk, true, false);
     SetButtonResult(FBtnCancel, UI::Modal::mrCancel, false, true);

@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "Device.Session.h"
 #include "Protocol.Encoding.h"
+#include "Protocol.Translation.h"
 #include "Translation.h"
 
 #include <QClipboard>
@@ -154,6 +155,22 @@ void TGenericReadView::ShowLines(const QStringList& lines)
 {
     Operations::Views::SetMemoLines(ResultMemo, lines);
     ButtonCopy->setEnabled(!lines.isEmpty());
+}
+
+void TGenericReadView::ReadAndShow(const std::function<QByteArray(const TDeviceSession&)>& request, bool requestHasCRC,
+    bool responseHasCRC, const TReadParser& parse)
+{
+    QStringList lines;
+    bool ran = false;
+    Operations::Views::RunBusyDisabling(ButtonRead, [&] {
+        ran = true;
+        TDeviceSession& session = Device();
+        const QByteArray answer = session.SendAndReceive(request(session), requestHasCRC, responseHasCRC);
+        if (parse)
+            lines = parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
+    });
+    if (ran)
+        ShowLines(Protocol::Translation::TranslateLines(lines));
 }
 
 QByteArray TGenericReadView::WithIgnoredParameter(const QByteArray& request, bool prefix) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Operations.Views.h"
+#include "Protocol.Commands.Reads.h"
 
 #include <QList>
 #include <QRect>
@@ -98,6 +99,11 @@ protected:
     // Replaces the memo's content; the copy button is usable when there is
     // at least one line.
     void ShowLines(const QStringList& lines);
+    // Sends the request made for the session through the busy runner (the
+    // read button disabled) and shows the parsed, translated answer. A click
+    // while another action runs does nothing.
+    void ReadAndShow(const std::function<QByteArray(const TDeviceSession&)>& request, bool requestHasCRC,
+        bool responseHasCRC, const TReadParser& parse);
     // The session's ignored parameter in the printer's code page in front of
     // the request, when asked for.
     QByteArray WithIgnoredParameter(const QByteArray& request, bool prefix) const;

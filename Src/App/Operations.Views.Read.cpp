@@ -2,8 +2,6 @@
 
 #include "App.ExceptionGuard.h"
 #include "Device.Session.h"
-#include "Protocol.Encoding.h"
-#include "Protocol.Translation.h"
 #include "Translation.h"
 
 #include <QLabel>
@@ -36,17 +34,7 @@ void TReadView::SetActionsEnabled(bool enabled)
 void TReadView::ButtonReadClick()
 {
     const QByteArray request = WithIgnoredParameter(FSpec.Request, FSpec.PrefixIgnoredParameter);
-    QStringList lines;
-    bool ran = false; // a click while another action runs does nothing
-    Operations::Views::RunBusyDisabling(ButtonRead, [&] {
-        ran = true;
-        TDeviceSession& session = Device();
-        const QByteArray answer = session.SendAndReceive(request, true, FSpec.ResponseHasCRC);
-        if (FSpec.Parse)
-            lines = FSpec.Parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
-    });
-    if (ran)
-        ShowLines(Protocol::Translation::TranslateLines(lines));
+    ReadAndShow([&](const TDeviceSession&) { return request; }, true, FSpec.ResponseHasCRC, FSpec.Parse);
 }
 
 void TReadView::ButtonResetClick()

@@ -2,8 +2,6 @@
 
 #include "App.ExceptionGuard.h"
 #include "Device.Session.h"
-#include "Protocol.Encoding.h"
-#include "Protocol.Translation.h"
 #include "Translation.h"
 
 #include <QComboBox>
@@ -39,15 +37,6 @@ void TReadComboView::ButtonReadClick()
         return;
     const TReadVariant variant = FSpec.Variants[index];
     const QByteArray request = WithIgnoredParameter(variant.Request, variant.PrefixIgnoredParameter);
-    QStringList lines;
-    bool ran = false; // a click while another action runs does nothing
-    Operations::Views::RunBusyDisabling(ButtonRead, [&] {
-        ran = true;
-        TDeviceSession& session = Device();
-        const QByteArray answer = session.SendAndReceive(request, variant.RequestHasCRC, variant.ResponseHasCRC);
-        if (variant.Parse)
-            lines = variant.Parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
-    });
-    if (ran)
-        ShowLines(Protocol::Translation::TranslateLines(lines));
+    ReadAndShow(
+        [&](const TDeviceSession&) { return request; }, variant.RequestHasCRC, variant.ResponseHasCRC, variant.Parse);
 }

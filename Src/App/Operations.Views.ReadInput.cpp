@@ -2,8 +2,6 @@
 
 #include "App.ExceptionGuard.h"
 #include "Device.Session.h"
-#include "Protocol.Encoding.h"
-#include "Protocol.Translation.h"
 #include "Translation.h"
 
 #include <QLabel>
@@ -49,17 +47,9 @@ void TReadInputView::ButtonReadClick()
 {
     const QStringList values
         = FSpec.Fields.size() < 2 ? QStringList { Edit1->text() } : QStringList { Edit1->text(), Edit2->text() };
-    QStringList lines;
-    bool ran = false; // a click while another action runs does nothing
-    Operations::Views::RunBusyDisabling(ButtonRead, [&] {
-        ran = true;
-        TDeviceSession& session = Device();
-        const QByteArray request
-            = Protocol::Commands::Reads::BuildReadInputRequest(FSpec, values, session.OutputCodePage());
-        const QByteArray answer = session.SendAndReceive(request, true, FSpec.ResponseHasCRC);
-        if (FSpec.Parse)
-            lines = FSpec.Parse(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
-    });
-    if (ran)
-        ShowLines(Protocol::Translation::TranslateLines(lines));
+    ReadAndShow(
+        [&](const TDeviceSession& session) {
+            return Protocol::Commands::Reads::BuildReadInputRequest(FSpec, values, session.OutputCodePage());
+        },
+        true, FSpec.ResponseHasCRC, FSpec.Parse);
 }

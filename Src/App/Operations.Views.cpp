@@ -600,6 +600,18 @@ QString StateKey(const QObject* control, const QString& className, int ordinal)
     return name.isEmpty() ? className + QLatin1Char('#') + QString::number(ordinal) : name;
 }
 
+// The print-text editors among the controls, each with the base of its keys.
+QList<std::pair<TPrintTextEditorFrame*, QString>> PrintTextEditors(const QList<QObject*>& controls)
+{
+    QList<std::pair<TPrintTextEditorFrame*, QString>> editors;
+    for (QObject* control : controls)
+        if (auto* editor = qobject_cast<TPrintTextEditorFrame*>(control))
+            editors.append({ editor,
+                StateKey(control, TPrintTextEditorFrame::ClassName(), int(editors.size()) + 1)
+                    + QLatin1String("_Ed") });
+    return editors;
+}
+
 QString LineKey(const QString& base, int index)
 {
     return base + QLatin1Char('_') + QString::number(index);
@@ -708,13 +720,7 @@ void TOperationView::SaveState()
             break;
         }
     }
-    int editorCount = 0;
-    for (QObject* control : controls) {
-        auto* editor = qobject_cast<TPrintTextEditorFrame*>(control);
-        if (!editor)
-            continue;
-        ++editorCount;
-        const QString base = StateKey(control, TPrintTextEditorFrame::ClassName(), editorCount) + QLatin1String("_Ed");
+    for (const auto& [editor, base] : PrintTextEditors(controls)) {
         store.WriteString(section, base + QLatin1String("_Typ"), editor->PrinterType->currentText());
         store.WriteInteger(section, base + QLatin1String("_TypIdx"), editor->PrinterType->currentIndex());
         const QString text = editor->FormattedText();
@@ -791,13 +797,7 @@ void TOperationView::LoadState()
             break;
         }
     }
-    int editorCount = 0;
-    for (QObject* control : controls) {
-        auto* editor = qobject_cast<TPrintTextEditorFrame*>(control);
-        if (!editor)
-            continue;
-        ++editorCount;
-        const QString base = StateKey(control, TPrintTextEditorFrame::ClassName(), editorCount) + QLatin1String("_Ed");
+    for (const auto& [editor, base] : PrintTextEditors(controls)) {
         const int typeIndex = store.ReadInteger(section, base + QLatin1String("_TypIdx"), -1);
         if (typeIndex >= 0)
             editor->SelectPrinterType(typeIndex);
