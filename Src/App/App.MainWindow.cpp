@@ -647,7 +647,6 @@ void TMainWindow::ShowSettings()
     }
     if (!Hooks::SettingsDialog || !Hooks::SettingsDialog(this))
         return;
-    UpdateLanguageMenu();
     App::Session::ApplySessionOptions();
     App::Session::RefreshLoggers();
     RunAndRefresh([] { RunBusy([] { App::Session::OpenSession(); }); }, [this] { UpdateStatus(); });
