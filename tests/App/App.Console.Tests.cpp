@@ -4,6 +4,7 @@
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
 #include "DesktopRecorder.h"
+#include "MainWindowTestSupport.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
@@ -24,28 +25,17 @@
 namespace {
 
 namespace S = App::Session;
-namespace L = Configuration::Logowanie;
 namespace C = Configuration::Konsola;
 
 // The console opened from the main window, on a printer model over loopback.
-class ConsoleTest : public ::testing::Test
+class ConsoleTest : public AppTest::TMainWindowTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::ResetSettings();
-        AppTest::SetSetting(L::Section, L::Folder, LogFolder.path());
-        Printer.SetResponder(Model.Responder());
-        Port = Printer.Listen();
-        S::WriteChannelConfig(QStringLiteral("PC"), EmulatorConfig::Client(Port, 300));
-        Window = std::make_unique<TMainWindow>();
-        AppTest::UseShortTimings(S::Session());
-    }
-
-    void TearDown() override
-    {
-        Window.reset();
-        AppTest::ResetSettings();
+        TMainWindowTest::SetUp();
+        UsePrinterAsClient();
+        Create();
     }
 
     TMainForm* OpenConsole()
@@ -70,22 +60,7 @@ protected:
         return own;
     }
 
-    QList<QByteArray> Frames() const
-    {
-        QList<QByteArray> frames;
-        for (const TEmulatorRequest& request : Printer.Requests())
-            if (request.Kind == TEmulatorRequest::TKind::Frame)
-                frames << request.Raw;
-        return frames;
-    }
-
-    QTemporaryDir LogFolder;
-    TDesktopRecorder Desktop;
-    TModalAnswerer Dialogs;
-    TPrinterEmulator Printer;
-    TPrinterModel Model;
-    quint16 Port = 0;
-    std::unique_ptr<TMainWindow> Window;
+    QList<QByteArray> Frames() const { return AppTest::RawFrames(Printer); }
 };
 
 TEST_F(ConsoleTest, OneConsoleWithItsControls)

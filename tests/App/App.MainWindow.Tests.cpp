@@ -10,6 +10,7 @@
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
 #include "ImageStore.h"
+#include "MainWindowTestSupport.h"
 #include "ManualPdf.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
@@ -41,7 +42,6 @@ namespace {
 
 namespace S = App::Session;
 namespace K = Configuration::Komunikacja;
-namespace L = Configuration::Logowanie;
 namespace W = Configuration::OknoGlowne;
 namespace Hooks = App::WindowHooks;
 using AppTest::SetSetting;
@@ -62,14 +62,12 @@ QString MessageOf(QDialog& dialog)
     return box ? box->MessageLabel->text() : QString();
 }
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public AppTest::TMainWindowTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::ResetSettings();
-        ASSERT_TRUE(LogFolder.isValid());
-        SetSetting(L::Section, L::Folder, LogFolder.path());
+        TMainWindowTest::SetUp();
         FPortNames = TMainWindow::SerialPortNamesHook;
         TMainWindow::SerialPortNamesHook = [this] { return PortNames; };
     }
@@ -80,13 +78,7 @@ protected:
         TMainWindow::SerialPortNamesHook = FPortNames;
         Hooks::OperationsWindow = nullptr;
         Hooks::SettingsDialog = nullptr;
-        AppTest::ResetSettings();
-    }
-
-    void Create(const QStringList& arguments = {})
-    {
-        Window = std::make_unique<TMainWindow>(arguments);
-        AppTest::UseShortTimings(S::Session());
+        TMainWindowTest::TearDown();
     }
 
     // Lets the queued start-up tasks run.
@@ -96,42 +88,37 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // A printer model on loopback that the "PC" string reaches as a client.
-    void UsePrinterAsClient()
+    // A printer on loopback that never answers, with a wait for the status byte
+    // after each command; gives the channel's string.
+    QString UseSilentPrinter(int readTimeoutMs)
     {
-        Printer.SetResponder(Model.Responder());
         Port = Printer.Listen();
-        S::WriteChannelConfig(QStringLiteral("PC"), EmulatorConfig::Client(Port, 300));
+        const QString config = EmulatorConfig::Client(Port, readTimeoutMs);
+        S::WriteChannelConfig(QStringLiteral("PC"), config);
+        SetSetting(K::Section, K::TrybObslugiBledow, "1");
+        return config;
     }
 
     QString LogText() const { return AppTest::ReadLog(S::LogFileName(QStringLiteral("PC"))); }
 
+    QList<QByteArray> Frames() const { return AppTest::FramePayloads(Printer); }
+
     QByteArray LastFrame() const
     {
-        const auto requests = Printer.Requests();
-        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
-            if (it->Kind == TEmulatorRequest::TKind::Frame)
-                return it->Payload;
-        return {};
+        const QList<QByteArray> frames = Frames();
+        return frames.isEmpty() ? QByteArray() : frames.last();
     }
 
-    QList<QByteArray> Frames() const
+    // Answers the next dialog with OK and keeps the message it showed.
+    void AnswerOk(QString& message)
     {
-        QList<QByteArray> frames;
-        for (const TEmulatorRequest& request : Printer.Requests())
-            if (request.Kind == TEmulatorRequest::TKind::Frame)
-                frames << request.Payload;
-        return frames;
+        Dialogs.Then([&message](QDialog& dialog) {
+            message = MessageOf(dialog);
+            return int(UI::Modal::mrOk);
+        });
     }
 
-    QTemporaryDir LogFolder;
     QStringList PortNames;
-    TDesktopRecorder Desktop;
-    TModalAnswerer Dialogs;
-    TPrinterEmulator Printer;
-    TPrinterModel Model;
-    quint16 Port = 0;
-    std::unique_ptr<TMainWindow> Window;
 
 private:
     std::function<QStringList()> FPortNames;
@@ -418,10 +405,7 @@ TEST_F(MainWindowTest, AClockThatCannotBeReadStopsTheDatedReport)
     Create();
     Window->actConnect->trigger();
     QString message;
-    Dialogs.Then([&](QDialog& dialog) {
-        message = MessageOf(dialog);
-        return int(UI::Modal::mrOk);
-    });
+    AnswerOk(message);
     Window->actDailyReportDate->trigger();
     EXPECT_EQ(Dialogs.Titles, QStringList { "Pelmar 3" });
     EXPECT_EQ(message, "Nie udało się odczytać zegara drukarki.");
@@ -436,10 +420,7 @@ TEST_F(MainWindowTest, PrinterErrorsReachTheHandler)
     Create();
     Window->actConnect->trigger();
     QString message;
-    Dialogs.Then([&](QDialog& dialog) {
-        message = MessageOf(dialog);
-        return int(UI::Modal::mrOk);
-    });
+    AnswerOk(message);
     Window->actDrawer->trigger();
     ASSERT_EQ(Dialogs.Titles, QStringList { "Pelmar 3" });
     EXPECT_FALSE(message.isEmpty());
@@ -463,10 +444,7 @@ TEST_F(MainWindowTest, TheHandlerLogsTranslatesAndShows)
     };
     for (const auto& c : cases) {
         QString shown = "(none)";
-        Dialogs.Then([&](QDialog& dialog) {
-            shown = MessageOf(dialog);
-            return int(UI::Modal::mrOk);
-        });
+        AnswerOk(shown);
         App::ExceptionGuard::HandleException(std::make_exception_ptr(EConvertError(c.Message)));
         EXPECT_EQ(shown, c.Shown);
         EXPECT_TRUE(LogText().contains("BŁĄD: EConvertError: " + c.Message));
@@ -506,10 +484,7 @@ TEST_F(MainWindowTest, ExceptionsFromEventsAndSlotsNeverReachTheEventLoop)
 
 TEST_F(MainWindowTest, EscAbortsAWait)
 {
-    Port = Printer.Listen(); // silent
-    const QString config = EmulatorConfig::Client(Port, 200);
-    S::WriteChannelConfig(QStringLiteral("PC"), config);
-    SetSetting(K::Section, K::TrybObslugiBledow, "1"); // a wait for the status byte
+    const QString config = UseSilentPrinter(200);
     Create();
     S::Session().Open(config);
     Window->UpdateStatus();
@@ -522,10 +497,7 @@ TEST_F(MainWindowTest, EscAbortsAWait)
 
 TEST_F(MainWindowTest, TheRetryQuestionIsAskedWithYesAsDefault)
 {
-    Port = Printer.Listen(); // silent
-    const QString config = EmulatorConfig::Client(Port, 100);
-    S::WriteChannelConfig(QStringLiteral("PC"), config);
-    SetSetting(K::Section, K::TrybObslugiBledow, "1"); // a wait for the status byte
+    const QString config = UseSilentPrinter(100);
     Create();
     S::Session().Open(config);
     Window->UpdateStatus();
@@ -570,10 +542,8 @@ TEST_F(MainWindowTest, AFailedStartUpReconnectIsOnlyLogged)
 
 TEST_F(MainWindowTest, TheStartUpReconnectAnswersItsOwnRetryQuestions)
 {
-    Port = Printer.Listen(); // silent
-    S::WriteChannelConfig(QStringLiteral("PC"), EmulatorConfig::Client(Port, 100));
+    UseSilentPrinter(100);
     SetSetting(W::Section, W::PolaczonePrzyZamknieciu, "1");
-    SetSetting(K::Section, K::TrybObslugiBledow, "1"); // a wait for the status byte
     Create();
     RunStartup();
     EXPECT_TRUE(Dialogs.Titles.isEmpty());
@@ -798,10 +768,7 @@ TEST_F(DocumentWindowsTest, OpeningPicksTheWindowByExtension)
         const QString path = NewFile(QString::fromUtf8(name));
         ChooseFile(path);
         QString message;
-        Dialogs.Then([&](QDialog& dialog) {
-            message = MessageOf(dialog);
-            return int(UI::Modal::mrOk);
-        });
+        AnswerOk(message);
         Window->actOpen->trigger();
         EXPECT_TRUE(Documents->Events.isEmpty()) << name;
         EXPECT_EQ(message, "Okno dokumentu dla plików „." + QFileInfo(path).suffix() + "\" nie jest jeszcze dostępne.");
@@ -896,10 +863,7 @@ TEST_F(MainWindowTest, UnreadableSettingsAreReportedAtStartAndKept)
         file.write(huge);
     }
     QString message;
-    Dialogs.Then([&](QDialog& dialog) {
-        message = MessageOf(dialog);
-        return int(UI::Modal::mrOk);
-    });
+    AnswerOk(message);
     Create();
     RunStartup();
     EXPECT_EQ(Dialogs.Titles, (QStringList { "Pelmar 3" }));
@@ -1046,10 +1010,7 @@ TEST_F(MainWindowTest, TheManual)
     QFile::remove(blocked);
     ASSERT_TRUE(QDir().mkpath(blocked));
     QString message;
-    Dialogs.Then([&](QDialog& dialog) {
-        message = MessageOf(dialog);
-        return int(UI::Modal::mrOk);
-    });
+    AnswerOk(message);
     Desktop.Urls.clear();
     Window->actManual->trigger();
     QDir(blocked).removeRecursively();

@@ -4,6 +4,7 @@
 #include "Common.Windows1250.h"
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "PrinterEmulator.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,8 +12,14 @@
 #include <QThread>
 
 #include <functional>
+#include <vector>
 
 namespace AppTest {
+
+inline QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Starts from an empty settings file.
 inline void ResetSettings()
@@ -54,6 +61,40 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000
         QThread::msleep(5);
     }
     return true;
+}
+
+// A detection scan walks ports and addresses; under the sanitizers it wants a longer wait.
+template <typename TForm> bool WaitUntilScanned(const TForm& form)
+{
+    return WaitFor([&] { return form.Scanned(); }, 10000);
+}
+
+// The frames the printer got, status bytes left out.
+inline std::vector<TEmulatorRequest> FrameRequests(const TPrinterEmulator& printer)
+{
+    std::vector<TEmulatorRequest> frames;
+    for (const TEmulatorRequest& request : printer.Requests())
+        if (request.Kind == TEmulatorRequest::TKind::Frame)
+            frames.push_back(request);
+    return frames;
+}
+
+// Their payloads.
+inline QList<QByteArray> FramePayloads(const TPrinterEmulator& printer)
+{
+    QList<QByteArray> payloads;
+    for (const TEmulatorRequest& request : FrameRequests(printer))
+        payloads << request.Payload;
+    return payloads;
+}
+
+// Their bytes as they came, framing included.
+inline QList<QByteArray> RawFrames(const TPrinterEmulator& printer)
+{
+    QList<QByteArray> frames;
+    for (const TEmulatorRequest& request : FrameRequests(printer))
+        frames << request.Raw;
+    return frames;
 }
 
 } // namespace AppTest

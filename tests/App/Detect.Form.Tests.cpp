@@ -2,6 +2,7 @@
 #include "Detect.NetParams.h"
 
 #include "../UI/ModalAnswerer.h"
+#include "AppTestSupport.h"
 #include "Common.Dialogs.InputBox.h"
 #include "Common.Exception.h"
 #include "Communication.Config.Utils.h"
@@ -23,18 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr char DLE = 0x10;
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 TEmulatorReply Answer(const TEmulatorRequest& request)
 {
@@ -76,7 +65,7 @@ protected:
         answerer.Then([check = std::move(check)](QDialog& dialog) {
             auto& form = static_cast<TDetectForm&>(dialog);
             form.show();
-            EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+            EXPECT_TRUE(AppTest::WaitUntilScanned(form));
             return check(form);
         });
     }
@@ -113,7 +102,7 @@ TEST_F(DetectFormTest, SerialSearchListsThePrinterOnAPseudoTerminalAndGivesTheCh
         EXPECT_FALSE(form.OKButton()->isEnabled());
         EXPECT_FALSE(form.List()->isVisible());
         form.show();
-        EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
+        EXPECT_TRUE(AppTest::WaitUntilScanned(form));
         EXPECT_EQ(form.StatusLabel()->text(), "Znaleziono urządzeń: 1. Wybierz dwuklikiem albo zaznacz i naciśnij OK.");
         EXPECT_EQ(form.ProgressBar()->value(), form.ProgressBar()->maximum());
         EXPECT_TRUE(form.List()->isVisible());
@@ -291,7 +280,7 @@ TEST_F(DetectFormTest, NothingFoundKeepsTheWindowOpenAndTheListKeepsTenRowsAtMos
 
     TDetectForm empty(nullptr, skSerial);
     empty.show();
-    ASSERT_TRUE(WaitFor([&] { return empty.Scanned(); }));
+    ASSERT_TRUE(AppTest::WaitUntilScanned(empty));
     EXPECT_EQ(empty.StatusLabel()->text(), "Nie znaleziono urządzenia.");
     EXPECT_TRUE(empty.isVisible());
     EXPECT_FALSE(empty.OKButton()->isEnabled());
@@ -299,7 +288,7 @@ TEST_F(DetectFormTest, NothingFoundKeepsTheWindowOpenAndTheListKeepsTenRowsAtMos
     devicesToFind = 11;
     TDetectForm many(nullptr, skSerial);
     many.show();
-    ASSERT_TRUE(WaitFor([&] { return many.Scanned(); }));
+    ASSERT_TRUE(AppTest::WaitUntilScanned(many));
     EXPECT_EQ(many.List()->count(), 11);
     EXPECT_EQ(many.List()->item(0)->text(), "tty0 @ 115200 bit/s");
     const int rowHeight = many.List()->sizeHintForRow(0);

@@ -2,6 +2,7 @@
 
 #include "../UI/ModalAnswerer.h"
 #include "App.Session.h"
+#include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Communication.Config.Utils.h"
 #include "Configuration.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,24 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr char DLE = 0x10;
-
-void ResetSettings()
-{
-    Configuration::FreeConfig();
-    QFile::remove(Configuration::SettingsFileName());
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 QString Serial(const QString& port, int speed, const QString& flow, int read, int write, int detect,
     const QString& input = "Mazovia", const QString& output = "Mazovia")
@@ -62,13 +44,25 @@ QString Tcp(const QString& host, int port, int connect, int timeout, int detect,
 }
 
 // A frame with a known list of serial ports.
+// Lets the detection window finish its scan and takes the printer it offers.
+TModalAnswerer::TAnswer AcceptDetected()
+{
+    return [](QDialog& dialog) {
+        auto& form = static_cast<TDetectForm&>(dialog);
+        form.show();
+        EXPECT_TRUE(AppTest::WaitUntilScanned(form));
+        form.OKButton()->click();
+        return form.result();
+    };
+}
+
 class FrameTest : public PrinterEmulatorTest
 {
 protected:
     void SetUp() override
     {
         PrinterEmulatorTest::SetUp();
-        ResetSettings();
+        AppTest::ResetSettings();
         Frame = std::make_unique<TCommunicationConfigFrame>();
         SetPorts(*Frame, { "ttyS0", "ttyUSB0" });
     }
@@ -80,7 +74,7 @@ protected:
         Detect::Form::SerialScanFactory = App::Detector::SystemSerialScan;
         Detect::Form::NetworkScanFactory = App::Detector::SystemNetworkScan;
         Frame::CommunicationConfig::SubnetTemplateHook = App::Detector::LocalSubnetTemplate;
-        ResetSettings();
+        AppTest::ResetSettings();
         PrinterEmulatorTest::TearDown();
     }
 
@@ -242,66 +236,58 @@ TEST_F(FrameTest, ServerRoleHidesTheHost)
 
 TEST_F(FrameTest, ValidationNamesTheFirstBadField)
 {
+    // The link the frame is switched to before the field is broken.
+    enum TLink
+    {
+        Serial,
+        Client,
+        Server
+    };
     struct TCase
     {
+        TLink Link;
         std::function<void(TCommunicationConfigFrame&)> Break;
         const char* Message;
         std::function<QWidget*(TCommunicationConfigFrame&)> Control;
     } cases[] = {
-        { [](auto& f) { f.PortCombo->setEditText("  "); }, "Wybierz port szeregowy (pole „Port\").",
+        { Serial, [](auto& f) { f.PortCombo->setEditText("  "); }, "Wybierz port szeregowy (pole „Port\").",
             [](auto& f) -> QWidget* { return f.PortCombo; } },
-        { [](auto& f) { f.SpeedCombo->setEditText("0"); }, "Prędkość [bit/s] musi być dodatnią liczbą.",
+        { Serial, [](auto& f) { f.SpeedCombo->setEditText("0"); }, "Prędkość [bit/s] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.SpeedCombo; } },
-        { [](auto& f) { f.SpeedCombo->setEditText("2147483648"); }, "Prędkość [bit/s] musi być dodatnią liczbą.",
-            [](auto& f) -> QWidget* { return f.SpeedCombo; } },
-        { [](auto& f) { f.ReadTimeoutEdit->clear(); }, "Timeout odczytu [ms] musi być dodatnią liczbą.",
+        { Serial, [](auto& f) { f.SpeedCombo->setEditText("2147483648"); },
+            "Prędkość [bit/s] musi być dodatnią liczbą.", [](auto& f) -> QWidget* { return f.SpeedCombo; } },
+        { Serial, [](auto& f) { f.ReadTimeoutEdit->clear(); }, "Timeout odczytu [ms] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.ReadTimeoutEdit; } },
-        { [](auto& f) { f.WriteTimeoutEdit->setText("0"); }, "Timeout zapisu [ms] musi być dodatnią liczbą.",
+        { Serial, [](auto& f) { f.WriteTimeoutEdit->setText("0"); }, "Timeout zapisu [ms] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.WriteTimeoutEdit; } },
-        { [](auto& f) { f.RS232DetectTimeoutEdit->clear(); }, "Timeout wykrywania [ms] musi być dodatnią liczbą.",
+        { Serial, [](auto& f) { f.RS232DetectTimeoutEdit->clear(); },
+            "Timeout wykrywania [ms] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.RS232DetectTimeoutEdit; } },
-        { [](auto& f) {
-             f.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
-             f.FHost->Octet(2)->clear();
-         },
+        { Client, [](auto& f) { f.FHost->Octet(2)->clear(); },
             "Podaj poprawny adres IP w polu „Host\" (cztery oktety 0..255).",
             [](auto& f) -> QWidget* { return f.FHost->Octet(2); } },
-        { [](auto& f) {
-             f.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
-             f.TCPPortEdit->setText("65536");
-         },
-            "Port musi być liczbą z zakresu 1..65535.", [](auto& f) -> QWidget* { return f.TCPPortEdit; } },
-        { [](auto& f) {
-             f.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, true));
-             f.TCPPortEdit->setText("0");
-         },
-            "Port musi być liczbą z zakresu 1..65535.", [](auto& f) -> QWidget* { return f.TCPPortEdit; } },
-        { [](auto& f) {
-             f.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
-             f.ConnTimeoutEdit->clear();
-         },
-            "Timeout łączenia [ms] musi być dodatnią liczbą.", [](auto& f) -> QWidget* { return f.ConnTimeoutEdit; } },
-        { [](auto& f) {
-             f.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
-             f.TCPTimeoutEdit->setText("0");
-         },
-            "Timeout musi być dodatnią liczbą [ms].", [](auto& f) -> QWidget* { return f.TCPTimeoutEdit; } },
-        { [](auto& f) {
-             f.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
-             f.TCPDetectTimeoutEdit->clear();
-         },
-            "Timeout wykrywania [ms] musi być dodatnią liczbą.",
+        { Client, [](auto& f) { f.TCPPortEdit->setText("65536"); }, "Port musi być liczbą z zakresu 1..65535.",
+            [](auto& f) -> QWidget* { return f.TCPPortEdit; } },
+        { Server, [](auto& f) { f.TCPPortEdit->setText("0"); }, "Port musi być liczbą z zakresu 1..65535.",
+            [](auto& f) -> QWidget* { return f.TCPPortEdit; } },
+        { Client, [](auto& f) { f.ConnTimeoutEdit->clear(); }, "Timeout łączenia [ms] musi być dodatnią liczbą.",
+            [](auto& f) -> QWidget* { return f.ConnTimeoutEdit; } },
+        { Client, [](auto& f) { f.TCPTimeoutEdit->setText("0"); }, "Timeout musi być dodatnią liczbą [ms].",
+            [](auto& f) -> QWidget* { return f.TCPTimeoutEdit; } },
+        { Client, [](auto& f) { f.TCPDetectTimeoutEdit->clear(); }, "Timeout wykrywania [ms] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.TCPDetectTimeoutEdit; } },
-        { [](auto& f) {
-             f.TruncateCheck->setChecked(true);
-             f.MaxLenEdit->setText("0");
-         },
+        { Serial,
+            [](auto& f) {
+                f.TruncateCheck->setChecked(true);
+                f.MaxLenEdit->setText("0");
+            },
             "Wielkość pakietu do skracania [b] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.MaxLenEdit; } },
-        { [](auto& f) {
-             f.LogEnabledCheck->setChecked(true);
-             f.LogFolderEdit->setText("  ");
-         },
+        { Serial,
+            [](auto& f) {
+                f.LogEnabledCheck->setChecked(true);
+                f.LogFolderEdit->setText("  ");
+            },
             "Podaj folder na pliki logu (lub wyłącz logowanie).", [](auto& f) -> QWidget* { return f.LogFolderEdit; } },
     };
     for (const TCase& c : cases) {
@@ -313,6 +299,8 @@ TEST_F(FrameTest, ValidationNamesTheFirstBadField)
         ASSERT_TRUE(frame.Validate(message, control));
         EXPECT_TRUE(message.isEmpty());
         EXPECT_EQ(control, nullptr);
+        if (c.Link != Serial)
+            frame.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, c.Link == Server));
         c.Break(frame);
         EXPECT_FALSE(frame.Validate(message, control));
         EXPECT_EQ(message, QString::fromUtf8(c.Message));
@@ -489,13 +477,7 @@ TEST_F(FrameTest, SerialDetectionTakesThePortAndSpeedOfTheChosenPrinter)
     };
     Frame->SetConfigString(Serial("ttyS0", 9600, "H", 100, 100, 100));
     TModalAnswerer answerer;
-    answerer.Then([](QDialog& dialog) {
-        auto& form = static_cast<TDetectForm&>(dialog);
-        form.show();
-        EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
-        form.OKButton()->click();
-        return form.result();
-    });
+    answerer.Then(AcceptDetected());
     Frame->DetectButton->click();
     EXPECT_EQ(Frame->PortCombo->currentText(), path);
     EXPECT_EQ(Frame->PortCombo->count(), 3);
@@ -533,13 +515,7 @@ TEST_F(FrameTest, NetworkDetectionAsksForPortsAndTakesTheHostAndPort)
             params.DetectButton()->click();
             return params.result();
         })
-        .Then([](QDialog& dialog) {
-            auto& form = static_cast<TDetectForm&>(dialog);
-            form.show();
-            EXPECT_TRUE(WaitFor([&] { return form.Scanned(); }));
-            form.OKButton()->click();
-            return form.result();
-        });
+        .Then(AcceptDetected());
     Frame->DetectButton->click();
     EXPECT_EQ(subnetSeen, "127.0.0.%d");
     EXPECT_EQ(Frame->FHost->Address(), "127.0.0.1");

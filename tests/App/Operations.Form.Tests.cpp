@@ -7,6 +7,7 @@
 #include "App.ExceptionGuard.h"
 #include "App.Session.h"
 #include "App.WindowHooks.h"
+#include "AppTestSupport.h"
 #include "Common.Dialogs.InputBox.h"
 #include "Common.Dialogs.ListBox.h"
 #include "Common.Dialogs.MessageBox.h"
@@ -14,6 +15,7 @@
 #include "ImageStore.h"
 #include "Operations.Recording.LegacyExport.h"
 #include "Operations.Views.h"
+#include "OperationsTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Protocol.FrameCodec.h"
@@ -34,10 +36,10 @@
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using AppTest::Command;
+using AppTest::Operation;
+using AppTest::Press;
+using AppTest::U;
 
 TModalAnswerer::TAnswer Choose(int index, QString* prompt = nullptr)
 {
@@ -52,71 +54,21 @@ TModalAnswerer::TAnswer Choose(int index, QString* prompt = nullptr)
     };
 }
 
-TModalAnswerer::TAnswer Press(int result, QString* message = nullptr)
-{
-    return [result, message](QDialog& dialog) {
-        if (message)
-            if (auto* box = qobject_cast<TMessageBoxForm*>(&dialog))
-                *message = box->MessageLabel->text();
-        return result;
-    };
-}
-
-TDeviceCommand Send(const QByteArray& data)
-{
-    TDeviceCommand command;
-    command.Data = data;
-    command.Kind = dckSend;
-    command.RequestHasCRC = true;
-    return command;
-}
-
-std::unique_ptr<TRecordedOperation> Operation(const QString& title, QList<TDeviceCommand> commands, int interval = 0)
-{
-    auto op = std::make_unique<TRecordedOperation>();
-    op->Id = 43;
-    op->Title = title;
-    op->Commands = std::move(commands);
-    op->Interval = interval;
-    return op;
-}
-
-class OperationsFormTest : public ::testing::Test
+class OperationsFormTest : public AppTest::TScriptedSessionTest
 {
 protected:
     void SetUp() override
     {
-        Configuration::FreeConfig();
-        QFile::remove(Configuration::SettingsFileName());
+        AppTest::ResetSettings();
         QDir(TOperationsForm::RecordingsFolder()).removeRecursively();
-        Port = Printer.Listen();
-        Printer.SetResponder(Model.Responder());
         Model.Answer("#c", "#C24;05;17;13;45");
-        TDeviceSessionTimings timings;
-        timings.AvailabilityPauseMs = 5;
-        Session.SetTimings(timings);
-        Session.Open(EmulatorConfig::Client(Port, 300));
-        ASSERT_TRUE(Session.IsConnected());
-        FPreviousHandler = App::ExceptionGuard::InstallHandler(
-            [this](std::exception_ptr error) { Errors << App::ExceptionGuard::Describe(error).Message; });
-    }
-    void TearDown() override
-    {
-        App::ExceptionGuard::InstallHandler(FPreviousHandler);
-        Session.Close();
+        TScriptedSessionTest::SetUp();
     }
 
     std::unique_ptr<TOperationsForm> MakeForm() { return std::make_unique<TOperationsForm>(nullptr, &Session); }
 
     // The frames the printer got, status bytes left out.
-    QList<QByteArray> Payloads() const
-    {
-        QList<QByteArray> payloads;
-        for (const TEmulatorRequest& request : Printer.Requests())
-            if (request.Kind == TEmulatorRequest::TKind::Frame)
-                payloads << request.Payload;
-        return payloads;
-    }
+    QList<QByteArray> Payloads() const { return AppTest::FramePayloads(Printer); }
 
     // How many frames with the payload the printer got, once they stop coming.
     int CountOf(const QByteArray& payload, int expected) const
@@ -134,16 +86,8 @@ protected:
         view->PrimaryButton()->click();
     }
 
-    TPrinterEmulator Printer;
-    TPrinterModel Model;
-    TDeviceSession Session;
     TImageStore Images;
     TModalAnswerer NoUnexpectedDialogs; // a dialog no test answers fails instead of waiting
-    quint16 Port = 0;
-    QStringList Errors;
-
-private:
-    App::ExceptionGuard::THandler FPreviousHandler;
 };
 
 } // namespace
@@ -220,7 +164,7 @@ TEST_F(OperationsFormTest, OnlySendingOperationsAreRecordedWhenAsked)
 TEST_F(OperationsFormTest, RecordingAgainReplacesOrAppendsOrChangesNothing)
 {
     auto form = MakeForm();
-    form->Recordings().Add(Operation(U("A"), { Send("#a") }));
+    form->Recordings().Add(Operation(U("A"), { Command("#a") }));
     form->SaveAutoSave();
     ASSERT_TRUE(QFile::exists(TOperationsForm::AutoSaveFileName()));
 
@@ -261,8 +205,8 @@ TEST_F(OperationsFormTest, AFailingCommandAsksToRetrySkipOrAbort)
     Model.Fail("#x", 17);
     auto form = MakeForm();
     TRecordedOperations series;
-    series.Add(Operation(U("Pierwsza"), { Send("#a"), Send("#x") }));
-    series.Add(Operation(U("Druga"), { Send("#b") }));
+    series.Add(Operation(U("Pierwsza"), { Command("#a"), Command("#x") }));
+    series.Add(Operation(U("Druga"), { Command("#b") }));
 
     {
         // Retry replays the whole operation, then skip goes on.
@@ -293,7 +237,7 @@ TEST_F(OperationsFormTest, EndlessLoopAndEscDuringThePause)
 {
     auto form = MakeForm();
     TRecordedOperations series;
-    series.Add(Operation(U("A"), { Send("#a") }));
+    series.Add(Operation(U("A"), { Command("#a") }));
     int calls = 0;
     form->PlayRecordings(series, 0, [&](int, int, const QString&) {
         if (++calls == 5)
@@ -303,7 +247,7 @@ TEST_F(OperationsFormTest, EndlessLoopAndEscDuringThePause)
     EXPECT_EQ(CountOf("#a", 4), 4); // the fifth was stopped before it went out
 
     // Esc in the window while the second operation waits for its turn.
-    series.Add(Operation(U("B"), { Send("#b") }, 5000));
+    series.Add(Operation(U("B"), { Command("#b") }, 5000));
     form->show();
     QTimer::singleShot(150, form.get(), [&] { QTest::keyClick(form->Tree, Qt::Key_Escape); });
     QElapsedTimer timer;
@@ -335,7 +279,7 @@ TEST_F(OperationsFormTest, SecretsAreRecordedMaskedAndNotPlayedBack)
     EXPECT_FALSE(bytes.contains("sekret99"));
 
     // The whole series is checked first: nothing goes out.
-    form->Recordings().Insert(0, Operation(U("Przed"), { Send("#a") }));
+    form->Recordings().Insert(0, Operation(U("Przed"), { Command("#a") }));
     ASSERT_TRUE(Printer.WaitForRequests(1, 2000)); // the recorded action itself
     QThread::msleep(50);
     const qsizetype before = Payloads().size();
@@ -405,7 +349,7 @@ TEST_F(OperationsFormTest, ButtonsFollowTheConnectionAndTheRecorder)
     // Within a tick of the connection timer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->PrimaryButton()->isEnabled(); }, 5000));
 
-    form->Recordings().Add(Operation(U("A"), { Send("#a") }));
+    form->Recordings().Add(Operation(U("A"), { Command("#a") }));
     form->UpdateRecorderButtons();
     EXPECT_TRUE(form->FTbPlay->isEnabled());
     EXPECT_TRUE(form->FTbPlayLoop->isEnabled());
@@ -425,8 +369,8 @@ TEST_F(OperationsFormTest, ADamagedAutoSaveIsSetAsideNeverOverwritten)
 {
     const QByteArray good = [] {
         TRecordedOperations list;
-        list.Add(Operation(U("A"), { Send("#a") }));
-        list.Add(Operation(U("B"), { Send("#b") }));
+        list.Add(Operation(U("A"), { Command("#a") }));
+        list.Add(Operation(U("B"), { Command("#b") }));
         return Operations::Recording::LegacyExport::OprBytes(list);
     }();
     const struct
@@ -462,7 +406,7 @@ TEST_F(OperationsFormTest, ADamagedAutoSaveIsSetAsideNeverOverwritten)
         EXPECT_EQ(kept.readAll(), c.bytes);
 
         // A new series saves beside it.
-        form->Recordings().Add(Operation(U("C"), { Send("#c") }));
+        form->Recordings().Add(Operation(U("C"), { Command("#c") }));
         form->SaveAutoSave();
         EXPECT_TRUE(QFile::exists(TOperationsForm::AutoSaveFileName()));
     }
@@ -517,7 +461,7 @@ TEST_F(OperationsFormTest, ScreenshotOfTheWindow)
 {
     auto form = MakeForm();
     form->SelectOperation(42);
-    form->Recordings().Add(Operation(U("A"), { Send("#a") }));
+    form->Recordings().Add(Operation(U("A"), { Command("#a") }));
     form->UpdateRecorderButtons();
     form->show();
     QTest::qWait(50);

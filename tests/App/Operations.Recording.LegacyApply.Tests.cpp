@@ -1,6 +1,7 @@
 #include "Operations.Recording.LegacyApply.h"
 
 #include "App.ExceptionGuard.h"
+#include "AppTestSupport.h"
 #include "DateTimeSelector.h"
 #include "Device.Session.h"
 #include "FormDateTime.h"
@@ -24,10 +25,7 @@ using namespace Operations::Recording::LegacyApply;
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using AppTest::U;
 
 // A view with a control of every kind the import fills.
 class TImportView : public TOperationView

@@ -5,6 +5,7 @@
 
 #include "../UI/ModalAnswerer.h"
 #include "App.ExceptionGuard.h"
+#include "AppTestSupport.h"
 #include "Common.Dialogs.InputBox.h"
 #include "Common.Dialogs.ListBox.h"
 #include "Common.Dialogs.MessageBox.h"
@@ -14,6 +15,7 @@
 #include "Operations.Recording.h"
 #include "Operations.Recording.LegacyExport.h"
 #include "Operations.Views.h"
+#include "OperationsTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 
@@ -35,33 +37,14 @@
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using AppTest::Command;
+using AppTest::Operation;
+using AppTest::Press;
+using AppTest::U;
 
 QString DataFile(const char* name)
 {
     return QStringLiteral(PELMAR_SOURCE_DIR "/tests/Protocol/data/") + QLatin1String(name);
-}
-
-TDeviceCommand Command(const QByteArray& data, TDeviceCommandKind kind = dckSend, bool withCheck = true)
-{
-    TDeviceCommand command;
-    command.Data = data;
-    command.Kind = kind;
-    command.RequestHasCRC = withCheck;
-    return command;
-}
-
-std::unique_ptr<TRecordedOperation> Operation(const QString& title, QList<TDeviceCommand> commands, int interval = 0)
-{
-    auto op = std::make_unique<TRecordedOperation>();
-    op->Id = 43;
-    op->Title = title;
-    op->Commands = std::move(commands);
-    op->Interval = interval;
-    return op;
 }
 
 QStringList Titles(const TRecordedOperations& list)
@@ -70,16 +53,6 @@ QStringList Titles(const TRecordedOperations& list)
     for (const auto& op : list)
         titles << op->Title;
     return titles;
-}
-
-TModalAnswerer::TAnswer Press(int result, QString* message = nullptr)
-{
-    return [result, message](QDialog& dialog) {
-        if (message)
-            if (auto* box = qobject_cast<TMessageBoxForm*>(&dialog))
-                *message = box->MessageLabel->text();
-        return result;
-    };
 }
 
 TModalAnswerer::TAnswer Choose(int index)
@@ -147,17 +120,14 @@ public:
     QStringList Prepared;
 };
 
-class RecordingListTest : public ::testing::Test
+class RecordingListTest : public AppTest::TCollectErrorsTest
 {
 protected:
     void SetUp() override
     {
-        Configuration::FreeConfig();
-        QFile::remove(Configuration::SettingsFileName());
-        FPreviousHandler = App::ExceptionGuard::InstallHandler(
-            [this](std::exception_ptr error) { Errors << App::ExceptionGuard::Describe(error).Message; });
+        AppTest::ResetSettings();
+        TCollectErrorsTest::SetUp();
     }
-    void TearDown() override { App::ExceptionGuard::InstallHandler(FPreviousHandler); }
 
     void Fill(std::initializer_list<const char*> titles)
     {
@@ -170,10 +140,6 @@ protected:
     TModalAnswerer NoUnexpectedDialogs;
     TFakeHost Host;
     TRecordedOperations List;
-    QStringList Errors;
-
-private:
-    App::ExceptionGuard::THandler FPreviousHandler;
 };
 
 } // namespace

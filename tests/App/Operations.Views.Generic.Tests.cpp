@@ -13,9 +13,11 @@
 #include "Operations.Views.SingleEdit.h"
 
 #include "App.ExceptionGuard.h"
+#include "AppTestSupport.h"
 #include "Communication.Logger.h"
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "OperationsTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
@@ -37,31 +39,11 @@
 
 namespace {
 
-constexpr int ReadTimeoutMs = 300;
-
 // A session on loopback to the scripted printer and an owner form for the
 // views; any error a click raises is collected instead of shown.
-class GenericViewTest : public ::testing::Test
+class GenericViewTest : public AppTest::TScriptedSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        Port = Printer.Listen();
-        Printer.SetResponder(Model.Responder());
-        TDeviceSessionTimings timings;
-        timings.AvailabilityPauseMs = 5;
-        Session.SetTimings(timings);
-        Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
-        ASSERT_TRUE(Session.IsConnected());
-        FPreviousHandler = App::ExceptionGuard::InstallHandler(
-            [this](std::exception_ptr error) { Errors << App::ExceptionGuard::Describe(error).Message; });
-    }
-    void TearDown() override
-    {
-        App::ExceptionGuard::InstallHandler(FPreviousHandler);
-        Session.Close();
-    }
-
     TOperationView* MakeView(int id)
     {
         TOperationView* view = Operations::Views::CreateOperationView(id, &Owner, &Session);
@@ -70,14 +52,7 @@ protected:
     }
 
     // The frames the printer got, status bytes left out.
-    std::vector<TEmulatorRequest> Frames() const
-    {
-        std::vector<TEmulatorRequest> frames;
-        for (const TEmulatorRequest& request : Printer.Requests())
-            if (request.Kind == TEmulatorRequest::TKind::Frame)
-                frames.push_back(request);
-        return frames;
-    }
+    std::vector<TEmulatorRequest> Frames() const { return AppTest::FrameRequests(Printer); }
 
     bool WaitForFrames(size_t count) const
     {
@@ -89,15 +64,7 @@ protected:
         return false;
     }
 
-    TPrinterEmulator Printer;
-    TPrinterModel Model;
-    TDeviceSession Session;
     QWidget Owner;
-    quint16 Port = 0;
-    QStringList Errors;
-
-private:
-    App::ExceptionGuard::THandler FPreviousHandler;
 };
 
 template <typename TView> TView* As(TOperationView* view)

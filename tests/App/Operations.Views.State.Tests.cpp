@@ -92,6 +92,14 @@ class ViewState : public ::testing::Test
 {
 protected:
     void SetUp() override { Configuration::Config().Ini().EraseSection(QStringLiteral("Operacja.TSampleView")); }
+
+    // The settings, the view's section emptied.
+    static TIniFile& Emptied(const QString& section)
+    {
+        TIniFile& ini = Configuration::Config().Ini();
+        ini.EraseSection(section);
+        return ini;
+    }
 };
 
 // 2024-05-17 13:45:30 as an OLE date.
@@ -314,8 +322,7 @@ public:
 TEST_F(ViewState, APrintTextEditorKeepsItsLinesAndDropsStaleOnes)
 {
     const QString section = QStringLiteral("Operacja.TEditorView");
-    TIniFile& ini = Configuration::Config().Ini();
-    ini.EraseSection(section);
+    TIniFile& ini = Emptied(section);
     TEditorView view;
     view.Editor->SelectPrinterType(2);
     view.Editor->SetFormattedText(QStringLiteral("a\nb\nc\nd\ne"));
@@ -390,8 +397,7 @@ public:
 TEST_F(ViewState, GridCellsAreKeptByAbsoluteColumnAndRow)
 {
     const QString section = QStringLiteral("Operacja.TGridView");
-    TIniFile& ini = Configuration::Config().Ini();
-    ini.EraseSection(section);
+    TIniFile& ini = Emptied(section);
     TGridView view;
     view.Grid->SetCells(0, 1, QStringLiteral("1"));
     view.Grid->SetCells(2, 3, QStringLiteral("ostatnia"));
