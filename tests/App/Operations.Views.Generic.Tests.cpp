@@ -346,8 +346,9 @@ TEST_P(ReadViews, SendTheirRequestAndShowTheAnswer)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
     ASSERT_FALSE(Frames().empty());
     EXPECT_EQ(Frames().front().Payload, c.Request);
-    if (c.RequestCheck >= 0)
+    if (c.RequestCheck >= 0) {
         EXPECT_EQ(Frames().front().HasValidCheck, c.RequestCheck == 1);
+    }
     const QStringList expected = c.Lines.isEmpty() ? ParsedLines(c.Id, c.Answer) : c.Lines;
     EXPECT_EQ(MemoLines(read->ResultMemo), expected);
     EXPECT_FALSE(expected.isEmpty());
