@@ -1,13 +1,18 @@
-# pelmar_add_library(<name> <dirs> [PUBLIC libs...] [EXCLUDE files...])
-# Every .cpp/.h in the listed folders belongs to the library, so adding a unit
-# needs no build-file edit.
+# pelmar_add_library(<name> <dirs> [WIDGETS] [PUBLIC libs...] [EXCLUDE files...])
+# One static library per layer folder: every .cpp/.h in the listed folders
+# belongs to it, so adding a unit needs no build-file edit. Its include
+# folders are its own; it sees only the headers of the libraries it links,
+# so an include that runs up the layers does not compile. With tests on, a
+# header check compiles all of the library's headers in one unit of its own.
 function(pelmar_add_library name dirs)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "PUBLIC;EXCLUDE" ${ARGN})
   set(sources)
+  set(headers)
   foreach(dir IN LISTS dirs)
-    file(GLOB found CONFIGURE_DEPENDS
-      ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND sources ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB found_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found} ${found_headers})
+    list(APPEND headers ${found_headers})
   endforeach()
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${ex})
@@ -20,10 +25,34 @@ function(pelmar_add_library name dirs)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/${dir})
   endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC})
+  pelmar_use_pch(${name} ${ARG_WIDGETS})
+
+  if(PELMAR_TESTS AND NOT PELMAR_FUZZ AND headers)
+    set(check ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
+    set(text "// Generated: every header of ${name}, with only its own and lower include folders.\n")
+    foreach(header IN LISTS headers)
+      string(APPEND text "#include \"${header}\"\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${check} CONTENT "${text}")
+    add_library(${name}HeaderCheck OBJECT ${check})
+    target_link_libraries(${name}HeaderCheck PRIVATE ${name})
+    set_target_properties(${name}HeaderCheck PROPERTIES AUTOMOC OFF)
+  endif()
 endfunction()
 
-# pelmar_add_tests(<name> <dir> <main> libs...): one GoogleTest binary per test
-# folder; each test case runs as its own CTest test.
+# pelmar_use_pch(<target> [TRUE]): the Qt headers precompiled, with the
+# Widgets ones when the second argument is true.
+function(pelmar_use_pch target)
+  if(ARGC GREATER 1 AND ARGV1)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/Widgets.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/Core.h)
+  endif()
+endfunction()
+
+# pelmar_add_tests(<name> <dir> <main> libs...): one GoogleTest program per
+# library, from the test folder that mirrors it; each test case runs as its
+# own CTest test. It links only the library it tests (and what that links).
 function(pelmar_add_tests name dir main)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
@@ -36,10 +65,16 @@ function(pelmar_add_tests name dir main)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${main} ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   target_compile_options(${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/Support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE
     PELMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PELMAR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data")
+  if(main STREQUAL "PelmarTestMainGui")
+    pelmar_use_pch(${name} TRUE)
+  else()
+    pelmar_use_pch(${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")

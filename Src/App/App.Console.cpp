@@ -5,6 +5,7 @@
 #include "Common.Format.h"
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "Protocol.Commands.ExtendedStatus.h"
 #include "Protocol.Commands.ReadVersion.h"
@@ -98,7 +99,7 @@ TMainForm::TMainForm(QWidget* owner)
             QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + text);
     };
     ClearLogChk->setChecked(Configuration::Config().ReadBool(K::Section, K::CzyscLogPrzedKomunikacja, false));
-    FBusyListener = Operations::Views::AddBusyListener([this](bool busy) {
+    FBusyListener = Operations::Views::Busy::AddBusyListener([this](bool busy) {
         if (busy && ClearLogChk->isChecked())
             Log->clear();
     });
@@ -120,7 +121,7 @@ TMainForm::~TMainForm()
 {
     if (App::Session::SessionExists())
         App::Session::Session().OnLog = nullptr;
-    Operations::Views::RemoveBusyListener(FBusyListener);
+    Operations::Views::Busy::RemoveBusyListener(FBusyListener);
 }
 
 void TMainForm::AppendLine(const QString& line)
@@ -131,7 +132,7 @@ void TMainForm::AppendLine(const QString& line)
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // The console frees itself on close; its own read still writes to it.
-    if (Operations::Views::IsRunningWithin(this)) {
+    if (Operations::Views::Busy::IsRunningWithin(this)) {
         event->ignore();
         return;
     }
@@ -140,17 +141,17 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::OpenClick()
 {
-    Operations::Views::RunBusyDisabling(OpenBtn, [] { App::Session::OpenSession(); });
+    Operations::Views::Busy::RunBusyDisabling(OpenBtn, [] { App::Session::OpenSession(); });
 }
 
 void TMainForm::CloseClick()
 {
-    Operations::Views::RunBusyDisabling(CloseBtn, [] { App::Session::Session().Close(); });
+    Operations::Views::Busy::RunBusyDisabling(CloseBtn, [] { App::Session::Session().Close(); });
 }
 
 void TMainForm::DleClick()
 {
-    Operations::Views::RunBusyDisabling(DleBtn, [this] {
+    Operations::Views::Busy::RunBusyDisabling(DleBtn, [this] {
         const TDleStatus status = App::Session::Session().ReadDleStatus(true);
         AppendLine(Common::Format(Translate("DLE: online=%s, brak papieru=%s, błąd urządzenia=%s"),
             YesNo(status.OnLine), YesNo(status.OutOfPaper), YesNo(status.DeviceError)));
@@ -159,7 +160,7 @@ void TMainForm::DleClick()
 
 void TMainForm::EnqClick()
 {
-    Operations::Views::RunBusyDisabling(EnqBtn, [this] {
+    Operations::Views::Busy::RunBusyDisabling(EnqBtn, [this] {
         const TEnqStatus status = App::Session::Session().ReadEnqStatus(true);
         AppendLine(Common::Format(
             Translate("ENQ: fiskalna=%s, ostatnia komenda OK=%s, paragon otwarty=%s, ostatni paragon OK=%s"),
@@ -171,7 +172,7 @@ void TMainForm::EnqClick()
 void TMainForm::SubClick()
 {
     QStringList lines;
-    Operations::Views::RunBusyDisabling(SubBtn, [&] {
+    Operations::Views::Busy::RunBusyDisabling(SubBtn, [&] {
         TDeviceSession& session = App::Session::Session();
         const QByteArray answer = session.ReadExtendedStatus(true);
         lines = Protocol::Commands::ExtendedStatus::DescribeExtendedStatus(
@@ -186,7 +187,7 @@ void TMainForm::VersionClick()
 {
     const auto dialect = TProtocolDialect(DialectCombo->currentIndex() == 1 ? pdOrvantaCompatible : pdOrvanta);
     TVersionInfo info;
-    Operations::Views::RunBusyDisabling(VersionBtn, [&] {
+    Operations::Views::Busy::RunBusyDisabling(VersionBtn, [&] {
         TDeviceSession& session = App::Session::Session();
         const QByteArray answer
             = session.SendAndReceive(Protocol::Commands::ReadVersion::BuildVersionRequest(dialect), true, false);

@@ -7,6 +7,7 @@
 #include "Communication.SerialPort.h"
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "Protocol.Commands.Cash.h"
 #include "Protocol.Commands.ReadVersion.h"
@@ -401,7 +402,7 @@ bool CurrentConnectionDevice(TDetectedDevice& device)
     // like any other action on it. Should another action hold it, the port
     // is left to the search, which finds it locked and skips it.
     bool identified = false;
-    Operations::Views::RunBusy([&] {
+    Operations::Views::Busy::RunBusy([&] {
         current.Info = DescribeDevice(session);
         identified = true;
     });

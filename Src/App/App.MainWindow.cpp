@@ -14,6 +14,7 @@
 #include "Configuration.h"
 #include "Device.Session.h"
 #include "ImageStore.h"
+#include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Reports.h"
@@ -22,6 +23,7 @@
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
+#include "UI.Language.h"
 #include "Update.Channel.h"
 #include "Update.Service.h"
 
@@ -48,8 +50,8 @@ namespace {
 
 namespace Hooks = App::WindowHooks;
 namespace Guard = App::ExceptionGuard;
-using Operations::Views::IsBusy;
-using Operations::Views::RunBusy;
+using Operations::Views::Busy::IsBusy;
+using Operations::Views::Busy::RunBusy;
 
 constexpr char DesignCaption[] = TRANSLATABLE("Diagnostyka drukarek fiskalnych ORVANTA. Wersja ");
 using App::Application::ProgramTitle;
@@ -150,7 +152,7 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     UpdateLanguageMenu();
     Translation::UI::TranslateComponent(this);
     // The language can also change from the operations window's settings.
-    FLanguageListener = Translation::UI::AddLanguageListener(this, [this] {
+    FLanguageListener = UI::Language::AddLanguageListener(this, [this] {
         UpdateLanguageMenu();
         StatusChange(FStatusText);
     });
@@ -178,7 +180,7 @@ TMainWindow::~TMainWindow()
     }
     if (FIconSizeListener)
         ImageStore::RemoveIconSizeListener(FIconSizeListener);
-    Translation::UI::RemoveLanguageListener(FLanguageListener);
+    UI::Language::RemoveLanguageListener(FLanguageListener);
     if (FHandlerInstalled)
         Guard::InstallHandler(FPreviousHandler);
     qApp->removeEventFilter(this);
@@ -897,6 +899,8 @@ void TMainWindow::OpenDocument()
         Hooks::DocumentWindows.Run(document, Hooks::dcOpenFile, fileName);
 }
 
+// The document windows' interface plugs in here: ask the active window for
+// it instead of dispatching the command by enum.
 void TMainWindow::DocumentCommand(Hooks::TDocumentCommand command, const char* noDocumentText)
 {
     QWidget* document = ActiveDocument();

@@ -36,7 +36,10 @@ enum TDocumentKind
     dkReceiptGenerator // "Nowy generator", ".pgr"
 };
 
-// What the main window asks of a document window.
+// What the main window asks of a document window. This enum and Run below
+// stand in for the document windows' own interface (new, open file, save,
+// save as, send, database test): once the windows land, the main window
+// finds that interface on the active window and this dispatcher goes.
 enum TDocumentCommand
 {
     dcOpenFile, // load the file given

@@ -12,6 +12,7 @@
 #include "Device.Session.h"
 #include "Frame.IPAddress.h"
 #include "ImageStore.h"
+#include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "Protocol.CharSets.h"
 #include "Protocol.Commands.PrinterSettings.h"
@@ -579,7 +580,7 @@ void TCommunicationConfigFrame::ReadCodePageClick()
         TDialog::ShowInfo(QStringLiteral("Brak połączenia z drukarką — najpierw połącz, aby odczytać strony kodowe."));
         return;
     }
-    Operations::Views::RunBusyDisabling(ReadCodePageButton, [this, &session] {
+    Operations::Views::Busy::RunBusyDisabling(ReadCodePageButton, [this, &session] {
         using namespace Protocol::Commands::PrinterSettings;
         const QByteArray answer
             = session.SendAndReceive(BuildReadSettingsRangeRequest(FirstCodePageParam(), SecondCodePageParam()), true);
@@ -606,7 +607,7 @@ void TCommunicationConfigFrame::WriteCodePageClick()
         TDialog::ShowInfo(QStringLiteral("Brak połączenia z drukarką — najpierw połącz, aby zapisać strony kodowe."));
         return;
     }
-    Operations::Views::RunBusyDisabling(WriteCodePageButton, [this, &session] {
+    Operations::Views::Busy::RunBusyDisabling(WriteCodePageButton, [this, &session] {
         using namespace Protocol::Commands::PrinterSettings;
         // A combo without selection stands for Mazovia, as in the string.
         const QList<TPrinterSetting> settings {

@@ -10,6 +10,8 @@
 #include "Operations.Recording.LegacyApply.h"
 #include "Operations.Registry.h"
 #include "Operations.Tree.h"
+#include "Operations.Views.Busy.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
 #include "Operations.Visibility.h"
 #include "Translation.h"
@@ -198,7 +200,7 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
     FSession->OnStatusChange = [this](const QString& text) { SetStatusText(text.isEmpty() ? text : "  " + text); };
 
     // 8. The busy listener drives the view's buttons and the recorder.
-    FBusyListener = Operations::Views::AddBusyListener(this, [this](bool busy) {
+    FBusyListener = Operations::Views::Busy::AddBusyListener(this, [this](bool busy) {
         FBusy = busy;
         UpdateActionsEnabled(busy);
         BusyEdge(busy);
@@ -208,8 +210,8 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
     // 9. The view's buttons follow a connect or disconnect made elsewhere.
     FConnectionTimer = new QTimer(this);
     FConnectionTimer->setInterval(1000);
-    connect(
-        FConnectionTimer, &QTimer::timeout, this, Slot([this] { UpdateActionsEnabled(Operations::Views::IsBusy()); }));
+    connect(FConnectionTimer, &QTimer::timeout, this,
+        Slot([this] { UpdateActionsEnabled(Operations::Views::Busy::IsBusy()); }));
     FConnectionTimer->start();
 
     // 10.
@@ -219,7 +221,7 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
 TOperationsForm::~TOperationsForm()
 {
     qApp->removeEventFilter(this);
-    Operations::Views::RemoveBusyListener(FBusyListener);
+    Operations::Views::Busy::RemoveBusyListener(FBusyListener);
     ImageStore::RemoveIconSizeListener(FIconSizeListener);
     FSession->OnStatusChange = FPreviousStatusHandler;
     App::ExceptionGuard::Run([this] {
@@ -308,13 +310,13 @@ TOperationView* TOperationsForm::SelectOperation(int operationId)
 
 void TOperationsForm::ShowOperation(int operationId)
 {
-    if (Operations::Views::IsBusy())
+    if (Operations::Views::Busy::IsBusy())
         return;
     if (FCurrentView) {
         FCurrentView->SaveState();
         delete FCurrentView.data();
     }
-    TOperationView* view = Operations::Views::CreateOperationView(operationId, this, FSession);
+    TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, this, FSession);
     if (!view) {
         ShowPlaceholder(Pl(NotImplementedText));
         return;
@@ -329,7 +331,7 @@ void TOperationsForm::ShowOperation(int operationId)
         view->LoadState();
         view->setParent(HostPanel);
         HostPanel->layout()->addWidget(view);
-        UpdateActionsEnabled(Operations::Views::IsBusy());
+        UpdateActionsEnabled(Operations::Views::Busy::IsBusy());
     } catch (...) {
         if (view->parentWidget() != HostPanel) {
             view->setParent(HostPanel);
@@ -455,7 +457,7 @@ void TOperationsForm::SettingsClick()
         return;
     App::Session::ApplySessionOptions();
     App::Session::RefreshLoggers();
-    Operations::Views::RunBusy([] { App::Session::OpenSession(); });
+    Operations::Views::Busy::RunBusy([] { App::Session::OpenSession(); });
 }
 
 void TOperationsForm::RestoreDefaultsClick()
@@ -528,7 +530,7 @@ void TOperationsForm::StoreCapturedOperation()
         return;
     auto op = std::make_unique<TRecordedOperation>();
     op->Id = FCurrentView->OperationId();
-    op->Title = Operations::Views::OperationTitle(op->Id);
+    op->Title = Operations::Views::Factory::OperationTitle(op->Id);
     op->UsedRead = usedRead;
     op->Commands = captured;
     if (FLastRecordTick != 0 && FLastRecordTick < FOpStartTick)
@@ -593,7 +595,7 @@ void TOperationsForm::RunPlayback(TRecordedOperations& recordings, int repeatCou
         UpdateRecorderButtons();
     };
     try {
-        Operations::Views::RunBusy([&] {
+        Operations::Views::Busy::RunBusy([&] {
             for (int repetition = 1;; ++repetition) {
                 const int count = recordings.Count();
                 for (int j = 1; j <= count && !FStopRequested && j <= recordings.Count(); ++j) {

@@ -11,6 +11,7 @@
 #include "Operations.Recording.LegacyExport.h"
 #include "Operations.Registry.h"
 #include "Operations.Tree.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
 #include "Operations.Visibility.h"
 #include "Protocol.SequenceCodec.h"
@@ -228,7 +229,7 @@ void TOperationPickerForm::Fill(const QString& filter)
     for (const TOperationInfo& row : Operations::Registry::OperationCatalogue) {
         const QString group = QString::fromUtf8(row.Group);
         const QString name = QString::fromUtf8(row.Name);
-        if (!Operations::Views::HasOperationView(row.Id) || !Operations::Visibility::IsOperationVisible(row.Id)
+        if (!Operations::Views::Factory::HasOperationView(row.Id) || !Operations::Visibility::IsOperationVisible(row.Id)
             || !Operations::Visibility::IsGroupVisible(group))
             continue;
         if (!f.isEmpty() && !name.toLower().contains(f) && !group.toLower().contains(f))
@@ -246,7 +247,7 @@ void TOperationPickerForm::Accept()
     if (!item || item->childCount() > 0)
         return;
     FResultId = item->data(0, Qt::UserRole).toInt();
-    FResultTitle = Operations::Views::OperationTitle(FResultId);
+    FResultTitle = Operations::Views::Factory::OperationTitle(FResultId);
     done(UI::Modal::mrOk);
 }
 
@@ -296,7 +297,7 @@ TRecordingEditForm::TRecordingEditForm(
     connect(FBtnOk, &QPushButton::clicked, this, App::ExceptionGuard::Slot([this] { OkClick(); }));
 
     if (rec) {
-        FView = Operations::Views::CreateOperationView(rec->Id, this, session);
+        FView = Operations::Views::Factory::CreateOperationView(rec->Id, this, session);
         if (FView) {
             FView->setParent(client);
             clientLayout->addWidget(FView);

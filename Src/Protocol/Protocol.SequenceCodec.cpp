@@ -3,8 +3,6 @@
 #include "Common.Conversions.h"
 #include "Protocol.FrameCodec.h"
 
-#include <algorithm>
-
 namespace Protocol::SequenceCodec {
 
 namespace {
@@ -14,8 +12,8 @@ const QByteArray FrameEnd("\x1b\\");
 
 const char* SequenceName(quint8 byte)
 {
-    for (const TSequenceName& entry : SequenceNames)
-        if (entry.Byte == byte)
+    for (const auto& entry : Common::Conversions::ControlByteNames)
+        if (entry.InSequence && entry.Code == byte)
             return entry.Name;
     return nullptr;
 }
@@ -30,30 +28,6 @@ QByteArray StripDelimiters(const QByteArray& sequence)
     if (end >= 0 && end == rest.size() - FrameEnd.size())
         rest.chop(FrameEnd.size());
     return rest;
-}
-
-// Hexadecimal digits only, at least one, worth 0..255.
-bool ReadByteValue(QStringView digits, int& value)
-{
-    if (digits.isEmpty())
-        return false;
-    value = 0;
-    for (const QChar ch : digits) {
-        const char16_t c = ch.unicode();
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else
-            return false;
-        value = value * 16 + digit;
-        if (value > 255)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -81,28 +55,11 @@ QString EncodeSequence(const QByteArray& bytes)
 
 QByteArray DecodeSequence(const QString& notation)
 {
-    QString work = notation;
-    for (const TSequenceName& entry : SequenceNames)
-        work.replace(QLatin1String(entry.Name), QString(QChar(char16_t(entry.Byte))));
-
-    // After each escape the search starts over; only the two characters
-    // before the spot just handled can begin a new "<#$", so it resumes there.
-    const QLatin1String marker("<#$");
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype start = work.indexOf(marker, from);
-        if (start < 0)
-            break;
-        const qsizetype digitsStart = start + marker.size();
-        const qsizetype close = work.indexOf(QLatin1Char('>'), digitsStart);
-        int value = -1;
-        if (close >= 0 && ReadByteValue(QStringView(work).mid(digitsStart, close - digitsStart), value))
-            work.replace(start, close + 1 - start, QString(QChar(char16_t(value))));
-        else
-            work.remove(start, 1);
-        from = std::max<qsizetype>(0, start - 2);
-    }
-    return TConverter::CharsToBytes(work);
+    Common::Conversions::TReadableDecoding rules;
+    rules.SequenceNamesOnly = true;
+    rules.BadEscape = Common::Conversions::TReadableDecoding::TBadEscape::DropMarkerOnly;
+    rules.MaxValue = 0xFF;
+    return TConverter::CharsToBytes(Common::Conversions::DecodeReadable(notation, rules));
 }
 
 QByteArray ReframeWithCheck(const QByteArray& sequence)

@@ -11,14 +11,15 @@ class QLabel;
 class QToolButton;
 class TDateTimeForm;
 
+namespace DateTimeSelector {
+
+// What a selector enters.
 enum TDataType
 {
     dtDate,
     dtTime,
     dtDateTime,
 };
-
-namespace DateTimeSelector {
 
 // The value of an empty or incomplete selector.
 constexpr TDateTime EmptyDateTime = -1;
@@ -46,9 +47,9 @@ public:
 
     bool CanBeEmpty() const { return FCanBeEmpty; }
     void SetCanBeEmpty(bool canBeEmpty) { FCanBeEmpty = canBeEmpty; }
-    TDataType DataType() const { return FDataType; }
+    DateTimeSelector::TDataType DataType() const { return FDataType; }
     // Rebuilds the fields for the kind and keeps what the value holds of it.
-    void SetDataType(TDataType dataType);
+    void SetDataType(DateTimeSelector::TDataType dataType);
     // The value of the fields, or -1 when one is empty or they make no valid
     // value.
     TDateTime DateTime() const;
@@ -115,7 +116,7 @@ private:
     void DropDownClosed();
 
     std::array<QLabel*, 6> FFields {};
-    TDataType FDataType = dtDate;
+    DateTimeSelector::TDataType FDataType = DateTimeSelector::dtDate;
     bool FCanBeEmpty = false;
     int FActiveIndex = 0;
     int FDigits = 0;

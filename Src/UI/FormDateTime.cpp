@@ -2,7 +2,7 @@
 
 #include "Common.Format.h"
 #include "Translation.h"
-#include "Translation.UI.h"
+#include "UI.Language.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -17,13 +17,6 @@
 using namespace DateTimeSelector;
 using Common::Conversions::TryEncodeDate;
 using Common::Conversions::TryEncodeTime;
-
-namespace FormDateTime {
-
-std::function<void(QObject* component)> TranslateComponentHook
-    = [](QObject* component) { Translation::UI::TranslateComponent(component); };
-
-} // namespace FormDateTime
 
 namespace {
 
@@ -59,8 +52,7 @@ constexpr int LastYear = 2050;
 
 void Translate(QObject* component)
 {
-    if (FormDateTime::TranslateComponentHook)
-        FormDateTime::TranslateComponentHook(component);
+    UI::Language::TranslateComponent(component);
 }
 
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& caption)

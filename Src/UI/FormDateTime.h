@@ -16,15 +16,6 @@ class QToolButton;
 // value was set as a whole.
 using TOnDataEnter = std::function<void(QObject* sender, int value)>;
 
-namespace FormDateTime {
-
-// How the form reaches the form translation: called on the form right after
-// it is built and on the parts it builds again later (the days page, the
-// "now" button). The form translation's TranslateComponent by default.
-extern std::function<void(QObject* component)> TranslateComponentHook;
-
-} // namespace FormDateTime
-
 // The calendar and clock that drops down from a date-time selector: pages of
 // buttons for year, month, day, hour, minute and second. Every pick goes out
 // at once through the enter events. It closes on OK, on Esc and when it
@@ -35,8 +26,8 @@ class TDateTimeForm : public QWidget
 public:
     explicit TDateTimeForm(QWidget* owner = nullptr);
 
-    TDataType DataType() const { return FDataType; }
-    void SetDataType(TDataType dataType);
+    DateTimeSelector::TDataType DataType() const { return FDataType; }
+    void SetDataType(DateTimeSelector::TDataType dataType);
     // -1 while the parts do not make a valid value of the kind.
     TDateTime DateTime() const;
     void SetDateTime(TDateTime value);
@@ -127,7 +118,7 @@ private:
     int yMargin = 0;
     TDateTime FMin;
     TDateTime FMax;
-    TDataType FDataType = dtDate;
+    DateTimeSelector::TDataType FDataType = DateTimeSelector::dtDate;
     bool FDataTypeSet = false;
     bool FPageChangeByCode = false;
     int FCurrentPage = 0;

@@ -3,13 +3,12 @@
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
 #include "Common.Dialogs.RTFViewer.h"
+#include "Common.EdgeBlanks.h"
 #include "Common.Exception.h"
 #include "Common.Format.h"
 #include "Common.IniFile.h"
 #include "Common.Windows1250.h"
-#include "Device.Session.h"
 #include "ImageStore.h"
-#include "Operations.Views.h"
 #include "Protocol.PrintTextMarkup.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
@@ -76,7 +75,6 @@ int LineSizeOfText(const QString& text)
 namespace {
 
 const QString EditorFontFamily = u"Courier New"_s;
-const QString EdgeBlank = u"<#$20>"_s;
 constexpr int DesignWidth = 659;
 constexpr int DesignHeight = 200;
 constexpr int MinimumHeight = 120;
@@ -175,37 +173,6 @@ QStringList PlainParagraphs(const QString& text)
     if (paragraphs.size() > 1 && paragraphs.last().isEmpty())
         paragraphs.removeLast();
     return paragraphs;
-}
-
-QString EscapeEdgeBlanks(const QString& text)
-{
-    qsizetype leading = 0;
-    while (leading < text.size() && IsBlank(text.at(leading)))
-        ++leading;
-    if (leading == text.size())
-        return EdgeBlank.repeated(leading);
-    qsizetype trailing = 0;
-    while (IsBlank(text.at(text.size() - 1 - trailing)))
-        ++trailing;
-    return EdgeBlank.repeated(leading) + text.mid(leading, text.size() - leading - trailing)
-        + EdgeBlank.repeated(trailing);
-}
-
-QString UnescapeEdgeBlanks(const QString& value)
-{
-    QString head;
-    qsizetype start = 0;
-    while (value.mid(start, EdgeBlank.size()) == EdgeBlank) {
-        head += u' ';
-        start += EdgeBlank.size();
-    }
-    QString tail;
-    qsizetype end = value.size();
-    while (end - EdgeBlank.size() >= start && value.mid(end - EdgeBlank.size(), EdgeBlank.size()) == EdgeBlank) {
-        tail += u' ';
-        end -= EdgeBlank.size();
-    }
-    return head + value.mid(start, end - start) + tail;
 }
 
 // The editor's paragraphs as rich text: each with its alignment, bold state
@@ -648,19 +615,19 @@ TPrintTextEditorFrame::TPrintTextEditorFrame(QWidget* owner)
         PrinterType->setCurrentIndex(DefaultPrinterType);
     }
     LanguageChanged();
-    FLangListener = Translation::UI::AddLanguageListener(this, [this] { LanguageChanged(); });
+    FLangListener = UI::Language::AddLanguageListener(this, [this] { LanguageChanged(); });
     LayoutControls();
     Refit();
 }
 
 TPrintTextEditorFrame::~TPrintTextEditorFrame()
 {
-    Translation::UI::RemoveLanguageListener(FLangListener);
+    UI::Language::RemoveLanguageListener(FLangListener);
 }
 
 void TPrintTextEditorFrame::LanguageChanged()
 {
-    Translation::UI::TranslateComponent(this);
+    UI::Language::TranslateComponent(this);
     // The box keeps typed text through a translation; a chosen item shows
     // its text in the new language.
     ShowChosenPrinterType();
@@ -753,7 +720,7 @@ void TPrintTextEditorFrame::SaveToIni(TIniFile& ini, const QString& section) con
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TPrintLine& line = lines.at(i);
         const QString number = QString::number(i);
-        ini.WriteString(section, u"RTF_Line_"_s + number, EscapeEdgeBlanks(line.Text));
+        ini.WriteString(section, u"RTF_Line_"_s + number, Common::EdgeBlanks::Escape(line.Text));
         if (line.Bold)
             ini.WriteBool(section, u"RTF_Bold_"_s + number, true);
         if (line.Align != paLeft)
@@ -775,7 +742,7 @@ void TPrintTextEditorFrame::LoadFromIni(const TIniFile& ini, const QString& sect
     for (int i = 0; i < count; ++i) {
         const QString number = QString::number(i);
         TPrintLine line;
-        line.Text = UnescapeEdgeBlanks(ini.ReadString(section, u"RTF_Line_"_s + number, QString()));
+        line.Text = Common::EdgeBlanks::Unescape(ini.ReadString(section, u"RTF_Line_"_s + number, QString()));
         line.Bold = ini.ReadBool(section, u"RTF_Bold_"_s + number, false);
         const int align = ini.ReadInteger(section, u"RTF_Align_"_s + number, 0);
         line.Align = align == 1 ? paCenter : align == 2 ? paRight : paLeft;
@@ -796,23 +763,17 @@ void TPrintTextEditorFrame::SetFormattedText(const QString& text)
 
 void TPrintTextEditorFrame::DetectButtonClick()
 {
-    if (!FSession || !FSession->IsOpen())
+    if (!FDetector)
         return;
-    bool asked = false;
-    bool recognised = false;
-    THeaderDeviceProfile profile = hdpKESTRO64;
-    Operations::Views::RunBusyDisabling(DetectButton, [&] {
-        asked = true;
-        recognised = FSession->DetectOnlineHeaderDevice(profile);
-    });
-    if (!asked)
+    const std::optional<int> lineSize = FDetector(DetectButton);
+    if (!lineSize)
         return;
-    if (!recognised) {
+    if (*lineSize <= 0) {
         TDialog::ShowInfo(
             QString::fromUtf8(TRANSLATABLE("Nie rozpoznano mechanizmu drukującego — wybierz typ ręcznie.")));
         return;
     }
-    switch (Protocol::Commands::PrinterInfo::ProfileLineCharCount(profile)) {
+    switch (*lineSize) {
     case 42:
         SelectPrinterType(ItemFor42Characters);
         break;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "Translation.UI.h"
+#include "UI.Language.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -14,7 +16,6 @@ class QTextBlock;
 class QTextEdit;
 class QTimer;
 class QToolButton;
-class TDeviceSession;
 class TIniFile;
 struct TPrintLine;
 
@@ -100,9 +101,13 @@ public:
     QString FormattedText() const;
     void SetFormattedText(const QString& text);
 
-    // Not owned; set by the view before its actions are enabled.
-    TDeviceSession* Session() const { return FSession; }
-    void SetSession(TDeviceSession* session) { FSession = session; }
+    // How the detect button learns the printing mechanism of the connected
+    // printer: the characters of its printed line, 0 when the printer
+    // answered but was not recognised, nothing when no printer was asked (no
+    // link, or another action runs). The view that shows the editor sets it;
+    // it may raise the printer's errors. Without one the button does nothing.
+    using TPrinterTypeDetector = std::function<std::optional<int>(QWidget* button)>;
+    void SetPrinterTypeDetector(TPrinterTypeDetector detector) { FDetector = std::move(detector); }
 
     // Characters of a printed line and the font-size factor of bold lines,
     // from the printer type.
@@ -170,6 +175,6 @@ private:
     int FBatchDepth = 0;
     bool FBatchSignalsBlocked = false;
     bool FBatchUpdatesEnabled = true;
-    TDeviceSession* FSession = nullptr;
-    Translation::UI::TLanguageListenerId FLangListener = 0;
+    TPrinterTypeDetector FDetector;
+    UI::Language::TLanguageListenerId FLangListener = 0;
 };

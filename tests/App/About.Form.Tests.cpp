@@ -1,7 +1,7 @@
 #include "About.Form.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "AppTestSupport.h"
+#include "ModalAnswerer.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 

@@ -1,8 +1,8 @@
 #include "App.Application.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.h"
+#include "ModalAnswerer.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 

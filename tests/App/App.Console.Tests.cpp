@@ -1,10 +1,11 @@
 #include "App.Console.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
 #include "DesktopRecorder.h"
 #include "MainWindowTestSupport.h"
+#include "ModalAnswerer.h"
+#include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
@@ -161,7 +162,7 @@ TEST_F(ConsoleTest, TheConsoleStaysOpenWhileItsOwnRunIsGoing)
 {
     QPointer<TMainForm> console = OpenConsole();
     bool closedWhileRunning = true;
-    Operations::Views::RunBusyDisabling(console->DleBtn, [&] { closedWhileRunning = console->close(); });
+    Operations::Views::Busy::RunBusyDisabling(console->DleBtn, [&] { closedWhileRunning = console->close(); });
     EXPECT_FALSE(closedWhileRunning);
     ASSERT_FALSE(console.isNull());
     EXPECT_TRUE(console->close());
@@ -172,7 +173,7 @@ TEST_F(ConsoleTest, TheConsoleStaysOpenWhileItsOwnRunIsGoing)
 TEST_F(ConsoleTest, ARunThatCannotStartStillWritesTheHeaders)
 {
     TMainForm* console = OpenConsole();
-    Operations::Views::RunBusy([&] {
+    Operations::Views::Busy::RunBusy([&] {
         console->SubBtn->click();
         console->VersionBtn->click();
     });

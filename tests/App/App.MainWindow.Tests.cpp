@@ -1,6 +1,5 @@
 #include "App.MainWindow.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "App.Application.h"
 #include "App.Console.h"
 #include "App.ExceptionGuard.h"
@@ -12,6 +11,8 @@
 #include "ImageStore.h"
 #include "MainWindowTestSupport.h"
 #include "ManualPdf.h"
+#include "ModalAnswerer.h"
+#include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
@@ -426,7 +427,7 @@ TEST_F(MainWindowTest, PrinterErrorsReachTheHandler)
     EXPECT_FALSE(message.isEmpty());
     EXPECT_TRUE(LogText().contains("BŁĄD: EDeviceCommandFailed: ")) << LogText().toStdString();
     EXPECT_TRUE(Window->actDrawer->isEnabled()) << "the window stays usable";
-    EXPECT_FALSE(Operations::Views::IsBusy());
+    EXPECT_FALSE(Operations::Views::Busy::IsBusy());
 }
 
 TEST_F(MainWindowTest, TheHandlerLogsTranslatesAndShows)
@@ -916,7 +917,7 @@ TEST_F(MainWindowTest, SettingsAndOperationsWaitForARunningAction)
     };
     Dialogs.Then(answer).Then(answer);
     QString result = "unchanged";
-    Operations::Views::RunBusy([&] {
+    Operations::Views::Busy::RunBusy([&] {
         Window->actSettings->trigger();
         result = Window->ShowOperationsWindow(0, QString());
     });
@@ -931,7 +932,7 @@ TEST_F(MainWindowTest, ClosingWaitsForARunningAction)
     Create();
     Window->show();
     bool closedWhileBusy = true;
-    Operations::Views::RunBusy([&] { closedWhileBusy = Window->close(); });
+    Operations::Views::Busy::RunBusy([&] { closedWhileBusy = Window->close(); });
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(Window->isVisible());
     EXPECT_TRUE(Window->close());

@@ -1,12 +1,12 @@
 #include "Detect.Form.h"
 #include "Detect.NetParams.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.InputBox.h"
 #include "Common.Exception.h"
 #include "Communication.Config.Utils.h"
 #include "Configuration.h"
+#include "ModalAnswerer.h"
 #include "PrinterEmulatorFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "Frame.CommunicationConfig.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "App.Session.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
@@ -10,6 +9,7 @@
 #include "Detect.NetParams.h"
 #include "Device.Session.h"
 #include "Frame.IPAddress.h"
+#include "ModalAnswerer.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "../UI/ModalAnswerer.h"
 #include "App.MainWindow.h"
+#include "App.Session.h"
 #include "AppTestSupport.h"
 #include "DesktopRecorder.h"
+#include "ModalAnswerer.h"
 #include "PrinterModel.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 // and playback with its loop count and its retry, skip and abort question.
 #include "Operations.Form.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "App.ExceptionGuard.h"
 #include "App.Session.h"
 #include "App.WindowHooks.h"
@@ -13,12 +12,15 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "Configuration.h"
 #include "ImageStore.h"
+#include "ModalAnswerer.h"
 #include "Operations.Recording.LegacyExport.h"
+#include "Operations.Views.Busy.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
-#include "OperationsTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Protocol.FrameCodec.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -62,7 +64,7 @@ protected:
         AppTest::ResetSettings();
         QDir(TOperationsForm::RecordingsFolder()).removeRecursively();
         Model.Answer("#c", "#C24;05;17;13;45");
-        TScriptedSessionTest::SetUp();
+        AppTest::TScriptedSessionTest::SetUp();
     }
 
     std::unique_ptr<TOperationsForm> MakeForm() { return std::make_unique<TOperationsForm>(nullptr, &Session); }
@@ -142,7 +144,7 @@ TEST_F(OperationsFormTest, RecordsASeriesSavesItAndPlaysItBackWithALoopCount)
     EXPECT_EQ(CountOf(series[2]->Commands[0].Data, 3), 3);
     EXPECT_EQ(Printer.Received().count('\x07'), 3);
     EXPECT_FALSE(form->IsPlaying());
-    EXPECT_FALSE(Operations::Views::IsBusy());
+    EXPECT_FALSE(Operations::Views::Busy::IsBusy());
     EXPECT_TRUE(form->StatusText().isEmpty());
 }
 
@@ -287,7 +289,7 @@ TEST_F(OperationsFormTest, SecretsAreRecordedMaskedAndNotPlayedBack)
     EXPECT_EQ(CountOf("#a", 0), 0);
     EXPECT_EQ(Payloads().size(), before);
     EXPECT_FALSE(form->IsPlaying());
-    EXPECT_FALSE(Operations::Views::IsBusy());
+    EXPECT_FALSE(Operations::Views::Busy::IsBusy());
 }
 
 TEST_F(OperationsFormTest, TreeFilterPlaceholdersAndViews)
@@ -498,7 +500,7 @@ public:
 
 TEST_F(OperationsFormTest, TheMainWindowOpensTheWindowThroughItsHook)
 {
-    Operations::Views::RegisterViewClass(
+    Operations::Views::Factory::RegisterViewClass(
         QStringLiteral("TNonFiscalEditorView"), [](QWidget* owner) { return new TEditorStandIn(owner); });
     App::WindowHooks::OperationsWindow = nullptr;
     Operations::Form::InstallWindowHook();
@@ -525,7 +527,7 @@ TEST_F(OperationsFormTest, TheMainWindowOpensTheWindowThroughItsHook)
         });
         EXPECT_EQ(App::WindowHooks::OperationsWindow(nullptr, Session, 42, QString()), QString());
     }
-    Operations::Views::UnregisterViewClass(QStringLiteral("TNonFiscalEditorView"));
+    Operations::Views::Factory::UnregisterViewClass(QStringLiteral("TNonFiscalEditorView"));
     App::WindowHooks::OperationsWindow = nullptr;
 }
 
@@ -544,7 +546,7 @@ TEST_F(OperationsFormTest, TheSettingsButtonReopensTheProgramsSessionAfterOK)
 
     // New options never reach the session in the middle of an action.
     bool enabledWhileBusy = true;
-    Operations::Views::RunBusy([&] {
+    Operations::Views::Busy::RunBusy([&] {
         enabledWhileBusy = form->FTbSettings->isEnabled();
         form->SettingsClick();
     });

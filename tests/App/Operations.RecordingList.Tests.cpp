@@ -3,7 +3,6 @@
 // window against the scripted printer.
 #include "Operations.RecordingList.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "App.ExceptionGuard.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.InputBox.h"
@@ -11,13 +10,16 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "Configuration.h"
 #include "ImageStore.h"
+#include "ModalAnswerer.h"
 #include "Operations.Form.h"
 #include "Operations.Recording.h"
 #include "Operations.Recording.LegacyExport.h"
+#include "Operations.Views.Busy.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
-#include "OperationsTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -44,7 +46,7 @@ using AppTest::U;
 
 QString DataFile(const char* name)
 {
-    return QStringLiteral(PELMAR_SOURCE_DIR "/tests/Protocol/data/") + QLatin1String(name);
+    return QStringLiteral(PELMAR_SOURCE_DIR "/tests/Recording/data/") + QLatin1String(name);
 }
 
 QStringList Titles(const TRecordedOperations& list)
@@ -126,7 +128,7 @@ protected:
     void SetUp() override
     {
         AppTest::ResetSettings();
-        TCollectErrorsTest::SetUp();
+        AppTest::TCollectErrorsTest::SetUp();
     }
 
     void Fill(std::initializer_list<const char*> titles)
@@ -414,7 +416,7 @@ TEST_F(RecordingListTest, ThePickerOffersVisibleOperationsWithAView)
         }
         ++leaves;
         const int id = item->data(0, Qt::UserRole).toInt();
-        EXPECT_TRUE(Operations::Views::HasOperationView(id)) << id;
+        EXPECT_TRUE(Operations::Views::Factory::HasOperationView(id)) << id;
         QString path = item->text(0);
         for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
             path = parent->text(0) + QLatin1Char('|') + path;
@@ -456,7 +458,7 @@ public:
         auto* send = new QPushButton(QStringLiteral("Wyślij"), this);
         AssignButtonImage(send, QStringLiteral("fiscalprinterwrite"));
         connect(send, &QPushButton::clicked, this, App::ExceptionGuard::Slot([this, send] {
-            Operations::Views::RunBusyDisabling(send, [this] {
+            Operations::Views::Busy::RunBusyDisabling(send, [this] {
                 if (SendFirst)
                     Session()->ExecuteChecked("#a");
                 throw EConvertError(QStringLiteral("Nieprawidłowa wartość pola."));
@@ -537,7 +539,7 @@ TEST_F(RecordingEditorTest, CapturesWithoutSendingAndCancelChangesNothing)
 
 TEST_F(RecordingEditorTest, AHalfBuiltOperationIsNeverStored)
 {
-    Operations::Views::RegisterViewClass(
+    Operations::Views::Factory::RegisterViewClass(
         QStringLiteral("TSetClockView"), [](QWidget* owner) { return new THalfBuiltView(owner); });
     TRecordedOperation rec;
     rec.Id = 1;
@@ -577,7 +579,7 @@ TEST_F(RecordingEditorTest, AHalfBuiltOperationIsNeverStored)
     EXPECT_EQ(Errors, QStringList { U("Nieprawidłowa wartość pola.") });
     EXPECT_EQ(rec.Commands, before.Commands);
     EXPECT_FALSE(Session.Capturing());
-    Operations::Views::UnregisterViewClass(QStringLiteral("TSetClockView"));
+    Operations::Views::Factory::UnregisterViewClass(QStringLiteral("TSetClockView"));
 }
 
 TEST_F(RecordingEditorTest, TheListWindowEditsThroughTheOperationsWindow)

@@ -1,6 +1,5 @@
 #include "Settings.Form.h"
 
-#include "../UI/ModalAnswerer.h"
 #include "App.Session.h"
 #include "App.WindowHooks.h"
 #include "Common.Dialogs.h"
@@ -9,6 +8,7 @@
 #include "Device.Session.h"
 #include "Frame.CommunicationConfig.h"
 #include "Frame.IPAddress.h"
+#include "ModalAnswerer.h"
 #include "Styles.SystemMenu.h"
 #include "Translation.h"
 #include "Translation.UI.h"

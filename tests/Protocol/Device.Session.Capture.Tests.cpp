@@ -1,7 +1,7 @@
 #include "Device.Session.h"
 
-#include "DeviceSessionFixture.h"
 #include "Protocol.FrameCodec.h"
+#include "SessionFixture.h"
 
 #include <gtest/gtest.h>
 

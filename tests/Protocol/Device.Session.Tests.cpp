@@ -1,8 +1,8 @@
 #include "Device.Session.h"
 
-#include "DeviceSessionFixture.h"
 #include "Protocol.Errors.h"
 #include "Protocol.FrameCodec.h"
+#include "SessionFixture.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
 #include "Device.Session.h"
 
 #include "Communication.Logger.h"
-#include "DeviceSessionFixture.h"
 #include "Protocol.FrameCodec.h"
+#include "SessionFixture.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

@@ -1,7 +1,10 @@
+#include "Common.Conversions.h"
 #include "Protocol.FrameCodec.h"
 #include "Protocol.SequenceCodec.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Protocol::SequenceCodec;
 
@@ -16,7 +19,12 @@ QString U(const char* utf8)
 
 TEST(SequenceCodec, NamesTable)
 {
-    ASSERT_EQ(SequenceNames.size(), 23u);
+    // The sequence names are the marked rows of the one control-byte table.
+    std::vector<Common::Conversions::TControlByteName> names;
+    for (const auto& entry : Common::Conversions::ControlByteNames)
+        if (entry.InSequence)
+            names.push_back(entry);
+    ASSERT_EQ(names.size(), 23u);
     const struct
     {
         std::size_t row;
@@ -33,8 +41,8 @@ TEST(SequenceCodec, NamesTable)
         { 22, 0x1C, "<FS>" },
     };
     for (const auto& s : samples) {
-        EXPECT_EQ(SequenceNames[s.row].Byte, s.byte) << s.row;
-        EXPECT_STREQ(SequenceNames[s.row].Name, s.name) << s.row;
+        EXPECT_EQ(names[s.row].Code, s.byte) << s.row;
+        EXPECT_STREQ(names[s.row].Name, s.name) << s.row;
     }
 }
 

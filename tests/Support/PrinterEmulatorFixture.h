@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Common.Windows1250.h"
 #include "Communication.Logger.h"
 #include "PrinterEmulator.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -24,11 +24,7 @@ protected:
     void TearDown() override { Communication::Logger::SetLogger(nullptr); }
 
     // The program-wide log so far.
-    QString LogText() const
-    {
-        QFile file(FLogFolder.filePath("test.log"));
-        return file.open(QIODevice::ReadOnly) ? Common::Windows1250::Decode(file.readAll()) : QString();
-    }
+    QString LogText() const { return TestFiles::ReadLog(FLogFolder.filePath("test.log")); }
 
     TPrinterEmulator Printer;
 

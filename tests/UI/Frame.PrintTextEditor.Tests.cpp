@@ -4,11 +4,8 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "Common.Exception.h"
 #include "Common.IniFile.h"
-#include "Device.Session.h"
 #include "ImageStore.h"
 #include "ModalAnswerer.h"
-#include "PrinterEmulatorFixture.h"
-#include "PrinterModel.h"
 #include "Protocol.PrintTextMarkup.h"
 #include "Translation.h"
 
@@ -487,132 +484,47 @@ TEST(PrintTextEditor, ADamagedLineCountReadsOnlyWhatTheSectionHolds)
     EXPECT_EQ(frame.FormattedText(), u"A\n\n\n"_s);
 }
 
-TEST(PrintTextEditor, ASwitchToEnglishShowsTheChosenItemInEnglish)
+// The detect button asks the detector the view gave it and only takes what
+// that says.
+TEST(PrintTextEditor, DetectionTakesTheDetectorsLineWidth)
 {
-    Translation::ResetForTesting();
-    const auto reset = qScopeGuard([] { Translation::ResetForTesting(); });
-    TPrintTextEditorFrame chosen;
-    TPrintTextEditorFrame typed;
-    typed.SetPrinterTypeText(u"Moja 30"_s);
-    Translation::SetLanguage(Translation::LanguageEnglish);
-    Translation::UI::NotifyLanguageListeners();
-    EXPECT_EQ(
-        chosen.PrinterType->currentText(), u"64 characters (TOVRA, KESTRO ONLINE, KESTRO II ONLINE, FERNO, ROKTA)"_s);
-    EXPECT_EQ(chosen.DetectButton->text(), u"Detect"_s);
-    EXPECT_EQ(chosen.LineSize(), 64);
-    EXPECT_EQ(typed.PrinterType->currentText(), u"Moja 30"_s);
-
-    // A frame made after the switch is English from the start.
-    TPrintTextEditorFrame later;
-    EXPECT_EQ(later.PrinterTypeLabel->text(), u"Characters per line (printing mechanism type)"_s);
-    EXPECT_EQ(later.PrinterType->currentText(), chosen.PrinterType->currentText());
-    later.SetPrinterTypeText(u"44 characters (TOVRA, KESTRO ONLINE, KESTRO II ONLINE, FERNO, ROKTA)"_s);
-    EXPECT_EQ(later.PrinterType->currentIndex(), Item44);
-
-    Translation::SetLanguage(Translation::LanguagePolish);
-    Translation::UI::NotifyLanguageListeners();
-    EXPECT_EQ(chosen.PrinterType->currentText(), QString::fromUtf8(PrinterTypes[Item64].Item));
-    EXPECT_EQ(chosen.Bold->toolTip(), u"Pogrubienie linii"_s);
-}
-
-// Detection asks the printer on the emulator for its line width.
-class PrintTextEditorDetection : public PrinterEmulatorTest
-{
-protected:
-    void SetUp() override
+    const struct
     {
-        PrinterEmulatorTest::SetUp();
-        Port = Printer.Listen();
-        Printer.SetResponder(Model.Responder());
-        Frame.SetSession(&Session);
-        Frame.SelectPrinterType(0);
+        std::optional<int> LineSize;
+        int ExpectedItem;
+        bool Message;
+    } cases[] = {
+        { 44, Item44, false }, { 64, Item64, false }, { 42, Item42, false },
+        { 0, 0, true }, // asked, not recognised: the user chooses
+        { std::nullopt, 0, false }, // nothing asked: nothing happens
+        { 57, 0, false }, // a width no item has
+    };
+    for (const auto& c : cases) {
+        TPrintTextEditorFrame frame;
+        frame.SelectPrinterType(0);
+        QWidget* asked = nullptr;
+        frame.SetPrinterTypeDetector([&](QWidget* button) {
+            asked = button;
+            return c.LineSize;
+        });
+        TModalAnswerer answerer;
+        QString message;
+        if (c.Message)
+            answerer.Then([&](QDialog& dialog) {
+                message = static_cast<TMessageBoxForm&>(dialog).MessageLabel->text();
+                return int(UI::Modal::mrOk);
+            });
+        frame.DetectButtonClick();
+        EXPECT_TRUE(answerer.Titles.isEmpty() || c.Message);
+        EXPECT_EQ(asked, frame.DetectButton);
+        EXPECT_EQ(frame.PrinterType->currentIndex(), c.ExpectedItem) << c.LineSize.value_or(-1);
+        EXPECT_EQ(message.isEmpty(), !c.Message) << c.LineSize.value_or(-1);
+        if (c.Message)
+            EXPECT_EQ(message, u"Nie rozpoznano mechanizmu drukującego — wybierz typ ręcznie."_s);
     }
-
-    void TearDown() override
-    {
-        Session.Close();
-        PrinterEmulatorTest::TearDown();
-    }
-
-    void Open() { Session.Open(EmulatorConfig::Client(Port, 300)); }
-
-    quint16 Port = 0;
-    TPrinterModel Model;
-    TDeviceSession Session;
-    TPrintTextEditorFrame Frame;
-};
-
-TEST_F(PrintTextEditorDetection, ALineWidthQueryChoosesTheItemOfThatWidth)
-{
-    Open();
-    Model.Answer("1$v", "#VKESTRO II ONLINE 1.0/");
-    Model.Answer("3$i", "$I1\r44\r57\r");
-    Frame.DetectButton->click();
-    EXPECT_EQ(Frame.PrinterType->currentIndex(), Item44);
-    EXPECT_EQ(Frame.LineSize(), 44);
-    EXPECT_TRUE(Frame.DetectButton->isEnabled());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(PrintTextEditorDetection, SixtyFourAndFixedFortyTwoCharacterPrinters)
-{
-    Open();
-    Model.Answer("1$v", "#VFERNO 2.0/");
-    Model.Answer("3$i", "$I1\r64\r80\r");
-    Frame.DetectButtonClick();
-    EXPECT_EQ(Frame.PrinterType->currentIndex(), Item64);
-
-    TPrinterModel fixed;
-    fixed.Answer("1$v", "#VMALVO ONLINE 3.1/");
-    Printer.SetResponder(fixed.Responder());
-    Frame.DetectButtonClick();
-    EXPECT_EQ(Frame.PrinterType->currentIndex(), Item42);
-}
-
-TEST_F(PrintTextEditorDetection, AnUnknownPrinterIsLeftToTheUser)
-{
-    Open();
-    Model.Answer("1$v", "#VTULMA 1.0/");
-    Model.Answer("#v", "#RTULMA/");
-    TModalAnswerer answerer;
-    QString message;
-    answerer.Then([&](QDialog& dialog) {
-        message = static_cast<TMessageBoxForm&>(dialog).MessageLabel->text();
-        return int(UI::Modal::mrOk);
-    });
-    Frame.DetectButtonClick();
-    EXPECT_EQ(message, u"Nie rozpoznano mechanizmu drukującego — wybierz typ ręcznie."_s);
-    EXPECT_EQ(Frame.PrinterType->currentIndex(), 0);
-    ASSERT_EQ(Printer.Requests().size(), 2u);
-    EXPECT_EQ(Printer.Requests().at(1).Payload, QByteArray("#v"));
-}
-
-TEST_F(PrintTextEditorDetection, ASilentPrinterRaisesToTheCallerAndTheButtonStaysUsable)
-{
-    Open();
-    Model.SetSilent(10);
-    EXPECT_THROW(Frame.DetectButtonClick(), EDeviceReadTimeout);
-    EXPECT_TRUE(Frame.DetectButton->isEnabled());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(Frame.PrinterType->currentIndex(), 0);
-
-    // A click hands the error to the application's handler.
-    QString handled;
-    const auto previous = App::ExceptionGuard::InstallHandler(
-        [&](std::exception_ptr error) { handled = App::ExceptionGuard::Describe(error).ClassName; });
-    Frame.DetectButton->click();
-    App::ExceptionGuard::InstallHandler(previous);
-    EXPECT_EQ(handled, u"EDeviceReadTimeout"_s);
-}
-
-TEST_F(PrintTextEditorDetection, AClosedSessionIsNotAsked)
-{
-    Frame.DetectButton->click();
-    EXPECT_TRUE(Printer.Requests().empty());
-    EXPECT_EQ(Frame.PrinterType->currentIndex(), 0);
-}
-
-TEST(PrintTextEditor, DetectionWithoutASessionDoesNothing)
+TEST(PrintTextEditor, DetectionWithoutADetectorDoesNothing)
 {
     TPrintTextEditorFrame frame;
     frame.show();

@@ -1,0 +1,155 @@
+#include "Operations.Views.Busy.h"
+
+#include "UI.Listeners.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace Operations::Views::Busy {
+
+namespace {
+
+struct TBusyState
+{
+    // Guards against re-entry from an action that pumps messages, not
+    // against other threads: everything runs on the GUI thread.
+    int Counter = 0;
+    UI::Listeners::TListenerList<bool> Listeners;
+    QPointer<QWidget> RunningControl;
+    QList<QPointer<QObject>> PendingDeletes;
+};
+
+TBusyState& State()
+{
+    static TBusyState state;
+    return state;
+}
+
+bool HasGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+void SetWaitCursor()
+{
+    if (HasGuiApplication())
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void RestoreCursor()
+{
+    if (HasGuiApplication())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void FlushPendingDeletes()
+{
+    const QList<QPointer<QObject>> pending = std::exchange(State().PendingDeletes, {});
+    for (const QPointer<QObject>& object : pending)
+        if (object)
+            object->deleteLater();
+}
+
+void EndRun()
+{
+    TBusyState& state = State();
+    RestoreCursor();
+    --state.Counter;
+    state.RunningControl = nullptr;
+    if (state.Counter <= 0)
+        FlushPendingDeletes();
+    NotifyBusyListeners(false);
+}
+
+} // namespace
+
+bool IsBusy()
+{
+    return State().Counter > 0;
+}
+
+void RunBusy(const TAction& action)
+{
+    TBusyState& state = State();
+    if (state.Counter > 0)
+        return;
+    ++state.Counter;
+    SetWaitCursor();
+    try {
+        NotifyBusyListeners(true);
+        if (action)
+            action();
+    } catch (...) {
+        EndRun();
+        throw;
+    }
+    EndRun();
+}
+
+void RunBusyDisabling(QWidget* control, const TAction& action)
+{
+    QPointer<QWidget> guarded(control);
+    if (control)
+        control->setEnabled(false);
+    try {
+        RunBusy([&] {
+            State().RunningControl = guarded;
+            if (action)
+                action();
+        });
+    } catch (...) {
+        if (guarded)
+            guarded->setEnabled(true);
+        throw;
+    }
+    if (guarded)
+        guarded->setEnabled(true);
+}
+
+TBusyListenerId AddBusyListener(TBusyListener listener)
+{
+    return State().Listeners.Add(std::move(listener));
+}
+
+TBusyListenerId AddBusyListener(QObject* owner, TBusyListener listener)
+{
+    return State().Listeners.Add(owner, std::move(listener));
+}
+
+void RemoveBusyListener(TBusyListenerId id)
+{
+    State().Listeners.Remove(id);
+}
+
+void NotifyBusyListeners(bool busy)
+{
+    State().Listeners.Call(UI::Listeners::TCallOrder::FirstAddedFirst, busy);
+}
+
+bool IsRunningWithin(const QObject* object)
+{
+    const TBusyState& state = State();
+    if (state.Counter <= 0 || !object)
+        return false;
+    for (const QObject* current = state.RunningControl.data(); current; current = current->parent())
+        if (current == object)
+            return true;
+    return false;
+}
+
+void DeleteWhenIdle(QObject* object)
+{
+    if (!object)
+        return;
+    if (IsRunningWithin(object))
+        State().PendingDeletes.append(object);
+    else
+        object->deleteLater();
+}
+
+} // namespace Operations::Views::Busy

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// The busy runner: the one path by which any device action runs. One action
+// at a time, with the wait cursor, the busy listeners told before and after,
+// and the pressed control disabled meanwhile.
+namespace Operations::Views::Busy {
+
+using TAction = std::function<void()>;
+using TBusyListener = std::function<void(bool busy)>;
+using TBusyListenerId = quint64;
+
+// True while an action runs.
+bool IsBusy();
+
+// Runs the action now, on the calling thread, when no other action runs;
+// otherwise drops it without a word. Timer-driven reads run through here as
+// well, so a tick that finds the runner busy is skipped. The wait cursor,
+// the counter and the listeners are restored also when the action raises;
+// the exception then passes on to the caller.
+void RunBusy(const TAction& action);
+
+// Disables the control, runs the action through RunBusy and enables the
+// control again, also when the action raises or is dropped. Every send and
+// read button of every view runs its action this way.
+void RunBusyDisabling(QWidget* control, const TAction& action);
+
+// Listeners are called in the order they were added; the owner form removes
+// its listener when it is destroyed.
+TBusyListenerId AddBusyListener(TBusyListener listener);
+TBusyListenerId AddBusyListener(QObject* owner, TBusyListener listener);
+void RemoveBusyListener(TBusyListenerId id);
+void NotifyBusyListeners(bool busy);
+
+// True while the running action was started by RunBusyDisabling with a
+// control that is the object or lies inside it: a view whose own action runs
+// must not be freed.
+bool IsRunningWithin(const QObject* object);
+
+// Frees the object (deleteLater) at once when no action of its own runs,
+// else as soon as that action has ended.
+void DeleteWhenIdle(QObject* object);
+
+} // namespace Operations::Views::Busy

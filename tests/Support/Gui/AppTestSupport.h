@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Configuration.h"
+#include "Device.Session.h"
+#include "PrinterEmulator.h"
+#include "TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <functional>
+#include <vector>
+
+namespace AppTest {
+
+inline QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Starts from an empty settings file.
+inline void ResetSettings()
+{
+    Configuration::FreeConfig();
+    QFile::remove(Configuration::SettingsFileName());
+}
+
+inline void SetSetting(const QString& section, const QString& key, const QString& value)
+{
+    Configuration::Config().WriteString(section, key, value);
+}
+
+using TestFiles::ReadLog;
+
+// Short pauses, so that waits in tests stay short.
+inline void UseShortTimings(TDeviceSession& session)
+{
+    TDeviceSessionTimings timings = session.Timings();
+    timings.AvailabilityPauseMs = 5;
+    timings.OpenWaitMs = 1000;
+    session.SetTimings(timings);
+}
+
+// Processes events until the condition holds, at most timeoutMs.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A detection scan walks ports and addresses; under the sanitizers it wants a longer wait.
+template <typename TForm> bool WaitUntilScanned(const TForm& form)
+{
+    return WaitFor([&] { return form.Scanned(); }, 10000);
+}
+
+// The frames the printer got, status bytes left out.
+inline std::vector<TEmulatorRequest> FrameRequests(const TPrinterEmulator& printer)
+{
+    std::vector<TEmulatorRequest> frames;
+    for (const TEmulatorRequest& request : printer.Requests())
+        if (request.Kind == TEmulatorRequest::TKind::Frame)
+            frames.push_back(request);
+    return frames;
+}
+
+// Their payloads.
+inline QList<QByteArray> FramePayloads(const TPrinterEmulator& printer)
+{
+    QList<QByteArray> payloads;
+    for (const TEmulatorRequest& request : FrameRequests(printer))
+        payloads << request.Payload;
+    return payloads;
+}
+
+// Their bytes as they came, framing included.
+inline QList<QByteArray> RawFrames(const TPrinterEmulator& printer)
+{
+    QList<QByteArray> frames;
+    for (const TEmulatorRequest& request : FrameRequests(printer))
+        frames << request.Raw;
+    return frames;
+}
+
+} // namespace AppTest

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ModalAnswerer.h"
+#include "App.ExceptionGuard.h"
+#include "Common.Dialogs.MessageBox.h"
+#include "Device.Session.h"
+#include "Operations.Recording.h"
+#include "PrinterEmulator.h"
+#include "PrinterModel.h"
+#include "SessionFixture.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+
+#include <memory>
+
+namespace AppTest {
+
+inline TDeviceCommand Command(const QByteArray& data, TDeviceCommandKind kind = dckSend, bool withCheck = true)
+{
+    TDeviceCommand command;
+    command.Data = data;
+    command.Kind = kind;
+    command.RequestHasCRC = withCheck;
+    return command;
+}
+
+inline std::unique_ptr<TRecordedOperation> Operation(
+    const QString& title, QList<TDeviceCommand> commands, int interval = 0)
+{
+    auto op = std::make_unique<TRecordedOperation>();
+    op->Id = 43;
+    op->Title = title;
+    op->Commands = std::move(commands);
+    op->Interval = interval;
+    return op;
+}
+
+// Answers with the result; keeps the text of a message box.
+inline TModalAnswerer::TAnswer Press(int result, QString* message = nullptr)
+{
+    return [result, message](QDialog& dialog) {
+        if (message)
+            if (auto* box = qobject_cast<TMessageBoxForm*>(&dialog))
+                *message = box->MessageLabel->text();
+        return result;
+    };
+}
+
+// Any error an action raises is collected instead of shown, on top of the
+// fixture TBase.
+template <typename TBase> class TCollectErrors : public TBase
+{
+protected:
+    void SetUp() override
+    {
+        TBase::SetUp();
+        FPreviousHandler = App::ExceptionGuard::InstallHandler(
+            [this](std::exception_ptr error) { Errors << App::ExceptionGuard::Describe(error).Message; });
+    }
+    void TearDown() override
+    {
+        App::ExceptionGuard::InstallHandler(FPreviousHandler);
+        TBase::TearDown();
+    }
+
+    QStringList Errors;
+
+private:
+    App::ExceptionGuard::THandler FPreviousHandler;
+};
+
+using TCollectErrorsTest = TCollectErrors<::testing::Test>;
+
+// A session on loopback to the scripted printer, errors collected.
+using TScriptedSessionTest = TCollectErrors<SessionTest>;
+
+} // namespace AppTest
