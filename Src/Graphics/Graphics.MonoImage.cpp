@@ -69,7 +69,6 @@ bool IsInk(const QImage& picture, int x, int y)
 void Blit(const QImage& source, const QRect& sourceRect, QImage& target, int targetX, int targetY, int scaleX,
     int scaleY, bool inverted)
 {
-    Q_ASSERT(IsInkPicture(source) && IsInkPicture(target));
     if (scaleX < 1 || scaleY < 1 || !IsInkPicture(source) || !IsInkPicture(target))
         return;
     const QRect from = sourceRect.intersected(source.rect());
