@@ -1,0 +1,163 @@
+#include "ProtectedMemory.Viewer.Fonts.h"
+
+#include "Graphics.MonoImage.h"
+#include "RenderingEngine.Flags.h"
+
+namespace ProtectedMemory::Viewer::Fonts {
+
+namespace {
+
+namespace F = RenderingEngine::Flags;
+
+// The library's process-wide font state, filled at load and read by every
+// render.
+struct TFontState
+{
+    std::array<std::array<TGlyphSheet, SetCount>, FontRows.size()> Table;
+    QImage RightMark;
+    QImage LeftMark;
+    QImage Underline;
+};
+
+TFontState& State()
+{
+    static TFontState state;
+    return state;
+}
+
+const TFontChoiceRow& FamilyRow(quint32 flags)
+{
+    if (flags & F::WideFamily)
+        return FontChoiceRows[(flags & F::ThinFont) ? 1 : 0];
+    if (flags & F::Indented)
+        return FontChoiceRows[2];
+    return FontChoiceRows[(flags & F::ThinFont) ? 4 : 3];
+}
+
+QImage CroppedMark(const QImage& block, int fromColumn)
+{
+    QImage mark = Graphics::MonoImage::NewPage(MarkWidth, block.height());
+    Graphics::MonoImage::Blit(block, QRect(fromColumn, 0, MarkWidth, block.height()), mark, 0, 0);
+    return mark;
+}
+
+} // namespace
+
+QString SheetName(TFont font, int set)
+{
+    return QString::fromLatin1(FontRows[size_t(font)].Sheet) + QLatin1Char('_') + QString::number(set);
+}
+
+void LoadFontSet(int set)
+{
+    for (const TFontRow& row : FontRows) {
+        TGlyphSheet& slot = State().Table[size_t(row.Index)][size_t(set)];
+        if (slot.IsNull())
+            slot = TGlyphSheet::Load(SheetName(row.Index, set));
+    }
+}
+
+void LoadFonts()
+{
+    for (int set = 0; set < SetCount; ++set)
+        LoadFontSet(set);
+    TFontState& state = State();
+    const TGlyphSheet& pieces = state.Table[Font09x28][2];
+    if (state.RightMark.isNull()) {
+        const QImage block = BuildSideMark(pieces, RightMarkCodes);
+        state.RightMark = CroppedMark(block, block.width() - MarkWidth);
+    }
+    if (state.LeftMark.isNull())
+        state.LeftMark = CroppedMark(BuildSideMark(pieces, LeftMarkCodes), 0);
+    if (state.Underline.isNull())
+        state.Underline = Graphics::GlyphSheet::LoadPicture(QStringLiteral("Underline"));
+}
+
+void FreeFonts()
+{
+    TFontState& state = State();
+    state.Underline = QImage();
+    state.LeftMark = QImage();
+    state.RightMark = QImage();
+    for (int set = SetCount - 1; set >= 0; --set)
+        for (auto& slots : state.Table)
+            slots[size_t(set)] = TGlyphSheet();
+}
+
+const TGlyphSheet& Sheet(TFont font, int set)
+{
+    return State().Table[size_t(font)][size_t(set)];
+}
+
+const QImage& RightMark()
+{
+    return State().RightMark;
+}
+
+const QImage& LeftMark()
+{
+    return State().LeftMark;
+}
+
+const QImage& UnderlineTile()
+{
+    return State().Underline;
+}
+
+TFont SelectFontIndex(quint32 flags)
+{
+    const TFontChoiceRow& row = FamilyRow(flags);
+    if (flags & F::SmallFont)
+        return row.Small;
+    if (flags & F::WideSize)
+        return row.WideSize;
+    if (flags & F::TallFont)
+        return row.Tall;
+    return row.Plain;
+}
+
+const TGlyphSheet& SelectFont(quint32 flags, int set)
+{
+    return Sheet(SelectFontIndex(flags), set);
+}
+
+int GlyphWidth(const TGlyphSheet& font, quint32 flags)
+{
+    if (flags & F::QuadWidth)
+        return font.CellWidth() * 4;
+    if (flags & F::DoubleWidth)
+        return font.CellWidth() * 2;
+    return font.CellWidth();
+}
+
+int GlyphHeight(const TGlyphSheet& font, quint32 flags)
+{
+    if (flags & F::QuadHeight)
+        return font.CellHeight() * 4;
+    if (flags & F::DoubleHeight)
+        return font.CellHeight() * 2;
+    return font.CellHeight();
+}
+
+void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, const TGlyphSheet& font)
+{
+    const int width = GlyphWidth(font, flags);
+    if (x + width <= target.width()) {
+        const int height = GlyphHeight(font, flags);
+        font.Draw(target, code, x, baselineY - height, width / qMax(font.CellWidth(), 1),
+            height / qMax(font.CellHeight(), 1), (flags & F::Inverse) != 0);
+    }
+    x += width;
+}
+
+QImage BuildSideMark(const TGlyphSheet& font, const std::array<quint8, 6>& codes)
+{
+    const int w = font.CellWidth();
+    const int h = font.CellHeight();
+    QImage mark = Graphics::MonoImage::NewPage(2 * w, 3 * h);
+    for (int i = 0; i < 6; ++i)
+        font.Draw(mark, codes[size_t(i)], (i % 2) * w, (i / 2) * h);
+    return mark;
+}
+
+} // namespace ProtectedMemory::Viewer::Fonts

@@ -1,0 +1,117 @@
+#include "Graphics.MonoImage.h"
+
+#include <gtest/gtest.h>
+
+namespace MI = Graphics::MonoImage;
+
+namespace {
+
+// A picture drawn as text rows: '#' ink, '.' white.
+QImage FromRows(const QStringList& rows)
+{
+    QImage picture = MI::NewPage(int(rows.first().size()), int(rows.size()));
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows.at(y).size(); ++x)
+            if (rows.at(y).at(x) == QLatin1Char('#'))
+                picture.setPixel(x, y, 0);
+    return picture;
+}
+
+QStringList Rows(const QImage& picture)
+{
+    QStringList rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        QString row;
+        for (int x = 0; x < picture.width(); ++x)
+            row += MI::IsInk(picture, x, y) ? QLatin1Char('#') : QLatin1Char('.');
+        rows << row;
+    }
+    return rows;
+}
+
+// A 3 x 2 source with a mark in each corner but one, so any flip shows.
+const QImage& Source()
+{
+    static const QImage source = FromRows({ "#.#", "#.." });
+    return source;
+}
+
+} // namespace
+
+TEST(MonoImage, NewPageIsWhiteWithInkAtIndexZero)
+{
+    const QImage page = MI::NewPage(10, 3);
+    EXPECT_EQ(page.format(), QImage::Format_Mono);
+    EXPECT_EQ(page.colorTable(), (QList<QRgb> { qRgb(0, 0, 0), qRgb(255, 255, 255) }));
+    EXPECT_EQ(Rows(page), QStringList(3, ".........."));
+}
+
+TEST(MonoImage, ToInkKeepsBlackAsInkWhateverThePalette)
+{
+    QImage reversed(4, 1, QImage::Format_Mono);
+    reversed.setColorTable({ qRgb(255, 255, 255), qRgb(0, 0, 0) });
+    reversed.fill(0);
+    reversed.setPixel(1, 0, 1);
+    const QImage ink = MI::ToInk(reversed);
+    EXPECT_EQ(ink.colorTable().value(0), qRgb(0, 0, 0));
+    EXPECT_EQ(Rows(ink), QStringList { ".#.." });
+}
+
+struct TBlitCase
+{
+    const char* Name;
+    int X, Y, ScaleX, ScaleY;
+    bool Inverted;
+    QStringList Expected; // on a 7 x 4 page that starts all ink ('#')
+
+    friend void PrintTo(const TBlitCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class MonoImageBlit : public testing::TestWithParam<TBlitCase>
+{
+};
+
+TEST_P(MonoImageBlit, CopiesScalesInvertsAndClips)
+{
+    const TBlitCase& c = GetParam();
+    QImage page = MI::NewPage(7, 4);
+    page.fill(0);
+    MI::Blit(Source(), Source().rect(), page, c.X, c.Y, c.ScaleX, c.ScaleY, c.Inverted);
+    EXPECT_EQ(Rows(page), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonoImageBlit,
+    testing::Values(
+        TBlitCase { "OneToOneReplacesWhiteToo", 1, 1, 1, 1, false, { "#######", "##.####", "##..###", "#######" } },
+        TBlitCase { "Inverted", 1, 1, 1, 1, true, { "#######", "#.#.###", "#.#####", "#######" } },
+        TBlitCase { "DoubleBlocks", 0, 0, 2, 2, false, { "##..###", "##..###", "##....#", "##....#" } },
+        TBlitCase { "QuadWidthSingleHeight", 0, 2, 4, 1, false, { "#######", "#######", "####...", "####..." } },
+        TBlitCase { "ClippedLeftOfZero", -1, 0, 1, 1, false, { ".######", "..#####", "#######", "#######" } },
+        TBlitCase { "ClippedAboveZero", 0, -1, 1, 1, false, { "#..####", "#######", "#######", "#######" } },
+        TBlitCase { "ClippedPastRightAndBottom", 5, 3, 1, 1, false, { "#######", "#######", "#######", "######." } },
+        TBlitCase { "ScaledAndClippedLeft", -3, 0, 2, 1, false, { ".######", "...####", "#######", "#######" } },
+        TBlitCase { "WhollyOutside", 7, 0, 1, 1, false, { "#######", "#######", "#######", "#######" } },
+        TBlitCase { "ScaleZeroDrawsNothing", 0, 0, 0, 1, false, { "#######", "#######", "#######", "#######" } }),
+    [](const testing::TestParamInfo<TBlitCase>& info) { return std::string(info.param.Name); });
+
+TEST(MonoImage, SourceRectangleReachingPastTheSourceCopiesOnlyWhatIsThere)
+{
+    QImage page = MI::NewPage(4, 2);
+    page.fill(0);
+    // Starts one column left of the source: that column is not copied and
+    // the source's first column still lands at x = 1.
+    MI::Blit(Source(), QRect(-1, 0, 5, 2), page, 0, 0);
+    EXPECT_EQ(Rows(page), (QStringList { "##.#", "##.." }));
+}
+
+TEST(MonoImage, WideRowsCrossByteBoundaries)
+{
+    // 20 pixels of alternating ink, copied to an odd offset on a wide page.
+    QImage source = MI::NewPage(20, 1);
+    for (int x = 0; x < 20; x += 2)
+        source.setPixel(x, 0, 0);
+    QImage page = MI::NewPage(40, 1);
+    MI::Blit(source, source.rect(), page, 13, 0);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(MI::IsInk(page, x, 0), x >= 13 && x < 33 && (x - 13) % 2 == 0) << x;
+}
