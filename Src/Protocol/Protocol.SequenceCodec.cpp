@@ -79,7 +79,25 @@ QString EncodeSequence(const QByteArray& bytes)
     return out;
 }
 
+QString EncodeSequenceText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0xFF)
+            out.append(ch);
+        else
+            out.append(EncodeSequence(QByteArray(1, char(ch.unicode()))));
+    }
+    return out;
+}
+
 QByteArray DecodeSequence(const QString& notation)
+{
+    return TConverter::CharsToBytes(DecodeSequenceText(notation));
+}
+
+QString DecodeSequenceText(const QString& notation)
 {
     QString work = notation;
     for (const TSequenceName& entry : SequenceNames)
@@ -102,7 +120,7 @@ QByteArray DecodeSequence(const QString& notation)
             work.remove(start, 1);
         from = std::max<qsizetype>(0, start - 2);
     }
-    return TConverter::CharsToBytes(work);
+    return work;
 }
 
 QByteArray ReframeWithCheck(const QByteArray& sequence)
