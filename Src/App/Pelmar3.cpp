@@ -2,6 +2,7 @@
 #include "App.MainWindow.h"
 #include "App.Session.h"
 #include "Configuration.h"
+#include "Documents.Views.h"
 #include "ImageStore.h"
 #include "Operations.Form.h"
 #include "Settings.Form.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     TApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(App::Application::ProgramTitle));
     App::Session::StartUnit();
+    Documents::Views::RegisterDocumentViews();
     App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();

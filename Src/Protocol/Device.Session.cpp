@@ -10,6 +10,7 @@
 #include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.Errors.h"
+#include "Protocol.FrameCheck.h"
 #include "Protocol.FrameCodec.h"
 #include "Translation.h"
 
@@ -368,8 +369,7 @@ void TDeviceSession::LogData(bool pc2, const QString& arrow, const QByteArray& d
 void TDeviceSession::CheckFramable(const QByteArray& payload) const
 {
     if (payload.contains(FrameEnd))
-        throw EUnsafeCommand(Common::Format(Translate("Komenda zawiera znacznik końca ramki i nie została wysłana: %s"),
-            TConverter::StrToPrintable(Masked(payload, false))));
+        Protocol::FrameCheck::CheckFramable(payload, Masked(payload, false));
 }
 
 QByteArray TDeviceSession::Frame(const QByteArray& payload, bool withCRC) const

@@ -53,13 +53,31 @@ QString EncodeSequence(const QByteArray& bytes)
     return out;
 }
 
+QString EncodeSequenceText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0xFF)
+            out.append(ch);
+        else
+            out.append(EncodeSequence(QByteArray(1, char(ch.unicode()))));
+    }
+    return out;
+}
+
 QByteArray DecodeSequence(const QString& notation)
+{
+    return TConverter::CharsToBytes(DecodeSequenceText(notation));
+}
+
+QString DecodeSequenceText(const QString& notation)
 {
     Common::Conversions::TReadableDecoding rules;
     rules.SequenceNamesOnly = true;
     rules.BadEscape = Common::Conversions::TReadableDecoding::TBadEscape::DropMarkerOnly;
     rules.MaxValue = 0xFF;
-    return TConverter::CharsToBytes(Common::Conversions::DecodeReadable(notation, rules));
+    return Common::Conversions::DecodeReadable(notation, rules);
 }
 
 QByteArray ReframeWithCheck(const QByteArray& sequence)

@@ -16,6 +16,11 @@ QString EncodeSequence(const QByteArray& bytes);
 // Characters of the notation above 0xFF give their low byte.
 QByteArray DecodeSequence(const QString& notation);
 
+// The same notation for a text rather than device bytes: characters above
+// 0xFF (Polish letters among them) pass both ways as they are.
+QString EncodeSequenceText(const QString& text);
+QString DecodeSequenceText(const QString& notation);
+
 // The sequence framed again with fresh check digits, whatever digits and
 // delimiters it had.
 QByteArray ReframeWithCheck(const QByteArray& sequence);
