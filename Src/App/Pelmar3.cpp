@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "ImageStore.h"
 #include "Operations.Form.h"
+#include "Operations.Views.Sales.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();
+    Operations::Views::Sales::RegisterSalesViews();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {
