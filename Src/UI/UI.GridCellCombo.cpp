@@ -40,6 +40,8 @@ void TGridCellCombo::SetItemIndex(int row, int index)
 
 void TGridCellCombo::RewriteCells()
 {
+    if (!FGrid)
+        return;
     for (int row = FGrid->FixedRows(); row < FGrid->RowCount(); ++row)
         FGrid->SetCells(0, row, ItemText(ItemIndex(row)));
 }
@@ -77,6 +79,8 @@ void TGridCellCombo::Hide()
 
 bool TGridCellCombo::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!FGrid || !FCombo)
+        return QObject::eventFilter(watched, event);
     if (watched == FCombo) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
