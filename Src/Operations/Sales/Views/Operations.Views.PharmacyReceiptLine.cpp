@@ -65,7 +65,7 @@ TPharmacyReceiptLineView::TPharmacyReceiptLineView(QWidget* owner)
 {
     for (int column = 0; column < int(Columns.size()); ++column)
         Lines->SetCells(column, 0, Translate(QString::fromUtf8(Columns[column].Heading)));
-    OnResized(Lines->viewport(), [this] { FitNameColumn(); });
+    OnResized(Lines->viewport(), [this] { FitColumn(Lines, 0, 120); });
     connect(Protocol, &QComboBox::activated, this, Slot([this] { ProtocolChange(); }));
     connect(ButtonClear, &QPushButton::clicked, this, Slot([this] { ButtonClearClick(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
@@ -137,16 +137,7 @@ void TPharmacyReceiptLineView::LayOutColumns()
         if (shown)
             Lines->setColumnWidth(column, Columns[column].Width);
     }
-    FitNameColumn();
-}
-
-void TPharmacyReceiptLineView::FitNameColumn()
-{
-    int width = Lines->viewport()->width() - 4;
-    for (int column = 1; column < Lines->ColCount(); ++column)
-        if (!Lines->isColumnHidden(column))
-            width -= Lines->columnWidth(column) + 1;
-    Lines->setColumnWidth(0, qMax(120, width));
+    FitColumn(Lines, 0, 120);
 }
 
 void TPharmacyReceiptLineView::ArrangeControls()

@@ -89,7 +89,7 @@ TReceiptLineView::TReceiptLineView(QWidget* owner)
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
 {
-    OnResized(Lines->viewport(), [this] { FitNameColumn(); });
+    OnResized(Lines->viewport(), [this] { FitColumn(Lines, 0, 100); });
     connect(Protocol, &QComboBox::activated, this, Slot([this] { ProtocolChange(); }));
     connect(DepositsButton, &QPushButton::clicked, this, Slot([this] { DepositsButtonClick(); }));
     connect(ClearButton, &QPushButton::clicked, this, Slot([this] { ClearButtonClick(); }));
@@ -244,15 +244,7 @@ void TReceiptLineView::LayOutColumns()
     }
     for (int i = 0; i < int(ColumnWidths.size()) && i + 1 < Lines->ColCount(); ++i)
         Lines->setColumnWidth(i + 1, ColumnWidths[i]);
-    FitNameColumn();
-}
-
-void TReceiptLineView::FitNameColumn()
-{
-    int width = Lines->viewport()->width() - 4;
-    for (int column = 1; column < Lines->ColCount(); ++column)
-        width -= Lines->columnWidth(column) + 1;
-    Lines->setColumnWidth(0, qMax(100, width));
+    FitColumn(Lines, 0, 100);
 }
 
 void TReceiptLineView::ArrangeControls()

@@ -53,5 +53,4 @@ protected:
 private:
     // Headings, column count and widths of the variant.
     void LayOutColumns();
-    void FitNameColumn();
 };

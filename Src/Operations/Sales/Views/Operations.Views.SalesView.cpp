@@ -159,6 +159,15 @@ void TSalesView::StretchDownTo(QWidget* control, int top, int bottom)
     control->setGeometry(Margin, top, qMax(0, width() - 2 * Margin), qMax(0, bottom - 8 - top));
 }
 
+void TSalesView::FitColumn(TStringGrid* grid, int column, int minimum)
+{
+    int width = grid->viewport()->width() - 4;
+    for (int other = 0; other < grid->ColCount(); ++other)
+        if (other != column && !grid->isColumnHidden(other))
+            width -= grid->columnWidth(other) + 1;
+    grid->setColumnWidth(column, qMax(minimum, width));
+}
+
 void TSalesView::OnResized(QWidget* widget, std::function<void()> fit)
 {
     new TResizeWatcher(widget, std::move(fit));

@@ -61,6 +61,10 @@ protected:
     // to 8 pixels above bottom.
     void StretchDownTo(QWidget* control, int top, int bottom);
 
+    // The column takes the grid's visible width that the other shown columns
+    // (each with its grid line) leave, less 4 pixels, and at least minimum.
+    static void FitColumn(TStringGrid* grid, int column, int minimum);
+
     // Runs fit whenever the widget has been resized (a grid's viewport, say,
     // which changes size after the view has laid it out).
     static void OnResized(QWidget* widget, std::function<void()> fit);
