@@ -50,11 +50,16 @@ function(pelmar_use_pch target)
   endif()
 endfunction()
 
-# pelmar_add_tests(<name> <dir> <main> libs...): one GoogleTest program per
-# library, from the test folder that mirrors it; each test case runs as its
+# pelmar_add_tests(<name> <dirs> <main> libs...): one GoogleTest program per
+# library, from the test folders that mirror it; each test case runs as its
 # own CTest test. It links only the library it tests (and what that links).
-function(pelmar_add_tests name dir main)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+function(pelmar_add_tests name dirs main)
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  list(GET dirs 0 dir)
   if(NOT sources)
     return()
   endif()
@@ -65,7 +70,9 @@ function(pelmar_add_tests name dir main)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${main} ${ARGN})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  foreach(folder IN LISTS dirs)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  endforeach()
   target_compile_options(${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/Support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE
     PELMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -5,6 +5,7 @@
 #include "Documents.Views.h"
 #include "ImageStore.h"
 #include "Operations.Form.h"
+#include "Operations.Views.Sales.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();
+    Operations::Views::Sales::RegisterSalesViews();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {

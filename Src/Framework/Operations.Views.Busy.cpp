@@ -91,13 +91,15 @@ void RunBusy(const TAction& action)
     EndRun();
 }
 
-void RunBusyDisabling(QWidget* control, const TAction& action)
+bool RunBusyDisabling(QWidget* control, const TAction& action)
 {
     QPointer<QWidget> guarded(control);
     if (control)
         control->setEnabled(false);
+    bool ran = false;
     try {
         RunBusy([&] {
+            ran = true;
             State().RunningControl = guarded;
             if (action)
                 action();
@@ -109,6 +111,7 @@ void RunBusyDisabling(QWidget* control, const TAction& action)
     }
     if (guarded)
         guarded->setEnabled(true);
+    return ran;
 }
 
 TBusyListenerId AddBusyListener(TBusyListener listener)

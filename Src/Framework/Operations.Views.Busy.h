@@ -28,8 +28,9 @@ void RunBusy(const TAction& action);
 
 // Disables the control, runs the action through RunBusy and enables the
 // control again, also when the action raises or is dropped. Every send and
-// read button of every view runs its action this way.
-void RunBusyDisabling(QWidget* control, const TAction& action);
+// read button of every view runs its action this way. True when the action
+// ran (and did not raise); false when it was dropped.
+bool RunBusyDisabling(QWidget* control, const TAction& action);
 
 // Listeners are called in the order they were added; the owner form removes
 // its listener when it is destroyed.

@@ -12,6 +12,7 @@
 #include "Protocol.PrintTextMarkup.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Language.h"
 #include "UI.Modal.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,0 +1,31 @@
+#include "Operations.Views.Sales.h"
+
+#include "Operations.Views.Factory.h"
+#include "Operations.Views.PharmacyReceiptLine.h"
+#include "Operations.Views.ReceiptCancel.h"
+#include "Operations.Views.ReceiptLine.h"
+#include "Operations.Views.ReceiptOpen.h"
+#include "Operations.Views.TransactionEnd1.h"
+
+namespace Operations::Views::Sales {
+
+namespace {
+
+// The factory checks that the view made reports the same class name.
+template <typename TView> void Register(const char* className)
+{
+    Factory::RegisterViewClass(QString::fromLatin1(className), [](QWidget* owner) { return new TView(owner); });
+}
+
+} // namespace
+
+void RegisterSalesViews()
+{
+    Register<TReceiptOpenView>("TReceiptOpenView");
+    Register<TReceiptLineView>("TReceiptLineView");
+    Register<TReceiptCancelView>("TReceiptCancelView");
+    Register<TTransactionEnd1View>("TTransactionEnd1View");
+    Register<TPharmacyReceiptLineView>("TPharmacyReceiptLineView");
+}
+
+} // namespace Operations::Views::Sales

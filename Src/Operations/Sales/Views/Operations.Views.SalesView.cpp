@@ -1,0 +1,193 @@
+#include "Operations.Views.SalesView.h"
+
+#include "Device.Session.h"
+#include "Translation.h"
+#include "UI.StringGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int LabelHeight = 15;
+constexpr int ControlHeight = 23;
+constexpr int LabelToControl = 17;
+
+class TResizeWatcher : public QObject
+{
+public:
+    TResizeWatcher(QWidget* widget, std::function<void()> onResized)
+        : QObject(widget)
+        , FOnResized(std::move(onResized))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent())
+            FOnResized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnResized;
+};
+
+} // namespace
+
+TSalesView::TSalesView(QWidget* owner, const QString& title)
+    : TOperationView(owner)
+    , Title(new QLabel(title, this))
+{
+    resize(DesignWidth, DesignHeight);
+    Title->setObjectName(QStringLiteral("Title"));
+    QFont bold = Title->font();
+    bold.setBold(true);
+    Title->setFont(bold);
+    Title->setGeometry(Margin, 2, DesignWidth - 2 * Margin, 17);
+}
+
+QLabel* TSalesView::AddLabel(const QString& name, const QString& caption)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->resize(100, LabelHeight);
+    return label;
+}
+
+QLineEdit* TSalesView::AddEdit(const QString& name, const QString& text, int maxLength)
+{
+    auto* edit = new QLineEdit(text, this);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->resize(100, ControlHeight);
+    return edit;
+}
+
+QComboBox* TSalesView::AddCombo(const QString& name, const QStringList& items, int index)
+{
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    combo->setCurrentIndex(index);
+    Operations::Views::FitDropDownCount(combo);
+    combo->resize(100, ControlHeight);
+    return combo;
+}
+
+QCheckBox* TSalesView::AddCheck(const QString& name, const QString& caption)
+{
+    auto* check = new QCheckBox(caption, this);
+    check->setObjectName(name);
+    check->resize(DesignWidth - 2 * Margin, 17);
+    return check;
+}
+
+QPlainTextEdit* TSalesView::AddMemo(const QString& name)
+{
+    auto* memo = new QPlainTextEdit(this);
+    memo->setObjectName(name);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return memo;
+}
+
+QPushButton* TSalesView::AddButton(const QString& name, const QString& caption, const QString& imageName)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setProperty("AnchorBottom", true);
+    AssignButtonImage(button, imageName);
+    button->resize(ButtonWidth, ButtonHeight);
+    return button;
+}
+
+TStringGrid* TSalesView::AddGrid(const QString& name, int rowCount, int columnCount, int defaultColumnWidth)
+{
+    auto* grid = new TStringGrid(this);
+    grid->setObjectName(name);
+    grid->SetColCount(columnCount);
+    grid->SetRowCount(rowCount);
+    grid->SetFixedRows(1);
+    grid->horizontalHeader()->setDefaultSectionSize(defaultColumnWidth);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    for (int row = 0; row < rowCount; ++row)
+        grid->setRowHeight(row, 22);
+    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid->setTabKeyNavigation(true);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return grid;
+}
+
+void TSalesView::LayOutRow(int top, const QList<QWidget*>& controls, const QList<QWidget*>& labels)
+{
+    for (QWidget* label : labels)
+        if (label)
+            label->move(label->x(), top);
+    for (QWidget* control : controls)
+        if (control)
+            control->move(control->x(), labels.isEmpty() ? top : top + LabelToControl);
+    SpreadControls(controls, labels, Margin);
+    for (int i = 0; i < labels.size() && i < controls.size(); ++i)
+        if (labels[i] && controls[i])
+            labels[i]->resize(controls[i]->width(), labels[i]->height());
+}
+
+void TSalesView::LayOutButtons(const QList<QPushButton*>& buttons)
+{
+    int right = width() - Margin;
+    for (QPushButton* button : buttons) {
+        button->move(right - button->width(), height() - Margin - button->height());
+        right -= button->width() + Margin;
+    }
+}
+
+void TSalesView::StretchDownTo(QWidget* control, int top, int bottom)
+{
+    control->setGeometry(Margin, top, qMax(0, width() - 2 * Margin), qMax(0, bottom - 8 - top));
+}
+
+void TSalesView::FitColumn(TStringGrid* grid, int column, int minimum)
+{
+    int width = grid->viewport()->width() - 4;
+    for (int other = 0; other < grid->ColCount(); ++other)
+        if (other != column && !grid->isColumnHidden(other))
+            width -= grid->columnWidth(other) + 1;
+    grid->setColumnWidth(column, qMax(minimum, width));
+}
+
+void TSalesView::OnResized(QWidget* widget, std::function<void()> fit)
+{
+    new TResizeWatcher(widget, std::move(fit));
+}
+
+TDeviceSession& TSalesView::Device() const
+{
+    if (!Session())
+        throw EDeviceSession(Translate(QStringLiteral("Brak połączenia z drukarką.")));
+    return *Session();
+}
+
+bool TSalesView::IsEnabledFlag(const QWidget* control)
+{
+    return control && !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void TSalesView::resizeEvent(QResizeEvent* event)
+{
+    TOperationView::resizeEvent(event);
+    Title->resize(qMax(0, width() - 2 * Margin), Title->height());
+    ArrangeControls();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "AppTestSupport.h"
+#include "Operations.Views.Factory.h"
+#include "ViewTestSupport.h"
+#include "Operations.Views.h"
+#include "Operations.Views.Sales.h"
+#include "UI.StringGrid.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QWidget>
+
+namespace SalesTest {
+
+inline QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A user's choice in a drop-down list: the index and its `activated`.
+inline void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// Fills the data rows from the first, one list of cells per row.
+inline void SetRows(TStringGrid* grid, const QList<QStringList>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        for (int col = 0; col < rows[i].size(); ++col)
+            grid->SetCells(col, grid->FixedRows() + i, rows[i][col]);
+}
+
+inline QStringList Row(const TStringGrid* grid, int row)
+{
+    QStringList cells;
+    for (int col = 0; col < grid->ColCount(); ++col)
+        cells << grid->Cells(col, row);
+    return cells;
+}
+
+inline QString LineNumberKey(const char* viewClass)
+{
+    return Configuration::Config().ReadString(
+        QStringLiteral("Operacja.") + QLatin1String(viewClass), QStringLiteral("LineNumber"), QStringLiteral("<none>"));
+}
+
+// The sales views against the scripted printer, on an empty settings file;
+// errors of clicks collected.
+class SalesViewTest : public AppTest::TScriptedSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::ResetSettings();
+        Operations::Views::Sales::RegisterSalesViews();
+        AppTest::TScriptedSessionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TScriptedSessionTest::TearDown();
+        AppTest::ResetSettings();
+    }
+
+    // The view of the operation as the operations window makes it: its
+    // stored state loaded.
+    template <typename TView> TView* Make(int operationId)
+    {
+        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
+        auto* typed = dynamic_cast<TView*>(view);
+        EXPECT_NE(typed, nullptr) << operationId;
+        if (typed)
+            typed->LoadState();
+        return typed;
+    }
+
+    // Both printer and session in the error-handling mode.
+    void UseErrorMode(TErrorHandlingMode mode)
+    {
+        Session.SetErrorHandlingMode(mode);
+        Model.SetErrorMode(mode);
+    }
+
+    // The commands the printer got, the last-error queries left out.
+    QList<QByteArray> Sent() const
+    {
+        QList<QByteArray> sent;
+        for (const QByteArray& payload : AppTest::FramePayloads(Printer))
+            if (payload != "#n")
+                sent << payload;
+        return sent;
+    }
+
+    // Those from the one numbered from on (counted from 0).
+    QList<QByteArray> SentSince(qsizetype from) const { return Sent().mid(from); }
+
+    // Waits for commands sent without waiting for an answer.
+    bool WaitForSent(qsizetype count) const
+    {
+        return AppTest::WaitFor([&] { return Sent().size() >= count; }, 3000);
+    }
+
+    QWidget Owner;
+};
+
+} // namespace SalesTest
