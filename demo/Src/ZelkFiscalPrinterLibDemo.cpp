@@ -1,0 +1,42 @@
+#include "Communication.Hosting.h"
+#include "Demo.ExceptionGuard.h"
+#include "Demo.MainWindow.h"
+#include "Styles.SystemMenu.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+// The safety net: an exception that reached the event loop is shown, not
+// thrown through Qt.
+class TDemoApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Demo::ExceptionGuard::HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TDemoApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QLatin1String(TDemoSettings::ProgramName));
+    Communication::Hosting::SetShowLogProc(
+        [](const QString& fileName) { QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); });
+    Styles::SystemMenu::ApplyStyle(QStringLiteral("Windows"));
+    TZelkFiscalPrinterLibTest window;
+    window.show();
+    return application.exec();
+}
