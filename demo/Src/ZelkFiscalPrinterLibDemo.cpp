@@ -33,6 +33,8 @@ int main(int argc, char** argv)
 {
     TDemoApplication application(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(TDemoSettings::ProgramName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    Communication::Hosting::SetVersionText(QCoreApplication::applicationVersion());
     Communication::Hosting::SetShowLogProc(
         [](const QString& fileName) { QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); });
     Styles::SystemMenu::ApplyStyle(QStringLiteral("Windows"));

@@ -143,6 +143,8 @@ TEST_F(DemoMainWindowTest, TheTreeHolds22GroupsAndASubGroupWith263Commands)
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Basic"));
     EXPECT_EQ(tree->topLevelItem(21)->text(0), QStringLiteral("Kosovo"));
     EXPECT_NE(FindNode(tree, QStringLiteral("SetDefaultCodePages (options 91/92 -> Mazovia)")), nullptr);
+    for (const auto& [group, count] : { std::pair { "Receipts", 29 }, { "Extended API", 49 }, { "Kosovo", 13 } })
+        EXPECT_EQ(FindNode(tree, QLatin1String(group))->childCount(), count) << group;
 }
 
 TEST_F(DemoMainWindowTest, ClickingAGroupClearsTheOutputAndRunsNothing)
