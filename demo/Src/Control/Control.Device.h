@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Control.DeviceStatus.h"
+#include "Control.Values.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class TDeviceSession;
+
+// One call of a control member that asks the device: its name and its
+// arguments in order (secrets marked).
+struct TZelkCall
+{
+    QString Name;
+    TZelkFields Arguments;
+};
+
+// What the device made of a call. LastError 0 is success; otherwise the
+// control reports LastError with its own text, and NativeError with
+// NativeMessage when the device gave one. A non-empty Raise makes the call
+// raise an exception with that text instead of returning. OutValues fill the
+// call's out-parameters and result objects by name; a missing one takes a
+// neutral placeholder. StatusUpdates are raised as OnDeviceStatusUpdate
+// events while the call runs.
+struct TZelkOutcome
+{
+    int LastError = 0;
+    int NativeError = 0;
+    QString NativeMessage;
+    QString Raise;
+    QVariantMap OutValues;
+    QList<IZelkFPDeviceStatus> StatusUpdates;
+
+    bool Succeeded() const { return LastError == 0 && Raise.isEmpty(); }
+};
+
+// The device behind the control. The control checks the link and keeps the
+// error properties, the log and the events; a device answers the calls.
+// The scripted model (Control.ScriptedDevice) answers from its script; a
+// backend that speaks the printer's protocol would use the session.
+class IZelkDevice
+{
+public:
+    virtual ~IZelkDevice() = default;
+    // Called only while the session's main link is connected.
+    virtual TZelkOutcome Invoke(const TZelkCall& call, TDeviceSession& session) = 0;
+};

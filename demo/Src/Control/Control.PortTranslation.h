@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The port configuration string of the control in the protocol core's terms.
+// The core finds its keys anywhere in the string (a plain substring search),
+// so the control's string is not handed over as it is: the translation reads
+// each key at a pair start and writes a fresh core string with the core's
+// own writers. Serial keys keep their values ("UseReadBuffer", which the
+// core has no use for, is dropped); the TCP/IP "Timeout" becomes the core's
+// "TCPIPTimeout", which "ConnectionTimeout" does not hide.
+namespace Control::PortTranslation {
+
+struct TCoreConnection
+{
+    bool Usable = false; // false: Refusal says why, nothing can be opened
+    QString Refusal;
+    QString ConfigString; // for TDeviceSession::Open
+    int Timeout = 0; // the read time-out the string asks for, in ms
+};
+
+// Raises EConvertError when a number (speed, data or stop bits, port, a
+// time-out) is not a decimal integer. A "ZelkCommHub" string, a TCP/IP
+// string without a host, and a value holding "=" or a control character are
+// refused.
+TCoreConnection Translate(const QString& portConfigString);
+
+} // namespace Control::PortTranslation

@@ -1,0 +1,48 @@
+#include "Control.Values.h"
+
+#include "Control.Types.h"
+
+#include <QStringList>
+
+namespace Control::Values {
+
+namespace {
+
+const QString Mask = QStringLiteral("***");
+
+} // namespace
+
+QString FormatValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<bool>())
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.metaType() == QMetaType::fromType<TCurrency>())
+        return value.value<TCurrency>().ToString();
+    if (value.metaType() == QMetaType::fromType<double>())
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+QString AsString(const TZelkFields& fields)
+{
+    QStringList lines;
+    for (const TZelkField& field : fields)
+        lines << field.Name + QStringLiteral(": ") + (field.Secret ? Mask : FormatValue(field.Value));
+    return lines.join(QString::fromUtf16(LineBreak));
+}
+
+QString FormatCall(const QString& name, const TZelkFields& arguments)
+{
+    QStringList shown;
+    for (const TZelkField& argument : arguments) {
+        QString text = FormatValue(argument.Value);
+        if (argument.Secret)
+            text = Mask;
+        else if (argument.Value.metaType() == QMetaType::fromType<QString>())
+            text = QLatin1Char('"') + text + QLatin1Char('"');
+        shown << argument.Name + QLatin1Char('=') + text;
+    }
+    return name + QLatin1Char('(') + shown.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace Control::Values

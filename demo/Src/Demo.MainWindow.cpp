@@ -1,0 +1,663 @@
+#include "Demo.MainWindow.h"
+
+#include "Common.Dialogs.h"
+#include "Common.IniFile.h"
+#include "Common.Windows1250.h"
+#include "App.ExceptionGuard.h"
+#include "Demo.PortConfigEditor.h"
+#include "Demo.SourceCode.h"
+#include "Demo.SourceView.h"
+#include "Demo.Styles.h"
+#include "Demo.Utils.h"
+#include "Frame.PathEdit.h"
+#include "Styles.SystemMenu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Section = QLatin1String(TZelkFiscalPrinterLibTest::SettingsSection);
+const QString ClassName = QStringLiteral("TZelkFiscalPrinterLibTest");
+constexpr int CommandRole = Qt::UserRole + 1;
+
+// The port string box: opening its list opens the port editor first.
+class TPortConfigStringBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+
+    void showPopup() override
+    {
+        App::ExceptionGuard::Run([this] {
+            if (OnDropDown)
+                OnDropDown();
+        });
+        QComboBox::showPopup();
+    }
+};
+
+QFont FixedFont(const QString& family)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(14);
+    return font;
+}
+
+QPlainTextEdit* MakeTextView(QWidget* parent, const QString& name)
+{
+    auto* view = new QPlainTextEdit(parent);
+    view->setObjectName(name);
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(FixedFont(QStringLiteral("Courier New")));
+    return view;
+}
+
+QPushButton* MakeButton(QWidget* parent, QLayout* layout, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    layout->addWidget(button);
+    return button;
+}
+
+// A tab page: a tool bar of buttons over its content.
+QWidget* MakePage(QTabWidget* pages, const QString& name, const QString& caption, QHBoxLayout*& toolBar)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    toolBar = new QHBoxLayout();
+    layout->addLayout(toolBar);
+    pages->addTab(page, caption);
+    return page;
+}
+
+void FinishPage(QWidget* page, QHBoxLayout* toolBar, QWidget* content)
+{
+    toolBar->addStretch(1);
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(content, 1);
+}
+
+void SetClipboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+const QString TZelkFiscalPrinterLibTest::DefaultPortConfigString
+    = QStringLiteral("PortName=COM1;DataBits=8;Speed=9600;Parity=N;StopBits=1;FlowControl=N;ReadTimeout=5000;"
+                     "WriteTimeout=500;UseReadBuffer=1");
+
+const QStringList TZelkFiscalPrinterLibTest::PrinterDrivers = { QStringLiteral("PELMAR PL 1.0"),
+    QStringLiteral("PELMAR VE 1.0"), QStringLiteral("TZ7r RO 1.0"), QStringLiteral("PELMAR PL 2.0"),
+    QStringLiteral("PELMAR PL 3.0"), QStringLiteral("ZARIN PL 1.0"), QStringLiteral("ZARIN PL APT"),
+    QStringLiteral("TULMA MKI 1.0"), QStringLiteral("TULMA PL 2.0"), QStringLiteral("BELSO PL 1.0"),
+    QStringLiteral("MARNI E PL 1.0"), QStringLiteral("MARNI E SQ 1.0"), QStringLiteral("MARNI E PL 2.0"),
+    QStringLiteral("KESTRO E PL 1.0"), QStringLiteral("GUNTA E HU 1.0"), QStringLiteral("KESTRO E PL 2.0"),
+    QStringLiteral("KESTRO ONLINE PL 1.0"), QStringLiteral("KESTRO ONLINE PL 2.0"), QStringLiteral("ONLINE PL 3.0") };
+
+TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile)
+    : FSettings(settingsFile)
+{
+    setObjectName(QLatin1String(SettingsSection));
+    // The control's state as the window stores it at design time.
+    FP.SetPrinterDriver(QStringLiteral("KESTRO E PL 2.0"));
+    FP.OnDeviceStatusUpdate = [this](const IZelkFPDeviceStatus& status) { FPDeviceStatusUpdate(status); };
+    FSettings.OnFailure = [this](const QString& message) { SaySettingsFailure(message); };
+    CreateControls();
+
+    KID = QStringLiteral("417069315847093");
+    setWindowTitle(QStringLiteral("ZelkFiscalPrinterLib %1 Demo").arg(FP.LibraryVersion()));
+    PageControl->setCurrentWidget(Results);
+
+    const QString settingsFolder = QFileInfo(FSettings.FileName()).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(settingsFolder);
+
+    FStyleMenu = new TVclStylesSystemMenu(this);
+    FStyleMenu->OnStyleChanged = [this](TVclStylesSystemMenu*) { DoStyleChanged(); };
+
+    Demo::Commands::CreateCommandList(FCommands);
+    PrepareCommandsTree();
+    RegisterCommands();
+    QStringList source;
+    LoadSourceCode(source);
+    FullSource->setPlainText(source.join(QLatin1Char('\n')));
+
+    PrinterDriverToForm();
+    PortConfigString->setEditText(DefaultPortConfigString);
+    LogFolderName->SetPath(settingsFolder);
+    LogTransmission->setChecked(true);
+    UseSUBInRefresh->setChecked(true);
+
+    RestoreSettings();
+    ConnectEvents();
+    UpdatePrinterDriver();
+
+    DoStyleChanged();
+    FActivated = false;
+}
+
+TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
+{
+    FP.SetActive(false);
+    SaveSettings();
+    FP.OnDeviceStatusUpdate = nullptr;
+}
+
+void TZelkFiscalPrinterLibTest::CreateControls()
+{
+    setFont(QFont(QStringLiteral("Tahoma")));
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    auto* settings = new QGridLayout();
+    PrinterDriverLabel = new QLabel(QStringLiteral("PrinterDriver"), client);
+    PrinterDriver = new QComboBox(client);
+    PrinterDriver->setObjectName(QStringLiteral("PrinterDriver"));
+    PrinterDriver->addItems(PrinterDrivers);
+    PrinterDriver->setMaxVisibleItems(32);
+    PortNameLabel = new QLabel(QStringLiteral("PortConfigString"), client);
+    auto* portBox = new TPortConfigStringBox(client);
+    portBox->OnDropDown = [this] { PortConfigStringDropDown(); };
+    PortConfigString = portBox;
+    PortConfigString->setObjectName(QStringLiteral("PortConfigString"));
+    PortConfigString->setEditable(true);
+    PortConfigString->setInsertPolicy(QComboBox::NoInsert);
+    PortConfigString->setMaxVisibleItems(32);
+    for (int port = 1; port <= 9; ++port)
+        PortConfigString->addItem(QStringLiteral("COM%1").arg(port));
+    PortConfigString->addItem(QStringLiteral("ZelkCommHub"));
+    LogTransmission = new QCheckBox(QStringLiteral("Log transmission to folder:"), client);
+    LogTransmission->setObjectName(QStringLiteral("LogTransmission"));
+    LogFolderName = new TPathEditFrame(client);
+    LogFolderName->setObjectName(QStringLiteral("LogFolderName"));
+    LogFolderName->SetMode(pemFolder);
+    UseSUBInRefresh
+        = new QCheckBox(QStringLiteral("Use SUB (DLE2) status in Refresh - ONLINE PL 3.0 (UseSUBInRefresh)"), client);
+    UseSUBInRefresh->setObjectName(QStringLiteral("UseSUBInRefresh"));
+    settings->addWidget(PrinterDriverLabel, 0, 0);
+    settings->addWidget(PrinterDriver, 0, 1);
+    settings->addWidget(PortNameLabel, 1, 0);
+    settings->addWidget(PortConfigString, 1, 1);
+    settings->addWidget(LogTransmission, 2, 0);
+    settings->addWidget(LogFolderName, 2, 1);
+    settings->addWidget(UseSUBInRefresh, 3, 0, 1, 2);
+    settings->setColumnStretch(1, 1);
+
+    Panel = new QWidget(client);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    auto* panelLayout = new QHBoxLayout(Panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter = new QSplitter(Qt::Horizontal, Panel);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    panelLayout->addWidget(Splitter);
+
+    LeftPanel = new QWidget(Splitter);
+    LeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    LeftPanel->setMinimumWidth(24);
+    auto* leftLayout = new QVBoxLayout(LeftPanel);
+    leftLayout->setContentsMargins(4, 4, 4, 4);
+    CommandsTree = new QTreeWidget(LeftPanel);
+    CommandsTree->setObjectName(QStringLiteral("CommandsTree"));
+    CommandsTree->setHeaderHidden(true);
+    CommandsTree->setIndentation(15);
+    CommandsTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    leftLayout->addWidget(CommandsTree);
+
+    PageControl = new QTabWidget(Splitter);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setMinimumWidth(24);
+    Splitter->addWidget(LeftPanel);
+    Splitter->addWidget(PageControl);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({ 182, 835 - 182 });
+
+    QHBoxLayout* toolBar = nullptr;
+    Results = MakePage(PageControl, QStringLiteral("Results"), QStringLiteral("Output"), toolBar);
+    CopyResults = MakeButton(Results, toolBar, QStringLiteral("CopyResults"), QStringLiteral("Copy"));
+    Memo = MakeTextView(Results, QStringLiteral("Memo"));
+    FinishPage(Results, toolBar, Memo);
+
+    MethodCode = MakePage(PageControl, QStringLiteral("MethodCode"), QStringLiteral("Method source code"), toolBar);
+    CopyMethodSourceCode
+        = MakeButton(MethodCode, toolBar, QStringLiteral("CopyMethodSourceCode"), QStringLiteral("Copy"));
+    MethodSource = new TSourceViewer(3, MethodCode);
+    MethodSource->setObjectName(QStringLiteral("MethodSource"));
+    MethodSource->setFont(FixedFont(QStringLiteral("Consolas")));
+    FinishPage(MethodCode, toolBar, MethodSource);
+
+    Code = MakePage(PageControl, QStringLiteral("Code"), QStringLiteral("Full source code"), toolBar);
+    CopyFullSourceCode = MakeButton(Code, toolBar, QStringLiteral("CopyFullSourceCode"), QStringLiteral("Copy"));
+    FullSource = new TSourceViewer(5, Code);
+    FullSource->setObjectName(QStringLiteral("FullSource"));
+    FullSource->setFont(FixedFont(QStringLiteral("Consolas")));
+    FinishPage(Code, toolBar, FullSource);
+
+    Log = MakePage(PageControl, QStringLiteral("Log"), QStringLiteral("Transmission log"), toolBar);
+    CopyTransmissionLog = MakeButton(Log, toolBar, QStringLiteral("CopyTransmissionLog"), QStringLiteral("Copy"));
+    ShowLog = MakeButton(Log, toolBar, QStringLiteral("ShowLog"), QStringLiteral("Show..."));
+    RefreshLog = MakeButton(Log, toolBar, QStringLiteral("RefreshLog"), QStringLiteral("Refresh"));
+    ClearTransmissionLog = MakeButton(Log, toolBar, QStringLiteral("ClearTransmissionLog"), QStringLiteral("Clear"));
+    TransmissionLog = MakeTextView(Log, QStringLiteral("TransmissionLog"));
+    FinishPage(Log, toolBar, TransmissionLog);
+
+    auto* layout = new QVBoxLayout(client);
+    layout->addLayout(settings);
+    layout->addWidget(Panel, 1);
+
+    resize(835, 460);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TZelkFiscalPrinterLibTest::ConnectEvents()
+{
+    using App::ExceptionGuard::Run;
+    const auto update = [this] { Run([this] { UpdatePrinterDriver(); }); };
+    connect(PrinterDriver, &QComboBox::currentIndexChanged, this, update);
+    connect(PortConfigString, &QComboBox::editTextChanged, this, update);
+    connect(LogTransmission, &QCheckBox::toggled, this, update);
+    connect(LogFolderName, &TPathEditFrame::OnPathChange, this, update);
+    connect(UseSUBInRefresh, &QCheckBox::toggled, this, update);
+    connect(CommandsTree, &QTreeWidget::itemPressed, this,
+        [this](QTreeWidgetItem* item) { Run([this, item] { CommandsTreeMouseDown(item); }); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { Run([this] { RefreshLogClick(); }); });
+    const auto click = [this](QPushButton* button, void (TZelkFiscalPrinterLibTest::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+    };
+    click(CopyResults, &TZelkFiscalPrinterLibTest::CopyResultsClick);
+    click(CopyMethodSourceCode, &TZelkFiscalPrinterLibTest::CopyMethodSourceCodeClick);
+    click(CopyFullSourceCode, &TZelkFiscalPrinterLibTest::CopyFullSourceCodeClick);
+    click(CopyTransmissionLog, &TZelkFiscalPrinterLibTest::CopyTransmissionLogClick);
+    click(ShowLog, &TZelkFiscalPrinterLibTest::ShowLogClick);
+    click(RefreshLog, &TZelkFiscalPrinterLibTest::RefreshLogClick);
+    click(ClearTransmissionLog, &TZelkFiscalPrinterLibTest::ClearTransmissionLogClick);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TZelkFiscalPrinterLibTest::RegisterCommands()
+{
+    // Each group of demonstration commands registers its methods here.
+}
+
+void TZelkFiscalPrinterLibTest::PrepareCommandsTree()
+{
+    CommandsTree->clear();
+    QHash<const TCommand*, QTreeWidgetItem*> nodes;
+    for (int index = 0; index < FCommands.Count(); ++index) {
+        TCommand* command = FCommands.Items(index);
+        QTreeWidgetItem* parent = command->Parent ? nodes.value(command->Parent) : nullptr;
+        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(CommandsTree);
+        node->setText(0, command->Caption);
+        node->setData(0, CommandRole, index);
+        node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+        nodes.insert(command, node);
+    }
+}
+
+void TZelkFiscalPrinterLibTest::CommandsTreeMouseDown(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    bool ok = false;
+    const int index = item->data(0, CommandRole).toInt(&ok);
+    if (!ok || index < 0 || index >= FCommands.Count())
+        return;
+    const TCommand* command = FCommands.Items(index);
+    CommandsTree->setCurrentItem(item);
+    Memo->clear();
+    MethodSource->clear();
+    if (command->IsGroup())
+        return;
+
+    QStringList source;
+    LoadSourceCode(source);
+    MethodSource->setPlainText(Demo::SourceCode::GetMethod(source, ClassName, command->Method).join(QLatin1Char('\n')));
+    repaint();
+    FormToPrinterDriver();
+    FP.SetActive(true);
+    struct TCloser
+    {
+        TZelkFiscalPrinter& Control;
+        ~TCloser() { Control.SetActive(false); }
+    } closer { FP };
+    Call(command->Method);
+}
+
+void TZelkFiscalPrinterLibTest::Call(const QString& methodName)
+{
+    const TCommandMethod method = FCommandRegistry.Find(methodName);
+    if (!method)
+        return;
+    ClearTransmissionLogClick();
+    method();
+    RefreshLogClick();
+}
+
+void TZelkFiscalPrinterLibTest::ShowTestResult(bool success, const QString& context, bool raiseError)
+{
+    QString text;
+    if (success) {
+        text = context + QStringLiteral(": OK");
+    } else {
+        // "occured" is the text the test reports and their readers know.
+        text = context + QStringLiteral(": ErrorMessage occured");
+        if (FP.LastError() != 0)
+            text += QStringLiteral("\r\n   LastError: ") + FP.LastErrorMessage();
+        if (FP.LastNativeError() != 0)
+            text += QStringLiteral("\r\n   LastNativeError: ") + FP.LastNativeErrorMessage();
+    }
+    AddOutput(text);
+    PumpTestOutput();
+    if (OnTestResult)
+        OnTestResult(context, success, success ? QString() : text);
+    if (!success && raiseError)
+        throw Exception(text);
+}
+
+void TZelkFiscalPrinterLibTest::AddOutput(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Memo->appendPlainText(shown);
+}
+
+void TZelkFiscalPrinterLibTest::PumpTestOutput()
+{
+    if (FTestsRunning)
+        QCoreApplication::processEvents();
+    else
+        Memo->repaint();
+}
+
+TCurrency TZelkFiscalPrinterLibTest::CashRound(double cash)
+{
+    const double biased = cash > 0 ? cash + 0.00000001 : cash - 0.00000001;
+    return TCurrency::FromUnits(qint64(std::nearbyint(biased * 100.0)) * 100);
+}
+
+void TZelkFiscalPrinterLibTest::LoadSourceCode(QStringList& lines) const
+{
+    Demo::SourceCode::LoadSourceCode(lines);
+}
+
+bool TZelkFiscalPrinterLibTest::RunTestsFromCommandLine()
+{
+    // The unattended test run started from the command line comes with the
+    // test runner.
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and the connection settings
+
+void TZelkFiscalPrinterLibTest::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    // Queued: an offscreen or unmanaged window may never be activated.
+    QTimer::singleShot(0, this, [this] { App::ExceptionGuard::Run([this] { FormActivate(); }); });
+}
+
+void TZelkFiscalPrinterLibTest::FormActivate()
+{
+    if (FActivated)
+        return;
+    FActivated = true;
+    FormToPrinterDriver();
+    repaint();
+    if (RunTestsFromCommandLine())
+        return;
+    try {
+        FP.SetPortConfigString(FP.PortConfigString());
+        FP.SetActive(true);
+        if (!FP.Active())
+            PortConfigString->setEditText(QString());
+        FP.DisplayTextEx(zfpdinExternal, QString(), 2, false);
+        FP.DisplayTextEx(zfpdinExternal, Demo::Utils::StrToStrLen(FP.PrinterDriver(), 30, Common::Conversions::taLeftJustify), 1, true);
+        FP.SetActive(false);
+        FP.ClearTransmissionLog();
+    } catch (...) {
+        // The probe only tells whether the port answers.
+        PortConfigString->setEditText(QString());
+    }
+}
+
+void TZelkFiscalPrinterLibTest::closeEvent(QCloseEvent* event)
+{
+    FP.SetActive(false);
+    SaveSettings();
+    event->accept();
+}
+
+void TZelkFiscalPrinterLibTest::UpdatePrinterDriver()
+{
+    if (FFormToControlBlocked)
+        return;
+    FP.SetActive(false);
+    FormToPrinterDriver();
+}
+
+void TZelkFiscalPrinterLibTest::FormToPrinterDriver()
+{
+    FP.SetPrinterDriver(PrinterDriver->currentText());
+    FP.SetPortConfigString(PortConfigString->currentText());
+    FP.SetLogTransmission(LogTransmission->isChecked());
+    FP.SetUseSUBInRefresh(UseSUBInRefresh->isChecked());
+    const QString folder = LogFolderName->Path();
+    if (!folder.isEmpty() && (QDir(folder).exists() || QDir().mkpath(folder)))
+        FP.SetLogFolderName(folder);
+}
+
+void TZelkFiscalPrinterLibTest::PrinterDriverToForm()
+{
+    FFormToControlBlocked = true;
+    PrinterDriver->setCurrentIndex(PrinterDriver->findText(FP.PrinterDriver(), Qt::MatchFixedString));
+    PortConfigString->setEditText(FP.PortConfigString());
+    LogTransmission->setChecked(FP.LogTransmission());
+    UseSUBInRefresh->setChecked(FP.UseSUBInRefresh());
+    LogFolderName->SetPath(FP.LogFolderName());
+    FFormToControlBlocked = false;
+}
+
+void TZelkFiscalPrinterLibTest::PortConfigStringDropDown()
+{
+    QString text = PortConfigString->currentText();
+    if (!EditPortConfigString(text, FSettings, this))
+        return;
+    PortConfigString->clear();
+    PortConfigString->addItem(text);
+    PortConfigString->setCurrentIndex(0);
+    PortConfigString->setEditText(text);
+}
+
+// ---------------------------------------------------------------------------
+// The tabs
+
+void TZelkFiscalPrinterLibTest::CopyResultsClick()
+{
+    SetClipboard(Memo->toPlainText());
+}
+
+void TZelkFiscalPrinterLibTest::CopyMethodSourceCodeClick()
+{
+    SetClipboard(MethodSource->toPlainText());
+}
+
+void TZelkFiscalPrinterLibTest::CopyFullSourceCodeClick()
+{
+    SetClipboard(FullSource->toPlainText());
+}
+
+void TZelkFiscalPrinterLibTest::CopyTransmissionLogClick()
+{
+    SetClipboard(TransmissionLog->toPlainText());
+}
+
+void TZelkFiscalPrinterLibTest::ShowLogClick()
+{
+    FP.ShowTransmissionLog();
+}
+
+void TZelkFiscalPrinterLibTest::ClearTransmissionLogClick()
+{
+    FP.ClearTransmissionLog();
+    RefreshLogClick();
+}
+
+void TZelkFiscalPrinterLibTest::RefreshLogClick()
+{
+    if (!FP.LogTransmission() || PageControl->currentWidget() != Log)
+        return;
+    const QString fileName = FP.TransmissionLogFileName();
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        TransmissionLog->clear();
+        return;
+    }
+    // A log of a long session can be huge: only its end is shown.
+    QString notice;
+    QByteArray bytes;
+    const qint64 size = file.size();
+    if (size > MaxShownLogBytes && file.seek(size - MaxShownLogBytes)) {
+        bytes = file.read(MaxShownLogBytes);
+        bytes.remove(0, bytes.indexOf('\n') + 1);
+        notice = QStringLiteral("[Only the last 4 MiB of the log are shown; the whole log (%1 bytes) is %2]\n")
+                     .arg(size)
+                     .arg(fileName);
+    } else {
+        bytes = file.readAll();
+    }
+    QString text = Common::Windows1250::Decode(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    TransmissionLog->setPlainText(notice + text);
+}
+
+void TZelkFiscalPrinterLibTest::FPDeviceStatusUpdate(const IZelkFPDeviceStatus& status)
+{
+    AddOutput(QStringLiteral("SUB Status Flags at %1: %2")
+                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")),
+                      status.FlagsAsString()));
+}
+
+// ---------------------------------------------------------------------------
+// Styles and settings
+
+void TZelkFiscalPrinterLibTest::DoStyleChanged()
+{
+    Demo::Styles::ApplyStyleToSynEdit(MethodSource, MethodSource->Highlighter());
+    Demo::Styles::ApplyStyleToSynEdit(FullSource, FullSource->Highlighter());
+}
+
+void TZelkFiscalPrinterLibTest::StyleNameSave()
+{
+    FSettings.WriteString(Section, QStringLiteral("VCLStyleName"), Styles::SystemMenu::ActiveStyleName());
+}
+
+void TZelkFiscalPrinterLibTest::StyleNameRestore()
+{
+    StyleNameRestore(FSettings.ReadString(Section, QStringLiteral("VCLStyleName"), QString()));
+}
+
+void TZelkFiscalPrinterLibTest::StyleNameRestore(const QString& name)
+{
+    if (!name.isEmpty() && Styles::SystemMenu::StyleNames().contains(name, Qt::CaseInsensitive))
+        Styles::SystemMenu::ApplyStyle(name);
+}
+
+void TZelkFiscalPrinterLibTest::SaySettingsFailure(const QString& message)
+{
+    TDialog::ShowWarning(QStringLiteral("ZelkFiscalPrinterLibDemo"), message);
+}
+
+void TZelkFiscalPrinterLibTest::SaveSettings()
+{
+    const QRect placement = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    FSettings.Update([&](TIniFile& ini) {
+        ini.WriteInteger(Section, QStringLiteral("Left"), placement.x());
+        ini.WriteInteger(Section, QStringLiteral("Top"), placement.y());
+        ini.WriteInteger(Section, QStringLiteral("Width"), placement.width());
+        ini.WriteInteger(Section, QStringLiteral("Height"), placement.height());
+        ini.WriteInteger(Section, QStringLiteral("WindowState"), state);
+        ini.WriteString(Section, QStringLiteral("LogFolderName.Text"), LogFolderName->Path());
+        ini.WriteString(
+            Section, QStringLiteral("LogTransmission.Checked"), TDemoSettings::BoolText(LogTransmission->isChecked()));
+        ini.WriteString(
+            Section, QStringLiteral("UseSUBInRefresh.Checked"), TDemoSettings::BoolText(UseSUBInRefresh->isChecked()));
+        ini.WriteString(Section, QStringLiteral("PortConfigString.Text"), PortConfigString->currentText());
+        ini.WriteInteger(Section, QStringLiteral("PrinterDriver.ItemIndex"), PrinterDriver->currentIndex());
+        ini.WriteInteger(Section, QStringLiteral("LeftPanel.Width"), LeftPanel->width());
+        ini.WriteString(Section, QStringLiteral("PageControl.ActivePage"), PageControl->currentWidget()->objectName());
+        ini.WriteString(Section, QStringLiteral("VCLStyleName"), Styles::SystemMenu::ActiveStyleName());
+    });
+}
+
+void TZelkFiscalPrinterLibTest::RestoreSettings()
+{
+    const TIniFile ini = FSettings.Read();
+    const auto text = [&ini](const char* key, const QString& current) {
+        return ini.ReadString(Section, QLatin1String(key), current);
+    };
+    const auto number = [&text](const char* key, int current) {
+        bool ok = false;
+        const int value = text(key, QString()).toInt(&ok);
+        return ok ? value : current;
+    };
+    const auto checked
+        = [&text](const char* key, bool current) { return TDemoSettings::BoolValue(text(key, QString()), current); };
+    const int width = number("Width", 0);
+    const int height = number("Height", 0);
+    if (width > 0 && height > 0)
+        setGeometry(number("Left", x()), number("Top", y()), width, height);
+    const int state = number("WindowState", 0);
+    setWindowState(state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+
+    LogFolderName->SetPath(text("LogFolderName.Text", LogFolderName->Path()));
+    LogTransmission->setChecked(checked("LogTransmission.Checked", LogTransmission->isChecked()));
+    UseSUBInRefresh->setChecked(checked("UseSUBInRefresh.Checked", UseSUBInRefresh->isChecked()));
+    PortConfigString->setEditText(text("PortConfigString.Text", PortConfigString->currentText()));
+    const int driver = number("PrinterDriver.ItemIndex", PrinterDriver->currentIndex());
+    if (driver >= -1 && driver < PrinterDriver->count())
+        PrinterDriver->setCurrentIndex(driver);
+    const int leftWidth = number("LeftPanel.Width", 0);
+    if (leftWidth > 0) {
+        const QList<int> sizes = Splitter->sizes();
+        Splitter->setSizes({ leftWidth, std::max(sizes.value(0) + sizes.value(1) - leftWidth, 24) });
+    }
+    const QString activePage = text("PageControl.ActivePage", QString());
+    for (int index = 0; index < PageControl->count(); ++index)
+        if (!activePage.isEmpty() && PageControl->widget(index)->objectName() == activePage)
+            PageControl->setCurrentIndex(index);
+    StyleNameRestore(ini.ReadString(Section, QStringLiteral("VCLStyleName"), QString()));
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Control.Types.h"
+#include "Control.ZelkFiscalPrinter.h"
+#include "Demo.CommandRegistry.h"
+#include "Demo.Commands.h"
+#include "Demo.Settings.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TPathEditFrame;
+class TSourceViewer;
+class TVclStylesSystemMenu;
+
+// Called once for every reported step: its context, whether it passed, and
+// the whole failure text (empty on success).
+using TTestResultNotify = std::function<void(const QString& Context, bool Success, const QString& ErrorMessage)>;
+// A one-value setter of the control.
+using TIntegerSetter = std::function<bool(int value)>;
+
+// The demonstration program's main window: the connection settings handed
+// to the control before every command, the tree of demonstration commands,
+// their output and source, and the control's transmission log.
+//
+// A command is a window operation registered by name; clicking it in the
+// tree opens the connection, runs it through Call and closes the connection.
+// Commands block the window while they run.
+class TZelkFiscalPrinterLibTest : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr const char* SettingsSection = "ZelkFiscalPrinterLibTest";
+    static const QString DefaultPortConfigString;
+    static const QStringList PrinterDrivers;
+
+    // Settings from the given file (the per-user file by default).
+    explicit TZelkFiscalPrinterLibTest(const QString& settingsFile = TDemoSettings::DefaultFileName());
+    ~TZelkFiscalPrinterLibTest() override;
+
+    // The commands, by name ignoring case; unknown names run nothing. Call
+    // clears the control's log first and shows it afterwards (not after an
+    // exception, which goes on to the caller).
+    TCommandRegistry& CommandRegistry() { return FCommandRegistry; }
+    void Call(const QString& methodName);
+
+    // Reports one step as one output entry and through OnTestResult; a
+    // failure with raiseError then raises with the failure text.
+    void ShowTestResult(bool success, const QString& context, bool raiseError = false);
+    TTestResultNotify OnTestResult;
+
+    QString KID;
+    // Whole cents, a hair away from zero first so that halves round up.
+    static TCurrency CashRound(double cash);
+
+    void LoadSourceCode(QStringList& lines) const;
+    void PrinterDriverToForm();
+    void FormToPrinterDriver();
+
+    // Events of the window.
+    void FormActivate();
+    void UpdatePrinterDriver();
+    void PortConfigStringDropDown();
+    void CommandsTreeMouseDown(QTreeWidgetItem* item);
+    void CopyResultsClick();
+    void CopyMethodSourceCodeClick();
+    void CopyFullSourceCodeClick();
+    void CopyTransmissionLogClick();
+    void ShowLogClick();
+    void RefreshLogClick();
+    void ClearTransmissionLogClick();
+    void FPDeviceStatusUpdate(const IZelkFPDeviceStatus& status);
+    void StyleNameSave();
+    void StyleNameRestore();
+    // Applies the style of that name (letter case ignored) when there is one.
+    void StyleNameRestore(const QString& name);
+    void DoStyleChanged();
+
+    // The output box is brought up to date after each entry; a test run
+    // (a later addition) lets the window process its messages there.
+    void PumpTestOutput();
+    // Adds one entry to the output box; CR LF inside gives several lines.
+    void AddOutput(const QString& text);
+
+    void SaveSettings();
+    void RestoreSettings();
+    TDemoSettings& Settings() { return FSettings; }
+    const TCommands& Commands() const { return FCommands; }
+    bool Activated() const { return FActivated; }
+
+    // The largest part of the log file the log tab loads.
+    static constexpr qint64 MaxShownLogBytes = qint64(4) * 1024 * 1024;
+
+    TZelkFiscalPrinter FP;
+
+    QLabel* PrinterDriverLabel;
+    QComboBox* PrinterDriver;
+    QLabel* PortNameLabel;
+    QComboBox* PortConfigString;
+    QCheckBox* LogTransmission;
+    TPathEditFrame* LogFolderName;
+    QCheckBox* UseSUBInRefresh;
+    QWidget* Panel;
+    QWidget* LeftPanel;
+    QTreeWidget* CommandsTree;
+    QSplitter* Splitter;
+    QTabWidget* PageControl;
+    QWidget* Results;
+    QWidget* MethodCode;
+    QWidget* Code;
+    QWidget* Log;
+    QPushButton* CopyResults;
+    QPushButton* CopyMethodSourceCode;
+    QPushButton* CopyFullSourceCode;
+    QPushButton* CopyTransmissionLog;
+    QPushButton* ShowLog;
+    QPushButton* RefreshLog;
+    QPushButton* ClearTransmissionLog;
+    QPlainTextEdit* Memo;
+    TSourceViewer* MethodSource;
+    TSourceViewer* FullSource;
+    QPlainTextEdit* TransmissionLog;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectEvents();
+    void PrepareCommandsTree();
+    void RegisterCommands();
+    void SaySettingsFailure(const QString& message);
+    // Not yet: the command-line test run; true when one took place.
+    bool RunTestsFromCommandLine();
+
+    TDemoSettings FSettings;
+    TCommands FCommands;
+    TCommandRegistry FCommandRegistry;
+    TVclStylesSystemMenu* FStyleMenu = nullptr;
+    bool FActivated = false;
+    bool FShown = false;
+    bool FFormToControlBlocked = false;
+    bool FTestsRunning = false;
+};

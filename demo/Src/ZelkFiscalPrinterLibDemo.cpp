@@ -1,0 +1,53 @@
+#include "App.ExceptionGuard.h"
+#include "Common.Dialogs.h"
+#include "Communication.Hosting.h"
+#include "Demo.MainWindow.h"
+#include "Styles.SystemMenu.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+// Every error that reaches a slot or the event loop is shown in the
+// program's error box.
+void ShowError(std::exception_ptr error)
+{
+    TDialog::ShowError(QStringLiteral("ZelkFiscalPrinterLibDemo"), App::ExceptionGuard::Describe(error).Message);
+}
+
+// The safety net: an exception that reached the event loop is shown, not
+// thrown through Qt.
+class TDemoApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            App::ExceptionGuard::HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TDemoApplication application(argc, argv);
+    App::ExceptionGuard::InstallHandler(ShowError);
+    QCoreApplication::setApplicationName(QLatin1String(TDemoSettings::ProgramName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    Communication::Hosting::SetVersionText(QCoreApplication::applicationVersion());
+    Communication::Hosting::SetShowLogProc(
+        [](const QString& fileName) { QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); });
+    Styles::SystemMenu::ApplyStyle(QStringLiteral("Windows"));
+    TZelkFiscalPrinterLibTest window;
+    window.show();
+    return application.exec();
+}

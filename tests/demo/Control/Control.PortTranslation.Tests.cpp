@@ -1,0 +1,90 @@
+#include "Common.Exception.h"
+#include "Communication.Config.Utils.h"
+#include "Control.PortTranslation.h"
+
+#include <gtest/gtest.h>
+
+using namespace Communication::Config::Utils;
+using Control::PortTranslation::Translate;
+
+// What the core reads back from the translated string.
+TEST(PortTranslation, SerialKeysReachTheCoreAsWritten)
+{
+    const auto connection = Translate(QStringLiteral("PortName=/dev/ttyUSB0;DataBits=7;Speed=19200;Parity=Even;"
+                                                     "StopBits=2;FlowControl=H;ReadTimeout=5000;WriteTimeout=500;"
+                                                     "UseReadBuffer=1"));
+    ASSERT_TRUE(connection.Usable);
+    const QString& core = connection.ConfigString;
+    EXPECT_TRUE(IsSerialConnection(core));
+    EXPECT_EQ(GetPortName(core), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(GetDataBits(core), 7);
+    EXPECT_EQ(GetBaudRate(core), 19200);
+    EXPECT_EQ(GetParity(core), TParity::Even);
+    EXPECT_EQ(GetStopBits(core), TStopBits::Two);
+    EXPECT_EQ(GetFlowControl(core), TFlowControl::Hardware);
+    EXPECT_EQ(GetReadTimeout(core), 5000);
+    EXPECT_EQ(GetWriteTimeout(core), 500);
+    EXPECT_FALSE(core.contains(QLatin1String("UseReadBuffer")));
+    EXPECT_EQ(connection.Timeout, 5000);
+}
+
+TEST(PortTranslation, SerialDefaultsAreTheEditorsOnes)
+{
+    const auto connection = Translate(QStringLiteral("PortName=COM1"));
+    ASSERT_TRUE(connection.Usable);
+    EXPECT_EQ(GetBaudRate(connection.ConfigString), 9600);
+    EXPECT_EQ(GetDataBits(connection.ConfigString), 8);
+    EXPECT_EQ(GetWriteTimeout(connection.ConfigString), 50);
+    EXPECT_EQ(connection.Timeout, 40000);
+}
+
+// The core would find "Timeout=" inside "ConnectionTimeout=" and miss a
+// "Timeout" key altogether; it reads "TCPIPTimeout".
+TEST(PortTranslation, TcpTimeoutBecomesTheCoresOwnKey)
+{
+    const auto connection
+        = Translate(QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=6001;ConnectionTimeout=20000;Timeout=7000"));
+    ASSERT_TRUE(connection.Usable);
+    const QString& core = connection.ConfigString;
+    EXPECT_FALSE(IsSerialConnection(core));
+    EXPECT_EQ(GetHost(core), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(GetPort(core), 6001);
+    EXPECT_EQ(GetConnectionTimeout(core), 20000);
+    EXPECT_EQ(GetTCPIPTimeout(core), 7000);
+    EXPECT_FALSE(IsListenMode(core));
+    EXPECT_EQ(connection.Timeout, 7000);
+}
+
+struct TRefusalCase
+{
+    const char* Name;
+    const char* Config;
+    const char* Reason; // a part of the refusal
+};
+
+class PortTranslationRefusal : public ::testing::TestWithParam<TRefusalCase>
+{
+};
+
+TEST_P(PortTranslationRefusal, OpensNothing)
+{
+    const auto connection = Translate(QString::fromUtf8(GetParam().Config));
+    EXPECT_FALSE(connection.Usable);
+    EXPECT_TRUE(connection.ConfigString.isEmpty());
+    EXPECT_TRUE(connection.Refusal.contains(QString::fromUtf8(GetParam().Reason))) << connection.Refusal.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortTranslationRefusal,
+    ::testing::Values(TRefusalCase { "Hub", "PortName=ZelkCommHub;HubChannelID=1", "Linux" },
+        TRefusalCase { "HubLowerCase", "PortName=zelkcommhub", "Linux" },
+        TRefusalCase { "NoHost", "PortName=TCP/IP;Port=5002", "no host" },
+        TRefusalCase { "HostWithEqualsSign", "PortName=TCP/IP;Host=Port=1", "Port=1" },
+        TRefusalCase { "PortNameWithEqualsSign", "PortName=a=b", "a=b" }),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PortTranslation, ANumberThatIsNoneRaises)
+{
+    for (const char* config : { "PortName=COM1;ReadTimeout=5s", "PortName=TCP/IP;Host=h;Port=x",
+             "PortName=TCP/IP;Host=h;Timeout=1e3", "PortName=COM1;Speed=fast" })
+        EXPECT_THROW(Translate(QString::fromUtf8(config)), EConvertError) << config;
+}

@@ -1,0 +1,320 @@
+#include "Common.Windows1250.h"
+#include "Control.ScriptedDevice.h"
+#include "Control.ZelkFiscalPrinter.h"
+#include "Device.Session.h"
+#include "PrinterEmulatorFixture.h"
+#include "Protocol.FrameCodec.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+// Opens the modelled path to tests, which call it with arguments of their
+// own (a secret, say).
+class TTestableControl : public TZelkFiscalPrinter
+{
+public:
+    using TZelkFiscalPrinter::Invoke;
+
+    TScriptedZelkDevice& Script() { return static_cast<TScriptedZelkDevice&>(Device()); }
+};
+
+QString TcpString(quint16 port, const QString& host = QStringLiteral("127.0.0.1"))
+{
+    return QStringLiteral("PortName=TCP/IP;Host=%1;Port=%2;ConnectionTimeout=1000;Timeout=1000").arg(host).arg(port);
+}
+
+class ZelkControlTest : public PrinterEmulatorTest
+{
+protected:
+    void SetUp() override
+    {
+        PrinterEmulatorTest::SetUp();
+        TDeviceSessionTimings timings;
+        timings.OpenWaitMs = 500;
+        FP.Session().SetTimings(timings);
+    }
+
+    void OpenTcp()
+    {
+        FP.SetPortConfigString(TcpString(Printer.Listen()));
+        FP.SetActive(true);
+        ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
+    }
+
+    void OpenPty()
+    {
+        FP.SetPortConfigString(
+            QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
+        FP.SetActive(true);
+        ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
+    }
+
+    TTestableControl FP;
+};
+
+} // namespace
+
+TEST_F(ZelkControlTest, ActiveReadsTrueWhileConnectedAndTakesTheTimeoutFromTheString)
+{
+    OpenTcp();
+    EXPECT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    EXPECT_EQ(FP.LastError(), 0);
+    EXPECT_EQ(FP.Timeout(), 1000);
+    FP.SetActive(false);
+    EXPECT_FALSE(FP.Active());
+}
+
+struct TOpenFailureCase
+{
+    const char* Name;
+    QString Config;
+    const char* Message; // a part of LastErrorMessage
+};
+
+TEST_F(ZelkControlTest, AnOpeningThatFailsReadsFalseWithLastError2)
+{
+    const TOpenFailureCase cases[] = {
+        { "nothing listening", TcpString(EmulatorConfig::FreeTcpPort()), "" },
+        { "hub", QStringLiteral("PortName=ZelkCommHub;HubChannelID=1"), "not available on Linux" },
+        { "empty host", QStringLiteral("PortName=TCP/IP;Host=;Port=5002"), "no host" },
+        { "COM port", QStringLiteral("PortName=COM1;ReadTimeout=100"), "" },
+    };
+    for (const TOpenFailureCase& c : cases) {
+        FP.SetPortConfigString(c.Config);
+        FP.SetActive(true);
+        EXPECT_FALSE(FP.Active()) << c.Name;
+        EXPECT_EQ(FP.LastError(), 2) << c.Name;
+        EXPECT_TRUE(FP.LastErrorMessage().contains(QLatin1String(c.Message))) << c.Name;
+        EXPECT_FALSE(FP.LastErrorMessage().isEmpty()) << c.Name;
+    }
+}
+
+TEST_F(ZelkControlTest, ANonNumericTimeoutOrPortRaises)
+{
+    FP.SetPortConfigString(QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=x"));
+    EXPECT_THROW(FP.SetActive(true), EConvertError);
+    FP.SetPortConfigString(QStringLiteral("PortName=COM1;ReadTimeout=soon"));
+    EXPECT_THROW(FP.SetActive(true), EConvertError);
+    EXPECT_FALSE(FP.Active());
+}
+
+TEST_F(ZelkControlTest, ReopensAfterTheLinkDropped)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    Printer.DropConnections();
+    QElapsedTimer timer;
+    timer.start();
+    while (FP.Active() && timer.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(FP.Active());
+    FP.SetActive(true);
+    EXPECT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
+    EXPECT_TRUE(Printer.WaitForPeers(2, 2000));
+}
+
+TEST_F(ZelkControlTest, PacketAddsCheckDigitsAndFrameAsAsked)
+{
+    const QByteArray data = QByteArrayLiteral("#v");
+    const QByteArray check = Protocol::FrameCodec::CheckHex(data);
+    struct
+    {
+        bool AddCRC;
+        bool AddFrame;
+        QByteArray Expected;
+    } const cases[] = {
+        { false, false, data },
+        { true, false, data + check },
+        { false, true, "\x1bP" + data + "\x1b\\" },
+        { true, true, Protocol::FrameCodec::EncodeFrame(data) },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FP.Packet(QStringLiteral("#v"), c.AddCRC, c.AddFrame), c.Expected) << c.AddCRC << c.AddFrame;
+        EXPECT_EQ(FP.LastError(), 0);
+    }
+    // Windows-1250 bytes, also for the check digits.
+    const QByteArray polish = Common::Windows1250::Encode(QStringLiteral("1$lłódź€"));
+    EXPECT_EQ(FP.Packet(QStringLiteral("1$lłódź€"), true, false), polish + Protocol::FrameCodec::CheckHex(polish));
+}
+
+TEST_F(ZelkControlTest, PacketRefusesTheFrameEndAndCharactersWindows1250Lacks)
+{
+    for (const QString& data : { QStringLiteral("a\x1b\\b"), QStringLiteral("Ж"), QStringLiteral("😀") }) {
+        EXPECT_TRUE(FP.Packet(data, false, false).isEmpty()) << data.toStdString();
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_FALSE(FP.LastErrorMessage().isEmpty());
+    }
+    FP.Packet(QStringLiteral("ok"), false, false);
+    EXPECT_EQ(FP.LastError(), 0);
+    EXPECT_TRUE(FP.LastErrorMessage().isEmpty());
+}
+
+TEST_F(ZelkControlTest, SendAndReadExchangeExactBytesOnASerialLink)
+{
+    OpenPty();
+    Printer.Reply(TEmulatorReply::Frame("#v1.00"));
+    const QByteArray packet = FP.Packet(QStringLiteral("#v"), false, true);
+    ASSERT_TRUE(FP.Send(packet));
+    QByteArray answer;
+    ASSERT_TRUE(FP.Read(answer, 1024, '\\')) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(answer, Protocol::FrameCodec::EncodeFrame("#v1.00"));
+    EXPECT_EQ(Printer.Received(), packet);
+}
+
+TEST_F(ZelkControlTest, ReadTakesExactlyLengthWithoutATerminator)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    Printer.Send("AB\\CDEFGH");
+    QByteArray answer;
+    EXPECT_TRUE(FP.Read(answer, 5, 0));
+    EXPECT_EQ(answer, "AB\\CD");
+    EXPECT_TRUE(FP.Read(answer, 3, 256));
+    EXPECT_EQ(answer, "EFG");
+    EXPECT_TRUE(FP.Read(answer, 100, 'H'));
+    EXPECT_EQ(answer, "H");
+}
+
+TEST_F(ZelkControlTest, ReadCapsTheLength)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    Printer.Send(QByteArray(TZelkFiscalPrinter::MaxReadLength + 100, 'x'));
+    QByteArray answer;
+    EXPECT_TRUE(FP.Read(answer, 1000000, 0));
+    EXPECT_EQ(answer.size(), TZelkFiscalPrinter::MaxReadLength);
+}
+
+TEST_F(ZelkControlTest, SilenceEndsAReadWithLastError3)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    FP.SetTimeout(200);
+    Printer.Send("AB");
+    QByteArray answer;
+    EXPECT_FALSE(FP.Read(answer, 4, '\\'));
+    EXPECT_EQ(FP.LastError(), 3);
+    EXPECT_EQ(answer, "AB");
+    EXPECT_FALSE(FP.Read(answer, 1, 0));
+    EXPECT_EQ(FP.LastError(), 3);
+}
+
+TEST_F(ZelkControlTest, ResetPortDropsWhatWasWaiting)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    Printer.Send("stale");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(FP.ResetPort());
+    FP.SetTimeout(200);
+    QByteArray answer;
+    EXPECT_FALSE(FP.Read(answer, 1, 0));
+    EXPECT_TRUE(answer.isEmpty());
+}
+
+TEST_F(ZelkControlTest, MembersThatAskTheDeviceNeedALink)
+{
+    QByteArray answer;
+    EXPECT_FALSE(FP.DisplayTextEx(zfpdinExternal, QStringLiteral("x"), 1, false));
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_FALSE(FP.ResetPort());
+    EXPECT_FALSE(FP.Send("x"));
+    EXPECT_FALSE(FP.Read(answer, 1, 0));
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_TRUE(FP.Script().Journal().isEmpty());
+}
+
+TEST_F(ZelkControlTest, ScriptedOutcomesSetTheErrorPropertiesAndSuccessClearsThem)
+{
+    OpenTcp();
+    FP.Script().Queue(QStringLiteral("displaytextex"), TScriptedZelkDevice::Refusal(1504, QStringLiteral("Brak")));
+    FP.Script().Queue(QStringLiteral("DisplayTextEx"), TScriptedZelkDevice::Failure(3));
+    FP.Script().Queue(QStringLiteral("DisplayTextEx"), TScriptedZelkDevice::Raising(QStringLiteral("boom")));
+
+    EXPECT_FALSE(FP.DisplayTextEx(zfpdinOperator, QStringLiteral("a"), 1, false));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(FP.LastNativeError(), 1504);
+    EXPECT_EQ(FP.LastNativeErrorMessage(), QStringLiteral("Brak (1504)"));
+    EXPECT_FALSE(FP.DisplayTextEx(zfpdinOperator, QStringLiteral("a"), 1, false));
+    EXPECT_EQ(FP.LastError(), 3);
+    EXPECT_EQ(FP.LastNativeError(), 0);
+    EXPECT_THROW(FP.DisplayTextEx(zfpdinOperator, QStringLiteral("a"), 1, false), EZelkFiscalPrinter);
+
+    EXPECT_TRUE(FP.DisplayTextEx(zfpdinCustomer, QStringLiteral("b"), 2, true));
+    EXPECT_EQ(FP.LastError(), 0);
+    EXPECT_TRUE(FP.LastErrorMessage().isEmpty());
+    EXPECT_TRUE(FP.LastNativeErrorMessage().isEmpty());
+
+    const auto& journal = FP.Script().Journal();
+    ASSERT_EQ(journal.size(), 4);
+    EXPECT_FALSE(journal.at(0).Succeeded);
+    EXPECT_TRUE(journal.at(3).Succeeded);
+    EXPECT_EQ(
+        journal.at(3).Call, QStringLiteral("DisplayTextEx(DisplayIndex=2, Text=\"b\", LineNumber=2, Scroll=True)"));
+    // No wire bytes: the model answers.
+    EXPECT_TRUE(Printer.Received().isEmpty());
+}
+
+TEST_F(ZelkControlTest, StatusUpdatesOfACallAreRaisedAsEvents)
+{
+    OpenTcp();
+    TZelkOutcome outcome;
+    IZelkFPDeviceStatus status;
+    status.SetFlag(dsfPaperOut, true);
+    outcome.StatusUpdates << IZelkFPDeviceStatus() << status;
+    FP.Script().Queue(QStringLiteral("DisplayTextEx"), outcome);
+    QStringList seen;
+    FP.OnDeviceStatusUpdate = [&seen](const IZelkFPDeviceStatus& update) { seen << update.FlagsAsString(); };
+    EXPECT_TRUE(FP.DisplayTextEx(zfpdinExternal, QString(), 2, false));
+    EXPECT_EQ(seen, QStringList({ QStringLiteral("none"), QStringLiteral("PaperOut") }));
+}
+
+TEST_F(ZelkControlTest, TheLogIsWindows1250AndShowsNoSecret)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FP.SetLogFolderName(folder.path());
+    FP.SetLogTransmission(true);
+    OpenTcp();
+    ASSERT_TRUE(FP.Send(FP.Packet(QStringLiteral("1$lł"), false, true)));
+    EXPECT_TRUE(FP.DisplayTextEx(zfpdinCustomer, QStringLiteral("Wyświetlacz klienta"), 1, false));
+    TZelkCall call { QStringLiteral("WriteEReceiptConfiguration"),
+        { { QStringLiteral("ServerAddress"), QStringLiteral("srv") },
+            { QStringLiteral("Key"), QStringLiteral("tajny-klucz"), true } } };
+    EXPECT_TRUE(FP.Invoke(call));
+
+    const QString fileName = FP.TransmissionLogFileName();
+    ASSERT_TRUE(fileName.startsWith(folder.path()));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString text = Common::Windows1250::Decode(bytes);
+    EXPECT_TRUE(bytes.contains(Common::Windows1250::Encode(QStringLiteral("Wyświetlacz klienta"))));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "DisplayTextEx(DisplayIndex=2, Text=\"Wyświetlacz klienta\", LineNumber=1, Scroll=False) = True")));
+    EXPECT_TRUE(text.contains(QStringLiteral("-> <ESC>P1$l<#$B3><ESC>\\")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ServerAddress=\"srv\", Key=***")));
+    EXPECT_FALSE(text.contains(QStringLiteral("tajny")));
+    EXPECT_FALSE(FP.Script().Journal().last().Call.contains(QStringLiteral("tajny")));
+
+    EXPECT_TRUE(FP.ClearTransmissionLog());
+    file.seek(0);
+    EXPECT_FALSE(Common::Windows1250::Decode(file.readAll()).contains(QStringLiteral("DisplayTextEx")));
+}
+
+TEST_F(ZelkControlTest, NoLogWhileLoggingIsOff)
+{
+    QTemporaryDir folder;
+    FP.SetLogFolderName(folder.path());
+    EXPECT_TRUE(FP.TransmissionLogFileName().isEmpty());
+    EXPECT_FALSE(FP.ShowTransmissionLog());
+    OpenTcp();
+    FP.DisplayTextEx(zfpdinCustomer, QStringLiteral("x"), 1, false);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}

@@ -1,0 +1,443 @@
+#include "ModalAnswerer.h"
+#include "Common.IniFile.h"
+#include "Control.ScriptedDevice.h"
+#include "Demo.MainWindow.h"
+#include "Demo.SourceCode.h"
+#include "Demo.SourceView.h"
+#include "DemoTestSupport.h"
+#include "Frame.PathEdit.h"
+#include "PrinterEmulator.h"
+#include "Styles.SystemMenu.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Sources of a few commands as the window's embedded text would hold them.
+const QString FixtureSource = QStringLiteral(R"(void TZelkFiscalPrinterLibTest::Beep()
+{
+    ShowTestResult(FP.Beep(), "Beep");
+}
+
+void TZelkFiscalPrinterLibTest::ReadPrinterInfo_PrnInfo()
+{
+    ReadPrinterInfo(zfpitPrnInfo);
+}
+
+void TZelkFiscalPrinterLibTest::ReadPrinterInfo(int infoType)
+{
+    const auto report = [this](bool read) {
+        ShowTestResult(read, "ReadPrinterInfo");
+    };
+    report(true);
+})");
+
+QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& caption)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+int CountLeaves(QTreeWidgetItem* item)
+{
+    if (item->childCount() == 0)
+        return 1;
+    int count = 0;
+    for (int child = 0; child < item->childCount(); ++child)
+        count += CountLeaves(item->child(child));
+    return count;
+}
+
+class DemoMainWindowTest : public DemoSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoSettingsTest::SetUp();
+        FPreviousLoader = Demo::SourceCode::LoadHook;
+        Demo::SourceCode::LoadHook = [](QStringList& lines) { lines = FixtureSource.split(QLatin1Char('\n')); };
+    }
+
+    void TearDown() override
+    {
+        Window.reset();
+        Demo::SourceCode::LoadHook = FPreviousLoader;
+        DemoSettingsTest::TearDown();
+    }
+
+    TZelkFiscalPrinterLibTest& MakeWindow()
+    {
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>();
+        return *Window;
+    }
+
+    void ShowAndActivate()
+    {
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, 5000));
+    }
+
+    QStringList OutputLines() const { return Window->Memo->toPlainText().split(QLatin1Char('\n')); }
+
+    TScriptedZelkDevice& Script() { return static_cast<TScriptedZelkDevice&>(Window->FP.Device()); }
+
+    std::unique_ptr<TZelkFiscalPrinterLibTest> Window;
+
+private:
+    Demo::SourceCode::TSourceLoader FPreviousLoader;
+};
+
+} // namespace
+
+TEST(DemoCommand, SplitsItsDataAtTheFirstBar)
+{
+    const struct
+    {
+        const char* Data;
+        const char* Method;
+        const char* Caption;
+    } cases[] = {
+        { "Send", "Send", "Send" },
+        { "Receipt1|Simplest", "Receipt1", "Simplest" },
+        { "A|b|c", "A", "b|c" },
+        { "|Basic", "", "Basic" },
+    };
+    for (const auto& c : cases) {
+        const TCommand command(QString::fromUtf8(c.Data), nullptr);
+        EXPECT_EQ(command.Method, QString::fromUtf8(c.Method));
+        EXPECT_EQ(command.Caption, QString::fromUtf8(c.Caption));
+        EXPECT_EQ(command.IsGroup(), c.Method[0] == '\0');
+    }
+}
+
+TEST_F(DemoMainWindowTest, TheTreeHolds22GroupsAndASubGroupWith263Commands)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    QTreeWidget* tree = window.CommandsTree;
+    ASSERT_EQ(tree->topLevelItemCount(), 22);
+    int commands = 0;
+    for (int group = 0; group < tree->topLevelItemCount(); ++group)
+        commands += CountLeaves(tree->topLevelItem(group));
+    EXPECT_EQ(commands, 263);
+    EXPECT_EQ(window.Commands().Count(), 263 + 22 + 1);
+
+    QTreeWidgetItem* info = FindNode(tree, QStringLiteral("Device informations"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->childCount(), 7 + 1 + 14);
+    EXPECT_EQ(info->child(7)->text(0), QStringLiteral("ReadPrinterInfo"));
+    EXPECT_EQ(info->child(7)->childCount(), 17);
+    EXPECT_EQ(info->child(8)->text(0), QStringLiteral("ReadClock"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Basic"));
+    EXPECT_EQ(tree->topLevelItem(21)->text(0), QStringLiteral("Kosovo"));
+    EXPECT_NE(FindNode(tree, QStringLiteral("SetDefaultCodePages (options 91/92 -> Mazovia)")), nullptr);
+    for (const auto& [group, count] : { std::pair { "Receipts", 29 }, { "Extended API", 49 }, { "Kosovo", 13 } })
+        EXPECT_EQ(FindNode(tree, QLatin1String(group))->childCount(), count) << group;
+}
+
+TEST_F(DemoMainWindowTest, ClickingAGroupClearsTheOutputAndRunsNothing)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    window.AddOutput(QStringLiteral("old"));
+    window.MethodSource->setPlainText(QStringLiteral("old"));
+    window.CommandsTreeMouseDown(FindNode(window.CommandsTree, QStringLiteral("Device informations")));
+    EXPECT_TRUE(window.Memo->toPlainText().isEmpty());
+    EXPECT_TRUE(window.MethodSource->toPlainText().isEmpty());
+    EXPECT_TRUE(Script().Journal().isEmpty());
+}
+
+TEST_F(DemoMainWindowTest, ClickingACommandShowsItsSourceAndRunsIt)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    QStringList ran;
+    window.CommandRegistry().Register(QStringLiteral("Beep"), [&] {
+        ran << QStringLiteral("Beep");
+        window.ShowTestResult(true, QStringLiteral("Beep"));
+    });
+    window.CommandsTreeMouseDown(FindNode(window.CommandsTree, QStringLiteral("Beep")));
+    EXPECT_EQ(window.MethodSource->toPlainText(),
+        QStringLiteral("void TZelkFiscalPrinterLibTest::Beep()\n{\n    ShowTestResult(FP.Beep(), \"Beep\");\n}"));
+    EXPECT_EQ(ran, QStringList({ QStringLiteral("Beep") }));
+    EXPECT_EQ(window.Memo->toPlainText(), QStringLiteral("Beep: OK"));
+    EXPECT_FALSE(window.FP.Active());
+
+    // A one-line wrapper shows the operation it calls, nested routine and all.
+    window.CommandsTreeMouseDown(FindNode(window.CommandsTree, QStringLiteral("ReadPrinterInfo(zfpitPrnInfo)")));
+    const QStringList shown = window.MethodSource->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(shown.first(), QStringLiteral("void TZelkFiscalPrinterLibTest::ReadPrinterInfo(int infoType)"));
+    EXPECT_EQ(shown.size(), 7);
+}
+
+TEST_F(DemoMainWindowTest, ResultLinesAndTheirHook)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    QStringList heard;
+    window.OnTestResult = [&](const QString& context, bool success, const QString& error) {
+        // Called after the line is in the output.
+        heard << QStringLiteral("%1|%2|%3|%4").arg(context).arg(success).arg(error).arg(window.Memo->blockCount());
+    };
+    window.ShowTestResult(true, QStringLiteral("Step\r\n   detail"));
+    // A failure with no error in the control: one line.
+    window.ShowTestResult(false, QStringLiteral("Quiet"));
+    window.FP.Packet(QStringLiteral("Ж"), false, false); // leaves LastError 1
+    window.ShowTestResult(false, QStringLiteral("Loud"));
+
+    const QString loud = QStringLiteral("Loud: ErrorMessage occured\r\n   LastError: ") + window.FP.LastErrorMessage();
+    EXPECT_EQ(OutputLines(),
+        QStringList({ "Step", "   detail: OK", "Quiet: ErrorMessage occured", "Loud: ErrorMessage occured",
+            "   LastError: " + window.FP.LastErrorMessage() }));
+    EXPECT_EQ(heard,
+        QStringList({ QStringLiteral("Step\r\n   detail|1||2"), QStringLiteral("Quiet|0|Quiet: ErrorMessage occured|3"),
+            QStringLiteral("Loud|0|%1|5").arg(loud) }));
+
+    heard.clear();
+    try {
+        window.ShowTestResult(false, QStringLiteral("Fatal"), true);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QLatin1String("Fatal: ErrorMessage occured")));
+    }
+    EXPECT_EQ(heard.size(), 1);
+    window.ShowTestResult(false, QStringLiteral("Passing"), false);
+    window.ShowTestResult(true, QStringLiteral("Raised only on failure"), true);
+}
+
+TEST_F(DemoMainWindowTest, TheNativeErrorFollowsTheControlsError)
+{
+    TPrinterEmulator printer;
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    window.FP.SetPortConfigString(
+        QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;Timeout=1000").arg(printer.Listen()));
+    window.FP.SetActive(true);
+    ASSERT_TRUE(window.FP.Active());
+    Script().Queue(
+        QStringLiteral("DisplayTextEx"), TScriptedZelkDevice::Refusal(1504, QStringLiteral("E-paragony nieaktywne")));
+    window.ShowTestResult(
+        window.FP.DisplayTextEx(zfpdinOperator, QStringLiteral("x"), 1, false), QStringLiteral("Show"));
+    EXPECT_EQ(OutputLines(),
+        QStringList({ "Show: ErrorMessage occured", "   LastError: The operation was refused",
+            "   LastNativeError: E-paragony nieaktywne (1504)" }));
+}
+
+TEST_F(DemoMainWindowTest, CallFindsCommandsIgnoringCaseAndShowsTheirLog)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    window.PageControl->setCurrentWidget(window.Log);
+    ASSERT_TRUE(window.FP.LogTransmission());
+    window.FP.ResetPort(); // logged, then cleared by the call
+    int runs = 0;
+    window.CommandRegistry().Register(QStringLiteral("ShowSomething"), [&] {
+        ++runs;
+        window.FP.DisplayTextEx(zfpdinOperator, QStringLiteral("Wyświetlacz"), 1, false);
+    });
+    window.Call(QStringLiteral("SHOWSOMETHING"));
+    window.Call(QStringLiteral("NoSuchCommand"));
+    EXPECT_EQ(runs, 1);
+    const QString log = window.TransmissionLog->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("DisplayTextEx(DisplayIndex=1, Text=\"Wyświetlacz\"")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("ResetPort")));
+
+    // Not reloaded while another tab shows; switching to the tab reloads.
+    window.PageControl->setCurrentWidget(window.Results);
+    window.FP.ResetPort();
+    window.RefreshLogClick();
+    EXPECT_FALSE(window.TransmissionLog->toPlainText().contains(QStringLiteral("ResetPort")));
+    window.PageControl->setCurrentWidget(window.Log);
+    EXPECT_TRUE(window.TransmissionLog->toPlainText().contains(QStringLiteral("ResetPort")));
+}
+
+TEST_F(DemoMainWindowTest, TheLogTabShowsOnlyTheEndOfAHugeLog)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    QFile file(window.FP.TransmissionLogFileName());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    const QByteArray line(99, 'x');
+    for (int i = 0; i < 50 * 1024; ++i)
+        file.write(line + '\n');
+    file.write("last line\r\n");
+    file.close();
+    window.PageControl->setCurrentWidget(window.Log);
+    const QString text = window.TransmissionLog->toPlainText();
+    EXPECT_TRUE(text.startsWith(QLatin1String("[Only the last 4 MiB of the log are shown")))
+        << text.left(80).toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1String("last line\n")));
+    EXPECT_LE(text.size(), TZelkFiscalPrinterLibTest::MaxShownLogBytes + 200);
+    EXPECT_EQ(text.split(QLatin1Char('\n')).at(1), QString::fromLatin1(line));
+}
+
+TEST_F(DemoMainWindowTest, SettingsRoundTrip)
+{
+    QTemporaryDir logs;
+    {
+        TZelkFiscalPrinterLibTest& window = MakeWindow();
+        EXPECT_EQ(window.PortConfigString->currentText(), TZelkFiscalPrinterLibTest::DefaultPortConfigString);
+        EXPECT_EQ(window.PrinterDriver->currentText(), QStringLiteral("KESTRO E PL 2.0"));
+        EXPECT_TRUE(window.LogTransmission->isChecked());
+        EXPECT_TRUE(window.UseSUBInRefresh->isChecked());
+        window.PrinterDriver->setCurrentIndex(3);
+        window.PortConfigString->setEditText(QStringLiteral("PortName=TCP/IP;Host=127.0.0.1"));
+        window.LogTransmission->setChecked(false);
+        window.UseSUBInRefresh->setChecked(false);
+        window.LogFolderName->SetPath(logs.path());
+        window.PageControl->setCurrentWidget(window.MethodCode);
+        // The port editor's section is kept by the window's own writes.
+        TDemoSettings(SettingsFile())
+            .WriteString(
+                QStringLiteral("PortConfigStringEditor"), QStringLiteral("TCPIPHost.Text"), QStringLiteral("h"));
+        EXPECT_EQ(window.FP.PrinterDriver(), QStringLiteral("PELMAR PL 2.0"));
+        EXPECT_FALSE(window.FP.LogTransmission());
+        Window.reset();
+    }
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    EXPECT_EQ(window.PrinterDriver->currentIndex(), 3);
+    EXPECT_EQ(window.PortConfigString->currentText(), QStringLiteral("PortName=TCP/IP;Host=127.0.0.1"));
+    EXPECT_FALSE(window.LogTransmission->isChecked());
+    EXPECT_FALSE(window.UseSUBInRefresh->isChecked());
+    EXPECT_EQ(window.LogFolderName->Path(), logs.path());
+    EXPECT_EQ(window.PageControl->currentWidget(), window.MethodCode);
+    EXPECT_EQ(window.FP.PortConfigString(), QStringLiteral("PortName=TCP/IP;Host=127.0.0.1"));
+    EXPECT_EQ(window.FP.LogFolderName(), logs.path());
+    EXPECT_EQ(TDemoSettings(SettingsFile())
+                  .ReadString(QStringLiteral("PortConfigStringEditor"), QStringLiteral("TCPIPHost.Text"), QString()),
+        QStringLiteral("h"));
+}
+
+TEST_F(DemoMainWindowTest, AStoredStyleNameIsMatchedIgnoringCase)
+{
+    const QString before = Styles::SystemMenu::ActiveStyleName();
+    TDemoSettings(SettingsFile())
+        .WriteString(
+            QStringLiteral("ZelkFiscalPrinterLibTest"), QStringLiteral("VCLStyleName"), QStringLiteral("fusion"));
+    MakeWindow();
+    EXPECT_EQ(Styles::SystemMenu::ActiveStyleName(), QStringLiteral("Fusion"));
+    TDemoSettings(SettingsFile())
+        .WriteString(QStringLiteral("ZelkFiscalPrinterLibTest"), QStringLiteral("VCLStyleName"),
+            QStringLiteral("No such style"));
+    Window.reset();
+    MakeWindow();
+    EXPECT_EQ(Styles::SystemMenu::ActiveStyleName(), QStringLiteral("Fusion"));
+    Styles::SystemMenu::ApplyStyle(before);
+}
+
+TEST_F(DemoMainWindowTest, WithoutAPrinterTheStartUpProbeEmptiesThePortBox)
+{
+    TDemoSettings(SettingsFile())
+        .WriteString(QStringLiteral("ZelkFiscalPrinterLibTest"), QStringLiteral("PortConfigString.Text"),
+            QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=500")
+                .arg(EmulatorConfig::FreeTcpPort()));
+    MakeWindow();
+    ShowAndActivate();
+    EXPECT_TRUE(Window->PortConfigString->currentText().isEmpty());
+    EXPECT_TRUE(Window->FP.PortConfigString().isEmpty());
+}
+
+TEST_F(DemoMainWindowTest, TheStartUpProbeShowsTheDriverOnTheExternalDisplay)
+{
+    TPrinterEmulator printer;
+    TDemoSettings(SettingsFile())
+        .WriteString(QStringLiteral("ZelkFiscalPrinterLibTest"), QStringLiteral("PortConfigString.Text"),
+            QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1").arg(printer.Listen()));
+    MakeWindow();
+    ShowAndActivate();
+    EXPECT_FALSE(Window->PortConfigString->currentText().isEmpty());
+    EXPECT_TRUE(printer.WaitForPeers(1, 2000));
+    const auto& journal = Script().Journal();
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(
+        journal.at(0).Call, QStringLiteral("DisplayTextEx(DisplayIndex=4, Text=\"\", LineNumber=2, Scroll=False)"));
+    EXPECT_EQ(journal.at(1).Call,
+        QStringLiteral("DisplayTextEx(DisplayIndex=4, Text=\"KESTRO E PL 2.0               \", LineNumber=1, "
+                       "Scroll=True)"));
+    EXPECT_FALSE(Window->FP.Active());
+}
+
+TEST_F(DemoMainWindowTest, AStatusEventIsAnOutputLineButNoResult)
+{
+    TPrinterEmulator printer;
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    window.PortConfigString->setEditText(
+        QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1").arg(printer.Listen()));
+    TZelkOutcome outcome;
+    IZelkFPDeviceStatus status;
+    status.SetFlag(dsfPrintingInProgress, true);
+    outcome.StatusUpdates << status;
+    Script().Queue(QStringLiteral("DisplayTextEx"), outcome);
+    int results = 0;
+    window.OnTestResult = [&results](const QString&, bool, const QString&) { ++results; };
+    window.CommandRegistry().Register(QStringLiteral("DisplayText"), [&window] {
+        window.ShowTestResult(window.FP.DisplayTextEx(zfpdinOperator, QStringLiteral("x"), 1, false),
+            QStringLiteral("DisplayTextEx - zfpdinOperator"));
+    });
+    window.CommandsTreeMouseDown(FindNode(window.CommandsTree, QStringLiteral("DisplayText")));
+    const QStringList lines = OutputLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral(R"(^SUB Status Flags at \d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3}: PrintingInProgress$)"))
+                    .match(lines.at(0))
+                    .hasMatch())
+        << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(1), QStringLiteral("DisplayTextEx - zfpdinOperator: OK"));
+    EXPECT_EQ(results, 1);
+}
+
+TEST_F(DemoMainWindowTest, ConfirmingThePortEditorReplacesTheList)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    window.PortConfigString->setEditText(QStringLiteral("PortName=TCP/IP;Host=10.1.1.1"));
+    TModalAnswerer answers;
+    answers.Then([](QDialog& dialog) {
+        static_cast<TPortConfigStringEditor&>(dialog).TCPIPPort->setText(QStringLiteral("6000"));
+        return int(UI::Modal::mrOk);
+    });
+    window.PortConfigStringDropDown();
+    const QString expected
+        = QStringLiteral("PortName=TCP/IP;Host=10.1.1.1;Port=6000;ConnectionTimeout=20000;Timeout=10000");
+    EXPECT_EQ(window.PortConfigString->count(), 1);
+    EXPECT_EQ(window.PortConfigString->currentText(), expected);
+    EXPECT_EQ(window.FP.PortConfigString(), expected);
+}
+
+// A settings file that cannot be written: the user hears of it once, and no
+// click raises.
+TEST_F(DemoMainWindowTest, ASettingsWriteFailureIsSaidOnce)
+{
+    QTemporaryDir folder;
+    const QString blocked = folder.filePath(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a folder where the file should be
+    TModalAnswerer answers;
+    answers
+        .Then([](QDialog&) { return int(UI::Modal::mrOk); }) // the port editor
+        .Then([](QDialog&) { return int(UI::Modal::mrOk); }); // the one warning
+    {
+        TZelkFiscalPrinterLibTest window(blocked);
+        window.PortConfigStringDropDown();
+        EXPECT_EQ(answers.Titles.size(), 2);
+        window.close();
+    }
+    EXPECT_EQ(answers.Titles.size(), 2);
+    EXPECT_EQ(answers.Titles.value(1), QStringLiteral("ZelkFiscalPrinterLibDemo"));
+}
+
+TEST(DemoMainWindow, CashRoundGoesToWholeCentsHalvesAwayFromZero)
+{
+    const struct
+    {
+        double Cash;
+        qint64 Units;
+    } cases[] = { { 0.125, 1300 }, { -0.125, -1300 }, { 0, 0 }, { 2.675, 26800 }, { 1.004, 10000 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(TZelkFiscalPrinterLibTest::CashRound(c.Cash).Value, c.Units) << c.Cash;
+}
