@@ -1,15 +1,17 @@
 #include "Demo.MainWindow.h"
 
+#include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
 #include "Common.IniFile.h"
 #include "Common.Windows1250.h"
-#include "App.ExceptionGuard.h"
 #include "Demo.PortConfigEditor.h"
 #include "Demo.SourceCode.h"
 #include "Demo.SourceView.h"
 #include "Demo.Styles.h"
 #include "Demo.Utils.h"
 #include "Frame.PathEdit.h"
+#include "Runner.Options.h"
+#include "Runner.TestRunner.h"
 #include "Styles.SystemMenu.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,6 +110,49 @@ void SetClipboard(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+bool IsKeyboardEvent(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride
+        || type == QEvent::Shortcut || type == QEvent::InputMethod;
+}
+
+bool IsMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseMove || type == QEvent::Wheel || type == QEvent::ContextMenu;
+}
+
+QString DescribeError(std::exception_ptr error)
+{
+    const App::ExceptionGuard::TErrorDescription description = App::ExceptionGuard::Describe(error);
+    return description.ClassName + QStringLiteral(": ") + description.Message;
+}
+
+// Leaves the run state on every way out of a run.
+class TTestRunScope
+{
+public:
+    TTestRunScope(TZelkFiscalPrinterLibTest& window, bool closePort)
+        : FWindow(window)
+        , FClosePort(closePort)
+    {
+        FWindow.BeginTestRun();
+    }
+    ~TTestRunScope()
+    {
+        FWindow.EndTestRun();
+        FWindow.OnTestResult = nullptr;
+        if (FClosePort)
+            FWindow.FP.SetActive(false);
+    }
+    TTestRunScope(const TTestRunScope&) = delete;
+    TTestRunScope& operator=(const TTestRunScope&) = delete;
+
+private:
+    TZelkFiscalPrinterLibTest& FWindow;
+    bool FClosePort;
+};
+
 } // namespace
 
 const QString TZelkFiscalPrinterLibTest::DefaultPortConfigString
@@ -125,6 +171,11 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
     : FSettings(settingsFile)
 {
     setObjectName(QLatin1String(SettingsSection));
+    Arguments = QCoreApplication::arguments().mid(1);
+    ExitProgram = [](int exitCode) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+    };
     // The control's state as the window stores it at design time.
     FP.SetPrinterDriver(QStringLiteral("KESTRO E PL 2.0"));
     FP.OnDeviceStatusUpdate = [this](const IZelkFPDeviceStatus& status) { FPDeviceStatusUpdate(status); };
@@ -164,6 +215,8 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
 
 TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
 {
+    if (FTestsRunning)
+        QCoreApplication::instance()->removeEventFilter(this);
     FP.SetActive(false);
     SaveSettings();
     FP.OnDeviceStatusUpdate = nullptr;
@@ -306,6 +359,8 @@ void TZelkFiscalPrinterLibTest::ConnectEvents()
 void TZelkFiscalPrinterLibTest::RegisterCommands()
 {
     // Each group of demonstration commands registers its methods here.
+    FCommandRegistry.Register(QStringLiteral("RunTestsSafe"), [this] { RunTestsSafe(); });
+    FCommandRegistry.Register(QStringLiteral("RunTestsFull"), [this] { RunTestsFull(); });
 }
 
 void TZelkFiscalPrinterLibTest::PrepareCommandsTree()
@@ -409,10 +464,154 @@ void TZelkFiscalPrinterLibTest::LoadSourceCode(QStringList& lines) const
     Demo::SourceCode::LoadSourceCode(lines);
 }
 
+// ---------------------------------------------------------------------------
+// Test runs
+
+void TZelkFiscalPrinterLibTest::RunTestsSafe()
+{
+    RunTests(true);
+}
+
+void TZelkFiscalPrinterLibTest::RunTestsFull()
+{
+    RunTests(false);
+}
+
+void TZelkFiscalPrinterLibTest::RunTests(bool safeMode)
+{
+    TTestRunOptions options;
+    options.Init(safeMode ? tmSafe : tmFull);
+    options.ResultsFolder = LogFolderName->Path();
+    TTestRunner runner(*this, FP, options);
+    runner.OnProgress = [this](TTestRunner& sender, const QString& msg) { TestRunnerProgress(sender, msg); };
+    OnTestResult = [&runner](const QString& context, bool success, const QString& errorMessage) {
+        runner.HandleTestResult(context, success, errorMessage);
+    };
+    {
+        TTestRunScope scope(*this, false);
+        runner.Run();
+    }
+    AddOutput(QString());
+    AddOutput(runner.Summary());
+    AddOutput(QStringLiteral("Report: ") + runner.SaveReport());
+}
+
 bool TZelkFiscalPrinterLibTest::RunTestsFromCommandLine()
 {
-    // The unattended test run started from the command line comes with the
-    // test runner.
+    TTestRunOptions options;
+    if (!TTestRunOptions::FromCommandLine(Arguments, options))
+        return false;
+    if (options.ResultsFolder.isEmpty())
+        options.ResultsFolder = LogFolderName->Path();
+    if (!options.PortConfigString.isEmpty())
+        PortConfigString->setEditText(options.PortConfigString);
+    if (!options.Driver.isEmpty()) {
+        const int driver = PrinterDriver->findText(options.Driver, Qt::MatchFixedString);
+        if (driver >= 0)
+            PrinterDriver->setCurrentIndex(driver);
+    }
+    FormToPrinterDriver();
+    Memo->clear();
+
+    TTestRunner runner(*this, FP, options);
+    runner.OnProgress = [this](TTestRunner& sender, const QString& msg) { TestRunnerProgress(sender, msg); };
+    OnTestResult = [&runner](const QString& context, bool success, const QString& errorMessage) {
+        runner.HandleTestResult(context, success, errorMessage);
+    };
+    // An unattended run must end: an error out of the run is reported and
+    // ends it with exit code 2 instead of leaving the window open.
+    try {
+        TTestRunScope scope(*this, true);
+        runner.Run();
+    } catch (...) {
+        const QString error = DescribeError(std::current_exception());
+        AddOutput(QStringLiteral("RUN ERROR: ") + error);
+        runner.NoteRunError(error);
+    }
+    int exitCode = runner.ExitCode();
+    try {
+        AddOutput(QStringLiteral("Report: ") + runner.SaveReport());
+    } catch (...) {
+        AddOutput(QStringLiteral("Report not saved: ") + DescribeError(std::current_exception()));
+        exitCode = 2;
+    }
+    if (ExitProgram)
+        ExitProgram(exitCode);
+    return true;
+}
+
+void TZelkFiscalPrinterLibTest::TestRunnerProgress(TTestRunner& /*sender*/, const QString& msg)
+{
+    AddOutput(msg);
+    PumpTestOutput();
+}
+
+void TZelkFiscalPrinterLibTest::BeginTestRun()
+{
+    FTestsRunning = true;
+    FEscPressed = false;
+    QCoreApplication::instance()->installEventFilter(this);
+    PageControl->setCurrentWidget(Results);
+    // So that the wheel scrolls the output.
+    if (Memo->isEnabled() && Memo->isVisible())
+        Memo->setFocus();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TZelkFiscalPrinterLibTest::EndTestRun()
+{
+    QGuiApplication::restoreOverrideCursor();
+    QCoreApplication::instance()->removeEventFilter(this);
+    FTestsRunning = false;
+}
+
+bool TZelkFiscalPrinterLibTest::CallCommand(const QString& name)
+{
+    const TCommandMethod method = FCommandRegistry.Find(name);
+    if (!method)
+        return false;
+    method();
+    return true;
+}
+
+bool TZelkFiscalPrinterLibTest::TakeEscPress()
+{
+    const bool pressed = FEscPressed;
+    FEscPressed = false;
+    return pressed;
+}
+
+bool TZelkFiscalPrinterLibTest::IsInMemo(const QObject* object) const
+{
+    for (; object; object = object->parent())
+        if (object == Memo)
+            return true;
+    return false;
+}
+
+bool TZelkFiscalPrinterLibTest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!FTestsRunning)
+        return QMainWindow::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (IsKeyboardEvent(type)) {
+        // Noted before it is swallowed; the runner reads it between tests.
+        if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && QGuiApplication::applicationState() == Qt::ApplicationActive)
+            FEscPressed = true;
+        return true;
+    }
+    if (IsMouseEvent(type)) {
+        // Scrolling and selecting in the output keep working.
+        if (IsInMemo(watched))
+            return false;
+        if (type != QEvent::ContextMenu) {
+            const QPointF point = static_cast<QSinglePointEvent*>(event)->globalPosition();
+            if (IsInMemo(QApplication::widgetAt(point.toPoint())))
+                return false;
+        }
+        return true;
+    }
     return false;
 }
 
@@ -444,7 +643,8 @@ void TZelkFiscalPrinterLibTest::FormActivate()
         if (!FP.Active())
             PortConfigString->setEditText(QString());
         FP.DisplayTextEx(zfpdinExternal, QString(), 2, false);
-        FP.DisplayTextEx(zfpdinExternal, Demo::Utils::StrToStrLen(FP.PrinterDriver(), 30, Common::Conversions::taLeftJustify), 1, true);
+        FP.DisplayTextEx(zfpdinExternal,
+            Demo::Utils::StrToStrLen(FP.PrinterDriver(), 30, Common::Conversions::taLeftJustify), 1, true);
         FP.SetActive(false);
         FP.ClearTransmissionLog();
     } catch (...) {
@@ -455,6 +655,11 @@ void TZelkFiscalPrinterLibTest::FormActivate()
 
 void TZelkFiscalPrinterLibTest::closeEvent(QCloseEvent* event)
 {
+    if (FTestsRunning) {
+        AddOutput(QStringLiteral("Window close ignored while the tests are running - press ESC to abort the run"));
+        event->ignore();
+        return;
+    }
     FP.SetActive(false);
     SaveSettings();
     event->accept();

@@ -5,8 +5,10 @@
 #include "Demo.CommandRegistry.h"
 #include "Demo.Commands.h"
 #include "Demo.Settings.h"
+#include "Runner.Host.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TPathEditFrame;
 class TSourceViewer;
+class TTestRunner;
 class TVclStylesSystemMenu;
 
 // Called once for every reported step: its context, whether it passed, and
@@ -37,7 +40,13 @@ using TIntegerSetter = std::function<bool(int value)>;
 // A command is a window operation registered by name; clicking it in the
 // tree opens the connection, runs it through Call and closes the connection.
 // Commands block the window while they run.
-class TZelkFiscalPrinterLibTest : public QMainWindow
+//
+// The window hosts the test runner: from the tree ("Run tests") or, when the
+// program was started with "/test", right after it is first shown; such a
+// run ends the program with the runner's exit code. During a run the output
+// shows the progress, keyboard input and mouse input outside the output are
+// swallowed, closing is refused and Esc asks the runner to stop.
+class TZelkFiscalPrinterLibTest : public QMainWindow, public ITestHost
 {
     Q_OBJECT
 public:
@@ -87,9 +96,27 @@ public:
     void StyleNameRestore(const QString& name);
     void DoStyleChanged();
 
-    // The output box is brought up to date after each entry; a test run
-    // (a later addition) lets the window process its messages there.
+    // The output box is brought up to date after each entry; during a test
+    // run the window processes its pending events there.
     void PumpTestOutput();
+
+    // Test runs. The command-line run reads Arguments (the program's, without
+    // its name) and is true when they asked for one; it ends the program
+    // through ExitProgram (a queued exit of the event loop by default).
+    void RunTestsSafe();
+    void RunTestsFull();
+    void RunTests(bool safeMode);
+    bool RunTestsFromCommandLine();
+    QStringList Arguments;
+    std::function<void(int exitCode)> ExitProgram;
+    void TestRunnerProgress(TTestRunner& sender, const QString& msg);
+    void BeginTestRun();
+    void EndTestRun();
+    bool TestsRunning() const { return FTestsRunning; }
+
+    // The runner's host.
+    bool CallCommand(const QString& name) override;
+    bool TakeEscPress() override;
     // Adds one entry to the output box; CR LF inside gives several lines.
     void AddOutput(const QString& text);
 
@@ -135,6 +162,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The application's event filter during a test run.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -142,8 +171,8 @@ private:
     void PrepareCommandsTree();
     void RegisterCommands();
     void SaySettingsFailure(const QString& message);
-    // Not yet: the command-line test run; true when one took place.
-    bool RunTestsFromCommandLine();
+    // Whether the widget is the output box or a part of it.
+    bool IsInMemo(const QObject* object) const;
 
     TDemoSettings FSettings;
     TCommands FCommands;
@@ -153,4 +182,6 @@ private:
     bool FShown = false;
     bool FFormToControlBlocked = false;
     bool FTestsRunning = false;
+    // Esc pressed during a run while the program was active.
+    bool FEscPressed = false;
 };

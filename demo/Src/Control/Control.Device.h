@@ -18,8 +18,8 @@ struct TZelkCall
 };
 
 // What the device made of a call. LastError 0 is success; otherwise the
-// control reports LastError with its own text, and NativeError with
-// NativeMessage when the device gave one. A non-empty Raise makes the call
+// control reports LastError with Message (its own text of LastError when
+// empty), and NativeError with NativeMessage when the device gave one. A non-empty Raise makes the call
 // raise an exception with that text instead of returning. OutValues fill the
 // call's out-parameters and result objects by name; a missing one takes a
 // neutral placeholder. StatusUpdates are raised as OnDeviceStatusUpdate
@@ -27,6 +27,7 @@ struct TZelkCall
 struct TZelkOutcome
 {
     int LastError = 0;
+    QString Message;
     int NativeError = 0;
     QString NativeMessage;
     QString Raise;

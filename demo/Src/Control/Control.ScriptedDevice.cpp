@@ -49,20 +49,40 @@ void TScriptedZelkDevice::Queue(const QString& member, const TZelkOutcome& outco
     FQueues[Key(member)].push_back(outcome);
 }
 
+void TScriptedZelkDevice::QueueModelled(const QString& member)
+{
+    FQueues[Key(member)].push_back(std::nullopt);
+}
+
 int TScriptedZelkDevice::Pending(const QString& member) const
 {
     const auto found = FQueues.constFind(Key(member));
     return found == FQueues.cend() ? 0 : int(found->size());
 }
 
+int TScriptedZelkDevice::CallCount(const QString& member) const
+{
+    const QString prefix = member + QLatin1Char('(');
+    int count = 0;
+    for (const TJournalEntry& entry : FJournal)
+        if (entry.Call.startsWith(prefix, Qt::CaseInsensitive))
+            ++count;
+    return count;
+}
+
 TZelkOutcome TScriptedZelkDevice::Invoke(const TZelkCall& call, TDeviceSession& /*session*/)
 {
-    TZelkOutcome outcome;
+    std::optional<TZelkOutcome> outcome;
+    bool queued = false;
     auto found = FQueues.find(Key(call.Name));
     if (found != FQueues.end() && !found->empty()) {
         outcome = found->front();
         found->pop_front();
+        queued = outcome.has_value();
     }
-    FJournal << TJournalEntry { Control::Values::FormatCall(call.Name, call.Arguments), outcome.Succeeded() };
-    return outcome;
+    if (!queued)
+        outcome = FModel.Answer(call);
+    const TZelkOutcome result = outcome.value_or(TZelkOutcome());
+    FJournal << TJournalEntry { Control::Values::FormatCall(call.Name, call.Arguments), result.Succeeded() };
+    return result;
 }

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "Control.Device.h"
+#include "Control.DeviceModel.h"
 
 #include <QHash>
 #include <QList>
 
 #include <deque>
+#include <optional>
 
-// The stand-in's device: every member answers from a queue of its own, one
-// queued outcome per call in order; a member with an empty queue succeeds
-// with neutral placeholder values. Every call is written to the journal.
+// The stand-in's device. A member with queued outcomes answers from its own
+// queue, one queued outcome per call in order; otherwise the device model
+// answers the members it models, and any other member succeeds with neutral
+// placeholder values. Every call is written to the journal.
 //
 //     device.Queue("DisplayTextEx", TScriptedZelkDevice::Refusal(1504, "Brak wyświetlacza"));
 //     fp.DisplayTextEx(zfpdinExternal, "x", 1, false); // false, LastError 1, native 1504
 //     fp.DisplayTextEx(zfpdinExternal, "x", 1, false); // true
+//
+//     device.QueueModelled("ReceiptItem");               // the 1st item is sold as modelled,
+//     device.Queue("ReceiptItem", TScriptedZelkDevice::Refusal(1116, "")); // the 2nd refused
 class TScriptedZelkDevice : public IZelkDevice
 {
 public:
@@ -35,14 +41,21 @@ public:
 
     // Member names ignore letter case.
     void Queue(const QString& member, const TZelkOutcome& outcome);
+    // The next call of the member in the queue is answered by the model.
+    void QueueModelled(const QString& member);
     int Pending(const QString& member) const;
+
+    TZelkDeviceModel& Model() { return FModel; }
 
     const QList<TJournalEntry>& Journal() const { return FJournal; }
     void ClearJournal() { FJournal.clear(); }
+    // The journal's calls of one member (letter case ignored).
+    int CallCount(const QString& member) const;
 
     TZelkOutcome Invoke(const TZelkCall& call, TDeviceSession& session) override;
 
 private:
-    QHash<QString, std::deque<TZelkOutcome>> FQueues;
+    QHash<QString, std::deque<std::optional<TZelkOutcome>>> FQueues;
     QList<TJournalEntry> FJournal;
+    TZelkDeviceModel FModel;
 };

@@ -20,6 +20,19 @@ QString FormatValue(const QVariant& value)
         return value.value<TCurrency>().ToString();
     if (value.metaType() == QMetaType::fromType<double>())
         return QString::number(value.toDouble(), 'g', 15);
+    if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+        QStringList items;
+        for (const QVariant& item : value.toList())
+            items << FormatValue(item);
+        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    if (value.metaType() == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap map = value.toMap();
+        QStringList items;
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+            items << entry.key() + QLatin1Char('=') + FormatValue(entry.value());
+        return QLatin1Char('{') + items.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
     return value.toString();
 }
 

@@ -21,7 +21,8 @@ namespace Control::Values {
 constexpr char16_t LineBreak[] = u"\r\n";
 
 // A value as the control prints it: "True"/"False", currency with four
-// decimals, numbers and texts as they are.
+// decimals, numbers and texts as they are, lists as "[a, b]" and maps as
+// "{key=value, ...}".
 QString FormatValue(const QVariant& value);
 
 // "Name: value" lines joined by CR LF, secrets masked.

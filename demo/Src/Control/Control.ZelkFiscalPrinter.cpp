@@ -14,6 +14,23 @@ namespace {
 const QByteArray FrameStart = QByteArrayLiteral("\x1bP");
 const QByteArray FrameEnd = QByteArrayLiteral("\x1b\\");
 
+QString Text(const char* text)
+{
+    return QLatin1String(text);
+}
+
+QVariant Money(TCurrency amount)
+{
+    return QVariant::fromValue(amount);
+}
+
+TCurrency CurrencyOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<TCurrency>())
+        return value.value<TCurrency>();
+    return TCurrency::FromDouble(value.toDouble());
+}
+
 QString ResultText(bool result)
 {
     return result ? QStringLiteral("True") : QStringLiteral("False");
@@ -140,7 +157,7 @@ bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
     if (outcome.LastError == Control::Errors::None)
         ClearErrors();
     else
-        SetError(outcome.LastError, QString(), outcome.NativeError, outcome.NativeMessage);
+        SetError(outcome.LastError, outcome.Message, outcome.NativeError, outcome.NativeMessage);
     if (result)
         *result = outcome;
     LogCall(shown, outcome.LastError == Control::Errors::None);
@@ -313,4 +330,150 @@ bool TZelkFiscalPrinter::DisplayTextEx(int DisplayIndex, const QString& Text, in
     return Invoke(TZelkCall { QStringLiteral("DisplayTextEx"),
         { { QStringLiteral("DisplayIndex"), DisplayIndex }, { QStringLiteral("Text"), Text },
             { QStringLiteral("LineNumber"), LineNumber }, { QStringLiteral("Scroll"), Scroll } } });
+}
+
+bool TZelkFiscalPrinter::ReadVersion(QString& Device, QString& Version)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadVersion"), {} }, &outcome);
+    Device = outcome.OutValues.value(Text("Device")).toString();
+    Version = outcome.OutValues.value(Text("Version")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::CanPrintInvoices()
+{
+    return Invoke(TZelkCall { Text("CanPrintInvoices"), {} });
+}
+
+bool TZelkFiscalPrinter::ReadProducerOptions(IZelkFPProducerOptions& Options)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadProducerOptions"), {} }, &outcome);
+    if (result)
+        Options.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::RefreshPrinterInfo()
+{
+    TZelkOutcome outcome;
+    if (!Invoke(TZelkCall { Text("RefreshPrinterInfo"), {} }, &outcome))
+        return false;
+    const QVariantList totals = outcome.OutValues.value(Text("SaleTotals")).toList();
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        FSaleTotals[size_t(index)] = CurrencyOf(totals.value(index));
+    FLastRecordDate = outcome.OutValues.value(Text("LastRecordDate")).toDouble();
+    return true;
+}
+
+TCurrency TZelkFiscalPrinter::IRPrnSaleTotals(int index) const
+{
+    return index >= 0 && index < SaleTotalsCount ? FSaleTotals[size_t(index)] : TCurrency();
+}
+
+bool TZelkFiscalPrinter::ReadClock(TDateTime& Clock)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadClock"), {} }, &outcome);
+    Clock = outcome.OutValues.value(Text("Clock")).toDouble();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadDeviceStatus(IZelkFPDeviceStatus& Status)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadDeviceStatus"), {} }, &outcome);
+    if (result)
+        Status.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::Refresh()
+{
+    return Invoke(TZelkCall { Text("Refresh"), {} });
+}
+
+bool TZelkFiscalPrinter::Beep()
+{
+    return Invoke(TZelkCall { Text("Beep"), {} });
+}
+
+bool TZelkFiscalPrinter::ReadOption(int Index, IZelkFPOption& Option)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadOption"), { { Text("Index"), Index } } }, &outcome);
+    Option.Index = Index;
+    if (result)
+        Option.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::WriteOption(const IZelkFPOption& Option)
+{
+    return Invoke(
+        TZelkCall { Text("WriteOption"), { { Text("Index"), Option.Index }, { Text("Value"), Option.Value } } });
+}
+
+bool TZelkFiscalPrinter::ReadOptions(IZelkFPOptions& Options)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadOptions"), {} }, &outcome);
+    if (result)
+        Options.Assign(outcome.OutValues.value(Text("Options")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::WriteOptions(const IZelkFPOptions& Options)
+{
+    return Invoke(TZelkCall { Text("WriteOptions"), { { Text("Options"), Options.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::SetDefaultCodePages()
+{
+    return Invoke(TZelkCall { Text("SetDefaultCodePages"), {} });
+}
+
+bool TZelkFiscalPrinter::OpenReceipt()
+{
+    return Invoke(TZelkCall { Text("OpenReceipt"), {} });
+}
+
+bool TZelkFiscalPrinter::ReceiptItem(
+    const QString& Name, const QString& PTU, TCurrency Price, double Quantity, const QString& Unit, TCurrency Value)
+{
+    return Invoke(TZelkCall { Text("ReceiptItem"),
+        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Money(Price) }, { Text("Quantity"), Quantity },
+            { Text("Unit"), Unit }, { Text("Value"), Money(Value) } } });
+}
+
+bool TZelkFiscalPrinter::CloseReceipt(TCurrency Total, TCurrency Paid, TCurrency Discount, int DiscountType)
+{
+    return Invoke(TZelkCall { Text("CloseReceipt"),
+        { { Text("Total"), Money(Total) }, { Text("Paid"), Money(Paid) }, { Text("Discount"), Money(Discount) },
+            { Text("DiscountType"), DiscountType } } });
+}
+
+bool TZelkFiscalPrinter::AbortReceipt()
+{
+    return Invoke(TZelkCall { Text("AbortReceipt"), {} });
+}
+
+bool TZelkFiscalPrinter::FinalizeReceipt(int EndType)
+{
+    return Invoke(TZelkCall { Text("FinalizeReceipt"), { { Text("EndType"), EndType } } });
+}
+
+bool TZelkFiscalPrinter::ReadLastReceipt(IZelkFPReceipt& Receipt)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadLastReceipt"), {} }, &outcome);
+    if (result)
+        Receipt.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::DailyReportEx(TDateTime Date)
+{
+    return Invoke(TZelkCall { Text("DailyReportEx"), { { Text("Date"), Date } } });
 }

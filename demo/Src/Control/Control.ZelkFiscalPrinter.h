@@ -3,11 +3,13 @@
 #include "Common.Exception.h"
 #include "Control.Device.h"
 #include "Control.DeviceStatus.h"
+#include "Control.Objects.h"
 #include "Control.Types.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -97,6 +99,41 @@ public:
 
     bool DisplayTextEx(int DisplayIndex, const QString& Text, int LineNumber, bool Scroll);
 
+    // Device information. RefreshPrinterInfo fills the sale totals (by tax
+    // rate, 0 to 6) and the date of the last fiscal-memory record.
+    bool ReadVersion(QString& Device, QString& Version);
+    bool CanPrintInvoices();
+    bool ReadProducerOptions(IZelkFPProducerOptions& Options);
+    bool RefreshPrinterInfo();
+    static constexpr int SaleTotalsCount = 7;
+    // Zero for an index outside 0 to 6.
+    TCurrency IRPrnSaleTotals(int index) const;
+    TDateTime LastRecordDate() const { return FLastRecordDate; }
+    bool ReadClock(TDateTime& Clock);
+    bool ReadDeviceStatus(IZelkFPDeviceStatus& Status);
+    bool Refresh();
+    bool Beep();
+
+    // Device options; PC code pages are options 91 and 92 (0 = Mazovia).
+    bool ReadOption(int Index, IZelkFPOption& Option);
+    bool WriteOption(const IZelkFPOption& Option);
+    bool ReadOptions(IZelkFPOptions& Options);
+    // Writes every entry of the list.
+    bool WriteOptions(const IZelkFPOptions& Options);
+    // Both PC code pages to Mazovia.
+    bool SetDefaultCodePages();
+
+    // Sales and reports. Discount type 0 is a percentage.
+    bool OpenReceipt();
+    bool ReceiptItem(const QString& Name, const QString& PTU, TCurrency Price, double Quantity, const QString& Unit,
+        TCurrency Value);
+    bool CloseReceipt(TCurrency Total, TCurrency Paid, TCurrency Discount, int DiscountType);
+    bool AbortReceipt();
+    bool FinalizeReceipt(int EndType);
+    bool ReadLastReceipt(IZelkFPReceipt& Receipt);
+    // The daily report of the date's day, without asking the operator.
+    bool DailyReportEx(TDateTime Date);
+
     // Raised when the device's SUB status has been read.
     std::function<void(const IZelkFPDeviceStatus& Status)> OnDeviceStatusUpdate;
 
@@ -134,4 +171,6 @@ private:
     QString FLastErrorMessage;
     int FLastNativeError = 0;
     QString FLastNativeErrorMessage;
+    std::array<TCurrency, SaleTotalsCount> FSaleTotals {};
+    TDateTime FLastRecordDate = 0;
 };

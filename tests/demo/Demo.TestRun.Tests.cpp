@@ -1,0 +1,306 @@
+#include "Control.ScriptedDevice.h"
+#include "Demo.Commands.h"
+#include "Demo.MainWindow.h"
+#include "DemoTestSupport.h"
+#include "Frame.PathEdit.h"
+#include "PrinterEmulator.h"
+#include "Runner.Catalogue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <optional>
+
+namespace {
+
+QString TcpString(quint16 port)
+{
+    return QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=1000;Timeout=1000").arg(port);
+}
+
+QString ReadReport(const QString& folder, const QString& pattern)
+{
+    const QStringList found = QDir(folder).entryList({ pattern }, QDir::Files);
+    if (found.size() != 1)
+        return {};
+    QFile file(QDir(folder).filePath(found.first()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    return QString::fromUtf8(bytes.mid(3));
+}
+
+// The window on the emulator, with the command line of a run.
+class DemoTestRunTest : public DemoSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoSettingsTest::SetUp();
+        ASSERT_TRUE(FOut.isValid());
+        Port = TcpString(Printer.Listen());
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>();
+        Window->ExitProgram = [this](int code) { ExitCode = code; };
+        Window->Arguments.clear();
+    }
+
+    void TearDown() override
+    {
+        Window.reset();
+        DemoSettingsTest::TearDown();
+    }
+
+    // Shows the window, which starts the command-line run, and waits for its
+    // end.
+    void RunCommandLine(const QStringList& arguments)
+    {
+        Window->Arguments = arguments;
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ExitCode.has_value(); }, 30000));
+    }
+
+    QStringList OutputLines() const { return Window->Memo->toPlainText().split(QLatin1Char('\n')); }
+    TScriptedZelkDevice& Script() { return static_cast<TScriptedZelkDevice&>(Window->FP.Device()); }
+    QString Out() const { return FOut.path(); }
+
+    TPrinterEmulator Printer;
+    QString Port;
+    std::unique_ptr<TZelkFiscalPrinterLibTest> Window;
+    std::optional<int> ExitCode;
+
+private:
+    QTemporaryDir FOut;
+};
+
+} // namespace
+
+TEST(DemoTestCatalogue, EveryCommandRowNamesACommandOfTheTree)
+{
+    QSet<QString> methods;
+    for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+        for (const char* text : group.Commands)
+            methods << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+    int commands = 0;
+    for (const TCatalogueRow& row : Runner::Catalogue::Rows()) {
+        if (row.Method[0] == '@')
+            continue;
+        ++commands;
+        EXPECT_TRUE(methods.contains(QString::fromUtf8(row.Method))) << row.Method;
+    }
+    EXPECT_EQ(commands, 246);
+}
+
+TEST_F(DemoTestRunTest, DuringARunInputIsSwallowedExceptInTheOutputAndClosingIsRefused)
+{
+    Window->AddOutput(QStringLiteral("before the run"));
+    Window->CommandsTree->expandAll();
+    Window->CommandsTree->setCurrentItem(Window->CommandsTree->topLevelItem(0));
+    bool treeKeyPassed = true;
+    bool treeWheelPassed = true;
+    bool memoScrolled = false;
+    bool closed = true;
+    bool stillRunning = false;
+    Window->CommandRegistry().Register(QStringLiteral("Beep"), [&] {
+        stillRunning = Window->TestsRunning();
+        QTreeWidget* tree = Window->CommandsTree;
+        QTreeWidgetItem* before = tree->currentItem();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(tree, &down);
+        treeKeyPassed = tree->currentItem() != before;
+
+        const auto wheel = [](QWidget* target) {
+            const QPointF at(target->width() / 2.0, target->height() / 2.0);
+            QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+        };
+        const int treeAt = tree->verticalScrollBar()->value();
+        wheel(tree->viewport());
+        treeWheelPassed = tree->verticalScrollBar()->value() != treeAt;
+        for (int line = 0; line < 300; ++line)
+            Window->AddOutput(QStringLiteral("line %1").arg(line));
+        QScrollBar* memoBar = Window->Memo->verticalScrollBar();
+        memoBar->setValue(0);
+        wheel(Window->Memo->viewport());
+        memoScrolled = memoBar->value() > 0;
+
+        closed = Window->close();
+        Window->ShowTestResult(true, QStringLiteral("Beep"));
+    });
+    RunCommandLine({ QStringLiteral("/test"), QStringLiteral("/only=Beep"), QStringLiteral("/port=") + Port,
+        QStringLiteral("/out=") + Out() });
+
+    EXPECT_EQ(*ExitCode, 0);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_FALSE(treeKeyPassed);
+    EXPECT_FALSE(treeWheelPassed);
+    EXPECT_TRUE(memoScrolled);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(Window->isVisible());
+    const QStringList lines = OutputLines();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Window close ignored while the tests are running - press ESC to abort the run")));
+    // The command-line run cleared the output first.
+    EXPECT_FALSE(lines.contains(QStringLiteral("before the run")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Report: ") + Out()));
+    EXPECT_FALSE(Window->FP.Active());
+    EXPECT_EQ(Window->PortConfigString->currentText(), Port);
+
+    // After the run the window takes input and closes again.
+    EXPECT_FALSE(Window->TestsRunning());
+    QTreeWidgetItem* before = Window->CommandsTree->currentItem();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(Window->CommandsTree, &down);
+    EXPECT_NE(Window->CommandsTree->currentItem(), before);
+    EXPECT_TRUE(Window->close());
+}
+
+TEST_F(DemoTestRunTest, EscWhileTheProgramIsActiveAbortsTheRun)
+{
+    Window->show();
+    Window->activateWindow();
+    if (!QTest::qWaitForWindowActive(Window.get(), 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, 5000));
+    ExitCode.reset();
+    bool escapeReachedTheTree = false;
+    Window->CommandRegistry().Register(QStringLiteral("Beep"), [&] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        escapeReachedTheTree = !QApplication::sendEvent(Window->CommandsTree, &escape) && escape.isAccepted();
+        Window->ShowTestResult(true, QStringLiteral("Beep"));
+    });
+    Window->Arguments = { QStringLiteral("/test"), QStringLiteral("/only=Beep,Refresh"),
+        QStringLiteral("/port=") + Port, QStringLiteral("/out=") + Out() };
+    ASSERT_TRUE(Window->RunTestsFromCommandLine());
+    EXPECT_EQ(*ExitCode, 0);
+    EXPECT_FALSE(escapeReachedTheTree);
+    EXPECT_TRUE(OutputLines().contains(QStringLiteral("ABORTED: ESC pressed")));
+    EXPECT_TRUE(ReadReport(Out(), QStringLiteral("TestRun-*.txt"))
+                    .contains(QStringLiteral("(Refresh) - aborted: ESC pressed")));
+    // A press is read once.
+    EXPECT_FALSE(Window->TakeEscPress());
+}
+
+TEST_F(DemoTestRunTest, AMenuRunShowsTheSummaryTwice)
+{
+    for (const TCatalogueRow& row : Runner::Catalogue::Rows())
+        Window->CommandRegistry().Register(QString::fromUtf8(row.Method),
+            [this, name = QString::fromUtf8(row.Method)] { Window->ShowTestResult(true, name); });
+    Window->PortConfigString->setEditText(Port);
+    Window->LogFolderName->SetPath(Out());
+    Window->RunTestsSafe();
+
+    const QStringList lines = OutputLines();
+    ASSERT_GE(lines.size(), 4);
+    const QString summary = lines[lines.size() - 2];
+    EXPECT_TRUE(summary.startsWith(QLatin1String("Summary: "))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QLatin1String(" 0 failed, 0 errors")));
+    EXPECT_EQ(lines[lines.size() - 4], summary);
+    EXPECT_EQ(lines[lines.size() - 3], QString());
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Report: ") + Out() + QStringLiteral("/TestRun-")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Beep: OK")));
+    EXPECT_FALSE(Window->TestsRunning());
+    EXPECT_FALSE(Window->OnTestResult);
+    EXPECT_FALSE(Window->FP.Active());
+    EXPECT_FALSE(ExitCode.has_value());
+}
+
+TEST_F(DemoTestRunTest, AnErrorOutOfACommandLineRunEndsItWithExitCode2)
+{
+    Script().Queue(QStringLiteral("ReadVersion"), TScriptedZelkDevice::Raising(QStringLiteral("boom")));
+    RunCommandLine({ QStringLiteral("/test=safe"), QStringLiteral("/port=") + Port, QStringLiteral("/out=") + Out() });
+    EXPECT_EQ(*ExitCode, 2);
+    const QStringList lines = OutputLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("RUN ERROR: EZelkFiscalPrinter: boom")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Report: ") + Out()));
+    const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\nRUN ERROR: EZelkFiscalPrinter: boom\r\n"))) << report.toStdString();
+    EXPECT_FALSE(Window->FP.Active());
+    EXPECT_FALSE(Window->TestsRunning());
+    EXPECT_FALSE(Window->OnTestResult);
+}
+
+// ---------------------------------------------------------------------------
+// The program itself, started with "/test"
+
+class DemoProgramRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FHome.isValid());
+        ASSERT_TRUE(FOut.isValid());
+    }
+
+    int RunProgram(const QStringList& arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FHome.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(DEMO_PROGRAM), arguments + QStringList({ QStringLiteral("/out=") + FOut.path() }));
+        EXPECT_TRUE(program.waitForStarted(10000));
+        // The emulator runs on its own thread; this one only waits.
+        EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        return program.exitCode();
+    }
+
+    QStringList ReportLines(const QString& pattern) const
+    {
+        const QString text = ReadReport(FOut.path(), pattern);
+        return text.isEmpty() ? QStringList() : text.chopped(2).split(QStringLiteral("\r\n"));
+    }
+
+    TPrinterEmulator Printer;
+
+private:
+    QTemporaryDir FHome;
+    QTemporaryDir FOut;
+};
+
+TEST_F(DemoProgramRunTest, AListRunExitsWith0AndListsEveryRow)
+{
+    EXPECT_EQ(RunProgram({ QStringLiteral("/test=list") }), 0);
+    const QStringList lines = ReportLines(QStringLiteral("TestList-*.txt"));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\[LIST \\] .* - listed \\[.*\\]$"))).size(), 252);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QStringLiteral("Listed 252 tests, 252 selected by filters"));
+}
+
+TEST_F(DemoProgramRunTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWith0)
+{
+    const QString port = TcpString(Printer.Listen());
+    EXPECT_EQ(
+        RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/only=@*"), QStringLiteral("/port=") + port }), 0);
+    const QStringList lines = ReportLines(QStringLiteral("TestRun-*.txt"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Port:         ") + port));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\[PASS \\] Verification / .* \\(@"))).size(), 4);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("Summary: 4 passed, 0 failed, 0 errors, 248 skipped (of 252)")));
+    EXPECT_GE(Printer.PeerCount(), 1);
+}
+
+TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)
+{
+    const QString port = TcpString(EmulatorConfig::FreeTcpPort());
+    EXPECT_EQ(RunProgram({ QStringLiteral("/test"), QStringLiteral("/port=") + port }), 2);
+    const QStringList lines = ReportLines(QStringLiteral("TestRun-*.txt"));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.contains(QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port));
+    EXPECT_EQ(lines.last(), QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port);
+}
