@@ -25,7 +25,11 @@ function(pelmar_add_library name dirs)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/${dir})
   endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC})
-  pelmar_use_pch(${name} ${ARG_WIDGETS})
+  if(ARG_WIDGETS)
+    pelmar_use_pch(${name} Widgets)
+  else()
+    pelmar_use_pch(${name} Core)
+  endif()
 
   if(PELMAR_TESTS AND NOT PELMAR_FUZZ AND headers)
     set(check ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
@@ -40,13 +44,18 @@ function(pelmar_add_library name dirs)
   endif()
 endfunction()
 
-# pelmar_use_pch(<target> [TRUE]): the Qt headers precompiled, with the
-# Widgets ones when the second argument is true.
-function(pelmar_use_pch target)
-  if(ARGC GREATER 1 AND ARGV1)
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/Widgets.h)
+# pelmar_use_pch(<target> <kind>): the Qt headers precompiled, once per
+# kind (Core, Widgets, Tests, TestsGui). The first target of a kind builds
+# them; every later target of that kind reuses its precompiled header, which
+# is valid for it because it links at least what the first one links (same
+# flags, a superset of the definitions).
+function(pelmar_use_pch target kind)
+  get_property(host GLOBAL PROPERTY PELMAR_PCH_HOST_${kind})
+  if(host)
+    target_precompile_headers(${target} REUSE_FROM ${host})
   else()
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/Core.h)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
+    set_property(GLOBAL PROPERTY PELMAR_PCH_HOST_${kind} ${target})
   endif()
 endfunction()
 
@@ -73,16 +82,16 @@ function(pelmar_add_tests name dirs main)
   foreach(folder IN LISTS dirs)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   endforeach()
-  target_compile_options(${name} PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/Support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE
     PELMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PELMAR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data")
   if(main STREQUAL "PelmarTestMainGui")
-    pelmar_use_pch(${name} TRUE)
+    pelmar_use_pch(${name} TestsGui)
   else()
-    pelmar_use_pch(${name})
+    pelmar_use_pch(${name} Tests)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endfunction()
