@@ -5,6 +5,7 @@
 #include "Documents.Views.h"
 #include "ImageStore.h"
 #include "Operations.Form.h"
+#include "Operations.Views.Configuration.h"
 #include "Operations.Views.Sales.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();
     Operations::Views::Sales::RegisterSalesViews();
+    Operations::Views::Configuration::RegisterConfigurationViews();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {

@@ -5,6 +5,7 @@
 #include "App.WindowHooks.h"
 #include "Common.Dialogs.h"
 #include "Configuration.h"
+#include "Configuration.LockPassword.h"
 #include "Frame.CommunicationConfig.h"
 #include "ImageStore.h"
 #include "Styles.SystemMenu.h"
@@ -140,6 +141,13 @@ TSettingsForm::TSettingsForm(QWidget* owner)
     paramsForm->addRow(CashNameLabel, CashNameEdit);
     paramsForm->addRow(CashierNameLabel, CashierNameEdit);
     protocolsLayout->addWidget(CommandParamsGroup);
+    ServiceGroup = new QGroupBox(QStringLiteral("Serwis"), ProtocolsErrorsTab);
+    auto* serviceForm = new QFormLayout(ServiceGroup);
+    LockPasswordLabel = new QLabel(QStringLiteral("Domyślne hasło blokady"), ServiceGroup);
+    LockPasswordEdit = new QLineEdit(ServiceGroup);
+    LockPasswordEdit->setEchoMode(QLineEdit::Password);
+    serviceForm->addRow(LockPasswordLabel, LockPasswordEdit);
+    protocolsLayout->addWidget(ServiceGroup);
     protocolsLayout->addStretch(1);
 
     UpdatesTab = new QWidget;
@@ -222,6 +230,7 @@ void TSettingsForm::LoadSettings()
     IgnoredParamEdit->setText(config.ReadString(komunikacja, Key(Komunikacja::IgnorowanyParametr), QString()));
     CashNameEdit->setText(config.ReadString(komunikacja, Key(Komunikacja::OpcjonalnaNazwaKasy), QString()));
     CashierNameEdit->setText(config.ReadString(komunikacja, Key(Komunikacja::OpcjonalnaNazwaKasjera), QString()));
+    LockPasswordEdit->setText(Configuration::LockPassword::Value());
 
     const QString wyglad = Section(Wyglad::Section);
     IconStyleGroup->SetItemIndex(config.ReadBool(wyglad, Key(Wyglad::IkonyUproszczone), false) ? 1 : 0);
@@ -300,6 +309,7 @@ void TSettingsForm::SaveSettings()
     config.WriteString(komunikacja, Key(Komunikacja::IgnorowanyParametr), IgnoredParamEdit->text().trimmed());
     config.WriteString(komunikacja, Key(Komunikacja::OpcjonalnaNazwaKasy), CashNameEdit->text().trimmed());
     config.WriteString(komunikacja, Key(Komunikacja::OpcjonalnaNazwaKasjera), CashierNameEdit->text().trimmed());
+    Configuration::LockPassword::SetValue(LockPasswordEdit->text());
 
     const QString wyglad = Section(Wyglad::Section);
     const bool simpleIcons = IconStyleGroup->ItemIndex() == 1;

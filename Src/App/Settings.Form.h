@@ -61,6 +61,10 @@ public:
     QLineEdit* IgnoredParamEdit;
     QLineEdit* CashNameEdit;
     QLineEdit* CashierNameEdit;
+    QGroupBox* ServiceGroup;
+    QLabel* LockPasswordLabel;
+    // Masked; kept beside the settings file, never in it.
+    QLineEdit* LockPasswordEdit;
     QWidget* UpdatesTab;
     QCheckBox* AutoCheckUpdatesCheck;
 

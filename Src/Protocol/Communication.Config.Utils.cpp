@@ -2,11 +2,14 @@
 
 #include "Common.Exception.h"
 #include "Common.Format.h"
+#include "Protocol.Commands.Fields.h"
 #include "Translation.h"
 
 #include <algorithm>
 
 namespace Communication::Config::Utils {
+
+namespace Fields = Protocol::Commands::Fields;
 
 namespace {
 
@@ -28,34 +31,6 @@ QString TrimControl(const QString& text)
     return text.mid(first, last - first);
 }
 
-// Whole decimal numbers only, with an optional sign, within 32 bits.
-int StrToIntStrict(const QString& text)
-{
-    bool valid = !text.isEmpty();
-    qsizetype pos = 0;
-    bool negative = false;
-    if (valid && (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'))) {
-        negative = text.at(0) == QLatin1Char('-');
-        pos = 1;
-        valid = text.size() > 1;
-    }
-    qint64 value = 0;
-    for (; valid && pos < text.size(); ++pos) {
-        const char16_t c = text.at(pos).unicode();
-        if (c < u'0' || c > u'9' || value > 0x80000000LL) {
-            valid = false;
-            break;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    if (negative)
-        value = -value;
-    if (!valid || value > 0x7FFFFFFFLL || value < -0x80000000LL)
-        throw EConvertError(
-            Common::Format(Translate(QStringLiteral("'%s' nie jest prawidłową liczbą całkowitą.")), text));
-    return int(value);
-}
-
 // The readers end a value at ";" or "|" and find a key by "name=" anywhere,
 // so "LogFolderName=/x/Listen=1" would turn a client into a server; control
 // characters would break the settings file line the string is kept in.
@@ -75,7 +50,7 @@ const QString& CheckedValue(const char* key, const QString& value)
 
 int ReadInt(const QString& config, const char* key, const char* defaultValue)
 {
-    return StrToIntStrict(ReadConfigValue(config, QLatin1String(key), QLatin1String(defaultValue)));
+    return Fields::StrToInt(ReadConfigValue(config, QLatin1String(key), QLatin1String(defaultValue)));
 }
 
 } // namespace

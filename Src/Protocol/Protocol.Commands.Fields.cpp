@@ -1,10 +1,40 @@
 #include "Protocol.Commands.Fields.h"
 
+#include "Common.Exception.h"
+#include "Common.Format.h"
+#include "Translation.h"
+
 #include <QDate>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace Protocol::Commands::Fields {
+
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Moves past a run of digits; true when there was at least one.
+bool SkipDigits(const QString& text, qsizetype& pos)
+{
+    const qsizetype start = pos;
+    while (pos < text.size() && IsDigit(text.at(pos)))
+        ++pos;
+    return pos > start;
+}
+
+bool IsSign(QChar c)
+{
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+} // namespace
 
 QString Trim(const QString& text)
 {
@@ -44,6 +74,55 @@ bool TryParseInt(const QString& text, int& value)
     }
     value = int(negative ? -result : result);
     return true;
+}
+
+int StrToInt(const QString& text)
+{
+    int value = 0;
+    if (!TryParseInt(text, value))
+        throw EConvertError(
+            Common::Format(Translate(QStringLiteral("'%s' nie jest prawidłową liczbą całkowitą.")), text));
+    return value;
+}
+
+bool TryReadNumber(const QString& text, double& value)
+{
+    const QString number = Fields::Trim(text);
+    qsizetype pos = 0;
+    const bool negative = pos < number.size() && number.at(pos) == QLatin1Char('-');
+    if (pos < number.size() && IsSign(number.at(pos)))
+        ++pos;
+    const qsizetype mantissa = pos;
+    bool digits = SkipDigits(number, pos);
+    if (pos < number.size() && number.at(pos) == QLatin1Char('.')) {
+        ++pos;
+        digits = SkipDigits(number, pos) || digits;
+    }
+    if (!digits)
+        return false;
+    if (pos < number.size() && (number.at(pos) == QLatin1Char('e') || number.at(pos) == QLatin1Char('E'))) {
+        ++pos;
+        if (pos < number.size() && IsSign(number.at(pos)))
+            ++pos;
+        if (!SkipDigits(number, pos))
+            return false;
+    }
+    if (pos != number.size())
+        return false;
+    // Only ASCII is left: from_chars reads it the same in every locale.
+    const std::string ascii = number.mid(mantissa).toStdString();
+    double magnitude = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), magnitude);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(magnitude))
+        return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+double ReadNumber(const QString& text, double defaultValue)
+{
+    double value = defaultValue;
+    return TryReadNumber(text, value) ? value : defaultValue;
 }
 
 TDateFields DecodeDateTime(TDateTime value)

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Small pieces shared by the command builders and answer parsers: field
-// trimming, amounts, integers and the date and time fields of command texts.
+// trimming, amounts, integers, typed numbers and the date and time fields of
+// command texts.
 namespace Protocol::Commands::Fields {
 
 // Without leading and trailing blanks and control characters.
@@ -17,6 +18,20 @@ QString Amount(const QString& text);
 // A decimal integer with an optional sign and nothing else; false for
 // anything else, an empty text or a value outside int.
 bool TryParseInt(const QString& text, int& value);
+// The one strict integer reader of answers, files and settings: the number
+// TryParseInt reads; anything else raises EConvertError "'%s' nie jest
+// prawidłową liczbą całkowitą." naming the text.
+int StrToInt(const QString& text);
+
+// A number in the invariant form, whatever the user's locale: blanks and
+// control characters at the edges ignored, an optional sign, digits with at
+// most one ".", and an optional exponent ("e" or "E", a sign, digits). At
+// least one digit before the exponent. "inf", "nan", hexadecimal forms,
+// thousands separators, a decimal comma and values beyond the double range
+// are no number: false, value untouched.
+bool TryReadNumber(const QString& text, double& value);
+// The number, or defaultValue when the text is none.
+double ReadNumber(const QString& text, double defaultValue = 0);
 
 struct TDateFields
 {

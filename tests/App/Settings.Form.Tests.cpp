@@ -5,6 +5,7 @@
 #include "Common.Dialogs.h"
 #include "Communication.Config.Utils.h"
 #include "Configuration.h"
+#include "Configuration.LockPassword.h"
 #include "Device.Session.h"
 #include "Frame.CommunicationConfig.h"
 #include "Frame.IPAddress.h"
@@ -388,4 +389,28 @@ TEST_F(SettingsFormTest, ScreenshotsOfTheTabs)
         EXPECT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), form->size() * image.devicePixelRatio());
     }
+}
+
+TEST_F(SettingsFormTest, TheLockPasswordIsMaskedAndKeptApartFromTheSettings)
+{
+    QFile::remove(Configuration::LockPassword::UserFileName());
+    {
+        const auto form = LoadedForm();
+        EXPECT_EQ(form->LockPasswordEdit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(form->LockPasswordEdit->text(), Configuration::LockPassword::ShippedValue());
+        form->LockPasswordEdit->setText(u"Moje hasło"_s);
+        ASSERT_TRUE(PressOK(*form));
+        form->SaveSettings();
+    }
+    Config().Flush();
+    QFile settings(Configuration::SettingsFileName());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("Moje"));
+    // Qt adds the current user's own rights to the file's mode bits.
+    EXPECT_EQ(QFile::permissions(Configuration::LockPassword::UserFileName())
+            & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(LoadedForm()->LockPasswordEdit->text(), u"Moje hasło"_s);
+    Configuration::LockPassword::SetValue(Configuration::LockPassword::ShippedValue());
+    EXPECT_FALSE(QFile::exists(Configuration::LockPassword::UserFileName()));
 }

@@ -1,3 +1,4 @@
+#include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.PharmacyReceiptLine.h"
 #include "Protocol.Commands.ReceiptLine.h"
 #include "Protocol.Commands.Sales.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
 
     double value = 0;
-    if (Protocol::Commands::Sales::TryReadNumber(text, value) && !std::isfinite(value))
+    if (Protocol::Commands::Fields::TryReadNumber(text, value) && !std::isfinite(value))
         std::abort();
     (void)Protocol::Commands::ReceiptLine::IsNegativeQuantity(text);
     int kind = 0;

@@ -66,7 +66,7 @@ bool IsNegativeQuantity(const QString& quantity)
     QString number = Fields::Trim(quantity);
     while (!number.isEmpty() && !(number.back() >= QLatin1Char('0') && number.back() <= QLatin1Char('9')))
         number.chop(1);
-    return Sales::ReadNumber(CommaToDot(number)) < 0;
+    return Fields::ReadNumber(CommaToDot(number)) < 0;
 }
 
 QByteArray BuildReceiptLineCommand(

@@ -127,7 +127,7 @@ QByteArray BuildTransactionEnd1Command(const TTransactionEnd1Params& params, int
 void SplitTotalDiscount(const QString& text, int& discountType, QString& value)
 {
     const QString trimmed = Fields::Trim(text);
-    const double number = Sales::ReadNumber(CommaToDot(trimmed));
+    const double number = Fields::ReadNumber(CommaToDot(trimmed));
     if (number == 0) {
         discountType = 0;
         value.clear();

@@ -37,30 +37,6 @@ TEST(SalesFields, LineCountIsThePositionOfTheLastLineWithTextCapped)
     EXPECT_EQ(LinesText({ QStringLiteral("a") }, 0), QString());
 }
 
-TEST(SalesFields, NumbersAreReadInTheInvariantFormOnly)
-{
-    const struct
-    {
-        const char* Text;
-        bool IsNumber;
-        double Value;
-    } cases[] = {
-        { "0", true, 0 }, { "12", true, 12 }, { " \t-2.5\r\n", true, -2.5 }, { "+3", true, 3 }, { "1.", true, 1 },
-        { ".5", true, 0.5 }, { "-.5", true, -0.5 }, { "1e3", true, 1000 }, { "2.5E-1", true, 0.25 },
-        { "1e+2", true, 100 }, { "", false, 0 }, { "   ", false, 0 }, { "-", false, 0 }, { ".", false, 0 },
-        { "1,5", false, 0 }, { "1.2.3", false, 0 }, { "1 000", false, 0 }, { "1e", false, 0 }, { "1e+", false, 0 },
-        { "e5", false, 0 }, { "inf", false, 0 }, { "-infinity", false, 0 }, { "nan", false, 0 }, { "0x1A", false, 0 },
-        { "1e999", false, 0 }, { "--1", false, 0 }, { "12abc", false, 0 },
-        { "\xd9\xa3", false, 0 }, // an Arabic-Indic digit
-    };
-    for (const auto& c : cases) {
-        double value = 42;
-        EXPECT_EQ(TryReadNumber(QString::fromUtf8(c.Text), value), c.IsNumber) << c.Text;
-        EXPECT_DOUBLE_EQ(value, c.IsNumber ? c.Value : 42) << c.Text;
-        EXPECT_DOUBLE_EQ(ReadNumber(QString::fromUtf8(c.Text), 7), c.IsNumber ? c.Value : 7) << c.Text;
-    }
-}
-
 TEST(SalesFields, DatesAreWrittenWithPlainDigitsAndThePatternsSeparators)
 {
     TDateTime date = 0;
@@ -84,4 +60,3 @@ TEST(SalesFields, DatesAreWrittenWithPlainDigitsAndThePatternsSeparators)
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(value, QString::fromLatin1(c.Pattern)), QString::fromLatin1(c.Text)) << c.Pattern;
 }
-

@@ -1,4 +1,4 @@
-#include "Operations.Views.SalesView.h"
+#include "Operations.Views.DedicatedBase.h"
 
 #include "Device.Session.h"
 #include "Translation.h"
@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-TSalesView::TSalesView(QWidget* owner, const QString& title)
+TDedicatedViewBase::TDedicatedViewBase(QWidget* owner, const QString& title)
     : TOperationView(owner)
     , Title(new QLabel(title, this))
 {
@@ -56,17 +56,27 @@ TSalesView::TSalesView(QWidget* owner, const QString& title)
     Title->setGeometry(Margin, 2, DesignWidth - 2 * Margin, 17);
 }
 
-QLabel* TSalesView::AddLabel(const QString& name, const QString& caption)
+void TDedicatedViewBase::SetControlParent(QWidget* parent)
 {
-    auto* label = new QLabel(caption, this);
+    FControlParent = parent;
+}
+
+QWidget* TDedicatedViewBase::ControlParent()
+{
+    return FControlParent ? FControlParent.data() : this;
+}
+
+QLabel* TDedicatedViewBase::AddLabel(const QString& name, const QString& caption)
+{
+    auto* label = new QLabel(caption, ControlParent());
     label->setObjectName(name);
     label->resize(100, LabelHeight);
     return label;
 }
 
-QLineEdit* TSalesView::AddEdit(const QString& name, const QString& text, int maxLength)
+QLineEdit* TDedicatedViewBase::AddEdit(const QString& name, const QString& text, int maxLength)
 {
-    auto* edit = new QLineEdit(text, this);
+    auto* edit = new QLineEdit(text, ControlParent());
     edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
@@ -74,9 +84,9 @@ QLineEdit* TSalesView::AddEdit(const QString& name, const QString& text, int max
     return edit;
 }
 
-QComboBox* TSalesView::AddCombo(const QString& name, const QStringList& items, int index)
+QComboBox* TDedicatedViewBase::AddCombo(const QString& name, const QStringList& items, int index)
 {
-    auto* combo = new QComboBox(this);
+    auto* combo = new QComboBox(ControlParent());
     combo->setObjectName(name);
     combo->addItems(items);
     combo->setCurrentIndex(index);
@@ -85,25 +95,25 @@ QComboBox* TSalesView::AddCombo(const QString& name, const QStringList& items, i
     return combo;
 }
 
-QCheckBox* TSalesView::AddCheck(const QString& name, const QString& caption)
+QCheckBox* TDedicatedViewBase::AddCheck(const QString& name, const QString& caption)
 {
-    auto* check = new QCheckBox(caption, this);
+    auto* check = new QCheckBox(caption, ControlParent());
     check->setObjectName(name);
     check->resize(DesignWidth - 2 * Margin, 17);
     return check;
 }
 
-QPlainTextEdit* TSalesView::AddMemo(const QString& name)
+QPlainTextEdit* TDedicatedViewBase::AddMemo(const QString& name)
 {
-    auto* memo = new QPlainTextEdit(this);
+    auto* memo = new QPlainTextEdit(ControlParent());
     memo->setObjectName(name);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     return memo;
 }
 
-QPushButton* TSalesView::AddButton(const QString& name, const QString& caption, const QString& imageName)
+QPushButton* TDedicatedViewBase::AddButton(const QString& name, const QString& caption, const QString& imageName)
 {
-    auto* button = new QPushButton(caption, this);
+    auto* button = new QPushButton(caption, ControlParent());
     button->setObjectName(name);
     button->setProperty("AnchorBottom", true);
     AssignButtonImage(button, imageName);
@@ -111,9 +121,9 @@ QPushButton* TSalesView::AddButton(const QString& name, const QString& caption, 
     return button;
 }
 
-TStringGrid* TSalesView::AddGrid(const QString& name, int rowCount, int columnCount, int defaultColumnWidth)
+TStringGrid* TDedicatedViewBase::AddGrid(const QString& name, int rowCount, int columnCount, int defaultColumnWidth)
 {
-    auto* grid = new TStringGrid(this);
+    auto* grid = new TStringGrid(ControlParent());
     grid->setObjectName(name);
     grid->SetColCount(columnCount);
     grid->SetRowCount(rowCount);
@@ -131,7 +141,7 @@ TStringGrid* TSalesView::AddGrid(const QString& name, int rowCount, int columnCo
     return grid;
 }
 
-void TSalesView::LayOutRow(int top, const QList<QWidget*>& controls, const QList<QWidget*>& labels)
+void TDedicatedViewBase::LayOutRow(int top, const QList<QWidget*>& controls, const QList<QWidget*>& labels)
 {
     for (QWidget* label : labels)
         if (label)
@@ -145,7 +155,7 @@ void TSalesView::LayOutRow(int top, const QList<QWidget*>& controls, const QList
             labels[i]->resize(controls[i]->width(), labels[i]->height());
 }
 
-void TSalesView::LayOutButtons(const QList<QPushButton*>& buttons)
+void TDedicatedViewBase::LayOutButtons(const QList<QPushButton*>& buttons)
 {
     int right = width() - Margin;
     for (QPushButton* button : buttons) {
@@ -154,12 +164,12 @@ void TSalesView::LayOutButtons(const QList<QPushButton*>& buttons)
     }
 }
 
-void TSalesView::StretchDownTo(QWidget* control, int top, int bottom)
+void TDedicatedViewBase::StretchDownTo(QWidget* control, int top, int bottom)
 {
     control->setGeometry(Margin, top, qMax(0, width() - 2 * Margin), qMax(0, bottom - 8 - top));
 }
 
-void TSalesView::FitColumn(TStringGrid* grid, int column, int minimum)
+void TDedicatedViewBase::FitColumn(TStringGrid* grid, int column, int minimum)
 {
     int width = grid->viewport()->width() - 4;
     for (int other = 0; other < grid->ColCount(); ++other)
@@ -168,24 +178,24 @@ void TSalesView::FitColumn(TStringGrid* grid, int column, int minimum)
     grid->setColumnWidth(column, qMax(minimum, width));
 }
 
-void TSalesView::OnResized(QWidget* widget, std::function<void()> fit)
+void TDedicatedViewBase::OnResized(QWidget* widget, std::function<void()> fit)
 {
     new TResizeWatcher(widget, std::move(fit));
 }
 
-TDeviceSession& TSalesView::Device() const
+TDeviceSession& TDedicatedViewBase::Device() const
 {
     if (!Session())
         throw EDeviceSession(Translate(QStringLiteral("Brak połączenia z drukarką.")));
     return *Session();
 }
 
-bool TSalesView::IsEnabledFlag(const QWidget* control)
+bool TDedicatedViewBase::IsEnabledFlag(const QWidget* control)
 {
     return control && !control->testAttribute(Qt::WA_ForceDisabled);
 }
 
-void TSalesView::resizeEvent(QResizeEvent* event)
+void TDedicatedViewBase::resizeEvent(QResizeEvent* event)
 {
     TOperationView::resizeEvent(event);
     Title->resize(qMax(0, width() - 2 * Margin), Title->height());

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "AppTestSupport.h"
+#include "Operations.Views.Configuration.h"
+#include "Operations.Views.Factory.h"
+#include "Operations.Views.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QWidget>
+
+namespace ConfigurationTest {
+
+using AppTest::U;
+
+// A user's choice in a drop-down list: the index and its `activated`.
+inline void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// The header answer of a printer whose header the fiscalization accepts.
+inline QByteArray ValidHeaderAnswer()
+{
+    return "3;1;2;2#a1/1/1/FIRMA TESTOWA\r1/0/7/4/ul. Testowa\r12\r1/0/2/3/00-001\rWarszawa\r";
+}
+
+// The configuration views against the scripted printer, on an empty
+// settings file; errors of clicks collected.
+class ConfigurationViewTest : public AppTest::TScriptedSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::ResetSettings();
+        Operations::Views::Configuration::RegisterConfigurationViews();
+        AppTest::TScriptedSessionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TScriptedSessionTest::TearDown();
+        AppTest::ResetSettings();
+    }
+
+    // The view of the operation as the operations window makes it: its
+    // stored state loaded.
+    template <typename TView> TView* Make(int operationId)
+    {
+        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
+        auto* typed = dynamic_cast<TView*>(view);
+        EXPECT_NE(typed, nullptr) << operationId;
+        if (typed) {
+            typed->LoadState();
+            typed->SetActionsEnabled(true);
+        }
+        return typed;
+    }
+
+    // Both printer and session in the error-handling mode.
+    void UseErrorMode(TErrorHandlingMode mode)
+    {
+        Session.SetErrorHandlingMode(mode);
+        Model.SetErrorMode(mode);
+    }
+
+    // The commands the printer got, the last-error queries left out.
+    QList<QByteArray> Sent() const
+    {
+        QList<QByteArray> sent;
+        for (const QByteArray& payload : AppTest::FramePayloads(Printer))
+            if (payload != "#n")
+                sent << payload;
+        return sent;
+    }
+
+    // Waits for commands sent without waiting for an answer.
+    bool WaitForSent(qsizetype count) const
+    {
+        return AppTest::WaitFor([&] { return Sent().size() >= count; }, 3000);
+    }
+
+    QWidget Owner;
+};
+
+} // namespace ConfigurationTest
