@@ -54,7 +54,10 @@ QString Setting(const char* key)
 // The dialog of the host's widget application.
 bool ShowFileDialog(TSaveDialogRequest& request)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // Nobody could answer a dialog without the host's windows or off screen.
+    const QString platform = QGuiApplication::platformName();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal"))
         throw EPrintoutSaveError(
             QStringLiteral("Brak nazwy pliku wyjściowego, a program nie może pokazać okna zapisu."));
     QStringList filters;
@@ -283,6 +286,9 @@ QFont FitTitleFont(const QString& title, QPaintDevice* device)
 
 void SaveAsPdf(const QImage& bitmap, const QString& fileName, const QString& title)
 {
+    // Pages and fonts need the host's graphical application.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw EPrintoutSaveError(QStringLiteral("Zapis do PDF wymaga programu z interfejsem graficznym."));
     ProgressInfo::ShowPdfProgress();
     const auto hide = qScopeGuard([] { ProgressInfo::HideProgressInfo(); });
     QSaveFile file(fileName);

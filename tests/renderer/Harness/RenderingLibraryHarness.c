@@ -280,6 +280,13 @@ static void PrintoutInputs(const TLibrary* library, const char* folder)
     WriteFile(path, stream->Bytes, stream->Size);
     CHECK(library->RenderPrintout(Utf16(path, path16), output16, RecordSize) == 2, "letters in a number field");
     CHECK(!Exists(output), "a failed render left a file");
+
+    /* No output name asks for one in the save dialog, which nobody could
+       answer off screen: refused, nothing written. */
+    Receipt(stream);
+    WriteFile(path, stream->Bytes, stream->Size);
+    CHECK(library->RenderPrintout(Utf16(path, path16), NULL, RecordSize) == 2, "no output name off screen");
+    CHECK(library->RenderPrintout(Utf16(path, path16), u"", RecordSize) == 2, "empty output name off screen");
     remove(path);
     free(stream);
 }

@@ -431,6 +431,14 @@ TEST_F(PrinterTest, CancelledDialogWritesNothing)
     EXPECT_TRUE(seen.Filter.endsWith("|Text files (*.txt)|*.txt|"));
 }
 
+// Off screen nobody could answer the dialog: the call fails instead of
+// waiting for ever.
+TEST_F(PrinterTest, OffScreenTheDialogIsRefused)
+{
+    EXPECT_THROW(P::SavePrintout(Printout(384, 10), nullptr, {}, {}), EPrintoutSaveError);
+    EXPECT_FALSE(QFile::exists(P::SaveDialogSettingsFile()));
+}
+
 TEST_F(PrinterTest, DialogTypeDecidesTheExtensionAndIsRemembered)
 {
     P::SetSaveDialogHook([&](P::TSaveDialogRequest& request) {
