@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 
 #include <cstring>
 
@@ -21,6 +22,8 @@ namespace Fonts = ProtectedMemory::Viewer::Fonts;
 namespace MI = Graphics::MonoImage;
 
 constexpr int IndentWidth = 64;
+// Qt maps its 0-100 compression scale onto zlib levels 0-9: 11 is level 1.
+constexpr int PngCompressionLevel = 11;
 
 TStoredGraphicLookup& StoredGraphicLookup()
 {
@@ -105,6 +108,18 @@ QImage NewRows(int width, int rows)
     return page;
 }
 
+// The page's first rows without copying them: the picture reads the page's
+// own buffer, which it keeps alive; writing to it makes a copy first.
+QImage FirstRows(const QImage& page, int rows)
+{
+    auto* owner = new QImage(page);
+    QImage cut(
+        owner->constBits(), owner->width(), rows, owner->bytesPerLine(), QImage::Format_Mono,
+        [](void* info) { delete static_cast<QImage*>(info); }, owner);
+    cut.setColorTable(page.colorTable());
+    return cut;
+}
+
 // One render: the page and the state that runs from record to record.
 class TRender
 {
@@ -167,7 +182,7 @@ QImage TRender::Run()
     }
     if (first)
         throw EPrintoutRenderError(QStringLiteral("Brak rekordów wydruku."));
-    return FY == 0 ? QImage() : FPage.copy(0, 0, FWidth, FY);
+    return FY == 0 ? QImage() : FirstRows(FPage, FY);
 }
 
 void TRender::Settle(quint32 flags, quint8 widthChar)
@@ -216,11 +231,20 @@ void TRender::DrawTextRecord(quint32 flags, const QByteArray& payload)
     } else if (flags & F::Underline) {
         DrawUnderlineRow();
     } else {
-        const TGlyphSheet& font = Fonts::SelectFont(flags, 0);
+        const Fonts::TFont index = Fonts::SelectFontIndex(flags);
+        const TGlyphSheet& font = Fonts::Sheet(index, 0);
         AdvanceLine(FPage, FY, Fonts::GlyphHeight(font, flags));
+        const int width = Fonts::GlyphWidth(font, flags);
+        const bool inverse = flags & F::Inverse;
         int x = FIndent;
-        for (const char code : payload)
-            Fonts::DrawGlyph(quint8(code), x, flags, FY, FPage, font);
+        for (const char code : payload) {
+            // The line's rows are fresh paper: a blank glyph would change
+            // nothing there.
+            if (!inverse && Fonts::IsBlankCell(index, 0, quint8(code)))
+                x += width;
+            else
+                Fonts::DrawGlyph(quint8(code), x, flags, FY, FPage, index, 0);
+        }
     }
     ApplyGraphicIndexRule(payload);
 }
@@ -404,7 +428,11 @@ QByteArray EncodePng(const QImage& bitmap)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!bitmap.save(&buffer, "PNG"))
+    QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a page of long white runs packs nearly as well,
+    // in a fraction of the time.
+    writer.setCompression(PngCompressionLevel);
+    if (!writer.write(bitmap))
         throw EPrintoutRenderError(QStringLiteral("Nie udało się zakodować obrazu wydruku jako PNG."));
     return bytes;
 }
