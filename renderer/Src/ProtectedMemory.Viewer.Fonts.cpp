@@ -101,16 +101,22 @@ void FreeFonts()
 
 namespace {
 
+// A row of w pixels of paper, the leftmost in bit 31.
+quint32 PaperRow(int w)
+{
+    return w <= 0 ? 0u : w >= 32 ? ~0u : ~(~0u >> w);
+}
+
 // Made on first use of a sheet.
 const TCellRows& Cells(TFont font, int set)
 {
     TCellRows& cells = State().Rows[size_t(font)][size_t(set)];
     const TGlyphSheet& sheet = Sheet(font, set);
-    if (!cells.Rows.empty() || sheet.IsNull() || sheet.CellWidth() > 32)
+    if (!cells.Rows.empty() || sheet.IsNull() || sheet.CellWidth() < 1 || sheet.CellWidth() > 32)
         return cells;
     const int w = sheet.CellWidth();
     const int h = sheet.CellHeight();
-    const quint32 paper = ~0u << (32 - w);
+    const quint32 paper = PaperRow(w);
     cells.Rows.assign(size_t(256 * h), 0);
     for (int code = 0; code < 256; ++code) {
         const QRect cell = sheet.CellRect(quint8(code));
@@ -152,7 +158,7 @@ void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target
         return;
     }
     if (x + w <= target.width() && x >= 0) {
-        const quint32 paper = ~0u << (32 - w);
+        const quint32 paper = PaperRow(w);
         const quint32 flip = (flags & F::Inverse) ? paper : 0;
         const int shift = x & 7;
         const quint64 mask = quint64(paper) << (32 - shift);
