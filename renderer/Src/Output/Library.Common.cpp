@@ -3,7 +3,6 @@
 #include "Common.UserFolders.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,11 +20,10 @@ QString HostProgramName()
 
 QString GetSettingsFolder(bool forceCreate)
 {
-    const QString folder
-        = ::Common::UserFolders::ConfigHome() + QStringLiteral("/Orvanta/") + HostProgramName() + QLatin1Char('/');
+    // The same folder as the host's own settings, made only when asked for.
     if (forceCreate)
-        QDir().mkpath(folder);
-    return folder;
+        return ::Common::UserFolders::SettingsFolder(HostProgramName());
+    return ::Common::UserFolders::ConfigHome() + QStringLiteral("/Orvanta/") + HostProgramName() + QLatin1Char('/');
 }
 
 } // namespace Library::Common
