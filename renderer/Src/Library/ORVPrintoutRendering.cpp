@@ -3,6 +3,7 @@
 #include "ORVPrintoutRendering.h"
 
 #include "Common.Exception.h"
+#include "Library.ErrorText.h"
 #include "ProgressInfo.h"
 #include "ProtectedMemory.Info.h"
 #include "ProtectedMemory.Viewer.Fonts.h"
@@ -54,19 +55,6 @@ QString CurrentFailureMessage() noexcept
     } catch (...) {
     }
     return QStringLiteral("Nieznany błąd.");
-}
-
-// The message, cut to the capacity without splitting a surrogate pair, and
-// always terminated.
-void WriteErrorText(char16_t* errorText, const QString& message) noexcept
-{
-    if (!errorText)
-        return;
-    qsizetype count = qMin<qsizetype>(message.size(), ORV_ERROR_TEXT_CAPACITY - 1);
-    if (count > 0 && count < message.size() && message.at(count - 1).isHighSurrogate())
-        --count;
-    std::memcpy(errorText, message.utf16(), size_t(count) * sizeof(char16_t));
-    errorText[count] = u'\0';
 }
 
 void CheckLoaded()
@@ -205,7 +193,7 @@ ORV_EXPORT int32_t RenderPNG(
         *outputSize = int32_t(png.size());
         return 0;
     } catch (...) {
-        WriteErrorText(errorText, CurrentFailureMessage());
+        Library::ErrorText::CopyErrorText(errorText, ORV_ERROR_TEXT_CAPACITY, CurrentFailureMessage());
         return 2;
     }
 }
