@@ -12,7 +12,9 @@ const QList<QRgb>& InkTable()
 
 bool IsInkPicture(const QImage& picture)
 {
-    return picture.format() == QImage::Format_Mono && picture.colorTable() == InkTable();
+    // Entry by entry: no copy of the table for every glyph drawn.
+    return picture.format() == QImage::Format_Mono && picture.colorCount() == 2 && picture.color(0) == InkTable()[0]
+        && picture.color(1) == InkTable()[1];
 }
 
 // Format_Mono keeps the leftmost pixel in the highest bit of each byte.
@@ -28,6 +30,32 @@ inline void SetBit(uchar* line, int x, bool white)
         line[x >> 3] |= mask;
     else
         line[x >> 3] &= uchar(~mask);
+}
+
+// Copies count pixels of a row, from pixel `from` of the source row to pixel
+// `to` of the target row, a target byte at a time.
+inline void CopyRun(const uchar* in, int from, uchar* out, int to, int count, bool inverted)
+{
+    while (count > 0) {
+        const int targetBit = to & 7;
+        const int take = qMin(8 - targetBit, count);
+        const int sourceByte = from >> 3;
+        const int sourceBit = from & 7;
+        // The bits wanted, right-aligned, from one or two source bytes.
+        unsigned window = unsigned(in[sourceByte]) << 8;
+        if (sourceBit + take > 8)
+            window |= in[sourceByte + 1];
+        const unsigned low = (1u << take) - 1;
+        unsigned bits = (window >> (16 - sourceBit - take)) & low;
+        if (inverted)
+            bits ^= low;
+        const int shift = 8 - targetBit - take;
+        uchar& target = out[to >> 3];
+        target = uchar((target & ~(low << shift)) | (bits << shift));
+        from += take;
+        to += take;
+        count -= take;
+    }
 }
 
 } // namespace
@@ -83,9 +111,31 @@ void Blit(const QImage& source, const QRect& sourceRect, QImage& target, int tar
     const int y0 = int(qMax<qint64>(top, 0));
     const int x1 = int(qMin<qint64>(right, target.width()));
     const int y1 = int(qMin<qint64>(bottom, target.height()));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Rows by address: a glyph is many short rows. The target detaches
+    // first, in case it is the source itself.
+    uchar* targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    const uchar* sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    // The source row and how often it has been repeated, counted along
+    // instead of divided out for every row.
+    int sourceRow = from.y() + int((y0 - top) / scaleY);
+    int repeated = int((y0 - top) % scaleY);
+    const int sourceX = from.x() + int(x0 - left);
     for (int y = y0; y < y1; ++y) {
-        const uchar* in = source.constScanLine(from.y() + int((y - top) / scaleY));
-        uchar* out = target.scanLine(y);
+        const uchar* in = sourceBits + sourceStride * sourceRow;
+        uchar* out = targetBits + targetStride * y;
+        if (++repeated == scaleY) {
+            repeated = 0;
+            ++sourceRow;
+        }
+        if (scaleX == 1) {
+            // Unscaled rows move up to a byte at a time.
+            CopyRun(in, sourceX, out, x0, x1 - x0, inverted);
+            continue;
+        }
         for (int x = x0; x < x1; ++x)
             SetBit(out, x, BitAt(in, from.x() + int((x - left) / scaleX)) != inverted);
     }

@@ -3,11 +3,22 @@
 #include "Graphics.MonoImage.h"
 #include "RenderingEngine.Flags.h"
 
+#include <QtEndian>
+
+#include <bitset>
+
 namespace ProtectedMemory::Viewer::Fonts {
 
 namespace {
 
 namespace F = RenderingEngine::Flags;
+
+// A sheet's glyphs as rows of bits, and which of them are all paper.
+struct TCellRows
+{
+    std::vector<quint32> Rows;
+    std::bitset<256> Blank;
+};
 
 // The library's process-wide font state, filled at load and read by every
 // render.
@@ -17,6 +28,7 @@ struct TFontState
     QImage RightMark;
     QImage LeftMark;
     QImage Underline;
+    std::array<std::array<TCellRows, SetCount>, FontRows.size()> Rows;
 };
 
 TFontState& State()
@@ -82,6 +94,96 @@ void FreeFonts()
     for (int set = SetCount - 1; set >= 0; --set)
         for (auto& slots : state.Table)
             slots[size_t(set)] = TGlyphSheet();
+    for (auto& sets : state.Rows)
+        for (TCellRows& cells : sets)
+            cells = {};
+}
+
+namespace {
+
+// A row of w pixels of paper, the leftmost in bit 31.
+quint32 PaperRow(int w)
+{
+    return w <= 0 ? 0u : w >= 32 ? ~0u : ~(~0u >> w);
+}
+
+// Made on first use of a sheet.
+const TCellRows& Cells(TFont font, int set)
+{
+    TCellRows& cells = State().Rows[size_t(font)][size_t(set)];
+    const TGlyphSheet& sheet = Sheet(font, set);
+    if (!cells.Rows.empty() || sheet.IsNull() || sheet.CellWidth() < 1 || sheet.CellWidth() > 32)
+        return cells;
+    const int w = sheet.CellWidth();
+    const int h = sheet.CellHeight();
+    const quint32 paper = PaperRow(w);
+    cells.Rows.assign(size_t(256 * h), 0);
+    for (int code = 0; code < 256; ++code) {
+        const QRect cell = sheet.CellRect(quint8(code));
+        bool blank = true;
+        for (int y = 0; y < h; ++y) {
+            quint32 row = 0;
+            for (int x = 0; x < w; ++x)
+                if (!Graphics::MonoImage::IsInk(sheet.Picture(), cell.x() + x, cell.y() + y))
+                    row |= 0x80000000u >> x;
+            cells.Rows[size_t(code * h + y)] = row;
+            blank = blank && row == paper;
+        }
+        cells.Blank[size_t(code)] = blank;
+    }
+    return cells;
+}
+
+} // namespace
+
+const std::vector<quint32>& CellRows(TFont font, int set)
+{
+    return Cells(font, set).Rows;
+}
+
+bool IsBlankCell(TFont font, int set, quint8 code)
+{
+    return Cells(font, set).Blank.test(code);
+}
+
+void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, TFont font, int set)
+{
+    const TGlyphSheet& sheet = Sheet(font, set);
+    const int w = sheet.CellWidth();
+    const int h = sheet.CellHeight();
+    const std::vector<quint32>& rows = CellRows(font, set);
+    if (GlyphWidth(sheet, flags) != w || GlyphHeight(sheet, flags) != h || rows.empty()
+        || target.format() != QImage::Format_Mono || target.colorTable() != sheet.Picture().colorTable()) {
+        DrawGlyph(code, x, flags, baselineY, target, sheet);
+        return;
+    }
+    if (x + w <= target.width() && x >= 0) {
+        const quint32 paper = PaperRow(w);
+        const quint32 flip = (flags & F::Inverse) ? paper : 0;
+        const int shift = x & 7;
+        const quint64 mask = quint64(paper) << (32 - shift);
+        uchar* bits = target.bits();
+        const uchar* end = bits + target.sizeInBytes();
+        const qsizetype stride = target.bytesPerLine();
+        const int top = baselineY - h;
+        for (int y = qMax(top, 0); y < qMin(baselineY, target.height()); ++y) {
+            uchar* at = bits + stride * y + (x >> 3);
+            const quint64 glyph = quint64(rows[size_t(code * h + y - top)] ^ flip) << (32 - shift);
+            // Eight bytes at a time, but never past the picture's end: the
+            // bytes outside the glyph are written back as they were.
+            if (end - at >= 8) {
+                const quint64 window = qFromBigEndian<quint64>(at);
+                qToBigEndian<quint64>((window & ~mask) | (glyph & mask), at);
+            } else {
+                for (int i = 0; i < 8 && at + i < end; ++i) {
+                    const int byteShift = 56 - 8 * i;
+                    const uchar byteMask = uchar(mask >> byteShift);
+                    at[i] = uchar((at[i] & ~byteMask) | (uchar(glyph >> byteShift) & byteMask));
+                }
+            }
+        }
+    }
+    x += w;
 }
 
 const TGlyphSheet& Sheet(TFont font, int set)

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <array>
+#include <vector>
 
 // The printer's bitmap fonts as the rendering library draws them: 17 glyph
 // sheets in each of three sets, the two side-mark strips and the underline
@@ -123,6 +124,16 @@ int GlyphHeight(const TGlyphSheet& font, quint32 flags);
 // ask and inverted with 0x2. A glyph that would end past the target's right
 // edge is not drawn; x advances by the scaled width either way.
 void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, const TGlyphSheet& font);
+
+// The glyphs of a sheet in the set as rows of bits, 1 for paper, the
+// leftmost pixel in bit 31: CellHeight rows per code, code by code. Made on
+// first use; empty for an empty slot.
+const std::vector<quint32>& CellRows(TFont font, int set);
+// Whether the glyph of the code is all paper.
+bool IsBlankCell(TFont font, int set, quint8 code);
+// DrawGlyph with the sheet of the slot; a glyph at 1:1 on a one-bit page is
+// copied from its rows, a row in one go.
+void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, TFont font, int set);
 
 // The 2 x 3 block of glyphs at 1:1: codes[0] and codes[1] on top, then [2]
 // and [3], then [4] and [5].

@@ -115,3 +115,30 @@ TEST(MonoImage, WideRowsCrossByteBoundaries)
     for (int x = 0; x < 40; ++x)
         EXPECT_EQ(MI::IsInk(page, x, 0), x >= 13 && x < 33 && (x - 13) % 2 == 0) << x;
 }
+
+// Unscaled rows move many pixels at a time: every offset of source and
+// target within a byte, and runs longer than one word, give what copying
+// pixel by pixel gives.
+TEST(MonoImageBlitRows, UnscaledRowsMatchAPixelByPixelCopy)
+{
+    QImage source = MI::NewPage(100, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((x * 7 + y * 3) % 5 < 2 || x % 11 == 0)
+                source.setPixel(x, y, 0);
+    for (const bool inverted : { false, true })
+        for (int sourceX = 0; sourceX < 9; ++sourceX)
+            for (int targetX = -3; targetX < 9; ++targetX) {
+                QImage page = MI::NewPage(120, 3);
+                const QRect part(sourceX, 0, 70, 3);
+                MI::Blit(source, part, page, targetX, 0, 1, 1, inverted);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 120; ++x) {
+                        const int from = x - targetX + sourceX;
+                        const bool inside = x >= targetX && x < targetX + 70 && x >= 0;
+                        const bool expected = inside ? MI::IsInk(source, from, y) != inverted : false;
+                        ASSERT_EQ(MI::IsInk(page, x, y), expected)
+                            << inverted << " " << sourceX << " " << targetX << " " << x << "," << y;
+                    }
+            }
+}

@@ -215,6 +215,32 @@ TEST_F(FontsTest, GlyphsAreClippedLeftOfZeroAndPastTheBottom)
     EXPECT_GT(InkCount(page), 0);
 }
 
+// The slot's row copy draws what the sheet's pixel copy draws: every code,
+// every position within a byte, inverted or not, on the page's last rows too.
+TEST_F(FontsTest, RowCopyDrawsWhatThePixelCopyDraws)
+{
+    for (const Fonts::TFont font : { Fonts::Font07x19, Fonts::Font09x28, Fonts::Font26x42 }) {
+        const TGlyphSheet& sheet = Fonts::Sheet(font, 0);
+        for (const quint32 flags : { quint32(0), F::Inverse }) {
+            QImage fast = MI::NewPage(77, sheet.CellHeight() + 3);
+            QImage slow = fast.copy();
+            int fastX = 0;
+            int slowX = 0;
+            for (int code = 0; code < 256; ++code) {
+                // Restart at each bit position within a byte, at the bottom.
+                if (code % 8 == 0)
+                    fastX = slowX = code / 8 % 8;
+                Fonts::DrawGlyph(quint8(code), fastX, flags, fast.height(), fast, font, 0);
+                Fonts::DrawGlyph(quint8(code), slowX, flags, slow.height(), slow, sheet);
+                ASSERT_EQ(fastX, slowX);
+                ASSERT_EQ(fast, slow) << int(font) << " code " << code << " flags " << flags;
+            }
+        }
+    }
+    EXPECT_TRUE(Fonts::IsBlankCell(Fonts::Font09x28, 0, ' '));
+    EXPECT_FALSE(Fonts::IsBlankCell(Fonts::Font09x28, 0, 'A'));
+}
+
 TEST(FontsLifecycle, FreeEmptiesEverySlotAndLoadFillsThemAgain)
 {
     Fonts::LoadFonts();

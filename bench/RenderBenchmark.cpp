@@ -1,0 +1,176 @@
+// The rendering library as its host uses it: a 60-line receipt with a QR
+// code and a barcode through RenderPNG to PNG bytes, loaded by path. Prints
+// the median of one render beside the median of receiptline rendering the
+// same receipt to SVG in the same run (installed from the committed
+// package-lock.json with npm ci, run by the system's Node.js); when
+// receiptline cannot be installed or run, only our figure is printed, and
+// the output says so. Exits with 1 when our median is over the limit.
+#include "ORVPrintoutRendering.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 200;
+constexpr int WarmUps = 10;
+constexpr double LimitMs = 10.0;
+constexpr int RecordSize = 82;
+
+struct TReceipt
+{
+    std::vector<QByteArray> Lines;
+    QByteArray QRCode;
+    QByteArray Barcode;
+};
+
+TReceipt MakeReceipt()
+{
+    TReceipt receipt;
+    receipt.Lines = { "          SKLEP SPOZYWCZY ORVANTA", "       ul. Przykladowa 1, 00-001 Warszawa",
+        "             NIP 123-456-78-90", "2024-05-17 12:34                      nr 004711",
+        "               PARAGON FISKALNY" };
+    for (int i = 1; i <= 48; ++i)
+        receipt.Lines.push_back(QByteArray("Towar nr ") + QByteArray::number(i).rightJustified(2, '0') + "   "
+            + QByteArray::number(i % 5 + 1) + " x " + QByteArray::number(1.5 * i, 'f', 2).rightJustified(6) + " = "
+            + QByteArray::number(1.5 * i * (i % 5 + 1), 'f', 2).rightJustified(7) + " A");
+    receipt.Lines.insert(receipt.Lines.end(),
+        { "------------------------------------------------", "SP.OP.A                               4321,00",
+            "PTU A 23%                              807,98", "SUMA PTU                               807,98",
+            "SUMA PLN                              4321,00", "Gotowka                               4321,00",
+            "            00042 #Kasa 1   Kasjer 7" });
+    receipt.QRCode = "https://e.example.pl/paragon?nr=004711&suma=4321.00";
+    receipt.Barcode = "004711202405171234";
+    return receipt;
+}
+
+QByteArray Record(quint32 flags, const QByteArray& payload)
+{
+    QByteArray record;
+    for (int i = 0; i < 4; ++i)
+        record += char((flags >> (8 * i)) & 0xFF);
+    record += '@';
+    record += '\0';
+    record += payload.leftJustified(RecordSize, ' ', true);
+    return record;
+}
+
+QByteArray Records(const TReceipt& receipt)
+{
+    QByteArray stream;
+    bool first = true;
+    for (const QByteArray& line : receipt.Lines) {
+        stream += Record(first ? 0x80 : 0, line);
+        first = false;
+    }
+    stream += Record(0,
+        "\xbd"
+        "EAN 060 04 "
+            + receipt.Barcode);
+    stream += Record(0,
+        "QRT" + QByteArray::number(receipt.QRCode.size()).rightJustified(7, '0') + QByteArray(6, ' ') + "  4"
+            + receipt.QRCode);
+    return stream;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The receiptline figure, or why there is none.
+QString ReceiptlineFigure(const TReceipt& receipt)
+{
+    const QString node = !QStandardPaths::findExecutable(QStringLiteral("nodejs")).isEmpty()
+        ? QStandardPaths::findExecutable(QStringLiteral("nodejs"))
+        : QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
+    if (node.isEmpty() || npm.isEmpty())
+        return QStringLiteral("receiptline: not run, Node.js or npm is missing; only our figure is shown.");
+    const QDir source(QStringLiteral(RECEIPTLINE_SOURCE_DIR));
+    const QDir work(QStringLiteral(RECEIPTLINE_WORK_DIR));
+    QDir().mkpath(work.path());
+    for (const char* name : { "package.json", "package-lock.json", "render.js" }) {
+        QFile::remove(work.filePath(QLatin1String(name)));
+        QFile::copy(source.filePath(QLatin1String(name)), work.filePath(QLatin1String(name)));
+    }
+    QProcess install;
+    install.setWorkingDirectory(work.path());
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    // The lock file pins every package and its checksum; no install scripts run.
+    install.start(npm, { "ci", "--ignore-scripts", "--no-audit", "--no-fund" });
+    if (!install.waitForFinished(300000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
+        return QStringLiteral("receiptline: could not be installed (npm ci failed); only our figure is shown.\n")
+            + QString::fromLocal8Bit(install.readAll()).trimmed();
+    QFile text(work.filePath(QStringLiteral("receipt.txt")));
+    if (!text.open(QIODevice::WriteOnly))
+        return QStringLiteral("receiptline: not run, cannot write its receipt; only our figure is shown.");
+    for (const QByteArray& line : receipt.Lines)
+        text.write(line + '\n');
+    text.write("BAR " + receipt.Barcode + "\nQR " + receipt.QRCode + '\n');
+    text.close();
+    QProcess render;
+    render.setWorkingDirectory(work.path());
+    render.start(node, { QStringLiteral("render.js"), text.fileName(), QString::number(Runs) });
+    if (!render.waitForFinished(300000) || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
+        return QStringLiteral("receiptline: the render failed; only our figure is shown.\n")
+            + QString::fromLocal8Bit(render.readAllStandardError()).trimmed();
+    return QString::fromLocal8Bit(render.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    void* library = dlopen(ORV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "cannot load %s: %s\n", ORV_LIBRARY_PATH, dlerror());
+        return 2;
+    }
+    TRenderPNG renderPng = nullptr;
+    TFreeAndNilOutput freeOutput = nullptr;
+    *reinterpret_cast<void**>(&renderPng) = dlsym(library, "RenderPNG");
+    *reinterpret_cast<void**>(&freeOutput) = dlsym(library, "FreeAndNilOutput");
+    if (!renderPng || !freeOutput) {
+        std::fprintf(stderr, "the library lacks its exports\n");
+        return 2;
+    }
+    const TReceipt receipt = MakeReceipt();
+    const QByteArray stream = Records(receipt);
+    std::vector<double> times;
+    int32_t pngSize = 0;
+    for (int run = 0; run < WarmUps + Runs; ++run) {
+        void* output = nullptr;
+        QElapsedTimer timer;
+        timer.start();
+        const int32_t result = renderPng(reinterpret_cast<const uint8_t*>(stream.constData()), int32_t(stream.size()),
+            &output, &pngSize, RecordSize, nullptr);
+        freeOutput(&output);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (result != 0) {
+            std::fprintf(stderr, "RenderPNG answered %d\n", int(result));
+            return 2;
+        }
+        if (run >= WarmUps)
+            times.push_back(elapsed);
+    }
+    dlclose(library);
+    const double median = Median(times);
+    std::printf("RenderPNG (PNG bytes) median: %.3f ms, limit %.0f ms: %s; %zu lines, a QR code and a barcode, "
+                "%d bytes of PNG, %d runs\n",
+        median, LimitMs, median <= LimitMs ? "within" : "OVER", receipt.Lines.size(), int(pngSize), Runs);
+    std::printf("%s\n", qPrintable(ReceiptlineFigure(receipt)));
+    return median <= LimitMs ? 0 : 1;
+}

@@ -1,0 +1,410 @@
+/* The rendering library as a host without Qt sees it: loaded by path,
+   its three exports looked up by name, every result code and output
+   checked, then unloaded; several times in a row, so that the sanitizers
+   see whatever a load, a render or an unload leaves behind. */
+#define _POSIX_C_SOURCE 200809L
+
+#include "ORVPrintoutRendering.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+enum
+{
+    RecordSize = 82,
+    HeaderSize = 6,
+    MaxStream = 64 * 1024,
+    PathCapacity = 512
+};
+
+static int passed;
+static int failed;
+
+#define CHECK(condition, ...)                                                                                          \
+    do {                                                                                                               \
+        if (condition) {                                                                                               \
+            ++passed;                                                                                                  \
+        } else {                                                                                                       \
+            ++failed;                                                                                                  \
+            fprintf(stderr, "%s:%d: ", __FILE__, __LINE__);                                                            \
+            fprintf(stderr, __VA_ARGS__);                                                                              \
+            fputc('\n', stderr);                                                                                       \
+        }                                                                                                              \
+    } while (0)
+
+typedef struct
+{
+    void* Handle;
+    TRenderPrintout RenderPrintout;
+    TRenderPNG RenderPNG;
+    TFreeAndNilOutput FreeAndNilOutput;
+} TLibrary;
+
+static int Load(const char* path, TLibrary* library)
+{
+    library->Handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library->Handle) {
+        fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
+        return 0;
+    }
+    /* The exports are functions; POSIX lets their address pass through void*. */
+    *(void**)&library->RenderPrintout = dlsym(library->Handle, "RenderPrintout");
+    *(void**)&library->RenderPNG = dlsym(library->Handle, "RenderPNG");
+    *(void**)&library->FreeAndNilOutput = dlsym(library->Handle, "FreeAndNilOutput");
+    return library->RenderPrintout && library->RenderPNG && library->FreeAndNilOutput;
+}
+
+static void Unload(TLibrary* library)
+{
+    CHECK(dlclose(library->Handle) == 0, "dlclose: %s", dlerror());
+    library->Handle = NULL;
+}
+
+/* A record stream: each record a header (flags, line width, one reserved
+   byte) and a payload padded with blanks. */
+typedef struct
+{
+    unsigned char Bytes[MaxStream];
+    size_t Size;
+} TStream;
+
+static void AddRecord(TStream* stream, unsigned flags, char widthChar, const char* payload, size_t payloadSize)
+{
+    unsigned char* at = stream->Bytes + stream->Size;
+    at[0] = (unsigned char)(flags & 0xFF);
+    at[1] = (unsigned char)((flags >> 8) & 0xFF);
+    at[2] = (unsigned char)((flags >> 16) & 0xFF);
+    at[3] = (unsigned char)((flags >> 24) & 0xFF);
+    at[4] = (unsigned char)widthChar;
+    at[5] = 0;
+    memset(at + HeaderSize, ' ', RecordSize);
+    memcpy(at + HeaderSize, payload, payloadSize < RecordSize ? payloadSize : RecordSize);
+    stream->Size += HeaderSize + RecordSize;
+}
+
+static void AddText(TStream* stream, unsigned flags, const char* text)
+{
+    AddRecord(stream, flags, '@', text, strlen(text));
+}
+
+/* A short receipt: text lines, a barcode and a QR code. */
+static void Receipt(TStream* stream)
+{
+    stream->Size = 0;
+    AddText(stream, 0x80, "PARAGON FISKALNY");
+    AddText(stream, 0x20 | 0x8, "SUMA PLN 12.34");
+    AddText(stream, 0x1, "");
+    AddText(stream, 0x100, "Linia ze znacznikami");
+    AddText(stream, 0,
+        "\xbd"
+        "EAN 060 04 123456789012");
+    AddText(stream, 0, "QRT0000023      004https://example.pl/p?42");
+}
+
+/* A barcode whose bar-height field holds letters. */
+static void BadBarcode(TStream* stream)
+{
+    stream->Size = 0;
+    AddText(stream, 0x80, "PRZED KODEM");
+    AddText(stream, 0,
+        "\xbd"
+        "EAN ABC 04 123456789012");
+}
+
+static void WriteFile(const char* path, const unsigned char* bytes, size_t size)
+{
+    FILE* file = fopen(path, "wb");
+    if (!file) {
+        CHECK(0, "cannot write %s", path);
+        return;
+    }
+    fwrite(bytes, 1, size, file);
+    fclose(file);
+}
+
+/* The first bytes of a file, or 0 when it does not exist. */
+static size_t ReadStart(const char* path, unsigned char* bytes, size_t capacity)
+{
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    const size_t count = fread(bytes, 1, capacity, file);
+    fclose(file);
+    return count;
+}
+
+static int Exists(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0;
+}
+
+/* UTF-8 to NUL-terminated UTF-16, for the paths the tests use. */
+static const char16_t* Utf16(const char* text, char16_t* out)
+{
+    size_t n = 0;
+    for (const unsigned char* s = (const unsigned char*)text; *s && n + 1 < PathCapacity;) {
+        unsigned code = *s++;
+        if (code >= 0xE0) {
+            code = (code & 0x0F) << 12;
+            code |= (unsigned)(*s++ & 0x3F) << 6;
+            code |= (unsigned)(*s++ & 0x3F);
+        } else if (code >= 0xC0) {
+            code = (code & 0x1F) << 6;
+            code |= (unsigned)(*s++ & 0x3F);
+        }
+        out[n++] = (char16_t)code;
+    }
+    out[n] = 0;
+    return out;
+}
+
+static int Utf16Equals(const char16_t* text, const char* ascii)
+{
+    size_t i = 0;
+    for (; ascii[i]; ++i)
+        if (text[i] != (char16_t)(unsigned char)ascii[i])
+            return 0;
+    return text[i] == 0;
+}
+
+/* Every file a failed render might have left in the folder. */
+static int FolderIsEmpty(const char* folder)
+{
+    DIR* dir = opendir(folder);
+    int empty = 1;
+    for (struct dirent* entry; dir && (entry = readdir(dir));)
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
+            fprintf(stderr, "left behind: %s/%s\n", folder, entry->d_name);
+            empty = 0;
+        }
+    if (dir)
+        closedir(dir);
+    return empty;
+}
+
+typedef struct
+{
+    const char* Name; /* output name in the output folder */
+    int Result;
+    const char* Magic; /* the file's first bytes; NULL: no file */
+    size_t MagicSize;
+} TOutputCase;
+
+static void OutputFiles(const TLibrary* library, const char* folder)
+{
+    static const TOutputCase cases[] = {
+        { "wydruk.pdf", 0, "%PDF-", 5 },
+        { "wydruk.png", 0, "\x89PNG\r\n", 6 },
+        { "wydruk.PNG", 0, "\x89PNG\r\n", 6 },
+        { "wydruk.prn", 0, "\x89PNG\r\n", 6 },
+        { "wydruk.jpg", 0, "\xFF\xD8\xFF", 3 },
+        { "wydruk.bmp", 0, "BM", 2 },
+        { "wydruk-\xC5\x82\xC4\x85\xC5\xBA.png", 0, "\x89PNG\r\n", 6 },
+        { "wydruk.jpeg", 0, NULL, 0 },
+        { "wydruk.xyz", 0, NULL, 0 },
+        { "wydruk.txt", 2, NULL, 0 },
+        { "brak-folderu/wydruk.png", 2, NULL, 0 },
+    };
+    char input[PathCapacity];
+    char output[PathCapacity];
+    char outputs[PathCapacity];
+    char16_t input16[PathCapacity];
+    char16_t output16[PathCapacity];
+    TStream* stream = malloc(sizeof(TStream));
+    Receipt(stream);
+    snprintf(input, sizeof input, "%s/paragon.bin", folder);
+    WriteFile(input, stream->Bytes, stream->Size);
+    snprintf(outputs, sizeof outputs, "%s/out", folder);
+    mkdir(outputs, 0700);
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const TOutputCase* c = &cases[i];
+        snprintf(output, sizeof output, "%.200s/%.200s", outputs, c->Name);
+        const int32_t result = library->RenderPrintout(Utf16(input, input16), Utf16(output, output16), RecordSize);
+        CHECK(result == c->Result, "%s: result %d, expected %d", c->Name, (int)result, c->Result);
+        unsigned char start[32] = { 0 };
+        const size_t size = ReadStart(output, start, sizeof start);
+        if (c->Magic) {
+            CHECK(size >= c->MagicSize && memcmp(start, c->Magic, c->MagicSize) == 0, "%s: not the expected file",
+                c->Name);
+            remove(output);
+        } else {
+            CHECK(!Exists(output), "%s: a file was written", c->Name);
+        }
+        if (strcmp(c->Name, "wydruk.bmp") == 0)
+            CHECK(size >= 30 && start[28] == 1 && start[29] == 0, "bmp: %u bits per pixel", start[28]);
+    }
+    CHECK(FolderIsEmpty(outputs), "output folder not empty");
+    rmdir(outputs);
+    remove(input);
+    free(stream);
+}
+
+static void PrintoutInputs(const TLibrary* library, const char* folder)
+{
+    char path[PathCapacity];
+    char output[PathCapacity];
+    char16_t path16[PathCapacity];
+    char16_t output16[PathCapacity];
+    snprintf(output, sizeof output, "%s/wynik.png", folder);
+    Utf16(output, output16);
+
+    snprintf(path, sizeof path, "%s/nie-ma-takiego.bin", folder);
+    CHECK(library->RenderPrintout(Utf16(path, path16), output16, RecordSize) == 1, "missing input");
+    CHECK(library->RenderPrintout(Utf16(folder, path16), output16, RecordSize) == 1, "folder as input");
+    CHECK(library->RenderPrintout(NULL, output16, RecordSize) == 2, "null input");
+
+    /* No complete record, and a page whose every record is skipped. */
+    TStream* stream = malloc(sizeof(TStream));
+    snprintf(path, sizeof path, "%s/pusty.bin", folder);
+    WriteFile(path, (const unsigned char*)"", 0);
+    CHECK(library->RenderPrintout(Utf16(path, path16), output16, RecordSize) == 2, "empty input");
+    stream->Size = 0;
+    AddText(stream, 0x10000, "POMINIETY");
+    snprintf(path, sizeof path, "%s/pominiete.bin", folder);
+    WriteFile(path, stream->Bytes, stream->Size);
+    CHECK(library->RenderPrintout(Utf16(path, path16), output16, RecordSize) == 2, "page without rows");
+    CHECK(!Exists(output), "a page without rows left a file");
+    remove(path);
+    snprintf(path, sizeof path, "%s/pusty.bin", folder);
+    remove(path);
+
+    /* A number field with letters fails the render, and no file is left. */
+    BadBarcode(stream);
+    snprintf(path, sizeof path, "%s/zly.bin", folder);
+    WriteFile(path, stream->Bytes, stream->Size);
+    CHECK(library->RenderPrintout(Utf16(path, path16), output16, RecordSize) == 2, "letters in a number field");
+    CHECK(!Exists(output), "a failed render left a file");
+
+    /* No output name asks for one in the save dialog, which nobody could
+       answer off screen: refused, nothing written. */
+    Receipt(stream);
+    WriteFile(path, stream->Bytes, stream->Size);
+    CHECK(library->RenderPrintout(Utf16(path, path16), NULL, RecordSize) == 2, "no output name off screen");
+    CHECK(library->RenderPrintout(Utf16(path, path16), u"", RecordSize) == 2, "empty output name off screen");
+    remove(path);
+    free(stream);
+}
+
+static void MemoryRenders(const TLibrary* library)
+{
+    TStream* stream = malloc(sizeof(TStream));
+    static int sentinel;
+    void* const untouched = &sentinel;
+    char16_t errorText[ORV_ERROR_TEXT_CAPACITY + 16];
+
+    Receipt(stream);
+    void* output = untouched;
+    int32_t outputSize = -7;
+    CHECK(library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &output, &outputSize, RecordSize, NULL) == 0,
+        "receipt");
+    CHECK(output != untouched && output && outputSize > 8 && memcmp(output, "\x89PNG\r\n\x1a\n", 8) == 0,
+        "receipt: not a PNG block");
+    library->FreeAndNilOutput(&output);
+    CHECK(output == NULL, "freed block not nil");
+    library->FreeAndNilOutput(&output);
+    CHECK(output == NULL, "second free");
+    library->FreeAndNilOutput(NULL);
+
+    /* Failures keep the caller's variables and end the text within the
+       capacity; the units past it stay as they were. */
+    BadBarcode(stream);
+    for (size_t i = 0; i < sizeof errorText / sizeof errorText[0]; ++i)
+        errorText[i] = 0xFFFF;
+    output = untouched;
+    outputSize = -7;
+    CHECK(library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &output, &outputSize, RecordSize, errorText) == 2,
+        "letters in a number field");
+    CHECK(output == untouched && outputSize == -7, "failure touched the outputs");
+    size_t length = 0;
+    while (length < ORV_ERROR_TEXT_CAPACITY && errorText[length] != 0)
+        ++length;
+    CHECK(length > 0 && length < ORV_ERROR_TEXT_CAPACITY, "error text not terminated within the capacity");
+    for (size_t i = ORV_ERROR_TEXT_CAPACITY; i < sizeof errorText / sizeof errorText[0]; ++i)
+        CHECK(errorText[i] == 0xFFFF, "written past the capacity at %zu", i);
+    CHECK(library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &output, &outputSize, RecordSize, NULL) == 2,
+        "failure without an error buffer");
+    CHECK(output == untouched && outputSize == -7, "failure without a buffer touched the outputs");
+
+    /* Bad arguments. */
+    typedef struct
+    {
+        const char* What;
+        const uint8_t* Data;
+        int32_t DataSize;
+        int UseOutput;
+        int UseOutputSize;
+        int32_t RecordSize;
+    } TArgumentCase;
+    const TArgumentCase arguments[] = {
+        { "null data with a size", NULL, 88, 1, 1, RecordSize },
+        { "negative size", stream->Bytes, -1, 1, 1, RecordSize },
+        { "null output", stream->Bytes, (int32_t)stream->Size, 0, 1, RecordSize },
+        { "null output size", stream->Bytes, (int32_t)stream->Size, 1, 0, RecordSize },
+        { "no data at all", NULL, 0, 1, 1, RecordSize },
+    };
+    for (size_t i = 0; i < sizeof arguments / sizeof arguments[0]; ++i) {
+        const TArgumentCase* c = &arguments[i];
+        output = untouched;
+        outputSize = -7;
+        errorText[0] = 0xFFFF;
+        const int32_t result = library->RenderPNG(c->Data, c->DataSize, c->UseOutput ? &output : NULL,
+            c->UseOutputSize ? &outputSize : NULL, c->RecordSize, errorText);
+        CHECK(result == 2, "%s: result %d", c->What, (int)result);
+        CHECK(errorText[0] != 0xFFFF && errorText[0] != 0, "%s: no message", c->What);
+        CHECK(output == untouched && outputSize == -7, "%s: outputs touched", c->What);
+    }
+    CHECK(Utf16Equals(errorText, "Brak rekord\xF3w wydruku."), "no records: another message");
+
+    /* A record size that settles below 1. */
+    stream->Size = 0;
+    AddRecord(stream, 0, ',', "X", 1);
+    CHECK(library->RenderPNG(stream->Bytes, HeaderSize + 1, &output, &outputSize, 0, errorText) == 2, "record size 0");
+    CHECK(library->RenderPNG(stream->Bytes, HeaderSize + 1, &output, &outputSize, -5, errorText) == 2,
+        "negative record size");
+
+    /* A page without rows encodes to nothing. */
+    stream->Size = 0;
+    AddText(stream, 0x80 | 0x10000, "POMINIETY");
+    output = untouched;
+    outputSize = -7;
+    CHECK(library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &output, &outputSize, RecordSize, errorText) == 3,
+        "page without rows");
+    CHECK(output == NULL && outputSize == 0, "page without rows: outputs not cleared");
+    free(stream);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s path-to-libORVPrintoutRendering.so\n", argv[0]);
+        return 2;
+    }
+    char folder[] = "/tmp/orv-harness-XXXXXX";
+    if (!mkdtemp(folder)) {
+        perror("mkdtemp");
+        return 2;
+    }
+    /* Load, render every way, unload; again, so that a second load starts
+       from what the first unload left. */
+    for (int round = 0; round < 3; ++round) {
+        TLibrary library;
+        if (!Load(argv[1], &library)) {
+            ++failed;
+            break;
+        }
+        MemoryRenders(&library);
+        PrintoutInputs(&library, folder);
+        OutputFiles(&library, folder);
+        Unload(&library);
+    }
+    CHECK(FolderIsEmpty(folder), "files left in %s", folder);
+    rmdir(folder);
+    printf("harness: %d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
