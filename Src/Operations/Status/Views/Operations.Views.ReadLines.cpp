@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 TReadLinesView::TReadLinesView(QWidget* owner, const QString& title, int resultTop)
     : TGenericReadView(owner, resultTop, ButtonLeft2)
 {
     Title->setText(title);
+    // Status lines are short and are read one per line.
+    ResultMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 QString TReadLinesView::StateSection() const
