@@ -7,6 +7,7 @@
 #include "Operations.Form.h"
 #include "Operations.Views.Configuration.h"
 #include "Operations.Views.Sales.h"
+#include "Operations.Views.Status.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     Operations::Form::InstallWindowHook();
     Operations::Views::Sales::RegisterSalesViews();
     Operations::Views::Configuration::RegisterConfigurationViews();
+    Operations::Views::Status::RegisterStatusViews();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <utility>
@@ -112,6 +113,24 @@ bool RunBusyDisabling(QWidget* control, const TAction& action)
     if (guarded)
         guarded->setEnabled(true);
     return ran;
+}
+
+bool RunQuietly(QWidget* owner, const TAction& action)
+{
+    TBusyState& state = State();
+    if (state.Counter > 0)
+        return false;
+    ++state.Counter;
+    state.RunningControl = owner;
+    const auto end = qScopeGuard([&state] {
+        --state.Counter;
+        state.RunningControl = nullptr;
+        if (state.Counter <= 0)
+            FlushPendingDeletes();
+    });
+    if (action)
+        action();
+    return true;
 }
 
 TBusyListenerId AddBusyListener(TBusyListener listener)

@@ -32,6 +32,14 @@ void RunBusy(const TAction& action);
 // ran (and did not raise); false when it was dropped.
 bool RunBusyDisabling(QWidget* control, const TAction& action);
 
+// A timer's read: runs the action now when no other action runs and answers
+// true; otherwise drops it and answers false. It counts as running with the
+// owner as its control, so a press meanwhile is dropped and the owner is not
+// freed before it ends, but it shows no wait cursor and tells no busy
+// listener (a tick every few hundred milliseconds would make the window
+// flicker). The exception passes on to the caller.
+bool RunQuietly(QWidget* owner, const TAction& action);
+
 // Listeners are called in the order they were added; the owner form removes
 // its listener when it is destroyed.
 TBusyListenerId AddBusyListener(TBusyListener listener);

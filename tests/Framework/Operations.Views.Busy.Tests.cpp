@@ -199,3 +199,38 @@ TEST(BusyRunner, AButtonSlotThatFailsReachesTheApplicationHandler)
     EXPECT_TRUE(button.isEnabled());
     ExpectAtRest();
 }
+
+TEST(BusyRunner, AQuietRunHoldsTheRunnerWithoutCursorOrListeners)
+{
+    TListenerLog log;
+    QPointer<QWidget> view = new QWidget;
+    QPushButton other;
+    bool otherRan = false;
+    bool nestedQuiet = false;
+    EXPECT_TRUE(RunQuietly(view, [&] {
+        EXPECT_TRUE(IsBusy());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(IsRunningWithin(view));
+        // A press and another tick while it reads are dropped.
+        EXPECT_FALSE(RunBusyDisabling(&other, [&] { otherRan = true; }));
+        nestedQuiet = RunQuietly(view, [] {});
+        DeleteWhenIdle(view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(view.isNull());
+    }));
+    EXPECT_FALSE(otherRan);
+    EXPECT_FALSE(nestedQuiet);
+    EXPECT_TRUE(log.Calls.empty());
+    ExpectAtRest();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
+
+    // While another action runs, a quiet run is skipped; a failing one passes
+    // its exception on and leaves the runner at rest.
+    bool quietRan = false;
+    RunBusy([&] { EXPECT_FALSE(RunQuietly(nullptr, [&] { quietRan = true; })); });
+    EXPECT_FALSE(quietRan);
+    EXPECT_THROW(RunQuietly(nullptr, [] { throw ESampleFailure(QStringLiteral("timeout")); }), ESampleFailure);
+    EXPECT_EQ(log.Calls, (std::vector<bool> { true, false }));
+    ExpectAtRest();
+}

@@ -1,0 +1,50 @@
+#include "Operations.Views.Status.h"
+
+#include "Operations.Views.ApplicationStateControl.h"
+#include "Operations.Views.CashierLogin.h"
+#include "Operations.Views.CashierLogout.h"
+#include "Operations.Views.CashMovement.h"
+#include "Operations.Views.CashStatus.h"
+#include "Operations.Views.ErrorHandling.h"
+#include "Operations.Views.ErrorList.h"
+#include "Operations.Views.ExtendedStatus.h"
+#include "Operations.Views.Factory.h"
+#include "Operations.Views.NetworkInterfaceState.h"
+#include "Operations.Views.OpenDrawer.h"
+#include "Operations.Views.PC2ApplicationControl.h"
+#include "Operations.Views.PrintoutTransmission.h"
+#include "Operations.Views.ReadVersion.h"
+#include "Operations.Views.StatusBytes.h"
+
+namespace Operations::Views::Status {
+
+namespace {
+
+// The factory checks that the view made reports the same class name.
+template <typename TView> void Register(const char* className)
+{
+    Factory::RegisterViewClass(QString::fromLatin1(className), [](QWidget* owner) { return new TView(owner); });
+}
+
+} // namespace
+
+void RegisterStatusViews()
+{
+    Register<TStatusView>("TStatusView");
+    Register<TExtendedStatusView>("TExtendedStatusView");
+    Register<TReadVersionView>("TReadVersionView");
+    Register<TNetworkInterfaceStateView>("TNetworkInterfaceStateView");
+    Register<TErrorHandlingView>("TErrorHandlingView");
+    Register<TErrorListView>("TErrorListView");
+    Register<TCashContributionView>("TCashContributionView");
+    Register<TCashDisbursementView>("TCashDisbursementView");
+    Register<TCashStatusView>("TCashStatusView");
+    Register<TOpenDrawerView>("TOpenDrawerView");
+    Register<TCashierLoginView>("TCashierLoginView");
+    Register<TCashierLogoutView>("TCashierLogoutView");
+    Register<TPrintoutTransmissionView>("TPrintoutTransmissionView");
+    Register<TPC2ApplicationControlView>("TPC2ApplicationControlView");
+    Register<TApplicationStateControlView>("TApplicationStateControlView");
+}
+
+} // namespace Operations::Views::Status

@@ -1,0 +1,12 @@
+#pragma once
+
+// The status area's views, made by the view factory for their operations.
+namespace Operations::Views::Status {
+
+// Registers the status, version, interface, error, cash, cashier, printout
+// transmission and application-state views with the view factory; called
+// once at program start, before the first view is made (and by tests that
+// make every view).
+void RegisterStatusViews();
+
+} // namespace Operations::Views::Status

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AppTestSupport.h"
+#include "Operations.Views.Factory.h"
+#include "Operations.Views.h"
+#include "Operations.Views.Status.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QWidget>
+
+#include <memory>
+
+namespace StatusTest {
+
+using AppTest::U;
+
+// A user's choice in a drop-down list: the index and its `activated`.
+inline void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// The status area's views against the scripted printer, on an empty
+// settings file; errors of clicks collected.
+class StatusViewTest : public AppTest::TScriptedSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::ResetSettings();
+        Operations::Views::Status::RegisterStatusViews();
+        AppTest::TScriptedSessionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TScriptedSessionTest::TearDown();
+        AppTest::ResetSettings();
+    }
+
+    // The view of the operation as the operations window makes it: its
+    // stored state loaded.
+    template <typename TView> std::unique_ptr<TView> Make(int operationId)
+    {
+        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
+        auto* typed = dynamic_cast<TView*>(view);
+        EXPECT_NE(typed, nullptr) << operationId;
+        if (!typed) {
+            delete view;
+            return nullptr;
+        }
+        typed->LoadState();
+        return std::unique_ptr<TView>(typed);
+    }
+
+    // Both printer and session in the error-handling mode.
+    void UseErrorMode(TErrorHandlingMode mode)
+    {
+        Session.SetErrorHandlingMode(mode);
+        Model.SetErrorMode(mode);
+    }
+
+    // The commands the printer got, the last-error queries left out.
+    QList<QByteArray> Sent() const
+    {
+        QList<QByteArray> sent;
+        for (const QByteArray& payload : AppTest::FramePayloads(Printer))
+            if (payload != "#n")
+                sent << payload;
+        return sent;
+    }
+
+    // The status bytes the printer got, in order.
+    QByteArray StatusBytes() const
+    {
+        QByteArray bytes;
+        for (const TEmulatorRequest& request : Printer.Requests())
+            if (request.Kind == TEmulatorRequest::TKind::StatusByte)
+                bytes += request.Raw;
+        return bytes;
+    }
+
+    QWidget Owner;
+};
+
+} // namespace StatusTest
