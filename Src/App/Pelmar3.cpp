@@ -6,6 +6,7 @@
 #include "ImageStore.h"
 #include "Operations.Form.h"
 #include "Operations.Views.Sales.h"
+#include "Operations.Views.StatusRecords.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();
     Operations::Views::Sales::RegisterSalesViews();
+    Operations::Views::StatusRecords::RegisterStatusRecordViews();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {
