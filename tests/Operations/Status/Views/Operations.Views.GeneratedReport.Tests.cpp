@@ -242,6 +242,37 @@ TEST_F(GeneratedReportViewTest, PrintoutRecordsAreRenderedByTheLibraryLoadedForT
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 }
 
+// The real library, built beside the program when this tree has it, draws
+// the printer's text-visualisation records into the shown picture.
+TEST_F(GeneratedReportViewTest, TheBuiltLibraryRendersTheTextVisualisation)
+{
+#ifdef RENDERING_LIBRARY_DIR
+    UseLibraryFolder(QStringLiteral(RENDERING_LIBRARY_DIR));
+#else
+    GTEST_SKIP() << "libORVPrintoutRendering.so is not built in this tree";
+#endif
+    auto* view = MakeView(1);
+    ASSERT_NE(view, nullptr);
+    // Two text lines of a 64-character printer, the first marking record size 82.
+    QByteArray records;
+    for (const char* line : { "RAPORT DOBOWY", "SUMA PLN 12,34" }) {
+        records += QByteArray("\x80\x00\x00\x00@\x00", 6);
+        records += QByteArray(line).leftJustified(TGeneratedReportView::RecordSize, ' ');
+    }
+    ScriptReport(records, 1);
+    view->ButtonRead->click();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    const QImage picture = view->Master();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 64 * 9);
+    bool ink = false;
+    for (int y = 0; y < picture.height() && !ink; ++y)
+        for (int x = 0; x < picture.width() && !ink; ++x)
+            ink = qGray(picture.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
+    EXPECT_FALSE(view->ShownPicture().isNull());
+}
+
 TEST_F(GeneratedReportViewTest, APictureQtCannotReadGoesToDocumentsBesideAnEarlierOne)
 {
     auto* view = MakeView(1);
