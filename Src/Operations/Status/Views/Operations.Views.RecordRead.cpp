@@ -83,8 +83,7 @@ void TRecordReadView::PlaceMemo(int top)
 {
     DataMemoLabel->setGeometry(Margin, top, DesignWidth - 2 * Margin, LabelHeight);
     DataMemo->move(Margin, top + LabelHeight + 2);
-    QResizeEvent event(size(), size());
-    resizeEvent(&event);
+    ArrangeControls();
 }
 
 void TRecordReadView::ShowRead(const QStringList& lines, bool limitReached, int limit)
@@ -106,6 +105,11 @@ TDeviceSession& TRecordReadView::Device() const
 void TRecordReadView::resizeEvent(QResizeEvent* event)
 {
     TOperationView::resizeEvent(event);
+    ArrangeControls();
+}
+
+void TRecordReadView::ArrangeControls()
+{
     Title->resize(std::max(0, width() - 8), Title->height());
     const int buttonTop = height() - ButtonRead->height() - 5;
     ButtonRead->move(width() - ButtonRead->width() - 5, buttonTop);

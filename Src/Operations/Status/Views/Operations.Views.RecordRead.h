@@ -50,4 +50,9 @@ protected:
     TDeviceSession& Device() const;
 
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The title, memo and buttons fitted to the view's size; not virtual, so
+    // the constructors can place them too.
+    void ArrangeControls();
 };

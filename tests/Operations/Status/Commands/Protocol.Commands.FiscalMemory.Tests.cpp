@@ -300,17 +300,17 @@ TEST(FiscalMemoryDecoder, HexadecimalRecordsNameTheirKind)
     const struct
     {
         const char* Body;
-        int Number;
         const char* Kind;
+        int Number;
         bool End;
     } cases[] = {
-        { "12/33/100/AB01\r", 12, "Błąd pamięci chronionej", false },
-        { "x/9/1/\r", 5, "Nieznany typ rekordu (Id = 9)", false },
-        { "7/0/0/\r", 7, "Koniec odczytu", true },
-        { "7/40/0/\r", 7, "Przegląd serwisowy", false },
-        { "7/41/0/\r", 7, "Nieznany typ rekordu (Id = 41)", false },
-        { "7/z/0/\r", 7, "Nieznany typ rekordu (Id = -1)", false },
-        { "", 5, "Nieznany typ rekordu (Id = -1)", false },
+        { "12/33/100/AB01\r", "Błąd pamięci chronionej", 12, false },
+        { "x/9/1/\r", "Nieznany typ rekordu (Id = 9)", 5, false },
+        { "7/0/0/\r", "Koniec odczytu", 7, true },
+        { "7/40/0/\r", "Przegląd serwisowy", 7, false },
+        { "7/41/0/\r", "Nieznany typ rekordu (Id = 41)", 7, false },
+        { "7/z/0/\r", "Nieznany typ rekordu (Id = -1)", 7, false },
+        { "", "Nieznany typ rekordu (Id = -1)", 5, false },
     };
     for (const auto& c : cases) {
         const TFiscalMemoryRecord record = DecodeRecord(QStringLiteral("40;0;0#X") + U(c.Body), 5);
