@@ -17,6 +17,7 @@
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
+#include "Operations.Views.Status.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "ViewTestSupport.h"
@@ -598,4 +599,47 @@ TEST_F(RecordingEditorTest, TheListWindowEditsThroughTheOperationsWindow)
     ASSERT_EQ(List.Count(), 1);
     EXPECT_EQ(List[0]->Commands[0].Data, QByteArray("7#l"));
     EXPECT_EQ(form.FList->topLevelItem(0)->text(2), U("7#l"));
+}
+
+// Captured without answers, a fiscal-memory or configuration-log read would
+// store tens of thousands of requests: the recorder refuses these views with
+// their reason before it captures anything.
+TEST_F(RecordingEditorTest, RecordReadsAreRefusedBeforeAnythingIsCaptured)
+{
+    Operations::Views::Status::RegisterStatusViews();
+    const struct
+    {
+        int Id;
+        const char* Title;
+        const char* Reason;
+    } cases[] = {
+        { 62, "Odczyt pamięci fiskalnej", "Odczyt pamięci fiskalnej nie może być nagrany; wykonaj go z jego widoku." },
+        { 175, "Zmiany konfiguracji kasy",
+            "Odczyt zmian konfiguracji nie może być nagrany; wykonaj go z jego widoku." },
+    };
+    for (const auto& c : cases) {
+        TRecordedOperation rec;
+        rec.Id = c.Id;
+        rec.Title = U(c.Title);
+        rec.Commands = { Command("#old") };
+        const TRecordedOperation before = rec;
+        QString message;
+        {
+            TModalAnswerer answerer;
+            answerer
+                .Then([](QDialog& dialog) {
+                    auto& editor = static_cast<TRecordingEditForm&>(dialog);
+                    editor.FBtnOk->click();
+                    return editor.result();
+                })
+                .Then(Press(UI::Modal::mrOk, &message));
+            EXPECT_FALSE(Form->EditRecording(&rec)) << c.Id;
+        }
+        EXPECT_EQ(message, U(c.Reason)) << c.Id;
+        EXPECT_EQ(rec.Commands, before.Commands) << c.Id;
+        EXPECT_FALSE(Session.Capturing());
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    QThread::msleep(100);
+    EXPECT_TRUE(Printer.Received().isEmpty());
 }

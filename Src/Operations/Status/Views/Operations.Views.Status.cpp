@@ -5,10 +5,14 @@
 #include "Operations.Views.CashierLogout.h"
 #include "Operations.Views.CashMovement.h"
 #include "Operations.Views.CashStatus.h"
+#include "Operations.Views.ConfigChanges.h"
+#include "Operations.Views.EDocument.h"
 #include "Operations.Views.ErrorHandling.h"
 #include "Operations.Views.ErrorList.h"
 #include "Operations.Views.ExtendedStatus.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.FiscalMemory.h"
+#include "Operations.Views.GeneratedReport.h"
 #include "Operations.Views.NetworkInterfaceState.h"
 #include "Operations.Views.OpenDrawer.h"
 #include "Operations.Views.PC2ApplicationControl.h"
@@ -45,6 +49,10 @@ void RegisterStatusViews()
     Register<TPrintoutTransmissionView>("TPrintoutTransmissionView");
     Register<TPC2ApplicationControlView>("TPC2ApplicationControlView");
     Register<TApplicationStateControlView>("TApplicationStateControlView");
+    Register<TFiscalMemoryView>("TFiscalMemoryView");
+    Register<TConfigChangesView>("TConfigChangesView");
+    Register<TGeneratedReportView>("TGeneratedReportView");
+    Register<TEDocumentView>("TEDocumentView");
 }
 
 } // namespace Operations::Views::Status

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Common.Conversions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class TDeviceSession;
+
+// The fiscal memory read record by record: one start request names where to
+// begin (a moment or a record number), then every next-record request
+// returns one typed record, until the printer sends the end record. Each
+// answer is "<type>;<pharmacy flag>;<ticket flag>#X<body>"; the body's
+// fields are printed under their labels, in Polish, translated line by line.
+
+// The lines of one answer, and whether it ends the read.
+struct TFiscalMemoryRecord
+{
+    QStringList Lines;
+    bool IsEnd = false;
+};
+
+// One command version of the read: what the user picks it by and the
+// requests it uses.
+struct TFiscalMemoryVersion
+{
+    const char* ListText;
+    const char* StartByDate;
+    const char* StartByNumber;
+    const char* NextRecord;
+    const char* NextRecordHexadecimal;
+};
+
+struct TFiscalMemoryReadParams
+{
+    int VersionIndex = 0;
+    bool Hexadecimal = false;
+    bool ByNumber = false;
+    TDateTime From = 0; // -1 (an empty selector) counts as 1899-12-29
+    QString FromNumber; // as typed
+};
+
+struct TFiscalMemoryRead
+{
+    QStringList Lines;
+    bool LimitReached = false;
+};
+
+namespace Protocol::Commands::FiscalMemory {
+
+// Next-record exchanges of one read at most.
+constexpr int RecordLimit = 50000;
+
+constexpr int VersionCount = 7;
+// In the order of the view's list; a version index outside it is version 0.
+extern const std::array<TFiscalMemoryVersion, VersionCount> Versions;
+
+// "yy;mm;dd;hh;nn;ss".
+QString FormatStartMoment(TDateTime moment);
+
+// By date: start code, ";", dateText, "#s"; by number: start code, "#s",
+// numberText as typed (in the printer's code page), "/".
+QByteArray BuildStartRequest(
+    int versionIndex, bool byNumber, const QString& dateText, const QString& numberText, int codePage);
+
+// "28#s" for version 6 whatever the option; else the hexadecimal request
+// when asked for; else the version's own.
+QByteArray BuildNextRecordRequest(int versionIndex, bool hexadecimal);
+
+// The lines of one answer (already decoded to text), its first line
+// numbered recordNumber. Never raises: missing fields read empty and an
+// answer of an unknown type gives no lines.
+TFiscalMemoryRecord DecodeRecord(const QString& answer, int recordNumber);
+
+// The name of a hexadecimal record's kind; "Nieznany typ rekordu (Id = n)"
+// for a kind without one.
+QString RecordKindName(int kind);
+
+// The whole read on the session: the start request sent without reading its
+// answer (what the printer says to it is dropped with the next request),
+// then next-record exchanges until the end record or the record limit.
+// Answers are read as Windows-1250. The session's failures pass on.
+TFiscalMemoryRead ReadFiscalMemory(
+    TDeviceSession& session, const TFiscalMemoryReadParams& params, int recordLimit = RecordLimit);
+
+} // namespace Protocol::Commands::FiscalMemory

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// The files the report views write: saves chosen by the user, the report
+// picture the program cannot show, and the e-document picture handed to the
+// desktop's viewer. A save replaces its file only once the whole content is
+// written; a failure raises EFCreateError naming the file.
+namespace Operations::Views::ReportFiles {
+
+// Text the printer sent: strict UTF-8, or Windows-1250 when the bytes are
+// not valid UTF-8.
+QString DecodeText(const QByteArray& bytes);
+
+void WriteBytes(const QString& fileName, const QByteArray& data);
+
+// The picture in the format ("png", "jpg", "bmp").
+void WriteImage(const QString& fileName, const QImage& image, const char* format);
+
+// The name in the folder, or "<base> (n)<extension>" with the smallest n
+// from 1 that names no file yet.
+QString FreeFileName(const QString& folder, const QString& base, const QString& extension);
+
+// A folder of the user's own (mode 0700) for the program's run, removed at
+// its end; raises EFCreateError when none can be made.
+QString PrivateTemporaryFolder();
+
+// Writes a new file in the folder under the name (or the next free
+// "<base> (n)<extension>"), never replacing one; returns its full name.
+QString WriteNewFile(const QString& folder, const QString& base, const QString& extension, const QByteArray& data);
+
+} // namespace Operations::Views::ReportFiles

@@ -1,0 +1,79 @@
+#include "Common.JsonFormat.h"
+
+#include <gtest/gtest.h>
+#include <QJsonDocument>
+
+namespace {
+
+using Common::JsonFormat::FormatOrKeep;
+using Common::JsonFormat::TryFormat;
+
+TEST(JsonFormat, LaysOutWithoutTouchingKeysOrTokens)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Formatted;
+    } cases[] = {
+        // Keys in source order, numbers and strings as written.
+        { R"({"z":2.10,"a":[1,-0.0,1E+2],"m":{"k":"\u0041\"b"}})",
+            "{\n  \"z\": 2.10,\n  \"a\": [\n    1,\n    -0.0,\n    1E+2\n  ],\n  \"m\": {\n    \"k\": "
+            "\"\\u0041\\\"b\"\n  }\n}" },
+        { "[]", "[]" },
+        { " { } ", "{}" },
+        { R"([{},[],{"e":[]}])", "[\n  {},\n  [],\n  {\n    \"e\": []\n  }\n]" },
+        { "[true,false,null]", "[\n  true,\n  false,\n  null\n]" },
+        // Blanks inside strings stay; duplicate keys stay.
+        { "{\"a b\" :\t\"x  y\",\r\n\"a b\":1}", "{\n  \"a b\": \"x  y\",\n  \"a b\": 1\n}" },
+        // A byte-order mark goes.
+        { "\xEF\xBB\xBF[1]", "[\n  1\n]" },
+        // Qt's lenient corners: any ASCII escape, numbers like "1." and ".5".
+        { R"(["\q",1.,.5])", "[\n  \"\\q\",\n  1.,\n  .5\n]" },
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        QString formatted;
+        ASSERT_TRUE(TryFormat(text, formatted)) << c.Text;
+        EXPECT_EQ(formatted, QString::fromUtf8(c.Formatted)) << c.Text;
+        EXPECT_FALSE(QJsonDocument::fromJson(text.toUtf8()).isNull()) << c.Text;
+    }
+}
+
+TEST(JsonFormat, RefusesWhatQtRefusesAndKeepsTheText)
+{
+    for (const char* text : { "", "  ", "1", "\"a\"", "null", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "[01]",
+             "[1e]", "[-]", "[1e999]", "[\"\\u12G4\"]", "[\"\\", "[\"abc]", "[true", "[tru]", "[1] x", "[1][2]",
+             "{\"a\":}", "[,1]", "[\"\\\xC3\xA9\"]", "[nul]" }) {
+        const QString source = QString::fromUtf8(text);
+        QString formatted = QStringLiteral("untouched");
+        EXPECT_FALSE(TryFormat(source, formatted)) << text;
+        EXPECT_EQ(formatted, QStringLiteral("untouched")) << text;
+        EXPECT_TRUE(QJsonDocument::fromJson(source.toUtf8()).isNull()) << text;
+        EXPECT_EQ(FormatOrKeep(source), source) << text;
+    }
+}
+
+TEST(JsonFormat, NestsAsDeepAsQtAndNoDeeperWithoutRecursion)
+{
+    const int limit = Common::JsonFormat::MaxDepth;
+    const QString deepest = QString(limit, u'[') + QString(limit, u']');
+    const QString tooDeep = QString(limit + 1, u'[') + QString(limit + 1, u']');
+    QString formatted;
+    EXPECT_TRUE(TryFormat(deepest, formatted));
+    EXPECT_FALSE(QJsonDocument::fromJson(deepest.toUtf8()).isNull());
+    EXPECT_FALSE(TryFormat(tooDeep, formatted));
+    EXPECT_TRUE(QJsonDocument::fromJson(tooDeep.toUtf8()).isNull());
+    // Far deeper than any call stack would take is refused just the same.
+    EXPECT_FALSE(TryFormat(QString(2'000'000, u'['), formatted));
+}
+
+TEST(JsonFormat, FormattingTwiceChangesNothing)
+{
+    QString once;
+    ASSERT_TRUE(TryFormat(QStringLiteral(R"({"b":[1,{"c":null}],"a":"x"})"), once));
+    QString twice;
+    ASSERT_TRUE(TryFormat(once, twice));
+    EXPECT_EQ(twice, once);
+}
+
+} // namespace

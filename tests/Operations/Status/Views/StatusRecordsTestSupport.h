@@ -1,0 +1,66 @@
+#pragma once
+
+#include "App.Desktop.h"
+#include "AppTestSupport.h"
+#include "Operations.Views.Factory.h"
+#include "Operations.Views.Status.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QUrl>
+#include <QWidget>
+
+namespace StatusRecordsTest {
+
+using AppTest::U;
+
+// A user's choice in a drop-down list.
+inline void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// The views against the scripted printer, on an empty settings file; errors
+// of clicks collected, files the views open noted instead of opened.
+class StatusRecordsViewTest : public AppTest::TScriptedSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::ResetSettings();
+        Operations::Views::Status::RegisterStatusViews();
+        FPreviousOpen = App::Desktop::OpenUrlHook;
+        App::Desktop::OpenUrlHook = [this](const QUrl& url) {
+            Opened << url.toLocalFile();
+            return true;
+        };
+        AppTest::TScriptedSessionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TScriptedSessionTest::TearDown();
+        App::Desktop::OpenUrlHook = FPreviousOpen;
+        AppTest::ResetSettings();
+    }
+
+    // The view of the operation as the operations window makes it.
+    template <typename TView> TView* Make(int operationId)
+    {
+        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
+        auto* typed = dynamic_cast<TView*>(view);
+        EXPECT_NE(typed, nullptr) << operationId;
+        if (typed)
+            typed->LoadState();
+        return typed;
+    }
+
+    QWidget Owner;
+    QStringList Opened;
+
+private:
+    App::Desktop::TOpenUrlHook FPreviousOpen;
+};
+
+} // namespace StatusRecordsTest
