@@ -152,6 +152,9 @@ TSettingsForm::TSettingsForm(QWidget* owner)
     PageControl->setTabVisible(updatesIndex, Update::Channel::IsAvailable());
 
     FormCreate();
+    // Room for the buttons with their pictures.
+    BottomPanel->setFixedHeight(
+        qMax(s(48), qMax(OKButton->sizeHint().height(), CancelButton->sizeHint().height()) + s(16)));
     resize(s(620), s(640));
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();

@@ -46,6 +46,25 @@ TEST_F(SessionTest, LateAnswerOfAFailedCommandIsNotTakenForTheNextOne)
     EXPECT_EQ(Session.SendAndReceive("#b", false), QByteArray("#NEW"));
 }
 
+TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
+{
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP#V1.0/A").ThenDrop());
+    EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
+    const QString log = LogText();
+    const qsizetype partial = log.indexOf(Utf8("<- <ESC>P#V1.0/A"));
+    ASSERT_GE(partial, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf(Utf8("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), partial), partial)
+        << log.toStdString();
+    EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x1bP#V1.0/A"));
+
+    // A printer that stops in the middle of a frame on a live link.
+    Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP#V2"));
+    EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
+    EXPECT_TRUE(Logged(Utf8("<- <ESC>P#V2")));
+    EXPECT_TRUE(Logged(Utf8("Odpowiedź urządzenia urwała się przed końcem ramki.")));
+}
+
 TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
 {
     Session.SetMaxLoggedPacketLength(10);
