@@ -339,6 +339,9 @@ bool ShowSettings()
     if (UI::Modal::Execute(form) != UI::Modal::mrOk)
         return false;
     form.SaveSettings();
+    // Written at once, so that a file that cannot be saved is said now and
+    // not found out at the end.
+    Configuration::Config().Flush();
     return true;
 }
 
