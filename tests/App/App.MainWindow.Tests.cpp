@@ -943,6 +943,36 @@ TEST_F(MainWindowTest, UnreadableSettingsAreReportedAtStartAndKept)
     EXPECT_EQ(QFileInfo(Configuration::SettingsFileName()).size(), huge.size());
 }
 
+TEST_F(MainWindowTest, ABinarySettingsFileIsSetAsideWithAMessageAtStart)
+{
+    Configuration::FreeConfig();
+    QByteArray binary;
+    for (int i = 0; i < 2048; ++i)
+        binary.append(char((i * 131 + 7) % 256));
+    {
+        QFile file(Configuration::SettingsFileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(binary);
+    }
+    QString message;
+    AnswerOk(message);
+    Create();
+    RunStartup();
+    EXPECT_EQ(Dialogs.Titles, (QStringList { "Pelmar 3" }));
+    EXPECT_TRUE(message.contains("nie jest plikiem tekstowym")) << message.toStdString();
+    Window.reset();
+    Configuration::FreeConfig();
+    const QFileInfo settings(Configuration::SettingsFileName());
+    const QStringList aside = settings.dir().entryList({ "Pelmar3.uszkodzony-*.ini" }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(message.contains(aside.at(0))) << message.toStdString();
+    QFile kept(settings.dir().filePath(aside.at(0)));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), binary);
+    kept.close();
+    kept.remove();
+}
+
 TEST_F(MainWindowTest, SettingsReopenTheLinkWhenConfirmed)
 {
     UsePrinterAsClient();
