@@ -134,6 +134,12 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     FPreviousHandler = Guard::InstallHandler([this](std::exception_ptr error) { AppException(error); });
     FHandlerInstalled = true;
     qApp->installEventFilter(this);
+    // The input of a run is delivered as it ends: an Esc released then was
+    // meant for that run and must not stop the next one.
+    Operations::Views::Busy::AddBusyListener(this, [this](bool busy) {
+        if (busy)
+            FEscReleased = false;
+    });
     InstallSessionCallbacks();
 
     App::Session::ApplySessionOptions();

@@ -450,6 +450,25 @@ TEST_F(MainWindowTest, ABurstOfToolBarClicksDuringASlowAnswerRunsTheActionOnce)
     EXPECT_TRUE(sent.at(0).endsWith("#s"));
 }
 
+TEST_F(MainWindowTest, AnEscapeDeliveredAsAnActionEndsDoesNotStopTheNextOne)
+{
+    UsePrinterAsClient();
+    SetSetting(K::Section, K::TrybObslugiBledow, "1"); // results checked with ENQ, asking whether to stop
+    Create();
+    Window->show();
+    Window->actConnect->trigger();
+    // Pressed during an action that asks no more whether to stop: the keys
+    // reach the window only as the action ends.
+    Operations::Views::Busy::RunBusy([&] {
+        QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    });
+    Window->actDrawer->trigger();
+    EXPECT_EQ(LastFrame(), "1$d ");
+    EXPECT_FALSE(LogText().contains("Przerwano przez użytkownika.")) << LogText().toStdString();
+    EXPECT_TRUE(Dialogs.Titles.isEmpty());
+}
+
 TEST_F(MainWindowTest, TheXmlSwitchAsksFirst)
 {
     UsePrinterAsClient();
