@@ -929,6 +929,10 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
             answer = frame;
             break;
         }
+        // A link that dropped in the middle of the answer: the log shows the
+        // bytes that came and the drop, and the printer counts as silent.
+        if (!FCommunication->IsConnected())
+            LogBrokenAnswer(false);
         // No frame within the time-out: stray bytes (a DLE answer, say) or the
         // start of a frame still show that the printer is alive.
         const QByteArray waiting = FCommunication->PeekReadBuffer(int(RawSequenceLimit));

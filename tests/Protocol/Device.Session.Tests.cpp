@@ -63,6 +63,18 @@ TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
     EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
     EXPECT_TRUE(Logged(Utf8("<- <ESC>P#V2")));
     EXPECT_TRUE(Logged(Utf8("Odpowiedź urządzenia urwała się przed końcem ramki.")));
+
+    // The same while waiting for the printer's own report of a command's result.
+    Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP#E1").ThenDrop());
+    EXPECT_THROW(Session.ExecuteChecked("#x"), ECommunicationAborted);
+    const QString waited = LogText();
+    const qsizetype cut = waited.indexOf(Utf8("<- <ESC>P#E1"));
+    ASSERT_GE(cut, 0) << waited.toStdString();
+    EXPECT_GT(waited.indexOf(Utf8("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), cut), cut)
+        << waited.toStdString();
 }
 
 TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
