@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#include <exception>
 #include <memory>
 
 TConfiguration::TConfiguration(const QString& fileName)
@@ -26,7 +27,15 @@ TConfiguration::TConfiguration(const QString& fileName)
 
 TConfiguration::~TConfiguration()
 {
-    Flush();
+    // A failed save has been reported by Flush; what the report itself
+    // raises must not leave a destructor.
+    try {
+        Flush();
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    } catch (...) {
+        qWarning("settings: the report of a failed save failed");
+    }
 }
 
 void TConfiguration::Load(const QString& fileName)
