@@ -152,7 +152,7 @@ ICONS = {
     "fiscalprinterunderline": ("T:actions/format-text-underline", "A:actions/format-text-underline"),
     "fiscalprinterwidth2x": ("O:width2x", "O:width2x"),
     "fiscalprinterwidth4x": ("O:width4x", "O:width4x"),
-    "fiscalprinterwindowcascade": ("B:actions/22/window-duplicate", "B:actions/22/window-duplicate"),
+    "fiscalprinterwindowcascade": ("T:apps/preferences-system-windows", "B:actions/22/window-duplicate"),
     "fiscalprinterwindowcloseall": ("B:actions/32/window-close", "A:ui/window-close"),
     "fiscalprinterwindowtilehorizontal": ("B:actions/22/view-split-top-bottom", "B:actions/22/view-split-top-bottom"),
     "fiscalprinterwindowtilevertical": ("B:actions/22/view-split-left-right", "B:actions/22/view-split-left-right"),

@@ -57,7 +57,8 @@ TMainForm::TMainForm(QWidget* owner)
     , Log(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowTitle(QStringLiteral(TRANSLATABLE("Pelmar 3 - Diagnostyka")));
+    // Ends with the program's name, so the window system adds it no second time.
+    setWindowTitle(QStringLiteral(TRANSLATABLE("Diagnostyka - Pelmar 3")));
     resize(764, 481);
 
     TopPanel->setObjectName(QStringLiteral("TopPanel"));

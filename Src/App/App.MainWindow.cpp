@@ -14,6 +14,7 @@
 #include "Configuration.h"
 #include "Device.Session.h"
 #include "ImageStore.h"
+#include "Operations.RecordingList.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.h"
 #include "Protocol.Commands.Control.h"
@@ -114,6 +115,11 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
         move(area.center() - QPoint(DesignClientWidth / 2, DesignClientHeight / 2));
     }
 
+    // A log that cannot be made is said once, where the user looks.
+    App::Session::LoggerErrorReport = [this](const QString& message) {
+        FStatusPanels[1]->setText(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        QueueStartupTask([message] { App::Application::ShowErrorBox(message); });
+    };
     App::Session::CreateLoggers();
     Hooks::EditNonFiscalPrintout = [this](const QString& fileName) { return EditNonFiscalPrintout(fileName); };
     FBaseCaption = QString::fromUtf8(DesignCaption);
@@ -128,6 +134,12 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     FPreviousHandler = Guard::InstallHandler([this](std::exception_ptr error) { AppException(error); });
     FHandlerInstalled = true;
     qApp->installEventFilter(this);
+    // The input of a run is delivered as it ends: an Esc released then was
+    // meant for that run and must not stop the next one.
+    Operations::Views::Busy::AddBusyListener(this, [this](bool busy) {
+        if (busy)
+            FEscReleased = false;
+    });
     InstallSessionCallbacks();
 
     App::Session::ApplySessionOptions();
@@ -143,6 +155,8 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
                     Translate("Nie można odczytać pliku ustawień: %s\r\nZmiany ustawień nie zostaną zapisane."),
                     error));
         });
+    if (const QString note = Configuration::Config().SetAsideNote(); !note.isEmpty())
+        QueueStartupTask([note] { TDialog::ShowWarning(QString::fromUtf8(ProgramTitle), note); });
 
     namespace W = Configuration::OknoGlowne;
     if (Configuration::Config().ReadBool(W::Section, W::PolaczonePrzyZamknieciu, false))
@@ -190,6 +204,7 @@ TMainWindow::~TMainWindow()
     delete FConsole;
     App::Session::FreeSession();
     App::Session::FreeLoggers();
+    App::Session::LoggerErrorReport = nullptr;
 }
 
 QAction* TMainWindow::NewAction(const char* name, const char* caption, const char* hint, const char* imageName)
@@ -490,6 +505,9 @@ void TMainWindow::ApplyStyleAndIcons()
     TImageStore* store = ImageStore::Store();
     if (!store)
         return;
+    // Every message box has the same buttons from the start, not only once
+    // the operations window has been opened.
+    Operations::RecordingList::UseRecorderDialogImages();
     store->ApplyIconStyle(config.ReadBool(S::Section, S::IkonyUproszczone, false));
     store->ApplyIconSize(config.ReadBool(S::Section, S::IkonyMale, false));
     for (QAction* action : ActionList)
@@ -964,7 +982,13 @@ void TMainWindow::OpenManual()
 {
     const QString path = App::Manual::PrepareManual(Translation::GetLanguage());
     if (QFileInfo(path).isFile()) {
-        App::Desktop::OpenFile(path);
+        App::Desktop::OpenFileWatched(path, [path] {
+            QString text = Common::Format(Translate("Nie można otworzyć pliku instrukcji:\r\n%s\r\n\r\nBrak "
+                                                    "programu do przeglądania plików PDF. Otwórz ten plik "
+                                                    "samodzielnie."),
+                path);
+            TDialog::ShowWarning(Translate("Instrukcja"), text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        });
         return;
     }
     QString text = Common::Format(

@@ -2,6 +2,7 @@
 
 #include "App.Desktop.h"
 #include "App.Version.h"
+#include "Common.Dialogs.h"
 #include "Common.Exception.h"
 #include "Common.Format.h"
 #include "Communication.Config.Utils.h"
@@ -23,6 +24,7 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <memory>
+#include <utility>
 
 namespace App::Session {
 
@@ -42,6 +44,8 @@ struct TUnitState
     QString PC2LogFileName;
     std::unique_ptr<TLogger> PC2Logger;
     QString LoggerError;
+    QString PCLoggerError; // why the "PC" log is missing; empty when it exists or is switched off
+    QStringList UnreportedLoggerErrors;
     bool Started = false;
 };
 
@@ -84,12 +88,19 @@ QString CleanFolder(const QString& folder)
 std::unique_ptr<TLogger> NewLogger(const QString& channel, QString& fileName)
 {
     fileName = ChannelLogFileName(channel);
+    TUnitState& state = State();
     try {
         auto logger = std::make_unique<TLogger>(fileName);
-        State().LoggerError.clear();
+        state.LoggerError.clear();
+        if (IsPC(channel))
+            state.PCLoggerError.clear();
         return logger;
     } catch (const Exception& e) {
-        State().LoggerError = e.Message();
+        state.LoggerError = e.Message();
+        if (IsPC(channel))
+            state.PCLoggerError = e.Message();
+        if (!state.UnreportedLoggerErrors.contains(e.Message()))
+            state.UnreportedLoggerErrors << e.Message();
         fileName.clear();
         return nullptr;
     }
@@ -119,12 +130,25 @@ void FreeLogger(const QString& channel)
     if (IsPC(channel)) {
         Communication::Logger::SetLogger(nullptr);
         state.PCLogFileName.clear();
+        state.PCLoggerError.clear();
         return;
     }
     if (state.Session)
         state.Session->SetPC2Logger(nullptr);
     state.PC2Logger.reset();
     state.PC2LogFileName.clear();
+}
+
+// One message for what the last creation of the logs met.
+void ReportLoggerErrors()
+{
+    const QStringList errors = std::exchange(State().UnreportedLoggerErrors, {});
+    if (errors.isEmpty() || !App::Session::LoggerErrorReport)
+        return;
+    App::Session::LoggerErrorReport(Common::Format(
+        Translate("Nie można utworzyć pliku logu transmisji z urządzeniem:\r\n%s\r\n\r\nTransmisja nie będzie "
+                  "zapisywana. Sprawdź folder logów w ustawieniach programu."),
+        errors.join(QStringLiteral("\r\n"))));
 }
 
 bool HasLogger(const QString& channel)
@@ -405,11 +429,14 @@ void SaveLogSettings(
     config.WriteString(section, L::Folder, folder);
 }
 
+TLoggerErrorReport LoggerErrorReport;
+
 void CreateLoggers()
 {
     StartUnit();
     CreateLogger(QLatin1String(ChannelPC));
     CreateLogger(QLatin1String(ChannelPC2));
+    ReportLoggerErrors();
 }
 
 void FreeLoggers()
@@ -431,6 +458,7 @@ void RefreshLoggers()
             CreateLogger(channel);
         }
     }
+    ReportLoggerErrors();
 }
 
 QString LogFileName(const QString& channel)
@@ -456,6 +484,20 @@ void WriteLog(const QString& text)
 void ShowLog()
 {
     Communication::Logger::ShowLog();
+}
+
+void ShowLogOrSayWhy()
+{
+    if (Communication::Logger::GetLogger()) {
+        ShowLog();
+        return;
+    }
+    const QString reason = State().PCLoggerError;
+    TDialog::ShowInfo(Translate("Pokaż log"),
+        reason.isEmpty()
+            ? Translate("Log transmisji nie jest prowadzony: logowanie jest wyłączone w ustawieniach.")
+            : Common::Format(
+                Translate("Log transmisji nie jest prowadzony, bo nie można było utworzyć jego pliku:\r\n%s"), reason));
 }
 
 void SendLog()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TDeviceSession;
 class TLogger;
 
@@ -77,7 +79,8 @@ void SaveLogSettings(
     const QString& channel, bool enabled, bool showOnException, bool shorten, int maxLength, const QString& folder);
 
 // A log that cannot be created is left out (nothing fails for it); the
-// reason is kept in LoggerError.
+// reason is kept in LoggerError and handed, once per call that met it, to
+// LoggerErrorReport.
 void CreateLoggers();
 void FreeLoggers();
 // Starts a new log file for a channel whose switch or folder changed.
@@ -87,6 +90,14 @@ QString LogFileName(const QString& channel);
 // Why the last log could not be created; empty when it could.
 QString LoggerError();
 TLogger* PC2Logger();
+
+// Tells the user why a traffic log could not be created; the message names
+// the file and the reason. Set by the main window; nothing while unset.
+using TLoggerErrorReport = std::function<void(const QString& message)>;
+extern TLoggerErrorReport LoggerErrorReport;
+
+// "Pokaż log...": shows the "PC" log, or says that there is none and why.
+void ShowLogOrSayWhy();
 
 // A time-stamped line into the "PC" log when it exists.
 void WriteLog(const QString& text);

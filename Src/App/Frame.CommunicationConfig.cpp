@@ -21,6 +21,7 @@
 #include "UI.LabelFit.h"
 #include "UI.Modal.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -278,7 +279,7 @@ void TCommunicationConfigFrame::CreateControls()
     connect(ReadCodePageButton, &QToolButton::clicked, this, Slot([this] { ReadCodePageClick(); }));
     connect(WriteCodePageButton, &QToolButton::clicked, this, Slot([this] { WriteCodePageClick(); }));
     connect(LogFolderBrowseButton, &QPushButton::clicked, this, Slot([this] { BrowseLogFolderClick(); }));
-    connect(ShowLogButton, &QPushButton::clicked, this, Slot([] { App::Session::ShowLog(); }));
+    connect(ShowLogButton, &QPushButton::clicked, this, Slot([] { App::Session::ShowLogOrSayWhy(); }));
     connect(SendLogButton, &QPushButton::clicked, this, Slot([] { App::Session::SendLog(); }));
     connect(ClearLogButton, &QPushButton::clicked, this, Slot([] { App::Session::ClearLog(); }));
     connect(DeleteOldLogsButton, &QPushButton::clicked, this, Slot([] { App::Session::DeleteOldLogs(); }));
@@ -640,9 +641,18 @@ void TCommunicationConfigFrame::LayoutControls()
     const int m24 = s(24);
     const int rowHeight = s(RowHeight);
 
-    // The log buttons spread over the width.
-    const int logWidth = s(SideButtonWidth);
-    const int logHeight = s(LogButtonHeight);
+    // The buttons are as wide as their widest text (a translation, say)
+    // needs, and the log buttons spread over the width; the frame is never
+    // narrower than the four of them side by side.
+    int logWidth = s(SideButtonWidth);
+    int logHeight = s(LogButtonHeight);
+    for (const QAbstractButton* button :
+        std::initializer_list<const QAbstractButton*> { ShowLogButton, SendLogButton, ClearLogButton,
+            DeleteOldLogsButton, CopySettingsButton, DetectButton, ReadCodePageButton, WriteCodePageButton })
+        logWidth = qMax(logWidth, button->sizeHint().width());
+    for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*> {
+             ShowLogButton, SendLogButton, ClearLogButton, DeleteOldLogsButton })
+        logHeight = qMax(logHeight, button->sizeHint().height());
     const int logTop = s(376);
     const int firstLeft = m8;
     const int lastLeft = qMax(firstLeft, width() - m8 - logWidth);
@@ -653,7 +663,10 @@ void TCommunicationConfigFrame::LayoutControls()
     DeleteOldLogsButton->setGeometry(lastLeft, logTop, logWidth, logHeight);
 
     // The side buttons stand in the last log button's column.
-    const int sideHeight = s(SideButtonHeight);
+    int sideHeight = s(SideButtonHeight);
+    for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*> {
+             CopySettingsButton, DetectButton, ReadCodePageButton, WriteCodePageButton })
+        sideHeight = qMin(s(84), qMax(sideHeight, button->sizeHint().height()));
     CopySettingsButton->setGeometry(lastLeft, s(12), logWidth, sideHeight);
     DetectButton->setGeometry(lastLeft, s(96), logWidth, sideHeight);
     WriteCodePageButton->setGeometry(lastLeft, s(220), logWidth, sideHeight);
@@ -667,6 +680,9 @@ void TCommunicationConfigFrame::LayoutControls()
              TCPTimeoutLabel, TCPDetectTimeoutLabel, SendCodePageLabel, RecvCodePageLabel })
         labelWidth = qMax(labelWidth, label->sizeHint().width());
     const int fieldLeft = s(LabelLeft) + labelWidth + s(FieldLeft - LabelLeft - LabelWidth);
+    // Room for the code page fields beside two button columns, and for the
+    // four log buttons side by side.
+    setMinimumWidth(qMax(4 * logWidth + 3 * s(4) + 2 * m8, fieldLeft + s(100) + 2 * m12 + 2 * logWidth + m8));
     const int fieldWidth = qMax(s(100), lastLeft - m24 - fieldLeft);
     const auto row = [&](QLabel* label, QWidget* field, int top, int width) {
         label->setGeometry(s(LabelLeft), s(top), labelWidth, rowHeight);

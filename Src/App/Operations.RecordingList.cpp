@@ -947,9 +947,5 @@ void TRecordingListForm::SavePlacement()
     config.WriteInteger(section, QLatin1String(Gorny), y());
     config.WriteInteger(section, QLatin1String(Szerokosc), width());
     config.WriteInteger(section, QLatin1String(Wysokosc), height());
-    try {
-        config.Flush();
-    } catch (const Exception&) {
-        // The placement is not worth an error when the file cannot be written.
-    }
+    config.Flush();
 }

@@ -1,13 +1,10 @@
 #include "App.Application.h"
 #include "App.MainWindow.h"
 #include "App.Session.h"
+#include "App.Views.h"
 #include "Configuration.h"
-#include "Documents.Views.h"
 #include "ImageStore.h"
 #include "Operations.Form.h"
-#include "Operations.Views.Configuration.h"
-#include "Operations.Views.Sales.h"
-#include "Operations.Views.Status.h"
 #include "Settings.Form.h"
 #include "Translation.UI.h"
 
@@ -19,14 +16,13 @@ int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(App::Application::ProgramTitle));
+    // Settings that cannot be saved are said where the user sees them.
+    Configuration::SaveFailureReport = [](const QString& message) { App::Application::ShowErrorBox(message); };
     App::Session::StartUnit();
-    Documents::Views::RegisterDocumentViews();
+    App::Views::RegisterViews();
     App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     Settings::Form::InstallWindowHook();
     Operations::Form::InstallWindowHook();
-    Operations::Views::Sales::RegisterSalesViews();
-    Operations::Views::Configuration::RegisterConfigurationViews();
-    Operations::Views::Status::RegisterStatusViews();
     const auto imageStore = std::make_unique<TImageStore>();
     int result = 0;
     {

@@ -160,6 +160,9 @@ TSettingsForm::TSettingsForm(QWidget* owner)
     PageControl->setTabVisible(updatesIndex, Update::Channel::IsAvailable());
 
     FormCreate();
+    // Room for the buttons with their pictures.
+    BottomPanel->setFixedHeight(
+        qMax(s(48), qMax(OKButton->sizeHint().height(), CancelButton->sizeHint().height()) + s(16)));
     resize(s(620), s(640));
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -346,6 +349,9 @@ bool ShowSettings()
     if (UI::Modal::Execute(form) != UI::Modal::mrOk)
         return false;
     form.SaveSettings();
+    // Written at once, so that a file that cannot be saved is said now and
+    // not found out at the end.
+    Configuration::Config().Flush();
     return true;
 }
 

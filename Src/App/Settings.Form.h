@@ -83,7 +83,7 @@ private:
 namespace Settings::Form {
 
 // Makes the dialog, loads it, translates it, shows it modally and, on OK,
-// saves; true when OK closed it.
+// saves and writes the settings file; true when OK closed it.
 bool ShowSettings();
 
 // Makes the main window's settings action open this dialog

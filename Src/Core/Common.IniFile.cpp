@@ -333,6 +333,29 @@ QString TIniFile::DecodeBytes(const QByteArray& bytes)
     return Common::Windows1250::Decode(bytes);
 }
 
+QString TIniFile::DecodeBytesByLine(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return DecodeBytes(bytes);
+    auto whole = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = whole(bytes);
+    if (!whole.hasError())
+        return text;
+    QString result;
+    result.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.mid(start, end - start);
+        auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(line);
+        result += utf8.hasError() ? Common::Windows1250::Decode(line) : decoded;
+        start = end;
+    }
+    return result;
+}
+
 void TIniFile::UpdateFile() const
 {
     QSaveFile file(FFileName);

@@ -90,6 +90,10 @@ public:
     // The text of file bytes: a byte-order mark selects the encoding, valid
     // UTF-8 is read as such, anything else as Windows-1250.
     static QString DecodeBytes(const QByteArray& bytes);
+    // As DecodeBytes, but bytes without a byte-order mark that are not valid
+    // UTF-8 as a whole are decoded line by line: a line that is valid UTF-8
+    // as UTF-8, any other as Windows-1250. For UTF-8 files edited by hand.
+    static QString DecodeBytesByLine(const QByteArray& bytes);
 
 private:
     struct TEntry

@@ -158,13 +158,22 @@ QByteArray ReadDictionaryFile(const QString& path)
 
 void LoadDictionary()
 {
-    QByteArray bytes;
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/DICT.TXT");
     if (QCoreApplication::instance() && QFile::exists(besideProgram))
-        bytes = ReadDictionaryFile(besideProgram);
+        ParseDictionaryBytes(ReadDictionaryFile(besideProgram), besideProgram);
     else
-        bytes = ReadDictionaryFile(QStringLiteral(":/Dictionary_TXT"));
-    ParseDictionaryLines(DictionaryLinesFromBytes(bytes));
+        ParseDictionaryBytes(
+            ReadDictionaryFile(QStringLiteral(":/Dictionary_TXT")), Translate(QStringLiteral("wbudowany DICT.TXT")));
+}
+
+void ParseDictionaryBytes(const QByteArray& bytes, const QString& source)
+{
+    try {
+        ParseDictionaryLines(DictionaryLinesFromBytes(bytes));
+    } catch (const EInvalidDictionaryLine& e) {
+        // The one who must mend the file has to know which file it is.
+        throw EInvalidDictionaryLine(source + QStringLiteral(": ") + e.Message());
+    }
 }
 
 void ParseDictionaryLines(const QStringList& lines)

@@ -38,6 +38,9 @@ QString StripAccelerators(const QString& text);
 void LoadDictionary();
 QByteArray ReadDictionaryFile(const QString& path);
 void ParseDictionaryLines(const QStringList& lines);
+// ParseDictionaryLines of the file's bytes; a line error names the source
+// (the file's path) in front of its line number.
+void ParseDictionaryBytes(const QByteArray& bytes, const QString& source);
 
 // Splits dictionary file bytes into lines: a byte-order mark selects the
 // encoding, otherwise Windows-1250.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The per-user settings file of the service program: one UTF-8 INI file,
 // read whole on first use, changed in memory and written back on Flush and
 // when the store is freed.
@@ -14,8 +16,12 @@ public:
     // when the name is empty. A missing file gives an empty store. A file
     // that cannot be read (unreadable, absurdly large) also gives an empty
     // store, with LoadError() saying why; such a file is never overwritten.
+    // A file that is not text at all is moved aside (SetAsideNote() says
+    // where) and the store starts empty. A file without a byte-order mark
+    // that is not valid UTF-8 is read line by line: UTF-8 where a line is
+    // valid UTF-8, Windows-1250 elsewhere, so one stray byte garbles nothing.
     explicit TConfiguration(const QString& fileName = QString());
-    // Flushes; a failure to write is only reported on the console here.
+    // Flushes.
     ~TConfiguration();
 
     TConfiguration(const TConfiguration&) = delete;
@@ -32,10 +38,12 @@ public:
     void WriteInteger(const QString& section, const QString& ident, int value);
     void WriteBool(const QString& section, const QString& ident, bool value);
 
-    // Writes the whole document to its file, replacing it atomically. Raises
-    // EIniFileError when the file cannot be written (the old one stays).
-    // Does nothing when the file could not be read at the start.
-    void Flush();
+    // Writes the whole document to its file, replacing it atomically; false
+    // when that fails (the old file stays). The first failure is handed to
+    // Configuration::SaveFailureReport with its reason; later ones are not,
+    // until a save works again. Does nothing when the file could not be read
+    // at the start.
+    bool Flush();
 
     // The document itself: the default store of the views' inputs.
     TIniFile& Ini() { return FIni; }
@@ -43,10 +51,18 @@ public:
     const QString& FileName() const { return FIni.FileName(); }
     // Why the file could not be read at the start; empty when it could.
     const QString& LoadError() const { return FLoadError; }
+    // What became of a file that was not text: moved aside, and where to;
+    // empty when nothing was moved.
+    const QString& SetAsideNote() const { return FSetAsideNote; }
 
 private:
+    void Load(const QString& fileName);
+    void SetAside(const QString& fileName);
+
     TIniFile FIni;
     QString FLoadError;
+    QString FSetAsideNote;
+    bool FSaveFailureReported = false;
 };
 
 namespace Configuration {
@@ -65,6 +81,15 @@ TConfiguration& Config();
 // Frees the store (which flushes it) at the very end of the program; the next
 // Config() opens the file again.
 void FreeConfig();
+
+// Tells the user that the settings could not be saved; the message names the
+// file and the reason. Only a console warning until the program sets it.
+using TSaveFailureReport = std::function<void(const QString& message)>;
+extern TSaveFailureReport SaveFailureReport;
+
+// Whether decoded settings text is binary data rather than text: a NUL, or
+// more than one character in twenty a control character.
+bool LooksBinary(const QString& text);
 
 // Sections and keys of the settings file, with the defaults that are fixed
 // values. The names are the file's own and never change.

@@ -1,5 +1,6 @@
 #include "Operations.Views.Busy.h"
 
+#include "App.ExceptionGuard.h"
 #include "UI.Listeners.h"
 
 #include <QCursor>
@@ -56,9 +57,25 @@ void FlushPendingDeletes()
             object->deleteLater();
 }
 
+// The action held the GUI thread: clicks and keys made meanwhile wait in the
+// queue. They are delivered now, while the pressed control is still disabled
+// and the runner still busy, so each of them is dropped instead of starting
+// the action again once it is over.
+void DropInputOfTheRun()
+{
+    if (HasGuiApplication())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void EndRun()
 {
     TBusyState& state = State();
+    try {
+        DropInputOfTheRun();
+    } catch (...) {
+        // The run must still end; the failure is reported like any other.
+        App::ExceptionGuard::HandleException(std::current_exception());
+    }
     RestoreCursor();
     --state.Counter;
     state.RunningControl = nullptr;

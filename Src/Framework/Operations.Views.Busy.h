@@ -23,7 +23,10 @@ bool IsBusy();
 // otherwise drops it without a word. Timer-driven reads run through here as
 // well, so a tick that finds the runner busy is skipped. The wait cursor,
 // the counter and the listeners are restored also when the action raises;
-// the exception then passes on to the caller.
+// the exception then passes on to the caller. Before the run ends, the input
+// that queued up while the action held the GUI thread is delivered and, as
+// the runner is still busy, any action it asks for is dropped: a burst of
+// clicks on a slow printer runs the action once.
 void RunBusy(const TAction& action);
 
 // Disables the control, runs the action through RunBusy and enables the

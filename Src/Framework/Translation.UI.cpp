@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -27,7 +28,10 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace Translation::UI {
 
@@ -269,12 +273,37 @@ void TranslateDialogButtons()
     captions[mbCancel] = Translate("Anuluj");
 }
 
+void ApplyToolkitLanguage(quint8 language)
+{
+    // The toolkit speaks English by itself; Polish needs its catalogue.
+    static QPointer<QTranslator> polish;
+    if (language != Translation::LanguagePolish) {
+        if (polish) {
+            QCoreApplication::removeTranslator(polish);
+            delete polish;
+        }
+        return;
+    }
+    if (polish || !QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // A catalogue beside the program, like the dictionary, goes first.
+    const QString name = QStringLiteral("qtbase_pl");
+    if (!translator->load(name, QCoreApplication::applicationDirPath())
+        && !translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    polish = translator.release();
+    polish->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(polish);
+}
+
 void SetLanguage(quint8 language)
 {
     if (language == Translation::GetLanguage())
         return;
     InstallTranslationHooks();
     Translation::SetLanguage(language);
+    ApplyToolkitLanguage(language);
     Configuration::Config().WriteInteger(Configuration::Program::Section, Configuration::Program::Jezyk, language);
     TranslateDialogButtons();
     // Windows with a parent are reached through it.
@@ -293,9 +322,12 @@ void ApplyStartupLanguage()
     InstallTranslationHooks();
     const int language
         = Configuration::Config().ReadInteger(Configuration::Program::Section, Configuration::Program::Jezyk, 0);
+    // Polish until English has really been switched to.
+    ApplyToolkitLanguage(Translation::LanguagePolish);
     if (language != Translation::LanguageEnglish)
         return;
     Translation::SetLanguage(Translation::LanguageEnglish);
+    ApplyToolkitLanguage(Translation::LanguageEnglish);
     TranslateDialogButtons();
 }
 

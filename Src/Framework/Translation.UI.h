@@ -21,8 +21,14 @@ void SetLanguage(quint8 language);
 
 // The start-up step, run by the program entry before any window exists: it
 // installs the translation hooks and switches to English when Program /
-// Jezyk says 1. A Polish start touches nothing.
+// Jezyk says 1. A Polish start touches no form.
 void ApplyStartupLanguage();
+
+// The toolkit's own texts (file dialogs, standard buttons, edit menus) in the
+// language: Polish loads Qt's Polish catalogue ("qtbase_pl.qm" beside the
+// program, else Qt's translations folder), English removes it. Run by
+// ApplyStartupLanguage and SetLanguage; a missing catalogue leaves English.
+void ApplyToolkitLanguage(quint8 language);
 
 // The captions of the dialogs' four standard buttons in the current
 // language.
@@ -30,8 +36,8 @@ void TranslateDialogButtons();
 
 // Makes the dictionary lookup the text hook of the dialogs and of the
 // protocol's answer texts, and TranslateComponent the kit's component hook
-// (UI::Language), through which the kit's own forms translate themselves. Runs from ApplyStartupLanguage and SetLanguage; calling it
-// again changes nothing.
+// (UI::Language), through which the kit's own forms translate themselves. Runs from ApplyStartupLanguage and
+// SetLanguage; calling it again changes nothing.
 void InstallTranslationHooks();
 
 // Translates the texts of a component and of every object it owns: window

@@ -413,6 +413,7 @@ QByteArray TDeviceSession::ReadFrame(bool pc2, bool responseHasCRC)
     if (!Link(pc2).Read(raw, QList<QByteArray> { FrameEnd })) {
         if (!pc2)
             FDeviceResponse = drSilent;
+        LogBrokenAnswer(pc2);
         throw ReadTimeout();
     }
     if (!pc2)
@@ -420,6 +421,22 @@ QByteArray TDeviceSession::ReadFrame(bool pc2, bool responseHasCRC)
     LogData(pc2, QStringLiteral("<- "), raw, true);
     NoteReceived(raw);
     return Unframe(raw, responseHasCRC);
+}
+
+void TDeviceSession::LogBrokenAnswer(bool pc2)
+{
+    // The log must show what the printer really sent, also when its answer
+    // broke off: the bytes of a partial frame and a link that dropped.
+    const QByteArray partial = TakeWaiting(pc2, RawSequenceLimit);
+    const bool dropped = !Link(pc2).IsConnected();
+    if (!partial.isEmpty()) {
+        LogData(pc2, QStringLiteral("<- "), partial, true);
+        NoteReceived(partial);
+    }
+    if (dropped)
+        Log(pc2, Translate("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."));
+    else if (!partial.isEmpty())
+        Log(pc2, Translate("Odpowiedź urządzenia urwała się przed końcem ramki."));
 }
 
 bool TDeviceSession::TryReadFrame(QByteArray& raw)
@@ -912,6 +929,10 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
             answer = frame;
             break;
         }
+        // A link that dropped in the middle of the answer: the log shows the
+        // bytes that came and the drop, and the printer counts as silent.
+        if (!FCommunication->IsConnected())
+            LogBrokenAnswer(false);
         // No frame within the time-out: stray bytes (a DLE answer, say) or the
         // start of a frame still show that the printer is alive.
         const QByteArray waiting = FCommunication->PeekReadBuffer(int(RawSequenceLimit));

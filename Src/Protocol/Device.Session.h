@@ -244,6 +244,9 @@ private:
     bool TryReadByte(quint8& value);
     bool TryReadLatestByte(quint8& value);
     QByteArray TakeWaiting(bool pc2, qsizetype limit);
+    // After a failed frame read: logs the bytes of a partial answer and
+    // whether the link dropped.
+    void LogBrokenAnswer(bool pc2);
 
     // Capture.
     bool CaptureCommand(

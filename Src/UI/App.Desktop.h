@@ -23,8 +23,17 @@ extern TOpenUrlHook OpenUrlHook;
 // QProcess::startDetached by default.
 extern TStartProgramHook StartProgramHook;
 
+// Opens a file with the desktop's opener and watches it: the failure
+// callback runs later, on the GUI thread, when the opener cannot start or
+// ends with a failure (no viewer for that kind of file). The default starts
+// "xdg-open"; a viewer that keeps running reports nothing.
+using TOpenFileWatchedHook = std::function<void(const QString& fileName, std::function<void()> onFailure)>;
+extern TOpenFileWatchedHook OpenFileWatchedHook;
+
 bool OpenUrl(const QUrl& url);
 bool OpenFile(const QString& fileName);
+// Through OpenFileWatchedHook; without one, the failure callback runs at once.
+void OpenFileWatched(const QString& fileName, const std::function<void()>& onFailure);
 bool StartProgram(const QString& program, const QStringList& arguments);
 
 } // namespace App::Desktop

@@ -119,5 +119,5 @@ void TMessageBoxForm::LayoutForm()
             break;
         }
     }
-    UI::Modal::CenterOverMainWindow(*this);
+    UI::Modal::CenterOverActiveWindow(*this);
 }

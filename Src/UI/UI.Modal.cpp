@@ -52,6 +52,18 @@ void CenterOverOwner(QWidget& form, const QWidget* owner)
     form.move(area.left() + (area.width() - form.width()) / 2, area.top() + (area.height() - form.height()) / 2);
 }
 
+void CenterOverActiveWindow(QWidget& form)
+{
+    const QWidget* active = QApplication::activeModalWidget();
+    if (!active || active == &form)
+        active = QApplication::activeWindow();
+    if (!active || active == &form || !active->isVisible()) {
+        CenterOverMainWindow(form);
+        return;
+    }
+    CenterOverOwner(form, active);
+}
+
 } // namespace UI::Modal
 
 TModalForm::TModalForm(QWidget* parent)

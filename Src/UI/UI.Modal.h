@@ -35,6 +35,10 @@ int Scaled(const QWidget& widget, int pixels);
 void CenterOverMainWindow(QWidget& form);
 // Centres a form over its owner's window; without an owner, as above.
 void CenterOverOwner(QWidget& form, const QWidget* owner);
+// Centres a form over the window the user works in (the active modal form or
+// the active window, the form itself aside); without one, as above. Messages
+// about what just happened appear where it happened.
+void CenterOverActiveWindow(QWidget& form);
 
 } // namespace UI::Modal
 

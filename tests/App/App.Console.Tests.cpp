@@ -1,5 +1,8 @@
 #include "App.Console.h"
 
+#include "App.Application.h"
+#include "Translation.h"
+
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
 #include "DesktopRecorder.h"
@@ -71,7 +74,17 @@ TEST_F(ConsoleTest, OneConsoleWithItsControls)
     EXPECT_TRUE(console->isVisible());
     EXPECT_TRUE(console->isWindow());
     EXPECT_EQ(console->parentWidget(), Window.get());
-    EXPECT_EQ(console->windowTitle(), "Pelmar 3 - Diagnostyka");
+    // The window system appends the program's name to a title that does not
+    // end with it: the caption ends with it, in both languages, and holds it once.
+    EXPECT_EQ(console->windowTitle(), "Diagnostyka - Pelmar 3");
+    const QString program = QString::fromUtf8(App::Application::ProgramTitle);
+    Translation::SetLanguage(Translation::LanguageEnglish);
+    for (const QString& title : { console->windowTitle(), Translate(console->windowTitle()) }) {
+        EXPECT_TRUE(title.endsWith(program)) << title.toStdString();
+        EXPECT_EQ(title.count(program), 1) << title.toStdString();
+    }
+    EXPECT_NE(Translate(console->windowTitle()), console->windowTitle());
+    Translation::ResetForTesting();
     EXPECT_EQ(OpenConsole(), console) << "at most one";
     EXPECT_EQ(console->OpenBtn->text(), "Otwórz");
     EXPECT_EQ(console->CloseBtn->text(), "Zamknij");

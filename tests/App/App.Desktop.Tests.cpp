@@ -21,6 +21,9 @@ public:
             ADD_FAILURE() << "the desktop was asked to start " << program.toStdString();
             return false;
         };
+        App::Desktop::OpenFileWatchedHook = [](const QString& fileName, const std::function<void()>&) {
+            ADD_FAILURE() << "the desktop was asked to open " << fileName.toStdString();
+        };
     }
 };
 

@@ -5,6 +5,7 @@
 #include "App.ExceptionGuard.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
+#include "Common.Dialogs.Theme.h"
 #include "Common.IniFile.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
@@ -31,13 +32,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -149,6 +156,20 @@ TEST_F(MainWindowTest, TheProgramShowsThePrinterAsItsWindowIcon)
     EXPECT_EQ(icon.pixmap(printer.size()).toImage(), printer);
     // Every other window of the program shows it too.
     EXPECT_EQ(QApplication::windowIcon().pixmap(printer.size()).toImage(), printer);
+}
+
+TEST_F(MainWindowTest, ErrorBoxesHaveTheProgramsButtonsFromTheStart)
+{
+    TImageStore images;
+    Create();
+    bool withImage = false;
+    Dialogs.Then([&](QDialog& dialog) {
+        const auto& box = static_cast<TMessageBoxForm&>(dialog);
+        withImage = !box.Buttons().isEmpty() && Common::Dialogs::Theme::HasButtonImage(box.Buttons().at(0));
+        return int(UI::Modal::mrOk);
+    });
+    App::Application::ShowErrorBox(QStringLiteral("Przekroczony czas oczekiwania"));
+    EXPECT_TRUE(withImage) << "the same buttons as after the operations window has been opened";
 }
 
 TEST_F(MainWindowTest, Actions)
@@ -380,6 +401,72 @@ TEST_F(MainWindowTest, CashNamesTravelWithTheDailyReport)
     Window->actConnect->trigger();
     Window->actDailyReport->trigger();
     EXPECT_TRUE(AppTest::WaitFor([&] { return LastFrame() == "#rK1\rJan\r"; })) << LogText().toStdString();
+}
+
+TEST_F(MainWindowTest, ABurstOfToolBarClicksDuringASlowAnswerRunsTheActionOnce)
+{
+    UsePrinterAsClient();
+    Model.Answer("#s", "#S1/0.00/");
+    // The printer holds the cash level until the clicks have queued up behind
+    // the running action, as a window system queues them while the GUI waits.
+    std::promise<void> asked;
+    std::promise<void> clicked;
+    std::shared_future<void> clicksQueued = clicked.get_future().share();
+    std::future<void> requestArrived = asked.get_future();
+    Printer.SetResponder(
+        [&asked, clicksQueued, first = true, model = Model.Responder()](const TEmulatorRequest& request) mutable {
+            if (request.Payload.endsWith("#s") && std::exchange(first, false)) {
+                asked.set_value();
+                clicksQueued.wait_for(std::chrono::seconds(5));
+            }
+            return model(request);
+        });
+    Create();
+    Window->show();
+    Window->actConnect->trigger();
+    QWidget* button = Window->ToolBar->widgetForAction(Window->actResetCash);
+    ASSERT_NE(button, nullptr);
+    const QPointF inside = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(inside);
+    std::vector<QMouseEvent*> clicks;
+    for (int i = 0; i < 50; ++i) {
+        clicks.push_back(
+            new QMouseEvent(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        clicks.push_back(
+            new QMouseEvent(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+    const qsizetype before = Frames().size();
+    std::thread user([&] {
+        requestArrived.wait_for(std::chrono::seconds(5));
+        for (QMouseEvent* event : clicks)
+            QCoreApplication::postEvent(button, event);
+        clicked.set_value();
+    });
+    Window->actResetCash->trigger();
+    user.join();
+    AppTest::WaitFor([] { return false; }, 300);
+    const QList<QByteArray> sent = Frames().mid(before);
+    ASSERT_EQ(sent.size(), 1) << "the clicks made meanwhile start nothing";
+    EXPECT_TRUE(sent.at(0).endsWith("#s"));
+}
+
+TEST_F(MainWindowTest, AnEscapeDeliveredAsAnActionEndsDoesNotStopTheNextOne)
+{
+    UsePrinterAsClient();
+    SetSetting(K::Section, K::TrybObslugiBledow, "1"); // results checked with ENQ, asking whether to stop
+    Create();
+    Window->show();
+    Window->actConnect->trigger();
+    // Pressed during an action that asks no more whether to stop: the keys
+    // reach the window only as the action ends.
+    Operations::Views::Busy::RunBusy([&] {
+        QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(Window.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    });
+    Window->actDrawer->trigger();
+    EXPECT_EQ(LastFrame(), "1$d ");
+    EXPECT_FALSE(LogText().contains("Przerwano przez użytkownika.")) << LogText().toStdString();
+    EXPECT_TRUE(Dialogs.Titles.isEmpty());
 }
 
 TEST_F(MainWindowTest, TheXmlSwitchAsksFirst)
@@ -875,6 +962,36 @@ TEST_F(MainWindowTest, UnreadableSettingsAreReportedAtStartAndKept)
     EXPECT_EQ(QFileInfo(Configuration::SettingsFileName()).size(), huge.size());
 }
 
+TEST_F(MainWindowTest, ABinarySettingsFileIsSetAsideWithAMessageAtStart)
+{
+    Configuration::FreeConfig();
+    QByteArray binary;
+    for (int i = 0; i < 2048; ++i)
+        binary.append(char((i * 131 + 7) % 256));
+    {
+        QFile file(Configuration::SettingsFileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(binary);
+    }
+    QString message;
+    AnswerOk(message);
+    Create();
+    RunStartup();
+    EXPECT_EQ(Dialogs.Titles, (QStringList { "Pelmar 3" }));
+    EXPECT_TRUE(message.contains("nie jest plikiem tekstowym")) << message.toStdString();
+    Window.reset();
+    Configuration::FreeConfig();
+    const QFileInfo settings(Configuration::SettingsFileName());
+    const QStringList aside = settings.dir().entryList({ "Pelmar3.uszkodzony-*.ini" }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(message.contains(aside.at(0))) << message.toStdString();
+    QFile kept(settings.dir().filePath(aside.at(0)));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), binary);
+    kept.close();
+    kept.remove();
+}
+
 TEST_F(MainWindowTest, SettingsReopenTheLinkWhenConfirmed)
 {
     UsePrinterAsClient();
@@ -955,6 +1072,33 @@ TEST_F(MainWindowTest, TheOperationsWindowServesThePrintoutEditor)
     EXPECT_FALSE(Hooks::EditNonFiscalPrintout);
 }
 
+TEST_F(MainWindowTest, ALogThatCannotBeCreatedIsSaidOnceAndShowLogSaysThereIsNone)
+{
+    // A folder below a plain file cannot be made, whoever runs the program.
+    const QString blocker = LogFolder.filePath("plik");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    AppTest::SetSetting(Configuration::Logowanie::Section, Configuration::Logowanie::Folder, blocker + "/Logi");
+    QString message;
+    AnswerOk(message);
+    Create();
+    EXPECT_TRUE(Window->StatusPanelText(1).contains("Nie można utworzyć pliku logu transmisji z urządzeniem"))
+        << Window->StatusPanelText(1).toStdString();
+    AppTest::WaitFor([&] { return !Dialogs.Titles.isEmpty(); }, 1000);
+    AppTest::WaitFor([] { return false; }, 50);
+    EXPECT_EQ(Dialogs.Titles, QStringList { "Pelmar 3" }) << "one box for both channels";
+    EXPECT_TRUE(message.contains(blocker)) << message.toStdString();
+
+    QString info;
+    AnswerOk(info);
+    App::Session::ShowLogOrSayWhy();
+    EXPECT_TRUE(info.startsWith("Log transmisji nie jest prowadzony, bo nie można było utworzyć jego pliku:"))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(blocker)) << info.toStdString();
+    EXPECT_TRUE(Desktop.Urls.empty());
+}
+
 // The one test that puts a manual beside the program: every other way to the
 // manual runs in it too, so that no parallel test sees that file.
 TEST_F(MainWindowTest, TheManual)
@@ -1018,6 +1162,17 @@ TEST_F(MainWindowTest, TheManual)
     EXPECT_EQ(Dialogs.Titles, QStringList { "Instrukcja" });
     EXPECT_EQ(message, "Nie znaleziono pliku instrukcji:\n" + blocked + "\n\nUmieść plik instrukcji obok programu.");
     EXPECT_TRUE(Desktop.Urls.empty());
+
+    // No viewer takes the manual: the user hears so, with the file's path.
+    Desktop.NoViewer = true;
+    Dialogs.Titles.clear();
+    AnswerOk(message);
+    Window->actManual->trigger();
+    const QString copy = Configuration::SettingsFolder() + "Instrukcja Pelmar3.pdf";
+    ASSERT_EQ(Desktop.Urls.size(), 1u);
+    EXPECT_EQ(Dialogs.Titles, QStringList { "Instrukcja" });
+    EXPECT_TRUE(message.contains(copy)) << message.toStdString();
+    EXPECT_TRUE(message.contains("Brak programu do przeglądania plików PDF.")) << message.toStdString();
 }
 
 } // namespace

@@ -1,19 +1,31 @@
-// Pictures of the main window and the diagnostics console, written to the
-// build folder for a look by eye.
+// Pictures of the main window, the diagnostics console and the settings
+// dialog in both languages, written to the build folder for a look by eye,
+// and the check that no text in them is cut off.
 #include "App.Console.h"
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
+#include "Frame.CommunicationConfig.h"
 #include "ImageStore.h"
+#include "Settings.Form.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -28,32 +40,156 @@ QString Save(QWidget& widget, const QString& name)
     return path;
 }
 
-TEST(Screenshots, MainWindowAndConsole)
+void ExpectPicture(QWidget& widget, const QString& name)
 {
-    AppTest::ResetSettings();
-    QTemporaryDir logs;
-    AppTest::SetSetting(Configuration::Logowanie::Section, Configuration::Logowanie::Folder, logs.path());
-    TDesktopRecorder desktop;
-    const auto store = std::make_unique<TImageStore>();
-    TFakeDocuments documents;
+    const QString path = Save(widget, name);
+    const QImage image(path);
+    EXPECT_FALSE(image.isNull()) << path.toStdString();
+    EXPECT_EQ(image.size(), widget.size() * widget.devicePixelRatio());
+}
+
+void Settle(QWidget& root)
+{
+    for (QLayout* layout : root.findChildren<QLayout*>())
+        layout->activate();
+    AppTest::WaitFor([] { return false; }, 20);
+}
+
+// The labels, buttons and check boxes shown in the tree whose text does not
+// fit the place they got: their size hint is larger than their geometry.
+QStringList ClippedTexts(const QWidget& root)
+{
+    QStringList clipped;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root))
+            continue;
+        QString text;
+        bool fits = true;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (label->text().isEmpty())
+                continue;
+            text = label->text();
+            fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                     : label->sizeHint().width() <= label->width();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            if (button->text().isEmpty() || (button->parent() && button->parent()->inherits("QTabBar")))
+                continue;
+            // A tool bar button shows its picture only.
+            if (const auto* tool = qobject_cast<const QToolButton*>(button);
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                continue;
+            text = button->text();
+            fits = button->sizeHint().width() <= button->width() && button->sizeHint().height() <= button->height();
+        } else {
+            continue;
+        }
+        if (!fits)
+            clipped << QStringLiteral("%1 (%2 < %3)")
+                           .arg(text)
+                           .arg(widget->width())
+                           .arg(qobject_cast<const QLabel*>(widget) && qobject_cast<const QLabel*>(widget)->wordWrap()
+                                   ? qobject_cast<const QLabel*>(widget)->heightForWidth(widget->width())
+                                   : widget->sizeHint().width());
+    }
+    return clipped;
+}
+
+struct TLanguageCase
+{
+    quint8 Language;
+    const char* Suffix;
+};
+
+const TLanguageCase Languages[] = {
+    { Translation::LanguagePolish, "PL" },
+    { Translation::LanguageEnglish, "EN" },
+};
+
+class ScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
+        AppTest::ResetSettings();
+        AppTest::SetSetting(Configuration::Logowanie::Section, Configuration::Logowanie::Folder, FLogs.path());
+    }
+    void TearDown() override
+    {
+        Translation::ResetForTesting();
+        AppTest::ResetSettings();
+    }
+
+    QTemporaryDir FLogs;
+    TDesktopRecorder FDesktop;
+    const std::unique_ptr<TImageStore> FStore = std::make_unique<TImageStore>();
+};
+
+TEST_F(ScreenshotTest, MainWindowAndConsole)
+{
+    TFakeDocuments documents;
+    for (const TLanguageCase& c : Languages) {
+        SCOPED_TRACE(c.Suffix);
+        Translation::UI::SetLanguage(c.Language);
         TMainWindow window;
         window.show();
-        AppTest::WaitFor([] { return false; }, 100);
+        Settle(window);
         window.actNewInvoice->trigger();
         window.actDiagnostics->trigger();
         AppTest::WaitFor([] { return false; }, 100);
         ASSERT_NE(window.Console(), nullptr);
-        for (const auto& [widget, name] : { std::pair<QWidget*, QString> { &window, "MainWindow.png" },
-                 std::pair<QWidget*, QString> { window.Console(), "DiagnosticsConsole.png" } }) {
-            const QString path = Save(*widget, name);
-            const QImage image(path);
-            EXPECT_FALSE(image.isNull()) << path.toStdString();
-            EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
-            EXPECT_EQ(image.size(), widget->size() * widget->devicePixelRatio());
+        ExpectPicture(window, QStringLiteral("MainWindow_%1.png").arg(c.Suffix));
+        ExpectPicture(*window.Console(), QStringLiteral("DiagnosticsConsole_%1.png").arg(c.Suffix));
+        EXPECT_EQ(ClippedTexts(window), QStringList());
+        EXPECT_EQ(ClippedTexts(*window.Console()), QStringList());
+
+        // At the design size the tool bar shows every button but the rare
+        // ones: the protocol switch and the window arrangement may overflow.
+        for (QAction* action : window.ToolBar->actions()) {
+            if (action->isSeparator() || !action->isVisible() || action == window.actSetProtocol
+                || action == window.actWindow)
+                continue;
+            const QWidget* button = window.ToolBar->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
         }
     }
-    AppTest::ResetSettings();
+}
+
+TEST_F(ScreenshotTest, SettingsDialogShowsEveryTextWholeAtItsDefaultSize)
+{
+    for (const TLanguageCase& c : Languages) {
+        SCOPED_TRACE(c.Suffix);
+        Translation::UI::SetLanguage(c.Language);
+        TSettingsForm form;
+        form.LoadSettings();
+        Translation::UI::TranslateComponent(&form);
+        form.show();
+        for (int page = 0; page < form.PageControl->count(); ++page) {
+            if (!form.PageControl->isTabVisible(page))
+                continue;
+            form.PageControl->setCurrentIndex(page);
+            for (int channel = 0; channel < form.FChannelPages->count(); ++channel) {
+                form.FChannelPages->setCurrentIndex(channel);
+                auto* frame = form.FChannelPages->widget(channel)->findChild<TCommunicationConfigFrame*>();
+                ASSERT_NE(frame, nullptr);
+                for (int type = 0; type < frame->ConnectionTypeCombo->count(); ++type) {
+                    frame->ConnectionTypeCombo->setCurrentIndex(type);
+                    Settle(form);
+                    SCOPED_TRACE(
+                        QStringLiteral("page %1, channel %2, type %3").arg(page).arg(channel).arg(type).toStdString());
+                    EXPECT_EQ(ClippedTexts(form), QStringList());
+                    if (page == 0 && channel == 0)
+                        ExpectPicture(form, QStringLiteral("Settings_%1_%2_%3.png").arg(c.Suffix).arg(page).arg(type));
+                    if (page != 0)
+                        break;
+                }
+                if (page != 0)
+                    break;
+            }
+            if (page != 0)
+                ExpectPicture(form, QStringLiteral("Settings_%1_%2.png").arg(c.Suffix).arg(page));
+        }
+    }
 }
 
 } // namespace

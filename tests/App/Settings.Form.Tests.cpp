@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -358,6 +359,51 @@ TEST_F(SettingsFormTest, ChoosingEnglishSwitchesTheLanguage)
     EXPECT_EQ(english->windowTitle(), "Settings");
     EXPECT_EQ(english->PageControl->tabText(1), "Protocols and errors");
     EXPECT_EQ(english->FCommFrame->ConnectionTypeCombo->itemText(0), "Serial port");
+}
+
+TEST_F(SettingsFormTest, ASettingsFileThatCannotBeWrittenIsSaidAfterOKAndOnlyOnce)
+{
+    QStringList messages;
+    const Configuration::TSaveFailureReport previous = Configuration::SaveFailureReport;
+    Configuration::SaveFailureReport = [&](const QString& message) { messages << message; };
+    Config().WriteString("Komunikacja", "OpcjonalnaNazwaKasy", "Stara");
+    ASSERT_TRUE(Config().Flush());
+    const QString fileName = Configuration::SettingsFileName();
+    const QByteArray before = [&] {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // A plain file in the folder's place stops a save whoever runs the
+    // program, root too.
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const QString away = folder + u".away"_s;
+    QDir(away).removeRecursively();
+    ASSERT_TRUE(QDir().rename(folder, away));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TModalAnswerer answerer;
+    answerer.Then([](QDialog& dialog) {
+        auto& form = static_cast<TSettingsForm&>(dialog);
+        form.CashNameEdit->setText("Nowa");
+        form.show();
+        form.OKButton->click();
+        return form.result();
+    });
+    EXPECT_TRUE(Settings::Form::ShowSettings());
+    ASSERT_EQ(messages.size(), 1) << "said when OK saves";
+    EXPECT_TRUE(messages.at(0).contains(fileName)) << messages.at(0).toStdString();
+    EXPECT_TRUE(messages.at(0).contains(u"Zmiany ustawień nie zostały zapisane."_s));
+    Configuration::FreeConfig();
+    EXPECT_EQ(messages.size(), 1) << "not once more at the end";
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(away, folder));
+    Configuration::SaveFailureReport = previous;
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(SettingsFormTest, ScreenshotsOfTheTabs)

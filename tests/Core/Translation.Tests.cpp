@@ -92,6 +92,20 @@ TEST_F(TranslationTest, MalformedLinesNameTheirLineNumber)
     }
 }
 
+TEST_F(TranslationTest, ALineErrorOfADictionaryFileNamesTheFileAndTheLine)
+{
+    try {
+        Translation::ParseDictionaryBytes(
+            "\xEF\xBB\xBFPLK: \"Tak\"\r\nENU: \"Yes\"\r\n\r\nPLK: \"Nie\"\r\nENG: \"No\"\r\n",
+            QStringLiteral("/opt/pelmar/DICT.TXT"));
+        ADD_FAILURE() << "no exception";
+    } catch (const EInvalidDictionaryLine& e) {
+        EXPECT_EQ(
+            e.Message(), QStringLiteral("/opt/pelmar/DICT.TXT: Nieprawidłowa linia słownika tłumaczeń (linia 5)."));
+    }
+    EXPECT_FALSE(Translation::IsTranslating());
+}
+
 TEST_F(TranslationTest, ParsingRules)
 {
     Translation::ParseDictionaryLines({ "PLK: \"Tak\"", "ENU: \"Yes\"", "", "PLK: \"Tak\"", "ENU: \"Sure\"", "",

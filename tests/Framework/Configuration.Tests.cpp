@@ -184,16 +184,125 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(QFile(Path()).size(), huge.size());
 }
 
-TEST_F(SettingsFile, AFailedFlushRaisesAndTheStoreStaysUsable)
+// Collects what the store tells the user about failed saves.
+class SaveFailures
 {
+public:
+    SaveFailures()
+        : FPrevious(C::SaveFailureReport)
+    {
+        C::SaveFailureReport = [this](const QString& message) { Messages << message; };
+    }
+    ~SaveFailures() { C::SaveFailureReport = FPrevious; }
+    SaveFailures(const SaveFailures&) = delete;
+    SaveFailures& operator=(const SaveFailures&) = delete;
+
+    QStringList Messages;
+
+private:
+    C::TSaveFailureReport FPrevious;
+};
+
+TEST_F(SettingsFile, AFailedFlushIsReportedOnceWithItsReasonAndTheStoreStaysUsable)
+{
+    SaveFailures failures;
     const QString path = Folder.filePath("gone/Pelmar3.ini");
-    TConfiguration config(path);
-    config.WriteString("Program", "Jezyk", "1");
-    EXPECT_THROW(config.Flush(), EIniFileError);
-    EXPECT_EQ(config.ReadInteger("Program", "Jezyk", 0), 1);
-    QDir(Folder.path()).mkdir("gone");
-    config.Flush();
-    EXPECT_TRUE(QFile::exists(path));
+    {
+        TConfiguration config(path);
+        config.WriteString("Program", "Jezyk", "1");
+        EXPECT_FALSE(config.Flush());
+        EXPECT_FALSE(config.Flush());
+        ASSERT_EQ(failures.Messages.size(), 1);
+        EXPECT_TRUE(failures.Messages.at(0).contains(path)) << failures.Messages.at(0).toStdString();
+        EXPECT_TRUE(failures.Messages.at(0).contains("Zmiany ustawień nie zostały zapisane."));
+        EXPECT_EQ(config.ReadInteger("Program", "Jezyk", 0), 1);
+        QDir(Folder.path()).mkdir("gone");
+        EXPECT_TRUE(config.Flush());
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    EXPECT_EQ(failures.Messages.size(), 1) << "the end's flush worked";
+}
+
+TEST_F(SettingsFile, AReadOnlySettingsFileGivesTheMessageAndKeepsTheFile)
+{
+    const QByteArray original = "\xEF\xBB\xBF[Program]\r\nJezyk=1\r\n";
+    const struct
+    {
+        const char* Name;
+        QFileDevice::Permissions File;
+        QFileDevice::Permissions Folder;
+    } cases[] = {
+        { "read-only file", QFileDevice::ReadOwner,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner },
+        { "read-only folder", QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+            QFileDevice::ReadOwner | QFileDevice::ExeOwner },
+    };
+    if (TestEnvironment::RunsAsRoot())
+        GTEST_SKIP() << "permissions do not stop root; the missing folder stands in for them above";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Pelmar3.ini");
+        WriteFile(path, original);
+        QFile::setPermissions(path, c.File);
+        QFile::setPermissions(folder.path(), c.Folder);
+        SaveFailures failures;
+        {
+            TConfiguration config(path);
+            EXPECT_EQ(config.ReadInteger("Program", "Jezyk", 0), 1);
+            config.WriteInteger("Program", "Jezyk", 0);
+            EXPECT_FALSE(config.Flush());
+        } // and once more at the end
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(failures.Messages.size(), 1);
+        EXPECT_EQ(ReadFile(path), original);
+    }
+}
+
+TEST_F(SettingsFile, ALineThatIsNotUtf8IsReadAsWindows1250AndTheRestStaysUtf8)
+{
+    // Saved by the program in UTF-8, then one line edited in a Windows-1250 editor.
+    WriteFile(Path(),
+        QByteArray("[Komunikacja]\r\nOpcjonalnaNazwaKasjera=") + QString("Łukasz Żółć").toUtf8()
+            + "\r\nOpcjonalnaNazwaKasy=Kasa g\xB3\xF3wna\r\n");
+    {
+        TConfiguration config(Path());
+        EXPECT_TRUE(config.LoadError().isEmpty());
+        EXPECT_EQ(config.ReadString("Komunikacja", "OpcjonalnaNazwaKasjera", ""), QString("Łukasz Żółć"));
+        EXPECT_EQ(config.ReadString("Komunikacja", "OpcjonalnaNazwaKasy", ""), QString("Kasa główna"));
+    }
+    // The next save writes both in UTF-8.
+    const TConfiguration reread(Path());
+    EXPECT_EQ(reread.ReadString("Komunikacja", "OpcjonalnaNazwaKasjera", ""), QString("Łukasz Żółć"));
+    EXPECT_EQ(reread.ReadString("Komunikacja", "OpcjonalnaNazwaKasy", ""), QString("Kasa główna"));
+}
+
+TEST_F(SettingsFile, ABinaryFileIsSetAsideAndTheProgramStartsWithDefaults)
+{
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 7919 + 13) % 256));
+    WriteFile(Path(), binary);
+    {
+        TConfiguration config(Path());
+        EXPECT_TRUE(config.LoadError().isEmpty());
+        EXPECT_FALSE(config.SetAsideNote().isEmpty());
+        EXPECT_TRUE(config.Ini().ReadSections().isEmpty());
+        EXPECT_FALSE(QFile::exists(Path()));
+        config.WriteInteger("Program", "Jezyk", 1);
+    }
+    const QStringList aside = QDir(Folder.path()).entryList({ "Pelmar3.uszkodzony-*.ini" }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadFile(Folder.filePath(aside.at(0))), binary);
+    EXPECT_EQ(TConfiguration(Path()).ReadInteger("Program", "Jezyk", 0), 1);
+}
+
+TEST(SettingsText, TextWithAStrayControlByteIsNoBinary)
+{
+    EXPECT_FALSE(C::LooksBinary(QString()));
+    EXPECT_FALSE(C::LooksBinary("[Program]\r\nJezyk=1\t\x01\r\n[Wyglad]\r\nStyl=Fusion\r\n"));
+    EXPECT_TRUE(C::LooksBinary(QString("[Program]") + QChar(0) + "x"));
+    EXPECT_TRUE(C::LooksBinary("\x01\x02\x03" "ghijklmn"));
 }
 
 TEST(ApplicationSettings, FirstUseCreatesTheFolderAndTheEndWritesTheFile)

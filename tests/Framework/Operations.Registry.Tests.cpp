@@ -16,8 +16,10 @@
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Commands.SimpleCommands.h"
 #include "Protocol.Commands.SingleValue.h"
+#include "Translation.h"
 
 #include <gtest/gtest.h>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 
@@ -115,6 +117,25 @@ TEST(OperationCatalogue, HoldsTheRowsIdsAndFoldersInDisplayOrder)
         }
 }
 
+TEST(OperationCatalogue, EveryFolderHasAnEnglishNameOfItsOwnAndComesBackFromIt)
+{
+    Translation::ResetForTesting();
+    Translation::SetLanguage(Translation::LanguageEnglish);
+    QHash<QString, QString> polishOf;
+    for (const char* level : Registry::FolderLevels) {
+        const QString polish = QString::fromUtf8(level);
+        const QString english = Translation::Translate(polish);
+        EXPECT_FALSE(polishOf.contains(english))
+            << polish.toStdString() << " and " << polishOf.value(english).toStdString() << " both read "
+            << english.toStdString();
+        polishOf.insert(english, polish);
+    }
+    Translation::SetLanguage(Translation::LanguagePolish);
+    for (auto it = polishOf.cbegin(); it != polishOf.cend(); ++it)
+        EXPECT_EQ(Translation::Translate(it.key()), it.value());
+    Translation::ResetForTesting();
+}
+
 TEST(OperationCatalogue, TitlesComeFromTheFirstRow)
 {
     EXPECT_EQ(Views::Factory::OperationTitle(145), QStringLiteral("Programowanie nagłówka (urządzenia online)"));
@@ -191,7 +212,8 @@ TEST(ViewFactory, ADedicatedIdGetsAViewOnlyOnceItsClassIsRegistered)
     EXPECT_EQ(Views::Factory::CreateOperationView(84, &owner, nullptr), nullptr);
     EXPECT_TRUE(Views::Factory::HasOperationView(43));
 
-    Views::Factory::RegisterViewClass(QStringLiteral("TSetClockView"), [](QWidget* o) { return new TFakeClockView(o); });
+    Views::Factory::RegisterViewClass(
+        QStringLiteral("TSetClockView"), [](QWidget* o) { return new TFakeClockView(o); });
     EXPECT_TRUE(Views::Factory::HasOperationView(1));
     std::unique_ptr<TOperationView> view(Views::Factory::CreateOperationView(1, &owner, nullptr));
     ASSERT_NE(view, nullptr);
@@ -201,12 +223,13 @@ TEST(ViewFactory, ADedicatedIdGetsAViewOnlyOnceItsClassIsRegistered)
     view.reset();
 
     // A constructor that makes another class is refused, not used.
-    Views::Factory::RegisterViewClass(QStringLiteral("TSetClockView"), [](QWidget* o) { return new TWronglyNamedView(o); });
+    Views::Factory::RegisterViewClass(
+        QStringLiteral("TSetClockView"), [](QWidget* o) { return new TWronglyNamedView(o); });
     EXPECT_THROW(Views::Factory::CreateOperationView(1, &owner, nullptr), EViewRegistration);
     Views::Factory::UnregisterViewClass(QStringLiteral("TSetClockView"));
     EXPECT_FALSE(Views::Factory::HasOperationView(1));
-    EXPECT_THROW(
-        Views::Factory::RegisterViewClass(QStringLiteral("TNoSuchView"), [](QWidget* o) { return new TFakeClockView(o); }),
+    EXPECT_THROW(Views::Factory::RegisterViewClass(
+                     QStringLiteral("TNoSuchView"), [](QWidget* o) { return new TFakeClockView(o); }),
         EViewRegistration);
     EXPECT_TRUE(owner.findChildren<TOperationView*>().isEmpty());
 }

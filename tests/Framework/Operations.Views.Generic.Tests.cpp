@@ -7,38 +7,43 @@
 #include "Operations.Views.DualEdit.h"
 #include "Operations.Views.EditCheck.h"
 #include "Operations.Views.Factory.h"
-#include "Operations.Views.State.h"
 #include "Operations.Views.h"
 #include "Operations.Views.PagedRead.h"
 #include "Operations.Views.Read.h"
 #include "Operations.Views.ReadCombo.h"
 #include "Operations.Views.ReadInput.h"
 #include "Operations.Views.SingleEdit.h"
+#include "Operations.Views.State.h"
 
 #include "App.ExceptionGuard.h"
 #include "AppTestSupport.h"
 #include "Communication.Logger.h"
 #include "Configuration.h"
 #include "Device.Session.h"
-#include "ViewTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
 #include "Protocol.Commands.Reads.InputTable.h"
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Translation.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -465,19 +470,81 @@ TEST_F(GenericViewTest, AnAbortDuringAPagedReadShowsWhatWasReadSoFar)
             QStringLiteral("Numer: 2, Nazwa: \"Ewa\", Status: Niedostępny"), QStringLiteral("--- przerwano ---") }));
 }
 
-TEST_F(GenericViewTest, AFailedReadLeavesTheMemoAndTheCopyButtonAsTheyWere)
+TEST_F(GenericViewTest, AFailedReadEmptiesTheMemoSoThatNoEarlierAnswerPassesForItsOwn)
 {
-    Printer.Reply(TEmulatorReply::Frame("#PJan\r1/1/"));
-    Printer.Reply(TEmulatorReply::Silence());
-    std::unique_ptr<TOperationView> view(MakeView(172));
-    auto* paged = As<TPagedReadView>(view.get());
-    ASSERT_NE(paged, nullptr);
-    paged->ResultMemo->setPlainText(QStringLiteral("poprzednio"));
-    paged->ButtonRead->click();
-    EXPECT_EQ(Errors.size(), 1);
-    EXPECT_EQ(paged->ResultMemo->toPlainText(), QStringLiteral("poprzednio"));
-    EXPECT_FALSE(paged->ButtonCopy->isEnabled());
-    EXPECT_TRUE(paged->ButtonRead->isEnabled());
+    const struct
+    {
+        int Id;
+        std::vector<TEmulatorReply> Replies;
+    } cases[] = {
+        { 23, { TEmulatorReply::Frame("#C24;05;17;13;45", TCheck::None), TEmulatorReply::Silence() } },
+        { 172, { TEmulatorReply::Frame("#P\r"), TEmulatorReply::Silence() } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Id);
+        Errors.clear();
+        for (const TEmulatorReply& reply : c.Replies)
+            Printer.Reply(reply);
+        std::unique_ptr<TOperationView> view(MakeView(c.Id));
+        auto* read = As<TGenericReadView>(view.get());
+        ASSERT_NE(read, nullptr);
+        read->ButtonRead->click();
+        ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        ASSERT_FALSE(read->ResultMemo->toPlainText().isEmpty());
+        ASSERT_TRUE(read->ButtonCopy->isEnabled());
+        read->ButtonRead->click();
+        EXPECT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(read->ResultMemo->toPlainText().isEmpty());
+        EXPECT_FALSE(read->ButtonCopy->isEnabled());
+        EXPECT_TRUE(read->ButtonRead->isEnabled());
+    }
+}
+
+TEST_F(GenericViewTest, ABurstOfClicksDuringASlowAnswerSendsOneRequest)
+{
+    // The printer holds its answer until the clicks have queued up behind the
+    // running read, as a window system queues them while the GUI thread waits.
+    std::promise<void> asked;
+    std::promise<void> clicked;
+    std::shared_future<void> clicksQueued = clicked.get_future().share();
+    std::future<void> requestArrived = asked.get_future();
+    Printer.SetResponder([&asked, clicksQueued, first = true](const TEmulatorRequest&) mutable {
+        if (std::exchange(first, false)) {
+            asked.set_value();
+            clicksQueued.wait_for(std::chrono::seconds(5));
+        }
+        return TEmulatorReply::Frame("#C24;05;17;13;45", TCheck::None);
+    });
+    std::unique_ptr<TOperationView> view(MakeView(23));
+    auto* read = As<TGenericReadView>(view.get());
+    ASSERT_NE(read, nullptr);
+    Owner.show();
+    QPushButton* button = read->ButtonRead;
+    const QPointF inside = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(inside);
+    std::vector<QMouseEvent*> clicks;
+    for (int i = 0; i < 200; ++i) {
+        clicks.push_back(
+            new QMouseEvent(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        clicks.push_back(
+            new QMouseEvent(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+    std::thread user([&] {
+        requestArrived.wait_for(std::chrono::seconds(5));
+        for (QMouseEvent* event : clicks)
+            QCoreApplication::postEvent(button, event);
+        clicked.set_value();
+    });
+    button->click();
+    user.join();
+    AppTest::WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(Frames().size(), 1u);
+    EXPECT_FALSE(read->ResultMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(button->isEnabled());
+    // The next click of its own runs again.
+    button->click();
+    EXPECT_EQ(Frames().size(), 2u);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -294,6 +295,13 @@ protected:
         Configuration::FreeConfig();
         QFile::remove(Configuration::SettingsFileName());
         Common::Dialogs::MsgButtonCaptions = { "Tak", "Nie", "OK", "Anuluj" };
+        ApplyToolkitLanguage(Translation::LanguageEnglish);
+    }
+
+    // A text of Qt's own, as its standard buttons and file dialogs show it.
+    static QString ToolkitText(const char* context, const char* text)
+    {
+        return QCoreApplication::translate(context, text);
     }
 
     static int StoredLanguage()
@@ -389,6 +397,25 @@ TEST_F(LanguageSwitchTest, APolishStartTouchesNothing)
         ComponentTranslateHook(&form);
         EXPECT_EQ(form.windowTitle(), "Ustawienia") << stored;
     }
+}
+
+TEST_F(LanguageSwitchTest, QtsOwnDialogsSpeakTheProgramsLanguage)
+{
+    // Polish at start, whatever the system's language.
+    ApplyStartupLanguage();
+    EXPECT_EQ(ToolkitText("QPlatformTheme", "Cancel"), "Anuluj");
+    EXPECT_EQ(ToolkitText("QFileDialog", "File &name:"), "Nazwa &pliku:");
+    SetLanguage(Translation::LanguageEnglish);
+    EXPECT_EQ(ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
+    SetLanguage(Translation::LanguagePolish);
+    EXPECT_EQ(ToolkitText("QPlatformTheme", "Cancel"), "Anuluj");
+
+    // A start in English leaves Qt in English.
+    Reset();
+    Configuration::Config().WriteInteger(Configuration::Program::Section, Configuration::Program::Jezyk, 1);
+    Translation::ParseDictionaryLines(Groups({ { "Tak", "Yes" } }));
+    ApplyStartupLanguage();
+    EXPECT_EQ(ToolkitText("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 } // namespace

@@ -46,6 +46,37 @@ TEST_F(SessionTest, LateAnswerOfAFailedCommandIsNotTakenForTheNextOne)
     EXPECT_EQ(Session.SendAndReceive("#b", false), QByteArray("#NEW"));
 }
 
+TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
+{
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP#V1.0/A").ThenDrop());
+    EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
+    const QString log = LogText();
+    const qsizetype partial = log.indexOf(Utf8("<- <ESC>P#V1.0/A"));
+    ASSERT_GE(partial, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf(Utf8("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), partial), partial)
+        << log.toStdString();
+    EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x1bP#V1.0/A"));
+
+    // A printer that stops in the middle of a frame on a live link.
+    Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP#V2"));
+    EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
+    EXPECT_TRUE(Logged(Utf8("<- <ESC>P#V2")));
+    EXPECT_TRUE(Logged(Utf8("Odpowiedź urządzenia urwała się przed końcem ramki.")));
+
+    // The same while waiting for the printer's own report of a command's result.
+    Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+    Session.SetErrorHandlingMode(ehmAutoSend);
+    Model.SetErrorMode(ehmAutoSend);
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP#E1").ThenDrop());
+    EXPECT_THROW(Session.ExecuteChecked("#x"), ECommunicationAborted);
+    const QString waited = LogText();
+    const qsizetype cut = waited.indexOf(Utf8("<- <ESC>P#E1"));
+    ASSERT_GE(cut, 0) << waited.toStdString();
+    EXPECT_GT(waited.indexOf(Utf8("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), cut), cut)
+        << waited.toStdString();
+}
+
 TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
 {
     Session.SetMaxLoggedPacketLength(10);

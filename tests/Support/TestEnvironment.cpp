@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace TestEnvironment {
 
 namespace {
@@ -32,6 +34,11 @@ void IsolateUserFolders()
 QString HomeFolder()
 {
     return Home() ? Home()->path() : QString();
+}
+
+bool RunsAsRoot()
+{
+    return geteuid() == 0;
 }
 
 } // namespace TestEnvironment

@@ -11,4 +11,7 @@ void IsolateUserFolders();
 // The temporary home made by IsolateUserFolders.
 QString HomeFolder();
 
+// File permissions do not stop root: tests of read-only files skip then.
+bool RunsAsRoot();
+
 } // namespace TestEnvironment

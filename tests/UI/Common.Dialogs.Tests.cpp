@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -473,6 +474,28 @@ TEST_F(DialogsTest, MessageBoxLayout)
     });
     EXPECT_EQ(
         Common::Dialogs::MessageDialog(u"?"_s, u"Krótko"_s, mtCustom, { mbCancel, mbOK, mbNo, mbYes }, mbCancel), mrNo);
+}
+
+TEST_F(DialogsTest, AnErrorBoxCentresOverTheWindowInWhichTheErrorHappened)
+{
+    QMainWindow mainWindow;
+    mainWindow.setGeometry(0, 0, 900, 700);
+    mainWindow.show();
+    QWidget other;
+    other.setGeometry(950, 300, 400, 300);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+
+    QPoint boxCentre;
+    TModalAnswerer answerer;
+    answerer.Then([&](QDialog& dialog) {
+        boxCentre = dialog.frameGeometry().center();
+        return int(mrOk);
+    });
+    TDialog::ShowError(u"Przekroczony czas oczekiwania"_s);
+    const QPoint expected = other.frameGeometry().center();
+    EXPECT_LE((boxCentre - expected).manhattanLength(), 2) << boxCentre.x() << "," << boxCentre.y();
 }
 
 TEST_F(DialogsTest, RichTextViewerShowsFormattedText)

@@ -181,7 +181,7 @@ void TGenericReadView::ReadAndShow(const std::function<QByteArray(const TDeviceS
 {
     QStringList lines;
     bool ran = false;
-    Operations::Views::Busy::RunBusyDisabling(ButtonRead, [&] {
+    RunReadClearingOnFailure([&] {
         ran = true;
         TDeviceSession& session = Device();
         const QByteArray answer = session.SendAndReceive(request(session), requestHasCRC, responseHasCRC);
@@ -190,6 +190,17 @@ void TGenericReadView::ReadAndShow(const std::function<QByteArray(const TDeviceS
     });
     if (ran)
         ShowLines(Protocol::Translation::TranslateLines(lines));
+}
+
+void TGenericReadView::RunReadClearingOnFailure(const std::function<void()>& read)
+{
+    try {
+        Operations::Views::Busy::RunBusyDisabling(ButtonRead, read);
+    } catch (...) {
+        // The answer of an earlier read must not pass for this one's.
+        ShowLines({});
+        throw;
+    }
 }
 
 QByteArray TGenericReadView::WithIgnoredParameter(const QByteArray& request, bool prefix) const

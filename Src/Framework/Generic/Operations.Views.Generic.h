@@ -104,9 +104,13 @@ protected:
     // Replaces the memo's content; the copy button is usable when there is
     // at least one line.
     void ShowLines(const QStringList& lines);
+    // Runs the read through the busy runner with the read button disabled;
+    // when it fails the memo is emptied before the error goes on.
+    void RunReadClearingOnFailure(const std::function<void()>& read);
     // Sends the request made for the session through the busy runner (the
     // read button disabled) and shows the parsed, translated answer. A click
-    // while another action runs does nothing.
+    // while another action runs does nothing; a read that fails empties the
+    // memo.
     void ReadAndShow(const std::function<QByteArray(const TDeviceSession&)>& request, bool requestHasCRC,
         bool responseHasCRC, const TReadParser& parse);
     // The session's ignored parameter in the printer's code page in front of

@@ -29,7 +29,7 @@ void TPagedReadView::ButtonReadClick()
     QStringList lines;
     bool aborted = false;
     bool truncated = false;
-    Operations::Views::Busy::RunBusyDisabling(ButtonRead, [&] {
+    RunReadClearingOnFailure([&] {
         TDeviceSession& session = Device();
         QByteArray request = FSpec.StartRequest;
         int count = 0;
