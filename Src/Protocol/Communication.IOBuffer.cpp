@@ -38,10 +38,21 @@ void TIOBuffer::Clear()
     std::lock_guard guard(FLock);
     FData.clear();
     FHead = 0;
+    FUnitEnd = 0;
     FNewDataAppended = false;
 }
 
 void TIOBuffer::Append(const QByteArray& newData)
+{
+    Append(newData, false);
+}
+
+void TIOBuffer::AppendUnit(const QByteArray& newData)
+{
+    Append(newData, true);
+}
+
+void TIOBuffer::Append(const QByteArray& newData, bool wholeUnit)
 {
     if (newData.isEmpty())
         return;
@@ -52,6 +63,8 @@ void TIOBuffer::Append(const QByteArray& newData)
         if (FData.capacity() < needed)
             FData.reserve(qMax(needed, 2 * FData.capacity()));
         FData.append(newData);
+        if (wholeUnit)
+            FUnitEnd = FData.size();
         FNewDataAppended = true;
     }
     const std::uint64_t one = 1;
@@ -81,8 +94,10 @@ void TIOBuffer::Compact()
     if (FHead >= FData.size()) {
         FData.clear();
         FHead = 0;
+        FUnitEnd = 0;
     } else if (FHead >= CompactThreshold || FHead * 2 >= FData.size()) {
         FData.remove(0, FHead);
+        FUnitEnd = qMax<qsizetype>(0, FUnitEnd - FHead);
         FHead = 0;
     }
 }
@@ -92,6 +107,9 @@ QByteArray TIOBuffer::Extract()
     std::lock_guard guard(FLock);
     if (FHead >= FData.size())
         return {};
+    // Bytes sent as they are go out at once, whatever they hold.
+    if (FUnitEnd > FHead)
+        return Take(FUnitEnd - FHead);
     const qsizetype start = FData.indexOf(FSTX, FHead);
     if (start < 0)
         return Take(FData.size() - FHead);
@@ -126,6 +144,7 @@ QByteArray TIOBuffer::ExtractAll()
     QByteArray result = FData.mid(FHead);
     FData.clear();
     FHead = 0;
+    FUnitEnd = 0;
     return result;
 }
 
