@@ -17,6 +17,15 @@ namespace {
 // half the data, so a stream of small extracts costs no repeated moves.
 constexpr qsizetype CompactThreshold = 64 * 1024;
 
+// What leaves the buffer is a copy of its own, never a shallow copy of the
+// buffer's data: the other thread would otherwise share a block that Qt
+// releases or reallocates in code the thread sanitizer cannot see into.
+QByteArray OwnCopy(const QByteArray& data, qsizetype from, qsizetype count)
+{
+    count = qMax<qsizetype>(0, qMin(count, data.size() - from));
+    return QByteArray(data.constData() + from, count);
+}
+
 } // namespace
 
 TIOBuffer::TIOBuffer()
@@ -78,12 +87,12 @@ QByteArray TIOBuffer::Peek(qsizetype count) const
     std::lock_guard guard(FLock);
     if (count <= 0)
         return {};
-    return FData.mid(FHead, count);
+    return OwnCopy(FData, FHead, count);
 }
 
 QByteArray TIOBuffer::Take(qsizetype count)
 {
-    QByteArray result = FData.mid(FHead, count);
+    QByteArray result = OwnCopy(FData, FHead, count);
     FHead += count;
     Compact();
     return result;
@@ -141,7 +150,7 @@ QByteArray TIOBuffer::Extract(qsizetype count, const QList<QByteArray>& terminat
 QByteArray TIOBuffer::ExtractAll()
 {
     std::lock_guard guard(FLock);
-    QByteArray result = FData.mid(FHead);
+    QByteArray result = OwnCopy(FData, FHead, FData.size() - FHead);
     FData.clear();
     FHead = 0;
     FUnitEnd = 0;

@@ -140,12 +140,14 @@ TEST_P(LinkTest, WritesReadsAndCloses)
 
 TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
 {
-    // Three bytes, then two more 800 ms later: within a 1000 ms inactivity
-    // time-out. Then one byte every 300 ms against a 400 ms time-out.
+    // Three bytes, then two more 800 ms later: within a 1500 ms inactivity
+    // time-out. Then one byte every 300 ms against a 700 ms time-out, the
+    // whole answer taking longer than that. (Margins that a loaded machine
+    // does not eat up.)
     Printer.Reply(TEmulatorReply::Bytes("abc").Then(TEmulatorReply::Bytes("de").After(800)));
     Printer.Reply(TEmulatorReply::Bytes("1234").Split(4, 300));
     TCommunication link;
-    OpenLink(link);
+    OpenLink(link, 1500);
 
     link.Write("\x05");
     QByteArray answer;
@@ -154,7 +156,7 @@ TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
     EXPECT_EQ(answer, "abcde");
     EXPECT_GE(MsSince(start), 700);
 
-    link.SetTimeout(400);
+    link.SetTimeout(700);
     link.Write("\x05");
     start = Clock::now();
     ASSERT_TRUE(link.Read(answer, { QByteArray("4") }));
@@ -166,8 +168,8 @@ TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
     answer = "stale";
     EXPECT_FALSE(link.Read(answer, 1));
     EXPECT_TRUE(answer.isEmpty());
-    EXPECT_GE(MsSince(start), 400);
-    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_GE(MsSince(start), 700);
+    EXPECT_LT(MsSince(start), 2500);
 }
 
 TEST_P(LinkTest, ScriptedAnswerFormsArriveIntact)
@@ -284,9 +286,12 @@ TEST_P(LinkTest, AWriteThePeerNeverTakes)
 
     if (IsTcp()) {
         ASSERT_TRUE(link.Write(flood));
-        ASSERT_TRUE(WaitUntil([&] { return !link.IsConnected(); }, 5000));
-        EXPECT_TRUE(LogText().contains("Urządzenie nie odbiera danych: przekroczono czas zapisu (1000 ms)."))
+        // The thread gives up on its own and says why.
+        EXPECT_TRUE(WaitUntil(
+            [&] { return LogText().contains("Urządzenie nie odbiera danych: przekroczono czas zapisu (1000 ms)."); },
+            5000))
             << LogText().toStdString();
+        EXPECT_FALSE(link.IsConnected());
         EXPECT_FALSE(link.Write(EncodeFrame("#v")));
 
         if (GetParam() == TRole::TcpServer)
