@@ -336,6 +336,8 @@ bool ShowSettings()
     if (UI::Modal::Execute(form) != UI::Modal::mrOk)
         return false;
     form.SaveSettings();
+    // Confirmed settings reach the disk now, not only at the program's end.
+    Configuration::Config().Flush();
     return true;
 }
 

@@ -1,32 +1,31 @@
-// Pictures of the main window and the diagnostics console, written to the
-// build folder for a look by eye.
+// Pictures of the main window and the diagnostics console, kept in the
+// build folder for a look by eye and checked for what they must show.
 #include "App.Console.h"
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
 #include "ImageStore.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <memory>
 
 namespace {
-
-QString Save(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    widget.grab().save(path, "PNG");
-    return path;
-}
 
 TEST(Screenshots, MainWindowAndConsole)
 {
@@ -44,14 +43,11 @@ TEST(Screenshots, MainWindowAndConsole)
         window.actDiagnostics->trigger();
         AppTest::WaitFor([] { return false; }, 100);
         ASSERT_NE(window.Console(), nullptr);
-        for (const auto& [widget, name] : { std::pair<QWidget*, QString> { &window, "MainWindow.png" },
-                 std::pair<QWidget*, QString> { window.Console(), "DiagnosticsConsole.png" } }) {
-            const QString path = Save(*widget, name);
-            const QImage image(path);
-            EXPECT_FALSE(image.isNull()) << path.toStdString();
-            EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
-            EXPECT_EQ(image.size(), widget->size() * widget->devicePixelRatio());
-        }
+        AppTest::CheckScreenshot(window, QStringLiteral("MainWindow"),
+            { window.menuBar(), window.ToolBar, window.MdiArea(), window.statusBar() });
+        TMainForm& console = *window.Console();
+        AppTest::CheckScreenshot(console, QStringLiteral("DiagnosticsConsole"),
+            { console.OpenBtn, console.DleBtn, console.VersionBtn, console.ClearLogChk, console.Log });
     }
     AppTest::ResetSettings();
 }

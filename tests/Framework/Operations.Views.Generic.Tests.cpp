@@ -7,26 +7,26 @@
 #include "Operations.Views.DualEdit.h"
 #include "Operations.Views.EditCheck.h"
 #include "Operations.Views.Factory.h"
-#include "Operations.Views.State.h"
 #include "Operations.Views.h"
 #include "Operations.Views.PagedRead.h"
 #include "Operations.Views.Read.h"
 #include "Operations.Views.ReadCombo.h"
 #include "Operations.Views.ReadInput.h"
 #include "Operations.Views.SingleEdit.h"
+#include "Operations.Views.State.h"
 
 #include "App.ExceptionGuard.h"
 #include "AppTestSupport.h"
 #include "Communication.Logger.h"
 #include "Configuration.h"
 #include "Device.Session.h"
-#include "ViewTestSupport.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
 #include "Protocol.Commands.Reads.InputTable.h"
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Translation.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -478,6 +478,13 @@ TEST_F(GenericViewTest, AFailedReadLeavesTheMemoAndTheCopyButtonAsTheyWere)
     EXPECT_EQ(paged->ResultMemo->toPlainText(), QStringLiteral("poprzednio"));
     EXPECT_FALSE(paged->ButtonCopy->isEnabled());
     EXPECT_TRUE(paged->ButtonRead->isEnabled());
+
+    // Refused because another action runs: nothing is read and nothing is
+    // lost either.
+    const size_t frames = Frames().size();
+    Operations::Views::Busy::RunBusy([&] { paged->ButtonRead->click(); });
+    EXPECT_EQ(paged->ResultMemo->toPlainText(), QStringLiteral("poprzednio"));
+    EXPECT_EQ(Frames().size(), frames);
 }
 
 // ---------------------------------------------------------------------------
