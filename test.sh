@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and integration tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a
-# bounded time on its seed corpus.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the links,
+# the session and the dictionary again under ThreadSanitizer, then each fuzz
+# target for a bounded time on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-deps.sh
@@ -15,6 +16,14 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
+
+# ThreadSanitizer cannot share a build with AddressSanitizer: a folder of its
+# own with only the core and protocol libraries and their tests. Any report
+# fails the test that made it.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_TSAN=ON >/dev/null
+cmake --build build-tsan -j "$jobs"
+ctest --test-dir build-tsan -L tsan --no-tests=error --output-on-failure -j "$jobs" --timeout 300
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPELMAR_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"

@@ -90,8 +90,20 @@ function(pelmar_add_tests name dirs main)
   else()
     pelmar_use_pch(${name} Tests)
   endif()
+  # PELMAR_TEST_FILTER (a GoogleTest filter) and PELMAR_TEST_LABELS, when
+  # set, choose the tests and label them.
+  set(discover_filter)
+  if(PELMAR_TEST_FILTER)
+    set(discover_filter TEST_FILTER "${PELMAR_TEST_FILTER}")
+  endif()
+  set(labels)
+  if(PELMAR_TEST_LABELS)
+    set(labels LABELS "${PELMAR_TEST_LABELS}")
+  endif()
+  # Listing the tests under a sanitizer on a busy machine may take a while.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+    ${discover_filter}
+    PROPERTIES ${labels} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endfunction()

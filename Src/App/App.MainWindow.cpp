@@ -335,6 +335,9 @@ void TMainWindow::CreateMenus()
     DocumentsMenu->addAction(actSend);
     DocumentsMenu->addAction(actCancelReceipt);
 
+    ViewMenu = bar->addMenu(QStringLiteral(TRANSLATABLE("&Widok")));
+    connect(ViewMenu, &QMenu::aboutToShow, this, [this] { FillViewMenu(); });
+
     WindowsMenu = bar->addMenu(QStringLiteral(TRANSLATABLE("&Okno")));
     WindowsMenu->addAction(actWindowCascade);
     WindowsMenu->addAction(actWindowTileHorizontal);
@@ -492,15 +495,25 @@ void TMainWindow::ConnectActions()
     }));
 }
 
+// The style submenu is the one of the window's context menu; a change of
+// style builds it anew, so it is taken again each time.
+void TMainWindow::FillViewMenu()
+{
+    ViewMenu->clear();
+    if (FStylesMenu && FStylesMenu->StylesMenu())
+        ViewMenu->addMenu(FStylesMenu->StylesMenu());
+}
+
 void TMainWindow::ApplyStyleAndIcons()
 {
     TConfiguration& config = Configuration::Config();
     namespace S = Configuration::Wyglad;
     Styles::SystemMenu::ApplyStyle(config.ReadString(S::Section, S::Styl, QString::fromUtf8(S::DefaultStyl)));
-    auto* systemMenu = new TVclStylesSystemMenu(this);
-    systemMenu->OnStyleChanged = [](TVclStylesSystemMenu*) {
+    FStylesMenu = new TVclStylesSystemMenu(this);
+    FStylesMenu->OnStyleChanged = [](TVclStylesSystemMenu*) {
         Configuration::Config().WriteString(S::Section, S::Styl, Styles::SystemMenu::ActiveStyleName());
     };
+    FillViewMenu();
 
     TImageStore* store = ImageStore::Store();
     if (!store)
@@ -697,6 +710,11 @@ void TMainWindow::DailyReport()
 
 void TMainWindow::DailyReportDate()
 {
+    // Refused because another action runs: the clock was never asked.
+    if (IsBusy()) {
+        TDialog::ShowWarning(QString::fromUtf8(ProgramTitle), Translate(BusyText));
+        return;
+    }
     bool clockRead = false;
     RunBusy([&] {
         TDeviceSession& session = App::Session::Session();

@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class TMainForm;
+class TVclStylesSystemMenu;
 
 // The service program's main window: the window area of the document
 // windows, the main menu and toolbar over one set of actions, the two status
@@ -90,6 +91,9 @@ public:
     QMenu* SelectPortMenu = nullptr;
     QMenu* SetProtocolMenu = nullptr;
     QMenu* DocumentsMenu = nullptr;
+    // "Widok": the style submenu of the window's context menu, where a user
+    // looks for it.
+    QMenu* ViewMenu = nullptr;
     QMenu* WindowsMenu = nullptr;
     QMenu* ToolsMenu = nullptr;
     QMenu* HelpMenu = nullptr;
@@ -174,6 +178,7 @@ private:
     void ShowWindowMenu();
     void ShowNewMenu();
     void ShowProtocolMenu();
+    void FillViewMenu();
 
     // Start-up tasks.
     void TryAutoConnect();
@@ -191,6 +196,7 @@ private:
     QMdiArea* FMdiArea = nullptr;
     std::array<QLabel*, 2> FStatusPanels {};
     QActionGroup* FLanguageGroup = nullptr;
+    TVclStylesSystemMenu* FStylesMenu = nullptr;
 
     bool FEscReleased = false;
     bool FEscDown = false;

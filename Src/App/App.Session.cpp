@@ -331,16 +331,21 @@ void PollConnection()
 void SelectSerialPort(const QString& portName)
 {
     const QString current = ReadChannelConfig(QLatin1String(ChannelPC));
-    int speed = K::DefaultPredkosc;
+    QString updated;
     if (Cfg::IsSerialConnection(current)) {
+        // The port only: line settings, time-outs and code pages stay as
+        // stored (a printer set to Windows-1250 must not get Mazovia text).
+        updated = Cfg::ReplaceConfigValue(current, QStringLiteral("PortName"), portName);
         bool ok = false;
-        const int stored = Cfg::ReadConfigValue(current, QStringLiteral("Speed"), QString()).toInt(&ok);
-        if (ok)
-            speed = stored;
+        (void)Cfg::ReadConfigValue(current, QStringLiteral("Speed"), QString()).toInt(&ok);
+        if (!ok)
+            updated = Cfg::ReplaceConfigValue(updated, QStringLiteral("Speed"), QString::number(K::DefaultPredkosc));
+    } else {
+        updated
+            = Cfg::MakeSerialConfigString(portName, 8, K::DefaultPredkosc, QStringLiteral("N"), 1, QStringLiteral("N"),
+                1000, 1000, 500, 0, QString(), 0, 0, QString(), 0, QLatin1String(Mazovia), QLatin1String(Mazovia));
     }
-    WriteChannelConfig(QLatin1String(ChannelPC),
-        Cfg::MakeSerialConfigString(portName, 8, speed, QStringLiteral("N"), 1, QStringLiteral("N"), 1000, 1000, 500, 0,
-            QString(), 0, 0, QString(), 0, QLatin1String(Mazovia), QLatin1String(Mazovia)));
+    WriteChannelConfig(QLatin1String(ChannelPC), updated);
     OpenSession();
 }
 

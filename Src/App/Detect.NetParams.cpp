@@ -130,10 +130,13 @@ void TNetParamsForm::SetPortsText(const QString& text)
         const QString item = rawItem.trimmed();
         if (item.isEmpty())
             continue;
-        // The last character is the Y/N flag, whatever it is.
-        const int port = Detect::NetParams::PortNumber(item.chopped(1));
+        // The last character is the Y/N flag; an item typed without one
+        // keeps all its digits and is not searched.
+        const QChar flag = item.back().toUpper();
+        const bool hasFlag = !flag.isDigit();
+        const int port = Detect::NetParams::PortNumber(hasFlag ? item.chopped(1) : item);
         if (port > 0)
-            Detect::NetParams::AddPortRow(*FPortsList, port, item.toUpper().endsWith(QLatin1Char('Y')));
+            Detect::NetParams::AddPortRow(*FPortsList, port, flag == QLatin1Char('Y'));
     }
 }
 

@@ -282,9 +282,12 @@ void TOperationsForm::TreeSelectionChanged()
     QTreeWidgetItem* item = Tree->currentItem();
     if (!item)
         return;
-    if (item->childCount() > 0)
+    if (item->childCount() > 0) {
+        // The view goes: its inputs are kept as when another operation is chosen.
+        if (FCurrentView)
+            FCurrentView->SaveState();
         ShowPlaceholder(Pl(SelectText));
-    else
+    } else
         ShowOperation(item->data(0, Qt::UserRole).toInt());
 }
 
@@ -511,7 +514,10 @@ void TOperationsForm::BusyEdge(bool busy)
     if (FPlaying)
         return;
     if (busy) {
-        if (FRecording && FCurrentView && !FSession->Capturing()) {
+        // Runs started elsewhere (the main window's timer, the settings, a
+        // detection) are not the user's operations and are never stored.
+        if (FRecording && FCurrentView && Operations::Views::Busy::IsRunningWithin(FCurrentView)
+            && !FSession->Capturing()) {
             FSession->BeginCapture(false);
             FCaptureArmed = true;
             FOpStartTick = NowTick();
@@ -724,9 +730,14 @@ void TOperationsForm::LoadAutoSave()
         // Only a file that reads whole is taken; anything else is set aside
         // under another name, never deleted or saved over.
         try {
-            if (!Operations::Recording::LegacyImport::IsOprFile(oprFile))
+            // A list of the earlier form under this name still holds the
+            // user's operations.
+            if (Operations::Recording::LegacyImport::IsOprFile(oprFile))
+                FRecordings.LoadFromFile(oprFile);
+            else if (Operations::Recording::IsWopFile(oprFile))
+                FRecordings.LoadFromWopFile(oprFile);
+            else
                 throw EOprImportError(Translate("Plik nie jest nagraniem operacji (.opr)."));
-            FRecordings.LoadFromFile(oprFile);
         } catch (...) {
             FRecordings.Clear();
             SetAutoSaveAside(oprFile, App::ExceptionGuard::Describe(std::current_exception()).Message);

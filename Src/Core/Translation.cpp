@@ -8,6 +8,11 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace Translation {
 
 namespace {
@@ -19,21 +24,62 @@ const QString PolishPrefix = QStringLiteral("PLK: \"");
 const QString EnglishPrefix = QStringLiteral("ENU: \"");
 const char* const InvalidLineMessage = TRANSLATABLE("Nieprawidłowa linia słownika tłumaczeń (linia %d).");
 
-struct TDictionaryState
+// The four maps of one parsed dictionary; never changed once published.
+struct TDictionaryMaps
 {
-    quint8 Language = LanguagePolish;
-    bool TranslationActive = false;
-    bool DictionaryLoaded = false;
     QHash<QString, QString> PolishToEnglish;
     QHash<QString, QString> EnglishToPolish;
     QHash<QString, QString> PolishToEnglishPlain;
     QHash<QString, QString> EnglishToPolishPlain;
 };
 
-TDictionaryState& State()
+// What a lookup needs, published whole: the communication threads translate
+// their error texts while the GUI thread may switch the language.
+struct TDictionaryState
 {
-    static TDictionaryState state;
-    return state;
+    quint8 Language = LanguagePolish;
+    bool TranslationActive = false;
+    bool DictionaryLoaded = false;
+    std::shared_ptr<const TDictionaryMaps> Maps = std::make_shared<const TDictionaryMaps>();
+};
+
+// Readers take the current state with one atomic load and no lock. A change
+// publishes a new state; the states published before stay alive until the
+// program ends, as a reader may still hold one. They are few and small (a
+// language switch is a user's action; the maps are shared between states).
+class TPublishedState
+{
+public:
+    TPublishedState() { Publish(TDictionaryState()); }
+
+    const TDictionaryState& Current() const { return *FCurrent.load(std::memory_order_acquire); }
+
+    // Changes are made on one thread (the GUI thread); the lock only keeps
+    // the list of published states whole.
+    void Publish(const TDictionaryState& state)
+    {
+        std::lock_guard guard(FLock);
+        FStates.push_back(std::make_unique<const TDictionaryState>(state));
+        FCurrent.store(FStates.back().get(), std::memory_order_release);
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<std::unique_ptr<const TDictionaryState>> FStates;
+    std::atomic<const TDictionaryState*> FCurrent { nullptr };
+};
+
+TPublishedState& Published()
+{
+    // Never freed: a communication thread left running at the program's end
+    // may still look a text up.
+    static TPublishedState& published = *new TPublishedState;
+    return published;
+}
+
+const TDictionaryState& State()
+{
+    return Published().Current();
 }
 
 void AddFirst(QHash<QString, QString>& map, const QString& key, const QString& value)
@@ -53,6 +99,29 @@ QString LineText(const QStringList& lines, int index, const QString& prefix)
     return text;
 }
 
+// Parses the three-line groups into the maps; the first entry of a key wins.
+void FillMaps(const QStringList& lines, TDictionaryMaps& maps)
+{
+    int i = 0;
+    while (i < lines.size() - 1) {
+        const QString polish = LineText(lines, i, PolishPrefix);
+        const QString english = LineText(lines, i + 1, EnglishPrefix);
+        AddFirst(maps.PolishToEnglish, polish, english);
+        AddFirst(maps.EnglishToPolish, english, polish);
+        if (polish.contains(QLatin1Char('&')))
+            AddFirst(maps.PolishToEnglishPlain, StripAccelerators(polish), english);
+        if (english.contains(QLatin1Char('&')))
+            AddFirst(maps.EnglishToPolishPlain, StripAccelerators(english), polish);
+        if (i + 2 < lines.size()) {
+            if (!lines.at(i + 2).isEmpty())
+                throw EInvalidDictionaryLine(Common::Format(InvalidLineMessage, i + 3));
+            i += 3;
+        } else {
+            i += 2;
+        }
+    }
+}
+
 } // namespace
 
 QString Translate(const QString& text)
@@ -60,14 +129,15 @@ QString Translate(const QString& text)
     const TDictionaryState& state = State();
     if (!state.TranslationActive || text.isEmpty())
         return text;
+    const TDictionaryMaps& maps = *state.Maps;
     const QHash<QString, QString>* exact = nullptr;
     const QHash<QString, QString>* plain = nullptr;
     if (state.Language == LanguageEnglish) {
-        exact = &state.PolishToEnglish;
-        plain = &state.PolishToEnglishPlain;
+        exact = &maps.PolishToEnglish;
+        plain = &maps.PolishToEnglishPlain;
     } else if (state.Language == LanguagePolish) {
-        exact = &state.EnglishToPolish;
-        plain = &state.EnglishToPolishPlain;
+        exact = &maps.EnglishToPolish;
+        plain = &maps.EnglishToPolishPlain;
     } else {
         return text;
     }
@@ -84,13 +154,14 @@ QString Translate(const QString& text)
 
 void SetLanguage(quint8 language)
 {
-    TDictionaryState& state = State();
-    if (language == state.Language)
+    if (language == State().Language)
         return;
-    if (!state.DictionaryLoaded)
+    if (!State().DictionaryLoaded)
         LoadDictionary();
+    TDictionaryState state = State();
     state.Language = language;
     state.TranslationActive = true;
+    Published().Publish(state);
 }
 
 quint8 GetLanguage()
@@ -178,36 +249,26 @@ void ParseDictionaryBytes(const QByteArray& bytes, const QString& source)
 
 void ParseDictionaryLines(const QStringList& lines)
 {
-    TDictionaryState& state = State();
-    state.DictionaryLoaded = false;
-    state.PolishToEnglish.clear();
-    state.EnglishToPolish.clear();
-    state.PolishToEnglishPlain.clear();
-    state.EnglishToPolishPlain.clear();
-    int i = 0;
-    while (i < lines.size() - 1) {
-        const QString polish = LineText(lines, i, PolishPrefix);
-        const QString english = LineText(lines, i + 1, EnglishPrefix);
-        AddFirst(state.PolishToEnglish, polish, english);
-        AddFirst(state.EnglishToPolish, english, polish);
-        if (polish.contains(QLatin1Char('&')))
-            AddFirst(state.PolishToEnglishPlain, StripAccelerators(polish), english);
-        if (english.contains(QLatin1Char('&')))
-            AddFirst(state.EnglishToPolishPlain, StripAccelerators(english), polish);
-        if (i + 2 < lines.size()) {
-            if (!lines.at(i + 2).isEmpty())
-                throw EInvalidDictionaryLine(Common::Format(InvalidLineMessage, i + 3));
-            i += 3;
-        } else {
-            i += 2;
-        }
+    // The maps are built aside and published only whole; a failure leaves
+    // no dictionary loaded, so the next switch tries again.
+    TDictionaryState state = State();
+    auto maps = std::make_shared<TDictionaryMaps>();
+    try {
+        FillMaps(lines, *maps);
+    } catch (...) {
+        state.DictionaryLoaded = false;
+        state.Maps = std::make_shared<const TDictionaryMaps>();
+        Published().Publish(state);
+        throw;
     }
+    state.Maps = std::move(maps);
     state.DictionaryLoaded = true;
+    Published().Publish(state);
 }
 
 void ResetForTesting()
 {
-    State() = TDictionaryState();
+    Published().Publish(TDictionaryState());
 }
 
 } // namespace Translation

@@ -6,8 +6,8 @@
 #include "Frame.PrintTextEditor.h"
 #include "Operations.Recording.h"
 #include "Operations.Views.Factory.h"
-#include "Operations.Views.State.h"
 #include "Operations.Views.h"
+#include "Operations.Views.State.h"
 #include "UI.RadioGroup.h"
 
 #include <QAbstractItemView>
@@ -413,8 +413,12 @@ void ApplyControl(QWidget* component, const TLegacyControl& entry)
             Q_EMIT group->OnClick();
         }
     } else if (auto* list = qobject_cast<QListWidget*>(component)) {
-        if (EntryItemIndex(entry, index) && index >= -1 && index < list->count())
+        if (EntryItemIndex(entry, index) && index >= -1 && index < list->count()) {
             list->setCurrentRow(index);
+            // As a click would: the view's click handler runs (the list
+            // passes the click on to its item signal itself).
+            Q_EMIT list->clicked(list->model()->index(index, 0));
+        }
     } else if (auto* check = qobject_cast<QCheckBox*>(component)) {
         check->setChecked(ReadDfmBoolean(entry.Props, QStringLiteral("Checked")));
         Q_EMIT check->clicked(check->isChecked());

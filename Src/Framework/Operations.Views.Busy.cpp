@@ -84,19 +84,15 @@ void EndRun()
     NotifyBusyListeners(false);
 }
 
-} // namespace
-
-bool IsBusy()
-{
-    return State().Counter > 0;
-}
-
-void RunBusy(const TAction& action)
+// The control is known before the listeners hear of the run, so that they
+// can tell whose action it is (the recorder stores only the shown view's).
+void RunBusyFrom(QWidget* control, const TAction& action)
 {
     TBusyState& state = State();
     if (state.Counter > 0)
         return;
     ++state.Counter;
+    state.RunningControl = control;
     SetWaitCursor();
     try {
         NotifyBusyListeners(true);
@@ -109,6 +105,18 @@ void RunBusy(const TAction& action)
     EndRun();
 }
 
+} // namespace
+
+bool IsBusy()
+{
+    return State().Counter > 0;
+}
+
+void RunBusy(const TAction& action)
+{
+    RunBusyFrom(nullptr, action);
+}
+
 bool RunBusyDisabling(QWidget* control, const TAction& action)
 {
     QPointer<QWidget> guarded(control);
@@ -116,9 +124,8 @@ bool RunBusyDisabling(QWidget* control, const TAction& action)
         control->setEnabled(false);
     bool ran = false;
     try {
-        RunBusy([&] {
+        RunBusyFrom(control, [&] {
             ran = true;
-            State().RunningControl = guarded;
             if (action)
                 action();
         });

@@ -51,8 +51,9 @@ void RemoveBusyListener(TBusyListenerId id);
 void NotifyBusyListeners(bool busy);
 
 // True while the running action was started by RunBusyDisabling with a
-// control that is the object or lies inside it: a view whose own action runs
-// must not be freed.
+// control that is the object or lies inside it, already when the busy
+// listeners hear of the run: a view whose own action runs must not be freed,
+// and the recorder stores the shown view's own actions only.
 bool IsRunningWithin(const QObject* object);
 
 // Frees the object (deleteLater) at once when no action of its own runs,

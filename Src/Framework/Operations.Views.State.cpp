@@ -27,6 +27,7 @@
 #include <QToolBox>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 // ---------------------------------------------------------------------------
@@ -183,9 +184,12 @@ void WriteLines(TViewStateStore& store, const QString& section, const QString& b
         store.WriteString(section, LineKey(base, i), lines[i]);
 }
 
+// A count from a file is capped: a damaged or hostile one must not make the
+// program read two billion lines.
 QStringList ReadLines(const TViewStateStore& store, const QString& section, const QString& base, int count)
 {
     QStringList lines;
+    count = std::min(count, MaxStoredLines);
     for (int i = 0; i < count; ++i)
         lines << store.ReadString(section, LineKey(base, i), QString());
     return lines;
@@ -511,13 +515,11 @@ QString EncodeReadableLine(const QString& line)
 {
     QString readable;
     for (const QChar c : line) {
-        if (c.unicode() < 0x20)
-            readable += Protocol::SequenceCodec::EncodeSequence(QByteArray(1, char(c.unicode())));
-        else if (c == QLatin1Char('<'))
+        if (c == QLatin1Char('<'))
             // A typed "<ESC>" must read back as the five characters it is.
             readable += QLatin1String("<#$3C>");
         else
-            readable += c;
+            readable += Protocol::SequenceCodec::EncodeSequenceText(QString(c));
     }
     return readable;
 }

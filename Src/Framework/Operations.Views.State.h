@@ -61,6 +61,10 @@ private:
 // and nothing else.
 namespace Operations::Views::State {
 
+// The most lines of one memo or print-text editor read back from a store
+// ("_Linie" in settings, snapshots and recordings); more are dropped.
+inline constexpr int MaxStoredLines = 10000;
+
 // The kinds of control the view state knows, in the order they are met.
 enum class TStateControlKind
 {
@@ -109,9 +113,12 @@ void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines);
 // The memo's whole text: every line followed by CR LF.
 QString MemoText(const QPlainTextEdit* memo);
 
-// A print-text editor line in readable sequence notation: control
-// characters by name or as "<#$hh>", "<" as "<#$3C>", every other character
-// (Polish letters too) as it is; and back.
+// A print-text editor line in the readable sequence notation that other
+// readers of these files expect: characters 32..122 as they are but "<",
+// which is written "<#$3C>"; control characters by name; every other
+// character up to 0xFF ("|", "ó") as "<#$hh>"; characters above 0xFF as
+// they are. Decoding reads that and the older form with those characters
+// written as they are; a typed escape ("<#$41>") comes back as written.
 QString EncodeReadableLine(const QString& line);
 QString DecodeReadableLine(const QString& readable);
 

@@ -68,6 +68,25 @@ QString ReadConfigValue(const QString& config, const QString& key, const QString
     return value.isEmpty() ? defaultValue : value;
 }
 
+QString ReplaceConfigValue(const QString& config, const QString& key, const QString& value)
+{
+    CheckedValue(key.toLatin1().constData(), value);
+    const qsizetype keyPos = config.indexOf(key + QLatin1Char('='));
+    if (keyPos < 0) {
+        QString result = config;
+        if (!result.isEmpty() && !result.endsWith(QLatin1Char(';')) && !result.endsWith(QLatin1Char('|')))
+            result += QLatin1Char(';');
+        return result + key + QLatin1Char('=') + value + QLatin1Char(';');
+    }
+    const qsizetype start = keyPos + key.size() + 1;
+    qsizetype end = start;
+    while (end < config.size() && config.at(end) != QLatin1Char(';') && config.at(end) != QLatin1Char('|'))
+        ++end;
+    QString result = config;
+    result.replace(start, end - start, value);
+    return result;
+}
+
 QString GetPortName(const QString& config)
 {
     return ReadConfigValue(config, QStringLiteral("PortName"), QStringLiteral("COM1"));

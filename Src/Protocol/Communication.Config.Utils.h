@@ -47,6 +47,11 @@ enum class TFlowControl
 // when the key is missing or the value is empty.
 QString ReadConfigValue(const QString& config, const QString& key, const QString& defaultValue);
 
+// The text with the value of the item that ReadConfigValue reads for the key
+// replaced, every other item kept exactly; the item is appended when the key
+// is missing. Raises EInvalidConfigValue for a value the writers refuse.
+QString ReplaceConfigValue(const QString& config, const QString& key, const QString& value);
+
 // Serial settings.
 QString GetPortName(const QString& config); // "PortName", default "COM1"
 int GetBaudRate(const QString& config); // "Speed"; a rate outside the table gives 57600

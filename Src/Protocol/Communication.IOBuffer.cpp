@@ -17,6 +17,15 @@ namespace {
 // half the data, so a stream of small extracts costs no repeated moves.
 constexpr qsizetype CompactThreshold = 64 * 1024;
 
+// What leaves the buffer is a copy of its own, never a shallow copy of the
+// buffer's data: the other thread would otherwise share a block that Qt
+// releases or reallocates in code the thread sanitizer cannot see into.
+QByteArray OwnCopy(const QByteArray& data, qsizetype from, qsizetype count)
+{
+    count = qMax<qsizetype>(0, qMin(count, data.size() - from));
+    return QByteArray(data.constData() + from, count);
+}
+
 } // namespace
 
 TIOBuffer::TIOBuffer()
@@ -38,10 +47,21 @@ void TIOBuffer::Clear()
     std::lock_guard guard(FLock);
     FData.clear();
     FHead = 0;
+    FUnitEnd = 0;
     FNewDataAppended = false;
 }
 
 void TIOBuffer::Append(const QByteArray& newData)
+{
+    Append(newData, false);
+}
+
+void TIOBuffer::AppendUnit(const QByteArray& newData)
+{
+    Append(newData, true);
+}
+
+void TIOBuffer::Append(const QByteArray& newData, bool wholeUnit)
 {
     if (newData.isEmpty())
         return;
@@ -52,6 +72,8 @@ void TIOBuffer::Append(const QByteArray& newData)
         if (FData.capacity() < needed)
             FData.reserve(qMax(needed, 2 * FData.capacity()));
         FData.append(newData);
+        if (wholeUnit)
+            FUnitEnd = FData.size();
         FNewDataAppended = true;
     }
     const std::uint64_t one = 1;
@@ -65,12 +87,12 @@ QByteArray TIOBuffer::Peek(qsizetype count) const
     std::lock_guard guard(FLock);
     if (count <= 0)
         return {};
-    return FData.mid(FHead, count);
+    return OwnCopy(FData, FHead, count);
 }
 
 QByteArray TIOBuffer::Take(qsizetype count)
 {
-    QByteArray result = FData.mid(FHead, count);
+    QByteArray result = OwnCopy(FData, FHead, count);
     FHead += count;
     Compact();
     return result;
@@ -81,8 +103,10 @@ void TIOBuffer::Compact()
     if (FHead >= FData.size()) {
         FData.clear();
         FHead = 0;
+        FUnitEnd = 0;
     } else if (FHead >= CompactThreshold || FHead * 2 >= FData.size()) {
         FData.remove(0, FHead);
+        FUnitEnd = qMax<qsizetype>(0, FUnitEnd - FHead);
         FHead = 0;
     }
 }
@@ -92,6 +116,9 @@ QByteArray TIOBuffer::Extract()
     std::lock_guard guard(FLock);
     if (FHead >= FData.size())
         return {};
+    // Bytes sent as they are go out at once, whatever they hold.
+    if (FUnitEnd > FHead)
+        return Take(FUnitEnd - FHead);
     const qsizetype start = FData.indexOf(FSTX, FHead);
     if (start < 0)
         return Take(FData.size() - FHead);
@@ -123,9 +150,10 @@ QByteArray TIOBuffer::Extract(qsizetype count, const QList<QByteArray>& terminat
 QByteArray TIOBuffer::ExtractAll()
 {
     std::lock_guard guard(FLock);
-    QByteArray result = FData.mid(FHead);
+    QByteArray result = OwnCopy(FData, FHead, FData.size() - FHead);
     FData.clear();
     FHead = 0;
+    FUnitEnd = 0;
     return result;
 }
 

@@ -49,12 +49,18 @@ public:
     // and then signals the data event.
     void Append(const QByteArray& newData);
 
+    // Appends the bytes as one send unit of their own: Extract hands them
+    // out whole and at once, whatever they hold, so an unfinished frame in
+    // them is neither held back nor joined to the bytes appended after them.
+    void AppendUnit(const QByteArray& newData);
+
     // A copy of the first count bytes (fewer when fewer are queued).
     QByteArray Peek(qsizetype count) const;
 
     // The next send unit: the unframed bytes before the first STX and/or the
     // first complete frame; never a part of a frame. Without any STX the
-    // whole data. An incomplete frame stays queued.
+    // whole data. An incomplete frame stays queued. Bytes up to the end of a
+    // unit given to AppendUnit come out together, as they are.
     QByteArray Extract();
 
     // The bytes up to and including the first occurrence of the first
@@ -85,12 +91,16 @@ public:
 private:
     void Compact();
     QByteArray Take(qsizetype count);
+    void Append(const QByteArray& newData, bool wholeUnit);
 
     const QByteArray FSTX;
     const QByteArray FETX;
     mutable std::mutex FLock;
     QByteArray FData;
     qsizetype FHead = 0; // bytes before FHead are already taken
+    // Where the last unit given to AppendUnit ends, counted from FHead's
+    // byte; 0 when no such unit waits.
+    qsizetype FUnitEnd = 0;
     bool FNewDataAppended = false;
     int FEventDescriptor = -1;
 };

@@ -3,6 +3,7 @@
 #include "Common.Format.h"
 #include "Translation.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -182,26 +183,38 @@ TSocket Accept(const TSocket& listener, QString& peerAddress)
     return accepted;
 }
 
-void WriteAll(int descriptor, const QByteArray& data)
+bool WriteAll(int descriptor, const QByteArray& data, int timeoutMs, int wakeDescriptor)
 {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     qsizetype written = 0;
     while (written < data.size()) {
         const ssize_t sent = ::send(
             descriptor, data.constData() + written, size_t(data.size() - written), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             written += sent;
+            // The time-out counts from the last byte the peer took.
+            deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
             continue;
         }
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd item { descriptor, POLLOUT, 0 };
-            poll(&item, 1, -1);
+            const int left = RemainingMs(deadline);
+            if (left <= 0)
+                throw ESocketError(Common::Format(
+                    Translate(QStringLiteral("Urządzenie nie odbiera danych: przekroczono czas zapisu (%d ms).")),
+                    timeoutMs));
+            pollfd items[2] = { { descriptor, POLLOUT, 0 }, { wakeDescriptor, POLLIN, 0 } };
+            const int ready = poll(items, wakeDescriptor >= 0 ? 2 : 1, left);
+            if (ready > 0 && wakeDescriptor >= 0 && (items[1].revents & POLLIN))
+                return false;
             continue;
         }
         throw ESocketError(Common::Format(
             Translate(QStringLiteral("Błąd zapisu do gniazda: %s")), ErrorText(sent < 0 ? errno : EPIPE)));
     }
+    return true;
 }
 
 TReadOutcome ReadAvailable(int descriptor, QByteArray& data)

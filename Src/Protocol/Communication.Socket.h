@@ -61,10 +61,12 @@ TSocket Listen(int port);
 // socket when none is waiting. peerAddress gets the peer's address.
 TSocket Accept(const TSocket& listener, QString& peerAddress);
 
-// Writes every byte, waiting as long as the peer needs to take them; raises
-// ESocketError when the connection fails. A unit is never written in part
-// on purpose: a frame cut short would confuse the printer.
-void WriteAll(int descriptor, const QByteArray& data);
+// Writes every byte; raises ESocketError when the connection fails or when
+// the peer takes no byte for timeoutMs (a peer that never reads would hold
+// the thread for ever). A unit is never written in part on purpose: a frame
+// cut short would confuse the printer. False, with the rest unwritten, when
+// wakeDescriptor becomes readable (the link is being closed).
+bool WriteAll(int descriptor, const QByteArray& data, int timeoutMs, int wakeDescriptor);
 
 enum class TReadOutcome
 {

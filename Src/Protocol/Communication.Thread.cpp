@@ -331,6 +331,7 @@ void TTCPIPCommunicationThread::OpenLink()
     FPort = Config::GetPort(config);
     // Reads take what the socket holds at once; the value is still checked.
     (void)Config::GetTCPIPDetectionTimeout(config);
+    FWriteTimeout = Config::GetWriteTimeout(config);
     int timeout = Config::GetConnectionTimeout(config);
     auto result = Socket::Connect(*FTCPClient, FHost, FPort, timeout, WakeDescriptor());
     if (result == Socket::TConnectResult::TimedOut && timeout <= 2999) {
@@ -360,7 +361,8 @@ void TTCPIPCommunicationThread::CloseLink()
 void TTCPIPCommunicationThread::WriteBytes(const QByteArray& data)
 {
     try {
-        Socket::WriteAll(FTCPClient->Descriptor(), data);
+        // A stop request ends the write; the pump then ends too.
+        (void)Socket::WriteAll(FTCPClient->Descriptor(), data, FWriteTimeout, WakeDescriptor());
     } catch (...) {
         FConnected = false;
         throw;
@@ -411,6 +413,7 @@ void TTCPIPServerCommunicationThread::PrepareLink()
     const QString& config = ConfigString();
     FPort = Config::GetPort(config);
     (void)Config::GetTCPIPDetectionTimeout(config);
+    FWriteTimeout = Config::GetWriteTimeout(config);
     *FServer = Socket::Listen(FPort);
 }
 
@@ -455,7 +458,7 @@ void TTCPIPServerCommunicationThread::WriteBytes(const QByteArray& data)
     if (!FConnection->IsValid())
         return;
     try {
-        Socket::WriteAll(FConnection->Descriptor(), data);
+        (void)Socket::WriteAll(FConnection->Descriptor(), data, FWriteTimeout, WakeDescriptor());
     } catch (...) {
         FAlive = false;
         throw;

@@ -23,8 +23,10 @@ class TSocket;
 //
 // The pump never spins: it sleeps in poll() on the wire, the send buffer's
 // data event and its own wake-up event. A unit taken from the send buffer is
-// written whole and a write is not interrupted by a stop request; a thread
-// stuck in a write (or in a driver) is what the link abandons.
+// written whole. A socket write gives up when the peer takes nothing for the
+// link's write time-out ("WriteTimeout") and ends at once on a stop request;
+// a serial write is bounded by its time-out only, and a thread stuck in it
+// (or in a driver) is what the link abandons.
 //
 // Threads are made with Create of a descendant and held by shared pointers;
 // a running thread keeps itself and both buffers alive until its body ends,
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<Communication::Socket::TSocket> FTCPClient;
     QString FHost;
     int FPort = 0;
+    int FWriteTimeout = 1000;
     std::atomic<bool> FConnected { false };
 };
 
@@ -209,6 +212,7 @@ private:
     std::unique_ptr<Communication::Socket::TSocket> FServer;
     std::unique_ptr<Communication::Socket::TSocket> FConnection;
     int FPort = 0;
+    int FWriteTimeout = 1000;
     std::atomic<bool> FAccepted { false };
     std::atomic<bool> FAlive { false };
 };

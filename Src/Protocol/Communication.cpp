@@ -37,6 +37,17 @@ int ConnectWaitMs(int connectionTimeout)
     return int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max()));
 }
 
+// A byte count in the largest unit that shows it exactly ("64 MB", "4 KB").
+QString SizeText(qsizetype bytes)
+{
+    constexpr qsizetype KB = 1024;
+    if (bytes > 0 && bytes % (KB * KB) == 0)
+        return QString::number(bytes / (KB * KB)) + QStringLiteral(" MB");
+    if (bytes > 0 && bytes % KB == 0)
+        return QString::number(bytes / KB) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" B");
+}
+
 qint64 MsSince(Clock::time_point since)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
@@ -177,7 +188,17 @@ bool TCommunication::IsConnected() const
 
 bool TCommunication::Write(const QByteArray& buffer)
 {
+    if (!IsConnected())
+        return false;
     FSendBuffer->Append(buffer);
+    return true;
+}
+
+bool TCommunication::WriteRaw(const QByteArray& buffer)
+{
+    if (!IsConnected())
+        return false;
+    FSendBuffer->AppendUnit(buffer);
     return true;
 }
 
@@ -207,8 +228,8 @@ bool TCommunication::ReadUntil(QByteArray& buffer, qsizetype count, const QList<
         if (queued >= FMaxAnswerSize) {
             FReadBuffer->Clear();
             throw EAnswerTooLong(Common::Format(
-                Translate(QStringLiteral("Urządzenie przysłało ponad %d MB danych bez zakończenia odpowiedzi.")),
-                int(std::max<qsizetype>(1, FMaxAnswerSize / (1024 * 1024)))));
+                Translate(QStringLiteral("Urządzenie przysłało ponad %s danych bez zakończenia odpowiedzi.")),
+                SizeText(FMaxAnswerSize)));
         }
         if (FReadBuffer->NewDataAppended())
             lastActivity = Clock::now();

@@ -70,8 +70,15 @@ public:
     bool IsOpen() const;
     bool IsConnected() const;
 
-    // Queues the bytes for the wire; always true.
+    // Queues the bytes for the wire. False, queuing nothing, while the link
+    // is not connected (closed, a listening link still without its printer,
+    // a connection the peer dropped): nothing could take them.
     bool Write(const QByteArray& buffer);
+
+    // The same for bytes sent as they are: they go to the wire at once and
+    // whole, so an unfinished frame among them is neither held back nor
+    // joined to the next command.
+    bool WriteRaw(const QByteArray& buffer);
 
     // Exactly count bytes, or the bytes up to and including the first
     // terminator (list order decides, see TIOBuffer::Extract). False with an

@@ -377,14 +377,23 @@ QByteArray TDeviceSession::Frame(const QByteArray& payload, bool withCRC) const
     return withCRC ? EncodeFrame(payload) : EncodeFrameNoCheck(payload);
 }
 
-void TDeviceSession::WriteData(bool pc2, const QByteArray& data)
+void TDeviceSession::WriteData(bool pc2, const QByteArray& data, bool raw)
 {
     LogData(pc2, QStringLiteral("-> "), data, false);
     if (data.size() > 1)
         FLastSentSequence = Masked(data, false);
-    if (!Link(pc2).Write(data))
+    TCommunication& link = Link(pc2);
+    if (!(raw ? link.WriteRaw(data) : link.Write(data)))
         throw EDeviceWriteFailed(Common::Format(
             Translate("Nie powiódł się zapis %s do urządzenia."), TConverter::StrToPrintable(Masked(data, false))));
+}
+
+void TDeviceSession::WriteStatusQuery(const QByteArray& query)
+{
+    LogData(false, QStringLiteral("-> "), query, false);
+    // A link that is down cannot take it: the wait for the answer then times
+    // out, and the waits ask the user and reopen the link.
+    (void)FCommunication->Write(query);
 }
 
 void TDeviceSession::NoteReceived(const QByteArray& raw)
@@ -566,7 +575,7 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         if (CaptureCommand(cmd.Data, dckStatusByte, false, false, false))
             return;
         FCommunication->ClearReadBuffer();
-        WriteData(false, cmd.Data);
+        WriteStatusQuery(cmd.Data);
         ReadByte();
         break;
     }
@@ -575,7 +584,7 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         if (CaptureCommand(cmd.Data, dckStatusPacket, false, cmd.ResponseHasCRC, false))
             return;
         FCommunication->ClearReadBuffer();
-        WriteData(false, cmd.Data);
+        WriteStatusQuery(cmd.Data);
         ReadPacket(cmd.ResponseHasCRC);
         break;
     }
@@ -656,7 +665,7 @@ void TDeviceSession::SendRaw(const QByteArray& buffer)
     if (CaptureCommand(buffer, dckRaw, false, false, false))
         return;
     FLastSentSequence = Masked(buffer, false);
-    WriteData(false, buffer);
+    WriteData(false, buffer, true);
 }
 
 QString TDeviceSession::ReadCashLevel()
@@ -743,7 +752,7 @@ TEnqStatus TDeviceSession::ReadEnqStatus(bool noteSequence)
         return {};
     depth.Release();
     FCommunication->ClearReadBuffer();
-    WriteData(false, QByteArray(1, ENQ));
+    WriteStatusQuery(QByteArray(1, ENQ));
     const quint8 byte = ReadByte();
     if (noteSequence) {
         FLastSentSequence = QByteArray(1, ENQ);
@@ -762,7 +771,7 @@ TDleStatus TDeviceSession::ReadDleStatus(bool noteSequence)
         return {};
     depth.Release();
     FCommunication->ClearReadBuffer();
-    WriteData(false, QByteArray(1, DLE));
+    WriteStatusQuery(QByteArray(1, DLE));
     const quint8 byte = ReadByte();
     if (noteSequence) {
         FLastSentSequence = QByteArray(1, DLE);
@@ -781,7 +790,7 @@ QByteArray TDeviceSession::ReadExtendedStatus(bool noteSequence)
         return {};
     depth.Release();
     FCommunication->ClearReadBuffer();
-    WriteData(false, QByteArray(1, SUB));
+    WriteStatusQuery(QByteArray(1, SUB));
     if (noteSequence)
         FLastSentSequence = QByteArray(1, SUB);
     return ReadPacket(true);
@@ -795,11 +804,11 @@ bool TDeviceSession::ProbeDevice()
     try {
         FCommunication->ClearReadBuffer();
         if (FAvailabilityProbe == apDLE) {
-            WriteData(false, QByteArray(1, DLE));
+            WriteStatusQuery(QByteArray(1, DLE));
             quint8 byte = 0;
             answered = TryReadByte(byte);
         } else {
-            WriteData(false, QByteArray(1, SUB));
+            WriteStatusQuery(QByteArray(1, SUB));
             QByteArray raw;
             answered = TryReadFrame(raw);
         }
@@ -848,13 +857,13 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
     bool available = false;
     if (FAvailabilityProbe == apDLE) {
         NotifyStatusChange(Tr(WaitingText));
-        WriteData(false, QByteArray(1, DLE));
+        WriteStatusQuery(QByteArray(1, DLE));
         quint8 byte = 0;
         answered = TryReadByte(byte);
         TDleStatus status;
         available = answered && TDleStatus::TryDecode(byte, status) && status.OnLine;
     } else {
-        WriteData(false, QByteArray(1, SUB));
+        WriteStatusQuery(QByteArray(1, SUB));
         QByteArray raw;
         answered = TryReadFrame(raw);
         if (answered) {
@@ -888,7 +897,7 @@ TEnqStatus TDeviceSession::WaitForEnqStatus()
     for (;;) {
         CheckAbort();
         FCommunication->ClearReadBuffer();
-        WriteData(false, QByteArray(1, ENQ));
+        WriteStatusQuery(QByteArray(1, ENQ));
         quint8 byte = 0;
         if (TryReadLatestByte(byte)) {
             TEnqStatus status;
@@ -954,9 +963,9 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
         }
         if (FAvailabilityProbe == apDLE) {
             NotifyStatusChange(Tr(WaitingText));
-            WriteData(false, QByteArray(1, DLE));
+            WriteStatusQuery(QByteArray(1, DLE));
         } else {
-            WriteData(false, QByteArray(1, SUB));
+            WriteStatusQuery(QByteArray(1, SUB));
         }
         silent = true;
     }
@@ -1017,7 +1026,7 @@ bool TDeviceSession::PollNotification(bool usePC2)
 void TDeviceSession::SendRawOn(bool usePC2, const QByteArray& buffer)
 {
     Link(usePC2);
-    WriteData(usePC2, buffer);
+    WriteData(usePC2, buffer, true);
 }
 
 QByteArray TDeviceSession::ReadRawOn(bool usePC2, int count, const QByteArray& terminator)

@@ -235,7 +235,12 @@ private:
     // Wire operations.
     void CheckFramable(const QByteArray& payload) const;
     QByteArray Frame(const QByteArray& payload, bool withCRC) const;
-    void WriteData(bool pc2, const QByteArray& data);
+    // Every framed or raw send: logged, then queued on the channel's link;
+    // EDeviceWriteFailed when the link is not connected. Raw bytes go out
+    // at once and whole.
+    void WriteData(bool pc2, const QByteArray& data, bool raw = false);
+    // A status query byte on the main channel.
+    void WriteStatusQuery(const QByteArray& query);
     void NoteReceived(const QByteArray& raw);
     QByteArray ReadFrame(bool pc2, bool responseHasCRC);
     QByteArray Unframe(const QByteArray& raw, bool responseHasCRC) const;

@@ -269,9 +269,10 @@ void TRecordedOperations::LoadWop(const TIniFile& ini)
     const int count = ini.ReadInteger(QStringLiteral("Lista"), QStringLiteral("Liczba"), 0);
     for (int i = 0; i < count; ++i) {
         const QString section = QStringLiteral("Operacja.") + QString::number(i);
-        // A count beyond the sections the file holds marks a damaged file.
+        // A count beyond the sections the file holds: the operations it
+        // holds are read, and a huge count costs nothing.
         if (!ini.SectionExists(section))
-            throw EWopImportError(Common::Format(Translate("Uszkodzony plik .wop (brak sekcji %s)."), section));
+            break;
         auto op = std::make_unique<TRecordedOperation>();
         op->Title = ini.ReadString(section, QStringLiteral("Tytul"), QString());
         op->Interval = ini.ReadInteger(section, QStringLiteral("Interwal"), 0);
@@ -289,6 +290,15 @@ namespace {
 const QLatin1String LessThanEscape("<#$3C>");
 
 } // namespace
+
+bool IsWopFile(const QString& fileName)
+{
+    try {
+        return TIniFile(fileName).SectionExists(QStringLiteral("Lista"));
+    } catch (const Exception&) {
+        return false;
+    }
+}
 
 QString EncodeTextLine(const QString& text)
 {

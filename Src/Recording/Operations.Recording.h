@@ -98,4 +98,8 @@ bool DecodeStateBlob(const QString& text, TRecordedOperation& op);
 QString EncodeTextLine(const QString& text);
 QString DecodeTextLine(const QString& notation);
 
+// Whether the file is a ".wop" list: an INI document with the section
+// "Lista". False for anything that cannot be read.
+bool IsWopFile(const QString& fileName);
+
 } // namespace Operations::Recording

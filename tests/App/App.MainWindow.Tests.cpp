@@ -17,6 +17,7 @@
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
+#include "Styles.SystemMenu.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 
@@ -248,7 +249,7 @@ TEST_F(MainWindowTest, MenusAndToolBar)
 {
     Create();
     EXPECT_EQ(Texts(Window->menuBar()->actions()),
-        (QStringList { "&Program", "&Drukarka", "Do&kumenty", "&Okno", "&Narzędzia", "Po&moc" }));
+        (QStringList { "&Program", "&Drukarka", "Do&kumenty", "&Widok", "&Okno", "&Narzędzia", "Po&moc" }));
     EXPECT_EQ(
         Texts(Window->ProgramMenu->actions()), (QStringList { "&Ustawienia...", "Język programu", "-", "&Zakończ" }));
     EXPECT_EQ(Texts(Window->LanguageMenu->actions()), (QStringList { "Polski", "Angielski" }));
@@ -262,6 +263,11 @@ TEST_F(MainWindowTest, MenusAndToolBar)
     EXPECT_EQ(Texts(Window->DocumentsMenu->actions()),
         (QStringList { "Nowy &paragon", "Nowy paragon &apteczny", "Nowa &faktura", "&Generator paragonów", "-",
             "&Otwórz...", "&Zapisz", "Zapisz &jako...", "-", "&Wyślij do drukarki", "&Anuluj transakcję" }));
+    // The style submenu of the window's context menu is in "Widok" too.
+    ASSERT_EQ(Texts(Window->ViewMenu->actions()), QStringList { "Wygląd" });
+    const QMenu* styles = Window->ViewMenu->actions().first()->menu();
+    EXPECT_EQ(styles, TVclStylesSystemMenu::SystemMenuOf(Window.get())->actions().last()->menu());
+    EXPECT_EQ(Texts(styles->actions()), Styles::SystemMenu::StyleNames());
     EXPECT_EQ(Texts(Window->WindowsMenu->actions()),
         (QStringList { "&Kaskadowo", "Sąsiadująco &poziomo", "Sąsiadująco pi&onowo", "Zamknij &wszystkie" }));
     EXPECT_EQ(Texts(Window->ToolsMenu->actions()), (QStringList { "&Diagnostyka...", "-", "Test &bazy danych" }));
@@ -498,6 +504,13 @@ TEST_F(MainWindowTest, AClockThatCannotBeReadStopsTheDatedReport)
     EXPECT_EQ(Dialogs.Titles, QStringList { "Pelmar 3" });
     EXPECT_EQ(message, "Nie udało się odczytać zegara drukarki.");
     EXPECT_EQ(LastFrame(), "#c");
+
+    // Refused because another action runs: that is what it says.
+    const qsizetype frames = Frames().size();
+    AnswerOk(message);
+    Operations::Views::Busy::RunBusy([&] { Window->actDailyReportDate->trigger(); });
+    EXPECT_EQ(message, "Trwa komunikacja z drukarką — poczekaj na jej zakończenie.");
+    EXPECT_EQ(Frames().size(), frames);
 }
 
 TEST_F(MainWindowTest, PrinterErrorsReachTheHandler)

@@ -1,6 +1,7 @@
 // Pictures of the main window, the diagnostics console and the settings
-// dialog in both languages, written to the build folder for a look by eye,
-// and the check that no text in them is cut off.
+// dialog in both languages, kept in the build folder for a look by eye and
+// checked for what they must show, and the check that no text in them is
+// cut off.
 #include "App.Console.h"
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
@@ -8,6 +9,7 @@
 #include "FakeDocuments.h"
 #include "Frame.CommunicationConfig.h"
 #include "ImageStore.h"
+#include "Screenshot.h"
 #include "Settings.Form.h"
 #include "Translation.h"
 #include "Translation.UI.h"
@@ -21,6 +23,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -30,23 +37,6 @@
 #include <memory>
 
 namespace {
-
-QString Save(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    widget.grab().save(path, "PNG");
-    return path;
-}
-
-void ExpectPicture(QWidget& widget, const QString& name)
-{
-    const QString path = Save(widget, name);
-    const QImage image(path);
-    EXPECT_FALSE(image.isNull()) << path.toStdString();
-    EXPECT_EQ(image.size(), widget.size() * widget.devicePixelRatio());
-}
 
 void Settle(QWidget& root)
 {
@@ -137,8 +127,11 @@ TEST_F(ScreenshotTest, MainWindowAndConsole)
         window.actDiagnostics->trigger();
         AppTest::WaitFor([] { return false; }, 100);
         ASSERT_NE(window.Console(), nullptr);
-        ExpectPicture(window, QStringLiteral("MainWindow_%1.png").arg(c.Suffix));
-        ExpectPicture(*window.Console(), QStringLiteral("DiagnosticsConsole_%1.png").arg(c.Suffix));
+        AppTest::CheckScreenshot(window, QStringLiteral("MainWindow_%1").arg(c.Suffix),
+            { window.menuBar(), window.ToolBar, window.MdiArea(), window.statusBar() });
+        TMainForm& console = *window.Console();
+        AppTest::CheckScreenshot(console, QStringLiteral("DiagnosticsConsole_%1").arg(c.Suffix),
+            { console.OpenBtn, console.DleBtn, console.VersionBtn, console.ClearLogChk, console.Log });
         EXPECT_EQ(ClippedTexts(window), QStringList());
         EXPECT_EQ(ClippedTexts(*window.Console()), QStringList());
 
@@ -179,7 +172,8 @@ TEST_F(ScreenshotTest, SettingsDialogShowsEveryTextWholeAtItsDefaultSize)
                         QStringLiteral("page %1, channel %2, type %3").arg(page).arg(channel).arg(type).toStdString());
                     EXPECT_EQ(ClippedTexts(form), QStringList());
                     if (page == 0 && channel == 0)
-                        ExpectPicture(form, QStringLiteral("Settings_%1_%2_%3.png").arg(c.Suffix).arg(page).arg(type));
+                        AppTest::CheckScreenshot(
+                            form, QStringLiteral("Settings_%1_%2_%3").arg(c.Suffix).arg(page).arg(type), { frame });
                     if (page != 0)
                         break;
                 }
@@ -187,7 +181,8 @@ TEST_F(ScreenshotTest, SettingsDialogShowsEveryTextWholeAtItsDefaultSize)
                     break;
             }
             if (page != 0)
-                ExpectPicture(form, QStringLiteral("Settings_%1_%2.png").arg(c.Suffix).arg(page));
+                AppTest::CheckScreenshot(form, QStringLiteral("Settings_%1_%2").arg(c.Suffix).arg(page),
+                    { form.PageControl->currentWidget() });
         }
     }
 }

@@ -352,7 +352,9 @@ TEST_F(AppSessionTest, AListeningLinkGetsTheModeOncePerPrinterConnection)
     }
 }
 
-TEST_F(AppSessionTest, SelectingASerialPortStoresAFreshStringAndOpensIt)
+// From a network string the port gets a fresh serial string; from a serial
+// one only the port changes (a broken speed becomes the default one).
+TEST_F(AppSessionTest, SelectingASerialPortChangesThePortOnlyAndOpensIt)
 {
     Printer.SetResponder(Model.Responder());
     const QString terminal = Printer.OpenPseudoTerminal();
@@ -361,25 +363,29 @@ TEST_F(AppSessionTest, SelectingASerialPortStoresAFreshStringAndOpensIt)
     {
         const char* Name;
         QString Before;
-        int Speed;
+        QString After;
+        int CodePage;
     } cases[] = {
-        { "from TCP/IP", EmulatorConfig::Client(6001), 115200 },
+        { "from TCP/IP", EmulatorConfig::Client(6001),
+            Cfg::MakeSerialConfigString(
+                terminal, 8, 115200, "N", 1, "N", 1000, 1000, 500, 0, "", 0, 0, "", 0, "Mazovia", "Mazovia"),
+            0 },
         { "from serial",
-            "PortName=ttyS0;DataBits=7;Speed=9600;Parity=E;InputCodePage=Windows-1250;"
-            "OutputCodePage=Windows-1250;",
-            9600 },
-        { "speed no number", "PortName=ttyS0;Speed=szybko;", 115200 },
+            "PortName=ttyS0;DataBits=7;Speed=9600;Parity=E;ReadTimeout=1500;"
+            "InputCodePage=Windows-1250;OutputCodePage=Windows-1250;",
+            "PortName=" + terminal
+                + ";DataBits=7;Speed=9600;Parity=E;ReadTimeout=1500;"
+                  "InputCodePage=Windows-1250;OutputCodePage=Windows-1250;",
+            1 },
+        { "speed no number", "PortName=ttyS0;Speed=szybko;", "PortName=" + terminal + ";Speed=115200;", 0 },
     };
     for (const auto& c : cases) {
         S::WriteChannelConfig(PC, c.Before);
         S::SelectSerialPort(terminal);
-        const QString stored = Configuration::Config().ReadString(K::Section, K::PC, QString());
-        EXPECT_EQ(stored,
-            Cfg::MakeSerialConfigString(
-                terminal, 8, c.Speed, "N", 1, "N", 1000, 1000, 500, 0, "", 0, 0, "", 0, "Mazovia", "Mazovia"))
-            << c.Name;
+        EXPECT_EQ(Configuration::Config().ReadString(K::Section, K::PC, QString()), c.After) << c.Name;
         EXPECT_EQ(S::CurrentSerialPortName(), terminal) << c.Name;
         EXPECT_TRUE(S::Session().IsOpen()) << c.Name;
+        EXPECT_EQ(S::Session().OutputCodePage(), c.CodePage) << c.Name;
     }
     EXPECT_EQ(FramesWith("0#e"), 3);
 }

@@ -306,8 +306,8 @@ TEST(NetParams, PortsTextToListAndBack)
         QList<int> Ticked;
     } cases[] = {
         { "5001N,5002N,6001Y,6002N", "5001N,5002N,6001Y,6002N", { 6001 } },
-        // Without its letter an item loses its last digit.
-        { "6001", "600N", {} },
+        // Without its letter an item keeps all its digits, not ticked.
+        { "6001", "6001N", {} },
         { " 7y , abcY,0Y,65536Y,,65535Y", "7Y,65535Y", { 7, 65535 } },
         { "", "", {} },
     };

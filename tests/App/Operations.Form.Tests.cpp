@@ -20,6 +20,7 @@
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Protocol.FrameCodec.h"
+#include "Screenshot.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,45 @@ TEST_F(OperationsFormTest, EndlessLoopAndEscDuringThePause)
     EXPECT_TRUE(form->isVisible()); // Esc was swallowed
 }
 
+// Runs of the busy runner that the shown view did not start (the main
+// window's timer, the reopen after the settings, a detection) are no
+// operations of the series.
+TEST_F(OperationsFormTest, OnlyTheShownViewsOwnActionsAreRecorded)
+{
+    auto form = MakeForm();
+    TOperationView* beep = form->SelectOperation(43);
+    ASSERT_NE(beep, nullptr);
+    form->FTbRecord->click();
+    Operations::Views::Busy::RunBusy([&] { Session.ExecuteChecked("#m"); });
+    QPushButton elsewhere;
+    Operations::Views::Busy::RunBusyDisabling(&elsewhere, [&] { Session.ExecuteChecked("#n"); });
+    Click(beep);
+    form->FTbStop->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_EQ(form->Recordings().Count(), 1);
+    EXPECT_EQ(form->Recordings()[0]->Id, 43);
+    ASSERT_EQ(form->Recordings()[0]->Commands.size(), 1);
+    EXPECT_EQ(form->Recordings()[0]->Commands[0].Data, QByteArray("\x07"));
+    EXPECT_EQ(CountOf("#m", 1), 1); // the other runs did go out
+}
+
+// An auto-save in the earlier list form under the current name still holds
+// the user's operations.
+TEST_F(OperationsFormTest, AnAutoSaveInTheEarlierFormIsRead)
+{
+    QFile file(TOperationsForm::AutoSaveFileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Lista]\r\nLiczba=1\r\n[Operacja.0]\r\nTytul=Stara\r\nId=43\r\nKomend=1\r\nK0.Dane=<BEL>\r\nK0.Typ=2\r\n");
+    file.close();
+    auto form = MakeForm();
+    ASSERT_EQ(form->Recordings().Count(), 1);
+    EXPECT_EQ(form->Recordings()[0]->Title, U("Stara"));
+    EXPECT_TRUE(QDir(TOperationsForm::RecordingsFolder())
+                    .entryList({ QStringLiteral("_autozapis.uszkodzony-*") }, QDir::Files)
+                    .isEmpty());
+}
+
 TEST_F(OperationsFormTest, SecretsAreRecordedMaskedAndNotPlayedBack)
 {
     auto form = MakeForm();
@@ -321,14 +361,14 @@ TEST_F(OperationsFormTest, TreeFilterPlaceholdersAndViews)
     form->SelectOperation(43);
     EXPECT_EQ(Configuration::Config().ReadString(U("Operacja.TEditCheckView.42"), U("ValueEdit"), QString()), U("9"));
 
-    // A folder frees the view without saving it.
+    // A folder frees the view, which keeps its inputs as well.
     feed = form->SelectOperation(42);
     feed->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(U("11"));
     QPointer<TOperationView> watched = feed;
     form->Tree->setCurrentItem(form->Tree->topLevelItem(0));
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(form->Placeholder()->text(), U("Wybierz operację z drzewa."));
-    EXPECT_EQ(Configuration::Config().ReadString(U("Operacja.TEditCheckView.42"), U("ValueEdit"), QString()), U("9"));
+    EXPECT_EQ(Configuration::Config().ReadString(U("Operacja.TEditCheckView.42"), U("ValueEdit"), QString()), U("11"));
 
     // An id without a view.
     form->ShowOperation(84);
@@ -381,7 +421,7 @@ TEST_F(OperationsFormTest, ADamagedAutoSaveIsSetAsideNeverOverwritten)
         QByteArray bytes;
     } cases[] = {
         { "truncated", good.left(good.size() - 10) },
-        { "not a recording", "[Lista]\r\nLiczba=1\r\n" },
+        { "not a recording", "Ala ma kota.\r\n" },
         { "empty", "" },
     };
     for (const auto& c : cases) {
@@ -462,22 +502,15 @@ TEST_F(OperationsFormTest, WindowPlacementIsCheckedAndRestored)
 TEST_F(OperationsFormTest, ScreenshotOfTheWindow)
 {
     auto form = MakeForm();
-    form->SelectOperation(42);
+    TOperationView* feed = form->SelectOperation(42);
+    ASSERT_NE(feed, nullptr);
     form->Recordings().Add(Operation(U("A"), { Command("#a") }));
     form->UpdateRecorderButtons();
     form->show();
     QTest::qWait(50);
-    const QImage image = form->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OperationsForm.png"));
-    ASSERT_TRUE(image.save(path));
-    EXPECT_GT(QFileInfo(path).size(), 1000);
-    // Not one flat colour.
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 3);
+    AppTest::CheckScreenshot(*form, QStringLiteral("OperationsForm"),
+        { form->Search, form->Tree, form->FToolbar, form->FTbRecord, form->FOnlySendsCheck, feed,
+            feed->PrimaryButton() });
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "Operations.Views.Status.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
+#include "Screenshot.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -436,11 +437,7 @@ TEST_F(RecordingListTest, ScreenshotOfTheList)
     TRecordingListForm form(nullptr, &Host, &List);
     form.show();
     QTest::qWait(50);
-    const QImage image = form.grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RecordingList.png"));
-    ASSERT_TRUE(image.save(path));
-    EXPECT_GT(QFileInfo(path).size(), 1000);
+    AppTest::CheckScreenshot(form, QStringLiteral("RecordingList"), { form.FList, form.FBtnOk, form.FBtnCancel });
 }
 
 // ---------------------------------------------------------------------------

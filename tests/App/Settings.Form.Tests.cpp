@@ -3,6 +3,7 @@
 #include "App.Session.h"
 #include "App.WindowHooks.h"
 #include "Common.Dialogs.h"
+#include "Common.IniFile.h"
 #include "Communication.Config.Utils.h"
 #include "Configuration.h"
 #include "Configuration.LockPassword.h"
@@ -10,6 +11,7 @@
 #include "Frame.CommunicationConfig.h"
 #include "Frame.IPAddress.h"
 #include "ModalAnswerer.h"
+#include "Screenshot.h"
 #include "Styles.SystemMenu.h"
 #include "Translation.h"
 #include "Translation.UI.h"
@@ -323,6 +325,11 @@ TEST_F(SettingsFormTest, TheMainWindowsHookOpensTheDialogAndOKSaves)
     EXPECT_TRUE(App::WindowHooks::SettingsDialog(nullptr));
     App::WindowHooks::SettingsDialog = nullptr;
 
+    // On disk at once: a crash now loses nothing the user confirmed.
+    const TIniFile onDisk(Configuration::SettingsFileName());
+    EXPECT_EQ(onDisk.ReadString("Komunikacja", "PC", "<none>"), Tcp("10.2.3.4", 6001, 2000, 2000, 500));
+    EXPECT_EQ(onDisk.ReadString("Komunikacja", "OpcjonalnaNazwaKasy", "<none>"), "Kasa");
+
     // What the main window does after OK hands the choices to the session.
     App::Session::ApplySessionOptions();
     TDeviceSession& session = App::Session::Session();
@@ -410,30 +417,25 @@ TEST_F(SettingsFormTest, ScreenshotsOfTheTabs)
 {
     const auto form = LoadedForm();
     form->show();
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
-    ASSERT_TRUE(QDir().mkpath(folder));
     struct TShot
     {
         const char* Name;
         QWidget* Page;
         QWidget* Channel;
+        QWidget* Shown;
     } shots[] = {
-        { "Settings.Komunikacja.PC", form->CommunicationTab, form->FPCTab },
-        { "Settings.Komunikacja.PC2", form->CommunicationTab, form->FPC2Tab },
-        { "Settings.ProtokolyIBledy", form->ProtocolsErrorsTab, nullptr },
-        { "Settings.Wyglad", form->AppearanceTab, nullptr },
+        { "Settings.Komunikacja.PC", form->CommunicationTab, form->FPCTab, form->FCommFrame },
+        { "Settings.Komunikacja.PC2", form->CommunicationTab, form->FPC2Tab, form->FCommFrame2 },
+        { "Settings.ProtokolyIBledy", form->ProtocolsErrorsTab, nullptr, form->ErrorHandlingGroup },
+        { "Settings.Wyglad", form->AppearanceTab, nullptr, form->StyleCombo },
     };
     for (const TShot& shot : shots) {
+        SCOPED_TRACE(shot.Name);
         form->PageControl->setCurrentWidget(shot.Page);
         if (shot.Channel)
             form->FChannelPages->setCurrentWidget(shot.Channel);
-        QCoreApplication::processEvents();
-        const QString fileName = QDir(folder).filePath(QString::fromUtf8(shot.Name) + ".png");
-        ASSERT_TRUE(form->grab().save(fileName)) << fileName.toStdString();
-        EXPECT_GT(QFileInfo(fileName).size(), 0);
-        const QImage image(fileName);
-        EXPECT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), form->size() * image.devicePixelRatio());
+        AppTest::CheckScreenshot(
+            *form, QString::fromUtf8(shot.Name), { form->PageControl, shot.Shown, form->OKButton, form->CancelButton });
     }
 }
 

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class TranslationTest : public ::testing::Test
@@ -120,11 +124,46 @@ TEST_F(TranslationTest, ParsingRules)
 
 TEST_F(TranslationTest, FailedLoadKeepsTheLanguage)
 {
-    // The maps stay half-filled and the dictionary unloaded, so the next
-    // switch parses again.
+    // No dictionary counts as loaded after the failure, so the next switch
+    // parses again.
     EXPECT_THROW(Translation::ParseDictionaryLines({ "PLK: \"Tak\"", "bad" }), EInvalidDictionaryLine);
     EXPECT_EQ(Translation::GetLanguage(), Translation::LanguagePolish);
     EXPECT_FALSE(Translation::IsTranslating());
+}
+
+// The links translate their error texts on their own threads while the
+// user switches the language (and a dictionary is loaded anew): every lookup
+// sees one whole dictionary state. A thread sanitizer run checks the rest.
+TEST_F(TranslationTest, LookupsOnOtherThreadsWhileTheLanguageSwitches)
+{
+    const QStringList dictionary = Groups({ { "Tak", "Yes" }, { "&Plik", "&File" } });
+    Translation::ParseDictionaryLines(dictionary);
+    std::atomic<bool> stop { false };
+    std::atomic<int> lookups { 0 };
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const QString yes = Translate(QStringLiteral("Tak"));
+                const QString file = Translate(QStringLiteral("P&lik"));
+                if ((yes != "Tak" && yes != "Yes") || (file != "P&lik" && file != "&File"))
+                    ++wrong;
+                ++lookups;
+            }
+        });
+    for (int i = 0; i < 400; ++i) {
+        Translation::SetLanguage(i % 2 == 0 ? Translation::LanguageEnglish : Translation::LanguagePolish);
+        if (i % 100 == 99)
+            Translation::ParseDictionaryLines(dictionary);
+        std::this_thread::yield();
+    }
+    while (lookups.load() < 100)
+        std::this_thread::yield();
+    stop = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(TranslationTest, ADictionaryFileThatCannotBeUsedSaysSo)

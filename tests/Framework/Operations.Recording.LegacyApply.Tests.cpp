@@ -61,6 +61,10 @@ public:
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
+        Printouts = new QListWidget(this);
+        Printouts->setObjectName(QStringLiteral("Printouts"));
+        Printouts->addItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+        connect(Printouts, &QListWidget::itemClicked, this, [this] { ClickedRows << Printouts->currentRow(); });
         Deposits = new TStringGrid(this);
         Deposits->SetColCount(2);
         Deposits->SetRowCount(3);
@@ -96,6 +100,8 @@ public:
     TDateTimeSelector* Second;
     TPrintTextEditorFrame* Editor;
     QListWidget* Options;
+    QListWidget* Printouts;
+    QList<int> ClickedRows;
     TStringGrid* Deposits;
     int HandlerRuns = 0;
     TDeviceSession* HandlerSession = nullptr;
@@ -273,6 +279,16 @@ TEST(LegacyApply, ListItemsGridCellsAndTheEditor)
     EXPECT_EQ(checks, (QList<Qt::CheckState> { Qt::Checked, Qt::Unchecked, Qt::Unchecked, Qt::Checked }));
     EXPECT_EQ(editorText, U("old")); // no RowCount: the grid stays as it was
     EXPECT_EQ(currency, -1);
+}
+
+// A list box gets its index and then its click handler, as the older
+// program's click did; an index outside the list changes nothing.
+TEST(LegacyApply, AListBoxRunsItsClickHandler)
+{
+    QList<int> clicked;
+    Import(52, { Entry("Printouts", "  ItemIndex = 2\r\n"), Entry("Printouts", "  ItemIndex = 3\r\n") }, nullptr,
+        [&](TImportView& view) { clicked = view.ClickedRows; });
+    EXPECT_EQ(clicked, QList<int> { 2 });
 }
 
 TEST(LegacyApply, NothingReachesThePrinterWhileTheViewIsFilled)

@@ -547,6 +547,20 @@ TEST_F(GenericViewTest, ABurstOfClicksDuringASlowAnswerSendsOneRequest)
     EXPECT_EQ(Frames().size(), 2u);
 }
 
+TEST_F(GenericViewTest, APagedReadRefusedWhileAnotherActionRunsLeavesTheMemo)
+{
+    std::unique_ptr<TOperationView> view(MakeView(172));
+    auto* paged = As<TPagedReadView>(view.get());
+    ASSERT_NE(paged, nullptr);
+    paged->ResultMemo->setPlainText(QStringLiteral("poprzednio"));
+    // Refused because another action runs: nothing is read and nothing is
+    // lost either.
+    Operations::Views::Busy::RunBusy([&] { paged->ButtonRead->click(); });
+    EXPECT_EQ(paged->ResultMemo->toPlainText(), QStringLiteral("poprzednio"));
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
 // ---------------------------------------------------------------------------
 // Behaviour of single views
 

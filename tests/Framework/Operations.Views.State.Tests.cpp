@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -336,7 +337,7 @@ TEST_F(ViewState, APrintTextEditorKeepsItsLinesAndDropsStaleOnes)
     EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_3")));
     EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_4")));
     EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_0"), QString()),
-        QStringLiteral("<#$20>żółw<#$20>"));
+        QStringLiteral("<#$20>ż<#$F3>łw<#$20>"));
     EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_1"), QString()), "<ESC>+Gruby");
     EXPECT_EQ(ini.ReadString(section, QStringLiteral("TPrintTextEditorFrame#1_Ed_TypIdx"), QString()), "2");
 
@@ -356,13 +357,37 @@ TEST_F(ViewState, APrintTextEditorKeepsItsLinesAndDropsStaleOnes)
     ini.EraseSection(section);
 }
 
+// A recording, snapshot or settings file with a huge line count opens at
+// once: the count is capped.
+TEST(ViewStateText, HugeLineCountsAreCapped)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TSampleView memos;
+    memos.ApplySnapshot({ QStringLiteral("[Operacja.TSampleView]"), QStringLiteral("TMemo#1_Linie=2147483647"),
+        QStringLiteral("TMemo#1_0=pierwsza"), QStringLiteral("TMemo#1_9999=ostatnia"),
+        QStringLiteral("TMemo#1_10000=za daleko") });
+    const QStringList lines = MemoLines(memos.FirstMemo);
+    ASSERT_EQ(lines.size(), MaxStoredLines);
+    EXPECT_EQ(lines.first(), QStringLiteral("pierwsza"));
+    EXPECT_EQ(lines.last(), QStringLiteral("ostatnia"));
+    TEditorView editor;
+    editor.ApplySnapshot(
+        { QStringLiteral("[Operacja.TEditorView]"), QStringLiteral("TPrintTextEditorFrame#1_Ed_Linie=2147483647"),
+            QStringLiteral("TPrintTextEditorFrame#1_Ed_0=a") });
+    EXPECT_TRUE(editor.Editor->FormattedText().startsWith(QStringLiteral("a\n")));
+    EXPECT_LT(timer.elapsed(), 20000);
+}
+
+// Lines are written in the readable sequence notation other readers of the
+// settings, snapshots and recordings expect; the older form still reads.
 TEST(ViewStateText, ReadableLinesRoundTripEveryCharacter)
 {
     const QString line = QStringLiteral("\x1B|Zażółć <CR> <#$41> \t koniec");
     const QString readable = EncodeReadableLine(line);
-    EXPECT_FALSE(readable.contains(QChar(0x1B)));
+    EXPECT_EQ(readable, QStringLiteral("<ESC><#$7C>Za\u017C<#$F3>\u0142\u0107 <#$3C>CR> <#$3C>#$41> <WCK> koniec"));
     EXPECT_EQ(DecodeReadableLine(readable), line);
-    EXPECT_EQ(DecodeReadableLine(QStringLiteral("<#$20>a<CR><xyz")), QStringLiteral(" a\r<xyz"));
+    EXPECT_EQ(DecodeReadableLine(QStringLiteral("<#$20>a<CR><xyz|ó")), QStringLiteral(" a\r<xyz|ó"));
 }
 
 namespace {

@@ -99,6 +99,9 @@ TEST(ConnectionString, SerialValueMappings)
         { "PortName=ttyS0;Speed=256000;DataBits=7", 256000, 7, TStopBits::One, TParity::None, TFlowControl::None },
         { "PortName=ttyS0;Speed=14400;DataBits=9", 14400, 8, TStopBits::One, TParity::None, TFlowControl::None },
         { "PortName=ttyS0;DataBits=4;StopBits=2", 57600, 8, TStopBits::Two, TParity::None, TFlowControl::None },
+        // The stop-bit rule of the original port library: 1 and 2 by value,
+        // any other number one and a half (what the terminal makes of that
+        // is checked where the thread applies it).
         { "PortName=ttyS0;StopBits=0", 57600, 8, TStopBits::OneAndHalf, TParity::None, TFlowControl::None },
         { "PortName=ttyS0;Parity=O", 57600, 8, TStopBits::One, TParity::Odd, TFlowControl::None },
         { "PortName=ttyS0;Parity=E", 57600, 8, TStopBits::One, TParity::Even, TFlowControl::None },

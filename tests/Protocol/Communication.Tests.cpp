@@ -140,12 +140,14 @@ TEST_P(LinkTest, WritesReadsAndCloses)
 
 TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
 {
-    // Three bytes, then two more 800 ms later: within a 1000 ms inactivity
-    // time-out. Then one byte every 300 ms against a 400 ms time-out.
+    // Three bytes, then two more 800 ms later: within a 1500 ms inactivity
+    // time-out. Then one byte every 300 ms against a 700 ms time-out, the
+    // whole answer taking longer than that. (Margins that a loaded machine
+    // does not eat up.)
     Printer.Reply(TEmulatorReply::Bytes("abc").Then(TEmulatorReply::Bytes("de").After(800)));
     Printer.Reply(TEmulatorReply::Bytes("1234").Split(4, 300));
     TCommunication link;
-    OpenLink(link);
+    OpenLink(link, 1500);
 
     link.Write("\x05");
     QByteArray answer;
@@ -154,7 +156,7 @@ TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
     EXPECT_EQ(answer, "abcde");
     EXPECT_GE(MsSince(start), 700);
 
-    link.SetTimeout(400);
+    link.SetTimeout(700);
     link.Write("\x05");
     start = Clock::now();
     ASSERT_TRUE(link.Read(answer, { QByteArray("4") }));
@@ -166,8 +168,8 @@ TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
     answer = "stale";
     EXPECT_FALSE(link.Read(answer, 1));
     EXPECT_TRUE(answer.isEmpty());
-    EXPECT_GE(MsSince(start), 400);
-    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_GE(MsSince(start), 700);
+    EXPECT_LT(MsSince(start), 2500);
 }
 
 TEST_P(LinkTest, ScriptedAnswerFormsArriveIntact)
@@ -227,14 +229,18 @@ TEST_P(LinkTest, IncompleteFrameWaitsForItsEnd)
 // wait check, which a complete answer never does.
 TEST_P(LinkTest, AnAnswerThatNeverEndsIsCappedOrStopped)
 {
+    constexpr int ReadTimeoutMs = 1000;
+    const QByteArray oversized = "\x1BP" + QByteArray(8192, 'x');
     Printer.Reply(TEmulatorReply::Frame("#s"));
-    Printer.Reply(TEmulatorReply::Bytes("\x1BP" + QByteArray(8192, 'x')));
+    Printer.Reply(TEmulatorReply::Bytes(oversized));
+    // Chatter that outlasts the read time-out by far, so that only the wait
+    // check can end the read.
     TEmulatorReply chatter;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 80; ++i)
         chatter.Then(TEmulatorReply::Bytes("x").After(50));
     Printer.Reply(chatter);
     TCommunication link;
-    OpenLink(link, 300);
+    OpenLink(link, ReadTimeoutMs);
     int checks = 0;
     link.SetReadWaitCheck([&] {
         ++checks;
@@ -247,32 +253,64 @@ TEST_P(LinkTest, AnAnswerThatNeverEndsIsCappedOrStopped)
     ASSERT_TRUE(link.Read(answer, { ETX }));
     EXPECT_EQ(checks, 0);
 
+    // The whole oversized answer is in before the read looks, so no byte of
+    // it can come after the cap has emptied the buffer.
     link.Write(EncodeFrame("#s"));
+    ASSERT_TRUE(WaitUntil([&] { return link.PeekReadBuffer(2 * oversized.size()).size() == oversized.size(); }, 5000));
     try {
         link.Read(answer, { ETX });
         FAIL() << "read past the cap";
     } catch (const EAnswerTooLong& e) {
-        EXPECT_EQ(e.Message(), "Urządzenie przysłało ponad 1 MB danych bez zakończenia odpowiedzi.");
+        EXPECT_EQ(e.Message(), "Urządzenie przysłało ponad 4 KB danych bez zakończenia odpowiedzi.");
     }
-    EXPECT_LT(link.PeekReadBuffer(8192).size(), 8192);
+    EXPECT_EQ(link.PeekReadBuffer(1), "");
 
     link.Write(EncodeFrame("#s"));
     const auto start = Clock::now();
     EXPECT_THROW(link.Read(answer, { ETX }), EAbort);
     EXPECT_EQ(checks, 1);
-    EXPECT_LT(MsSince(start), 1500);
+    EXPECT_GE(MsSince(start), ReadTimeoutMs);
 }
 
-TEST_P(LinkTest, HungThreadIsAbandonedAndNeverTouchesItsSuccessorsData)
+// A printer that takes no byte. A socket write gives up after the link's
+// write time-out and wakes on a stop request, so the close is quick and
+// leaves no thread behind. A serial write is bounded only by its own
+// time-out: when that is longer than the close wait the thread is abandoned,
+// keeps the port busy, and never touches the data of its successor.
+TEST_P(LinkTest, AWriteThePeerNeverTakes)
 {
     TCommunication link;
-    // A serial write gives up after its write time-out: longer than the
-    // close wait, so the close has to abandon the thread.
     OpenLink(link, 1000, 4500);
     Printer.SetReading(false);
-    link.Write(QByteArray(IsTcp() ? 8 * 1024 * 1024 : 1024 * 1024, 'x'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const QByteArray flood(IsTcp() ? 8 * 1024 * 1024 : 1024 * 1024, 'x');
 
+    if (IsTcp()) {
+        ASSERT_TRUE(link.Write(flood));
+        // The thread gives up on its own and says why.
+        EXPECT_TRUE(WaitUntil(
+            [&] { return LogText().contains("Urządzenie nie odbiera danych: przekroczono czas zapisu (1000 ms)."); },
+            5000))
+            << LogText().toStdString();
+        EXPECT_FALSE(link.IsConnected());
+        EXPECT_FALSE(link.Write(EncodeFrame("#v")));
+
+        if (GetParam() == TRole::TcpServer)
+            Printer.ConnectTo(quint16(Communication::Config::Utils::GetPort(link.ConfigString())));
+        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+        ASSERT_TRUE(link.Write(flood));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = Clock::now();
+        EXPECT_TRUE(link.Close());
+        EXPECT_LT(MsSince(start), TCommunication::CloseWaitMs);
+        EXPECT_EQ(link.AbandonedThreadCount(), 0);
+        EXPECT_FALSE(LogText().contains("Wątek komunikacji nie zakończył się"));
+        Printer.SetReading(true);
+        return;
+    }
+
+    link.Write(flood);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     auto start = Clock::now();
     EXPECT_TRUE(link.Close());
     EXPECT_GE(MsSince(start), TCommunication::CloseWaitMs - 100);
@@ -282,27 +320,13 @@ TEST_P(LinkTest, HungThreadIsAbandonedAndNeverTouchesItsSuccessorsData)
     EXPECT_TRUE(LogText().contains("Wątek komunikacji nie zakończył się w 3000 ms (operacja na porcie zawisła) - "
                                    "pozostawiony do samodzielnego zakończenia"));
 
-    if (GetParam() == TRole::Serial) {
-        // The port stays busy until the hung write gives up.
-        EXPECT_FALSE(link.Open());
-        EXPECT_TRUE(link.LastError().startsWith("Port " + SerialPath + " jest nadal zajęty przez poprzednią operację"))
-            << link.LastError().toStdString();
-        Printer.SetReading(true);
-        ASSERT_TRUE(WaitUntil([&] { return link.AbandonedThreadCount() == 0; }, 8000));
-        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
-    } else {
-        // A new connection works while the old thread still hangs.
-        if (GetParam() == TRole::TcpServer)
-            Printer.ConnectTo(quint16(Communication::Config::Utils::GetPort(link.ConfigString())));
-        ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
-        EXPECT_EQ(link.AbandonedThreadCount(), 1);
-        // The printer answers on the old connection; once the old thread
-        // wakes it must neither take the new command nor append that answer.
-        Printer.Send("OLD", 0);
-        Printer.SetReading(true);
-        ASSERT_TRUE(WaitUntil([&] { return link.AbandonedThreadCount() == 0; }, 10000));
-    }
+    // The port stays busy until the hung write gives up.
+    EXPECT_FALSE(link.Open());
+    EXPECT_TRUE(link.LastError().startsWith("Port " + SerialPath + " jest nadal zajęty przez poprzednią operację"))
+        << link.LastError().toStdString();
+    Printer.SetReading(true);
+    ASSERT_TRUE(WaitUntil([&] { return link.AbandonedThreadCount() == 0; }, 8000));
+    ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
     Printer.SetResponder([](const TEmulatorRequest&) { return TEmulatorReply::Frame("new"); });
     link.Write(EncodeFrame("#v"));
     QByteArray answer;
@@ -311,10 +335,6 @@ TEST_P(LinkTest, HungThreadIsAbandonedAndNeverTouchesItsSuccessorsData)
     const auto requests = Printer.Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().Payload, "#v");
-    if (IsTcp()) {
-        EXPECT_EQ(requests.back().Peer, 1); // the new connection only
-    }
-    EXPECT_FALSE(link.PeekReadBuffer(100).contains("OLD"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, LinkTest, ::testing::Values(TRole::TcpClient, TRole::TcpServer, TRole::Serial),

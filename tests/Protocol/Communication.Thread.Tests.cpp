@@ -4,12 +4,19 @@
 #include "Communication.IOBuffer.h"
 #include "PrinterEmulatorFixture.h"
 
+// The terminal settings with any baud rate (termios2) come from the kernel
+// headers, which clash with <termios.h>; this file uses them alone.
+#include <asm/termios.h>
+
 #include <arpa/inet.h>
 #include <chrono>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
+
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept;
 
 namespace {
 
@@ -57,6 +64,20 @@ private:
     int FListener = -1;
     std::vector<int> FFillers;
 };
+
+// The line settings the terminal holds now, read back as tcgetattr does
+// (in its termios2 form, which carries any baud rate).
+termios2 AppliedSettings(const QString& path)
+{
+    termios2 settings {};
+    const int terminal = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(terminal, 0) << path.toStdString();
+    if (terminal >= 0) {
+        EXPECT_EQ(ioctl(terminal, TCGETS2, &settings), 0);
+        ::close(terminal);
+    }
+    return settings;
+}
 
 class CommunicationThreadTest : public PrinterEmulatorTest
 {
@@ -163,16 +184,38 @@ TEST_F(CommunicationThreadTest, SerialPortReportsPortAndSetup)
     EXPECT_FALSE(thread->PortSetupPending());
     EXPECT_TRUE(thread->IsConnected());
 
-    // Every line setting the connection string names is taken.
-    for (const char* settings : { "Speed=9600;DataBits=7;Parity=E;StopBits=2;FlowControl=X;",
-             "Speed=256000;DataBits=5;Parity=M;StopBits=0;FlowControl=H;",
-             "Speed=14400;DataBits=6;Parity=S;FlowControl=N;" }) {
+    // Every line setting the connection string reaches the terminal. A
+    // pseudo-terminal has no UART: it keeps 8 data bits and no parity enable
+    // (PARENB) whatever it is told, so those two are not read back; the
+    // kind of parity (PARODD, CMSPAR) it keeps.
+    const struct
+    {
+        const char* settings;
+        speed_t speed;
+        tcflag_t control; // stop bits, kind of parity, hardware flow control
+        tcflag_t input; // software flow control
+    } cases[] = {
+        { "Speed=9600;DataBits=7;Parity=E;StopBits=2;FlowControl=X;", 9600, CSTOPB, IXON | IXOFF },
+        // The terminal interface knows one or two stop bits only (CSTOPB):
+        // one and a half ("StopBits=0") goes out as two, the nearest.
+        { "Speed=256000;DataBits=5;Parity=M;StopBits=0;FlowControl=H;", 256000, CSTOPB | PARODD | CMSPAR | CRTSCTS, 0 },
+        { "Speed=14400;DataBits=6;Parity=S;FlowControl=N;", 14400, CMSPAR, 0 },
+        { "Speed=115200;Parity=O;StopBits=1;", 115200, PARODD, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
         thread->Terminate();
         ASSERT_TRUE(thread->WaitFor(1000));
         thread = TCPortCommunicationThread::Create(
-            ReadBuffer, SendBuffer, "PortName=" + path + ";" + QString::fromLatin1(settings));
+            ReadBuffer, SendBuffer, "PortName=" + path + ";" + QString::fromLatin1(c.settings));
         ASSERT_TRUE(thread->TryGetConnectResult(2000, succeeded, error));
-        EXPECT_TRUE(succeeded) << settings << " " << error.toStdString();
+        EXPECT_TRUE(succeeded) << error.toStdString();
+        const termios2 applied = AppliedSettings(path);
+        EXPECT_EQ(applied.c_ospeed, c.speed);
+        EXPECT_EQ(applied.c_ispeed, c.speed);
+        EXPECT_EQ(applied.c_cflag & (CSTOPB | PARODD | CMSPAR | CRTSCTS), c.control);
+        EXPECT_EQ(applied.c_iflag & (IXON | IXOFF), c.input);
+        EXPECT_EQ(applied.c_lflag & (ICANON | ECHO | ISIG), 0u) << "not raw";
     }
 
     // A second thread on the same port is refused while the first holds it.

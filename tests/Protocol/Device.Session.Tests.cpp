@@ -85,6 +85,48 @@ TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
     EXPECT_EQ(Session.LastSentSequence(), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXY"));
 }
 
+// A send that nothing can take is a failure, not a success: in the default
+// error mode a checked command would otherwise return as done.
+TEST_F(SessionTest, SendsOnALinkThatIsDownRaiseTheWriteFailure)
+{
+    Printer.DropConnections();
+    for (int i = 0; i < 300 && Session.IsConnected(); ++i)
+        QThread::msleep(10);
+    ASSERT_FALSE(Session.IsConnected());
+    try {
+        Session.ExecuteChecked("#x");
+        FAIL() << "sent on a dropped link";
+    } catch (const EDeviceWriteFailed& e) {
+        EXPECT_EQ(e.Message(),
+            Utf8("Nie powiódł się zapis ") + TConverter::StrToPrintable(Protocol::FrameCodec::EncodeFrame("#x"))
+                + Utf8(" do urządzenia."));
+    }
+    EXPECT_THROW(Session.SendFramed(false, "#y", true), EDeviceWriteFailed);
+    EXPECT_THROW(Session.SendRaw("\x1bP#z"), EDeviceWriteFailed);
+    Session.Close();
+    EXPECT_THROW(Session.ExecuteChecked("#x"), EDeviceWriteFailed);
+}
+
+// Raw bytes reach the printer at once, even an unfinished frame, and the
+// next command follows them as a frame of its own.
+TEST_F(SessionTest, RawBytesGoOutAtOnceApartFromTheNextCommand)
+{
+    const QByteArray raw = "\x1bP#unfinished";
+    Session.SendRaw(raw);
+    ASSERT_TRUE(Printer.WaitForReceived(raw.size(), 2000)) << "the raw bytes were held back";
+    Session.ExecuteChecked("#x");
+    const QByteArray frame = Protocol::FrameCodec::EncodeFrame("#x");
+    ASSERT_TRUE(Printer.WaitForReceived(raw.size() + frame.size(), 2000));
+    EXPECT_EQ(Printer.Received(), raw + frame);
+    qsizetype boundary = 0;
+    for (const TReceivedChunk& chunk : Printer.ReceivedChunks()) {
+        if (boundary == raw.size())
+            break;
+        boundary += chunk.Bytes.size();
+    }
+    EXPECT_EQ(boundary, raw.size()) << "the command was glued to the raw bytes";
+}
+
 TEST_F(SessionTest, OpenAndCloseAreLogged)
 {
     Session.Close();

@@ -198,7 +198,10 @@ TEST_F(DeviceInfo, Features)
     EXPECT_EQ(Parse(16, "52$I\r"), none);
     EXPECT_EQ(Parse(16, "52$IXYZ\r"), none);
     EXPECT_EQ(Parse(16, "52$I40000\r"), none); // bit 18 and above are not listed
-    EXPECT_EQ(Parse(16, "52$I-1\r"), none); // a signed value is no bit field
+    // The field is read as the original platform reads "$" and hexadecimal
+    // digits, which takes no sign: "-1" does not read (and so cannot turn
+    // into every feature).
+    EXPECT_EQ(Parse(16, "52$I-1\r"), none);
     EXPECT_EQ(Parse(16, "52$I -3FFFF\r"), none);
     EXPECT_EQ(Parse(16, ""), none);
     const QStringList first { "Czas w pamięci chronionej z dokładnością do 1ms",

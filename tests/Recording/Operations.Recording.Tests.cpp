@@ -352,8 +352,9 @@ TEST(WopReader, DamagedListsRaiseAndKeepWhatWasRead)
         int operations;
     } cases[] = {
         { "no list section", "[Operacja.0]\nTytul=A\n", nullptr, 0 },
-        { "count beyond the sections", "[Lista]\nLiczba=1000000000\n[Operacja.0]\nTytul=A\n[Operacja.1]\nTytul=B\n",
-            "Uszkodzony plik .wop (brak sekcji Operacja.2).", 2 },
+        // The operations the list holds are read.
+        { "count beyond the sections", "[Lista]\nLiczba=2147483647\n[Operacja.0]\nTytul=A\n[Operacja.1]\nTytul=B\n",
+            nullptr, 2 },
         { "command count beyond the keys",
             "[Lista]\nLiczba=2\n[Operacja.0]\nTytul=A\n[Operacja.1]\nKomend=2000000000\n",
             "Uszkodzony plik .wop (nieprawidłowa sekcja Operacja.1).", 1 },

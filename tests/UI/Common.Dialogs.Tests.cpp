@@ -6,6 +6,7 @@
 #include "Common.Dialogs.RTFViewer.h"
 #include "Common.Dialogs.Theme.h"
 #include "ModalAnswerer.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -610,13 +611,14 @@ TEST_F(DialogsTest, ScreenshotsRender)
     const auto shoot = [&](const QString& name) {
         return [&, name](QDialog& dialog) {
             dialog.show();
-            const QPixmap picture = dialog.grab();
-            EXPECT_FALSE(picture.isNull()) << name.toStdString();
-            EXPECT_GT(picture.width(), 50);
-            EXPECT_GT(picture.height(), 50);
-            const QString file = folder + u"/"_s + name + u".png"_s;
-            EXPECT_TRUE(picture.save(file)) << file.toStdString();
-            if (!QImage(file).isNull())
+            // Every button the dialog shows must be in the picture.
+            QList<const QWidget*> buttons;
+            for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->isVisibleTo(&dialog))
+                    buttons << button;
+            EXPECT_FALSE(buttons.isEmpty()) << name.toStdString();
+            AppTest::CheckScreenshot(dialog, name, buttons);
+            if (!QImage(folder + u"/"_s + name + u".png"_s).isNull())
                 saved << name;
             return int(mrCancel);
         };

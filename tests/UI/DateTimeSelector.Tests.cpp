@@ -1,6 +1,7 @@
 #include "DateTimeSelector.h"
 
 #include "FormDateTime.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -460,23 +461,21 @@ namespace {
 // Renders the drop-down and a selector beside the test program.
 TEST(DateTimeForm, ScreenshotRenders)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-    ASSERT_TRUE(QDir().mkpath(folder));
     TDateTimeForm form;
     form.SetDataType(dtDateTime);
     form.SetDateTime(Date(2024, 5, 7) + Time(13, 45, 30));
     form.Calendar->setCurrentWidget(form.Days);
     form.show();
-    const QPixmap dropDown = form.grab();
+    const QImage dropDown
+        = AppTest::CheckScreenshot(form, u"DateTimeForm"_s, { form.ToolBar, form.Calendar, form.Days });
     EXPECT_EQ(dropDown.deviceIndependentSize().toSize(), QSize(413, 360));
-    EXPECT_TRUE(dropDown.save(folder + u"/DateTimeForm.png"_s));
 
     TDateTimeSelector selector;
     selector.SetDataType(dtDateTime);
     selector.show();
-    const QPixmap fields = selector.grab();
-    EXPECT_FALSE(fields.isNull());
-    EXPECT_TRUE(fields.save(folder + u"/DateTimeSelector.png"_s));
+    AppTest::CheckScreenshot(selector, u"DateTimeSelector"_s,
+        { selector.Year(), selector.Month(), selector.Day(), selector.Hour(), selector.Minute(), selector.Second(),
+            selector.Button() });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ImageStore.h"
 #include "ModalAnswerer.h"
 #include "Protocol.PrintTextMarkup.h"
+#include "Screenshot.h"
 #include "Translation.h"
 
 #include <gtest/gtest.h>
@@ -643,13 +644,6 @@ TEST(PrintTextEditor, RendersToAPicture)
     frame.SetFormattedText(u"\x1b+\x1b|SKLEP POD LIPĄ\nul. Długa 1\n\x1b>NIP 123-456-78-90"_s);
     frame.show();
     frame.RefresherTimer();
-    const QImage picture = frame.grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(u"PrintTextEditor.png"_s);
-    ASSERT_TRUE(picture.save(file));
-    std::set<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 2)
-        for (int x = 0; x < picture.width(); x += 2)
-            colours.insert(picture.pixel(x, y));
-    EXPECT_GT(colours.size(), 2u);
+    AppTest::CheckScreenshot(
+        frame, u"PrintTextEditor"_s, { frame.PrinterTypeLabel, frame.PrinterType, frame.Ruler, frame.RTF });
 }

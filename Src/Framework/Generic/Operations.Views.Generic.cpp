@@ -192,10 +192,10 @@ void TGenericReadView::ReadAndShow(const std::function<QByteArray(const TDeviceS
         ShowLines(Protocol::Translation::TranslateLines(lines));
 }
 
-void TGenericReadView::RunReadClearingOnFailure(const std::function<void()>& read)
+bool TGenericReadView::RunReadClearingOnFailure(const std::function<void()>& read)
 {
     try {
-        Operations::Views::Busy::RunBusyDisabling(ButtonRead, read);
+        return Operations::Views::Busy::RunBusyDisabling(ButtonRead, read);
     } catch (...) {
         // The answer of an earlier read must not pass for this one's.
         ShowLines({});

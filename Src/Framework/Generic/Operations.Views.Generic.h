@@ -105,8 +105,9 @@ protected:
     // at least one line.
     void ShowLines(const QStringList& lines);
     // Runs the read through the busy runner with the read button disabled;
-    // when it fails the memo is emptied before the error goes on.
-    void RunReadClearingOnFailure(const std::function<void()>& read);
+    // when it fails the memo is emptied before the error goes on. False when
+    // another action ran, so nothing was read.
+    bool RunReadClearingOnFailure(const std::function<void()>& read);
     // Sends the request made for the session through the busy runner (the
     // read button disabled) and shows the parsed, translated answer. A click
     // while another action runs does nothing; a read that fails empties the

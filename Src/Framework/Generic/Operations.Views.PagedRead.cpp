@@ -29,7 +29,7 @@ void TPagedReadView::ButtonReadClick()
     QStringList lines;
     bool aborted = false;
     bool truncated = false;
-    RunReadClearingOnFailure([&] {
+    const bool ran = RunReadClearingOnFailure([&] {
         TDeviceSession& session = Device();
         QByteArray request = FSpec.StartRequest;
         int count = 0;
@@ -54,6 +54,9 @@ void TPagedReadView::ButtonReadClick()
             aborted = true;
         }
     });
+    // Refused because another action runs: nothing was read, nothing changes.
+    if (!ran)
+        return;
     const bool collected = !lines.isEmpty();
     if (aborted)
         lines << Translate(QStringLiteral("--- przerwano ---"));
