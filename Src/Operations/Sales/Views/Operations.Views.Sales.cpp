@@ -1,5 +1,6 @@
 #include "Operations.Views.Sales.h"
 
+#include "Operations.Views.Discounts.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
 #include "Operations.Views.ReceiptCancel.h"
@@ -26,6 +27,9 @@ void RegisterSalesViews()
     Register<TReceiptCancelView>("TReceiptCancelView");
     Register<TTransactionEnd1View>("TTransactionEnd1View");
     Register<TPharmacyReceiptLineView>("TPharmacyReceiptLineView");
+    Register<TDiscountInTransactionView>("TDiscountInTransactionView");
+    Register<TDiscountInTaxGroupView>("TDiscountInTaxGroupView");
+    Register<TSubtotalDiscountView>("TSubtotalDiscountView");
 }
 
 } // namespace Operations::Views::Sales
