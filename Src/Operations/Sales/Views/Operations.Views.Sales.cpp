@@ -1,6 +1,7 @@
 #include "Operations.Views.Sales.h"
 
 #include "Operations.Views.Discounts.h"
+#include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
 #include "Operations.Views.ReceiptCancel.h"
@@ -30,6 +31,7 @@ void RegisterSalesViews()
     Register<TDiscountInTransactionView>("TDiscountInTransactionView");
     Register<TDiscountInTaxGroupView>("TDiscountInTaxGroupView");
     Register<TSubtotalDiscountView>("TSubtotalDiscountView");
+    Register<TEFTReceiptView>("TEFTReceiptView");
 }
 
 } // namespace Operations::Views::Sales
