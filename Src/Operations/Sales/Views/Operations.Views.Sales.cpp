@@ -4,6 +4,7 @@
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
+#include "Operations.Views.PrintoutAfterReceipt.h"
 #include "Operations.Views.ReceiptCancel.h"
 #include "Operations.Views.ReceiptLine.h"
 #include "Operations.Views.ReceiptOpen.h"
@@ -32,6 +33,7 @@ void RegisterSalesViews()
     Register<TDiscountInTaxGroupView>("TDiscountInTaxGroupView");
     Register<TSubtotalDiscountView>("TSubtotalDiscountView");
     Register<TEFTReceiptView>("TEFTReceiptView");
+    Register<TPrintoutAfterReceiptView>("TPrintoutAfterReceiptView");
 }
 
 } // namespace Operations::Views::Sales
