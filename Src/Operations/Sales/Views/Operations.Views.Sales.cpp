@@ -1,5 +1,6 @@
 #include "Operations.Views.Sales.h"
 
+#include "Operations.Views.AdditionalLines.h"
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
@@ -34,6 +35,7 @@ void RegisterSalesViews()
     Register<TSubtotalDiscountView>("TSubtotalDiscountView");
     Register<TEFTReceiptView>("TEFTReceiptView");
     Register<TPrintoutAfterReceiptView>("TPrintoutAfterReceiptView");
+    Register<TAdditionalLinesView>("TAdditionalLinesView");
 }
 
 } // namespace Operations::Views::Sales
