@@ -9,6 +9,7 @@
 #include "Operations.Views.ReceiptCancel.h"
 #include "Operations.Views.ReceiptLine.h"
 #include "Operations.Views.ReceiptOpen.h"
+#include "Operations.Views.SingleLineReceipt.h"
 #include "Operations.Views.TransactionEnd1.h"
 
 namespace Operations::Views::Sales {
@@ -36,6 +37,7 @@ void RegisterSalesViews()
     Register<TEFTReceiptView>("TEFTReceiptView");
     Register<TPrintoutAfterReceiptView>("TPrintoutAfterReceiptView");
     Register<TAdditionalLinesView>("TAdditionalLinesView");
+    Register<TSingleLineReceiptView>("TSingleLineReceiptView");
 }
 
 } // namespace Operations::Views::Sales
