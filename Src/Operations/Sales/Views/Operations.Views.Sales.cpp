@@ -4,6 +4,7 @@
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.LockMode.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
 #include "Operations.Views.PrintoutAfterReceipt.h"
 #include "Operations.Views.ReceiptCancel.h"
@@ -38,6 +39,7 @@ void RegisterSalesViews()
     Register<TPrintoutAfterReceiptView>("TPrintoutAfterReceiptView");
     Register<TAdditionalLinesView>("TAdditionalLinesView");
     Register<TSingleLineReceiptView>("TSingleLineReceiptView");
+    Register<TLockModeView>("TLockModeView");
 }
 
 } // namespace Operations::Views::Sales
