@@ -1,6 +1,7 @@
 #include "Operations.Views.Sales.h"
 
 #include "Operations.Views.AdditionalLines.h"
+#include "Operations.Views.ConcessionMethod.h"
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
@@ -40,6 +41,7 @@ void RegisterSalesViews()
     Register<TAdditionalLinesView>("TAdditionalLinesView");
     Register<TSingleLineReceiptView>("TSingleLineReceiptView");
     Register<TLockModeView>("TLockModeView");
+    Register<TConcessionMethodView>("TConcessionMethodView");
 }
 
 } // namespace Operations::Views::Sales
