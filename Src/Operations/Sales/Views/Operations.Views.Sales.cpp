@@ -2,6 +2,8 @@
 
 #include "Operations.Views.AdditionalLines.h"
 #include "Operations.Views.ConcessionMethod.h"
+#include "Operations.Views.CurrencyChange.h"
+#include "Operations.Views.CurrencyPrintMode.h"
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
@@ -42,6 +44,8 @@ void RegisterSalesViews()
     Register<TSingleLineReceiptView>("TSingleLineReceiptView");
     Register<TLockModeView>("TLockModeView");
     Register<TConcessionMethodView>("TConcessionMethodView");
+    Register<TCurrencyChangeView>("TCurrencyChangeView");
+    Register<TCurrencyPrintModeView>("TCurrencyPrintModeView");
 }
 
 } // namespace Operations::Views::Sales
