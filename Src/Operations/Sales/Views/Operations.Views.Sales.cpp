@@ -1,9 +1,12 @@
 #include "Operations.Views.Sales.h"
 
 #include "Operations.Views.AdditionalLines.h"
+#include "Operations.Views.CheckEAN.h"
 #include "Operations.Views.ConcessionMethod.h"
 #include "Operations.Views.CurrencyChange.h"
 #include "Operations.Views.CurrencyPrintMode.h"
+#include "Operations.Views.DiscountFromTEVO.h"
+#include "Operations.Views.DiscountRule.h"
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
@@ -46,6 +49,9 @@ void RegisterSalesViews()
     Register<TConcessionMethodView>("TConcessionMethodView");
     Register<TCurrencyChangeView>("TCurrencyChangeView");
     Register<TCurrencyPrintModeView>("TCurrencyPrintModeView");
+    Register<TDiscountFromTEVOView>("TDiscountFromTEVOView");
+    Register<TDiscountRuleView>("TDiscountRuleView");
+    Register<TCheckEANView>("TCheckEANView");
 }
 
 } // namespace Operations::Views::Sales
