@@ -53,6 +53,7 @@ struct TPrinterModel::TState
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
     int Silent = 0;
+    int LateResultMs = -1;
     int LastError = 0;
     QByteArray Pending; // an automatic answer held while busy or silent
 
@@ -124,8 +125,13 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
         if (payload.contains(rule.Text))
             LastError = rule.Code;
     for (const TRule& rule : Answers)
-        if (payload.contains(rule.Text))
-            return TEmulatorReply::Frame(rule.Payload, rule.WithCheck ? TCheck::Upper : TCheck::None);
+        if (payload.contains(rule.Text)) {
+            TEmulatorReply answer = TEmulatorReply::Frame(rule.Payload, rule.WithCheck ? TCheck::Upper : TCheck::None);
+            if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
+                answer.Then(
+                    TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
+            return answer;
+        }
     if (!IsAutomatic(Mode))
         return TEmulatorReply::Silence();
     const TEmulatorReply automatic = TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None);
@@ -281,6 +287,12 @@ void TPrinterModel::SetBusy(int probes, quint64 flags)
     std::lock_guard lock(F->Lock);
     F->BusyProbes = probes;
     F->BusyFlags = flags;
+}
+
+void TPrinterModel::SetLateResult(int delayMs)
+{
+    std::lock_guard lock(F->Lock);
+    F->LateResultMs = delayMs;
 }
 
 void TPrinterModel::SetSilent(int requests)

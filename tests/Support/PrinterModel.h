@@ -72,6 +72,11 @@ public:
     // these extra flags in its "@s" answer; ENQ goes unanswered meanwhile.
     // The automatic answer to a command is held until the spell is over.
     void SetBusy(int probes, quint64 flags = 0);
+    // In the modes 2 and 3, whose printer sends a result frame after every
+    // command, a command that gets a data answer is followed by that result
+    // frame too, delayMs after the answer (late, as a printer sends it once
+    // the command is done); -1, the default, sends the data answer alone.
+    void SetLateResult(int delayMs);
     // The next count requests get no answer at all.
     void SetSilent(int requests);
     void SetReport(const TReportScript& script);

@@ -1,10 +1,22 @@
 #include "Operations.Views.Sales.h"
 
+#include "Operations.Views.AdditionalLines.h"
+#include "Operations.Views.CheckEAN.h"
+#include "Operations.Views.ConcessionMethod.h"
+#include "Operations.Views.CurrencyChange.h"
+#include "Operations.Views.CurrencyPrintMode.h"
+#include "Operations.Views.DiscountFromTEVO.h"
+#include "Operations.Views.DiscountRule.h"
+#include "Operations.Views.Discounts.h"
+#include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.LockMode.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
+#include "Operations.Views.PrintoutAfterReceipt.h"
 #include "Operations.Views.ReceiptCancel.h"
 #include "Operations.Views.ReceiptLine.h"
 #include "Operations.Views.ReceiptOpen.h"
+#include "Operations.Views.SingleLineReceipt.h"
 #include "Operations.Views.TransactionEnd1.h"
 
 namespace Operations::Views::Sales {
@@ -26,6 +38,20 @@ void RegisterSalesViews()
     Register<TReceiptCancelView>("TReceiptCancelView");
     Register<TTransactionEnd1View>("TTransactionEnd1View");
     Register<TPharmacyReceiptLineView>("TPharmacyReceiptLineView");
+    Register<TDiscountInTransactionView>("TDiscountInTransactionView");
+    Register<TDiscountInTaxGroupView>("TDiscountInTaxGroupView");
+    Register<TSubtotalDiscountView>("TSubtotalDiscountView");
+    Register<TEFTReceiptView>("TEFTReceiptView");
+    Register<TPrintoutAfterReceiptView>("TPrintoutAfterReceiptView");
+    Register<TAdditionalLinesView>("TAdditionalLinesView");
+    Register<TSingleLineReceiptView>("TSingleLineReceiptView");
+    Register<TLockModeView>("TLockModeView");
+    Register<TConcessionMethodView>("TConcessionMethodView");
+    Register<TCurrencyChangeView>("TCurrencyChangeView");
+    Register<TCurrencyPrintModeView>("TCurrencyPrintModeView");
+    Register<TDiscountFromTEVOView>("TDiscountFromTEVOView");
+    Register<TDiscountRuleView>("TDiscountRuleView");
+    Register<TCheckEANView>("TCheckEANView");
 }
 
 } // namespace Operations::Views::Sales

@@ -1,0 +1,78 @@
+// The single-line receipt: its number shown, nothing without the answer's
+// marker, and a result frame before the answer skipped.
+#include "Operations.Views.SingleLineReceipt.h"
+#include "SalesReadsTestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+using namespace SalesTest;
+
+namespace {
+
+TEST_F(SalesReadsTest, SingleLineReceiptShowsTheNumber)
+{
+    Model.Answer(">fChleb", ">F123/");
+    Model.Answer(">fBez", "F77/");
+    std::unique_ptr<TSingleLineReceiptView> view(Make<TSingleLineReceiptView>(77));
+    ASSERT_NE(view, nullptr);
+    Choose(view->PaymentType, 1);
+    view->ArticleName->setText(QStringLiteral("Chleb"));
+    view->Quantity->setText(QStringLiteral("1,5"));
+    view->PTU->setText(QStringLiteral("A"));
+    view->Price->setText(QStringLiteral("2,00"));
+    view->Amount->setText(QStringLiteral("3,00"));
+    view->PaymentAmount->setText(QStringLiteral("3,00"));
+    view->ButtonSend->click();
+    NoErrors();
+    EXPECT_EQ(view->ReceiptNumber->text(), QStringLiteral("123"));
+    // Neither way with check digits.
+    const auto requests = AppTest::FrameRequests(Printer);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().Body, QByteArray("1>fChleb\r1.5\rA/2.00/3.00/3.00/\r"));
+
+    // Without its marker the answer shows nothing and no message.
+    view->ArticleName->setText(QStringLiteral("Bez"));
+    view->ButtonSend->click();
+    NoErrors();
+    EXPECT_EQ(view->ReceiptNumber->text(), QString());
+}
+
+TEST_F(SalesReadsTest, SingleLineReceiptButtonFitsItsCaption)
+{
+    std::unique_ptr<TSingleLineReceiptView> view(Make<TSingleLineReceiptView>(77));
+    view->resize(500, 300);
+    QResizeEvent resized(view->size(), QSize());
+    QCoreApplication::sendEvent(view.get(), &resized);
+    const int text = QFontMetrics(view->ButtonSend->font()).horizontalAdvance(view->ButtonSend->text());
+    EXPECT_EQ(view->ButtonSend->width(), qMax(120, text + 56));
+    EXPECT_EQ(view->ButtonSend->x() + view->ButtonSend->width(), 500 - TSalesView::Margin);
+    view->ButtonSend->setText(QStringLiteral("OK"));
+    EXPECT_EQ(view->SendButtonWidth(), 120);
+}
+
+TEST_F(SalesReadsTest, SingleLineReceiptSkipsALateResultFrame)
+{
+    for (TErrorHandlingMode mode : { ehmDisplayAndAutoSend, ehmAutoSend }) {
+        SCOPED_TRACE(int(mode));
+        UseLateResults(mode);
+        Model.Answer(">ffirst", ">F1/");
+        Model.Answer(">fsecond", ">F2/");
+        std::unique_ptr<TSingleLineReceiptView> view(Make<TSingleLineReceiptView>(77));
+        view->ArticleName->setText(QStringLiteral("first"));
+        view->ButtonSend->click();
+        EXPECT_EQ(view->ReceiptNumber->text(), QStringLiteral("1"));
+        // The first receipt's result frame arrives after this request.
+        view->ArticleName->setText(QStringLiteral("second"));
+        view->ButtonSend->click();
+        EXPECT_EQ(view->ReceiptNumber->text(), QStringLiteral("2"));
+        NoErrors();
+        QThread::msleep(2 * LateMs);
+    }
+}
+
+} // namespace
