@@ -1,11 +1,18 @@
 #include "Operations.Views.Sales.h"
 
+#include "Operations.Views.Deposits.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.InvoiceOpen.h"
+#include "Operations.Views.InvoiceOptions.h"
+#include "Operations.Views.InvoiceVerification.h"
+#include "Operations.Views.PaymentForms.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
 #include "Operations.Views.ReceiptCancel.h"
 #include "Operations.Views.ReceiptLine.h"
 #include "Operations.Views.ReceiptOpen.h"
 #include "Operations.Views.TransactionEnd1.h"
+#include "Operations.Views.TransactionEnd2.h"
+#include "Operations.Views.TransactionEnd3.h"
 
 namespace Operations::Views::Sales {
 
@@ -26,6 +33,15 @@ void RegisterSalesViews()
     Register<TReceiptCancelView>("TReceiptCancelView");
     Register<TTransactionEnd1View>("TTransactionEnd1View");
     Register<TPharmacyReceiptLineView>("TPharmacyReceiptLineView");
+    Register<TInvoiceOpenView>("TInvoiceOpenView");
+    Register<TTransactionEnd2View>("TTransactionEnd2View");
+    Register<TInvoiceOptionsView>("TInvoiceOptionsView");
+    Register<TPaymentFormsAuthView>("TPaymentFormsAuthView");
+    Register<TPaymentFormsView>("TPaymentFormsView");
+    Register<TTransactionEnd3View>("TTransactionEnd3View");
+    Register<TDepositsView>("TDepositsView");
+    Register<TAdvanceView>("TAdvanceView");
+    Register<TInvoiceVerificationView>("TInvoiceVerificationView");
 }
 
 } // namespace Operations::Views::Sales
