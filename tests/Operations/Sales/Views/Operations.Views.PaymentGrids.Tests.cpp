@@ -1,16 +1,21 @@
 #include "Operations.Views.Deposits.h"
 #include "Operations.Views.PaymentForms.h"
 
+#include "DateTimeSelector.h"
+#include "Frame.PrintTextEditor.h"
 #include "Operations.Views.GridRows.h"
 #include "SalesViewsTestSupport.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.GridCellCombo.h"
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
 #include <QPushButton>
 
 using namespace SalesTest;
@@ -225,6 +230,64 @@ TEST_F(PaymentGridTest, ALanguageSwitchRewritesTheDepositKinds)
     Translation::UI::SetLanguage(Translation::LanguageEnglish);
     Translation::UI::SetLanguage(Translation::LanguagePolish);
     Translation::ResetForTesting();
+}
+
+} // namespace
+
+namespace {
+
+using InvoiceStateTest = SalesViewTest;
+
+// The view's own named edits and check boxes, not those inside its grids
+// and date selectors.
+template <typename TControl> QList<TControl*> OwnControls(const TOperationView* view)
+{
+    QList<TControl*> controls;
+    for (TControl* control : view->findChildren<TControl*>()) {
+        bool own = !control->objectName().isEmpty();
+        for (const QWidget* parent = control->parentWidget(); own && parent != view; parent = parent->parentWidget())
+            own = !qobject_cast<const QAbstractScrollArea*>(parent) && !qobject_cast<const TDateTimeSelector*>(parent)
+                && !qobject_cast<const TPrintTextEditorFrame*>(parent);
+        if (own)
+            controls << control;
+    }
+    return controls;
+}
+
+TEST_F(InvoiceStateTest, EveryInputSurvivesARestart)
+{
+    for (const int id : { 95, 30, 96, 171, 46, 11, 29, 118, 97 }) {
+        SCOPED_TRACE(id);
+        QStringList snapshot;
+        QMap<QString, bool> checked;
+        {
+            std::unique_ptr<TOperationView> view(Make<TOperationView>(id));
+            ASSERT_NE(view, nullptr);
+            const QList<QLineEdit*> edits = OwnControls<QLineEdit>(view.get());
+            // The grid views have none of their own.
+            EXPECT_EQ(edits.isEmpty(), id == 29 || id == 46);
+            for (QLineEdit* edit : edits)
+                edit->setText(edit->objectName() + QStringLiteral(" 1"));
+            for (QCheckBox* check : OwnControls<QCheckBox>(view.get())) {
+                check->setChecked(!check->isChecked());
+                checked[check->objectName()] = check->isChecked();
+            }
+            view->SaveState();
+            view->CaptureSnapshot(snapshot);
+        }
+        std::unique_ptr<TOperationView> view(Make<TOperationView>(id));
+        for (const QLineEdit* edit : OwnControls<QLineEdit>(view.get()))
+            EXPECT_EQ(edit->text(), edit->objectName() + QStringLiteral(" 1"));
+        for (const QCheckBox* check : OwnControls<QCheckBox>(view.get()))
+            EXPECT_EQ(check->isChecked(), checked.value(check->objectName())) << check->objectName().toStdString();
+        QStringList again;
+        view->CaptureSnapshot(again);
+        std::unique_ptr<TOperationView> applied(Make<TOperationView>(id));
+        applied->ApplySnapshot(snapshot);
+        QStringList applies;
+        applied->CaptureSnapshot(applies);
+        EXPECT_EQ(applies, snapshot);
+    }
 }
 
 } // namespace
