@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -202,6 +203,37 @@ constexpr std::array<const char*, 8> GridHeadings = {
 };
 constexpr std::array<int, 8> GridWidths = { 100, 75, 110, 65, 85, 85, 55, 90 };
 
+// A press in a check column toggles it at once and opens no editor, whose
+// commit would write the old text back.
+class TCheckColumnPresses : public QObject
+{
+public:
+    TCheckColumnPresses(TPaymentFormsView* view)
+        : QObject(view->PaymentForms->viewport())
+        , FView(view)
+    {
+        view->PaymentForms->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = FView->PaymentForms->indexAt(press->position().toPoint());
+        if (press->button() != Qt::LeftButton || !index.isValid() || index.row() < FView->PaymentForms->FixedRows()
+            || (index.column() != TPaymentFormsView::ChangeColumn
+                && index.column() != TPaymentFormsView::PrecisionColumn))
+            return QObject::eventFilter(watched, event);
+        App::ExceptionGuard::Run([&] { FView->PaymentFormsCellClick(index.row(), index.column()); });
+        return true;
+    }
+
+private:
+    TPaymentFormsView* FView;
+};
+
 const char* const TotalCaption = TRANSLATABLE("Razem: ");
 const char* const RestCaption = TRANSLATABLE("Reszta: ");
 
@@ -244,8 +276,7 @@ TPaymentFormsView::TPaymentFormsView(QWidget* owner)
     }
     OnResized(PaymentForms->viewport(), [this] { FitColumn(PaymentForms, 2, 80); });
     connect(Protocol, &QComboBox::activated, this, Slot([this] { ControlChange(); }));
-    connect(PaymentForms, &QTableWidget::cellClicked, this,
-        Slot([this](int row, int column) { PaymentFormsCellClick(row, column); }));
+    new TCheckColumnPresses(this);
     connect(ButtonSum, &QPushButton::clicked, this, Slot([this] { ButtonSumClick(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     ControlChange();

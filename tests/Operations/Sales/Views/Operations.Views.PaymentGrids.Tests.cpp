@@ -10,6 +10,7 @@
 #include "UI.GridCellCombo.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QPushButton>
+#include <QTest>
 
 using namespace SalesTest;
 
@@ -288,6 +290,35 @@ TEST_F(InvoiceStateTest, EveryInputSurvivesARestart)
         applied->CaptureSnapshot(applies);
         EXPECT_EQ(applies, snapshot);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentGridTest, AMouseClickTogglesACheckColumn)
+{
+    std::unique_ptr<TPaymentFormsView> view(Make<TPaymentFormsView>(46));
+    ASSERT_NE(view, nullptr);
+    Owner.resize(900, 500);
+    view->setGeometry(0, 0, 900, 500);
+    Owner.show();
+    QApplication::setActiveWindow(&Owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Owner));
+    TStringGrid* grid = view->PaymentForms;
+    const auto click = [&](int row, int column) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    click(1, TPaymentFormsView::ChangeColumn);
+    EXPECT_EQ(grid->Cells(TPaymentFormsView::ChangeColumn, 1), QString::fromUtf8("\u2713"));
+    // Moving on commits whatever editor the click opened; the mark stays.
+    click(2, 1);
+    EXPECT_EQ(grid->Cells(TPaymentFormsView::ChangeColumn, 1), QString::fromUtf8("\u2713"));
+    click(1, TPaymentFormsView::ChangeColumn);
+    click(2, 1);
+    EXPECT_EQ(grid->Cells(TPaymentFormsView::ChangeColumn, 1), QString());
+    Owner.hide();
 }
 
 } // namespace
