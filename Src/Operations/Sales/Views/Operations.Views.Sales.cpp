@@ -5,12 +5,17 @@
 #include "Operations.Views.ConcessionMethod.h"
 #include "Operations.Views.CurrencyChange.h"
 #include "Operations.Views.CurrencyPrintMode.h"
+#include "Operations.Views.Deposits.h"
 #include "Operations.Views.DiscountFromTEVO.h"
 #include "Operations.Views.DiscountRule.h"
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.InvoiceOpen.h"
+#include "Operations.Views.InvoiceOptions.h"
+#include "Operations.Views.InvoiceVerification.h"
 #include "Operations.Views.LockMode.h"
+#include "Operations.Views.PaymentForms.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
 #include "Operations.Views.PrintoutAfterReceipt.h"
 #include "Operations.Views.ReceiptCancel.h"
@@ -18,6 +23,8 @@
 #include "Operations.Views.ReceiptOpen.h"
 #include "Operations.Views.SingleLineReceipt.h"
 #include "Operations.Views.TransactionEnd1.h"
+#include "Operations.Views.TransactionEnd2.h"
+#include "Operations.Views.TransactionEnd3.h"
 
 namespace Operations::Views::Sales {
 
@@ -52,6 +59,15 @@ void RegisterSalesViews()
     Register<TDiscountFromTEVOView>("TDiscountFromTEVOView");
     Register<TDiscountRuleView>("TDiscountRuleView");
     Register<TCheckEANView>("TCheckEANView");
+    Register<TInvoiceOpenView>("TInvoiceOpenView");
+    Register<TTransactionEnd2View>("TTransactionEnd2View");
+    Register<TInvoiceOptionsView>("TInvoiceOptionsView");
+    Register<TPaymentFormsAuthView>("TPaymentFormsAuthView");
+    Register<TPaymentFormsView>("TPaymentFormsView");
+    Register<TTransactionEnd3View>("TTransactionEnd3View");
+    Register<TDepositsView>("TDepositsView");
+    Register<TAdvanceView>("TAdvanceView");
+    Register<TInvoiceVerificationView>("TInvoiceVerificationView");
 }
 
 } // namespace Operations::Views::Sales
