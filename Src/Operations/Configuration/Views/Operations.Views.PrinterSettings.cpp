@@ -732,7 +732,7 @@ void TPrinterSettingsView::ArrangeControls()
     LoadButton->move(SaveButton->x() - 4 - LoadButton->width(), 20);
     VersionLabel->move(Margin, 34);
     VersionLabel->adjustSize();
-    VersionCombo->setGeometry(VersionLabel->x() + VersionLabel->width() + 6, 30, 190, VersionCombo->height());
+    VersionCombo->setGeometry(VersionLabel->x() + VersionLabel->width() + 6, 30, 220, VersionCombo->height());
     FromLabel->adjustSize();
     ToLabel->adjustSize();
     FromLabel->move(VersionCombo->x() + VersionCombo->width() + 10, 34);
