@@ -14,6 +14,20 @@ namespace {
 using TextFields::TrimControls;
 using TextFields::TryDecimal;
 
+// CR or LF would end the value's line and write the rest as further
+// settings; a lone ESC could start a frame inside the printer. Checked on the
+// text and on its bytes in the code page.
+bool HoldsControlCharacter(const QString& text, const QByteArray& encoded)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    for (const char byte : encoded)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            return true;
+    return false;
+}
+
 struct TPrinterParamRow
 {
     int Index;
@@ -471,9 +485,10 @@ QByteArray BuildWriteSettingsCommand(const QList<TPrinterSetting>& settings, int
     QByteArray command = QByteArray::number(settings.size()) + "^c";
     for (const TPrinterSetting& setting : settings) {
         const QByteArray value = Protocol::Encoding::EncodeForPrinter(setting.Value, outputCodePage);
-        if (value.contains('\r') || value.contains('\n'))
+        if (HoldsControlCharacter(setting.Value, value))
             throw EPrinterSettingInvalid(Common::Format(
-                Translate(QStringLiteral("Wartość parametru %d nie może zawierać znaku końca wiersza (CR, LF).")),
+                Translate(QStringLiteral("Wartość parametru %d zawiera niedozwolony znak sterujący. Nic nie zostało "
+                                         "wysłane.")),
                 setting.Index));
         command += QByteArray::number(setting.Index) + '\r';
         command += value + '\r';

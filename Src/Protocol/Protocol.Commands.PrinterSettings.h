@@ -64,9 +64,9 @@ QByteArray BuildReadSettingsRangeRequest(int fromIndex, int toIndex);
 QList<TPrinterSetting> ParseSettingsAnswer(const QByteArray& answer, int inputCodePage);
 
 // "<count>^c" and for each setting "<index>" CR "<value>" CR; values are
-// encoded into the printer's code page. A value holding CR or LF would end
-// its line early and write the rest as further settings: it raises
-// EPrinterSettingInvalid.
+// encoded into the printer's code page. A value holding any control character
+// (CR or LF would end its line early and write the rest as further settings,
+// ESC could start a frame) raises EPrinterSettingInvalid.
 QByteArray BuildWriteSettingsCommand(const QList<TPrinterSetting>& settings, int outputCodePage);
 
 // The option text at a position; empty outside the option list.

@@ -181,15 +181,18 @@ TEST(PrinterSettingsCommands, WriteCommand)
     EXPECT_EQ(BuildWriteSettingsCommand({}, MazoviaCodePage), "0^c");
     // A network name with Polish letters goes out in the printer's code page.
     EXPECT_EQ(BuildWriteSettingsCommand({ { 151, "Łódź" } }, MazoviaCodePage), "1^c151\r\x9C\xA2\x64\xA6\r");
-    // A line end in a value would write its rest as further settings.
-    for (const char* value : { "1\r92", "ab\ncd", "\r" }) {
+    // A line end in a value would write its rest as further settings; a lone
+    // ESC could start a frame inside the printer; no control character goes.
+    for (const char* value : { "1\r92", "ab\ncd", "\r", "\x1B", "Siec\x1BP1^c", "a\tb", "\x7F", "\x01" }) {
         try {
             BuildWriteSettingsCommand({ { 91, "1" }, { 151, value } }, MazoviaCodePage);
             FAIL() << "accepted " << value;
         } catch (const EPrinterSettingInvalid& e) {
-            EXPECT_EQ(e.Message(), "Wartość parametru 151 nie może zawierać znaku końca wiersza (CR, LF).");
+            EXPECT_EQ(
+                e.Message(), "Wartość parametru 151 zawiera niedozwolony znak sterujący. Nic nie zostało wysłane.");
         }
     }
+    EXPECT_THROW(BuildWriteSettingsCommand({ { 151, QString(QChar(0x9B)) } }, MazoviaCodePage), EPrinterSettingInvalid);
 }
 
 TEST(PrinterSettingsCommands, ParseAnswer)

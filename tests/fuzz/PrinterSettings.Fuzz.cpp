@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
-// The first byte picks the code page; the rest is the printer's answer.
+// The first byte picks the code page; the rest is the printer's answer,
+// whose values are written back.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Protocol::Commands::PrinterSettings;
@@ -14,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QList<TPrinterSetting> settings = ParseSettingsAnswer(answer, codePage);
     TCodePrintParams params = DefaultCodePrintParams();
     ApplyCodePrintSettings(settings, params);
-    (void)BuildWriteSettingsCommand(settings, codePage);
+    try {
+        // A command that is built carries no control character but its
+        // line ends.
+        for (const char byte : BuildWriteSettingsCommand(settings, codePage))
+            if ((static_cast<unsigned char>(byte) < 0x20 && byte != '\r') || byte == 0x7F)
+                std::abort();
+    } catch (const EPrinterSettingInvalid&) {
+        // A value holding a control character: refused, nothing built.
+    }
     return 0;
 }

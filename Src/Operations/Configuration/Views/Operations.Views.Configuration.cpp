@@ -4,6 +4,12 @@
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.Fiscalization.h"
 #include "Operations.Views.InspectionDate.h"
+#include "Operations.Views.NetworkSettings.h"
+#include "Operations.Views.PreparePTUChange.h"
+#include "Operations.Views.PrinterSettings.h"
+#include "Operations.Views.ProducerData.h"
+#include "Operations.Views.SetClock.h"
+#include "Operations.Views.SetTaxRates.h"
 
 namespace Operations::Views::Configuration {
 
@@ -22,6 +28,12 @@ void RegisterConfigurationViews()
     Register<TFiscalizationView>("TFiscalizationView");
     Register<TEndFiscalModeView>("TEndFiscalModeView");
     Register<TInspectionDateView>("TInspectionDateView");
+    Register<TSetClockView>("TSetClockView");
+    Register<TSetTaxRatesView>("TSetTaxRatesView");
+    Register<TPreparePTUChangeView>("TPreparePTUChangeView");
+    Register<TProducerDataView>("TProducerDataView");
+    Register<TNetworkSettingsView>("TNetworkSettingsView");
+    Register<TPrinterSettingsView>("TPrinterSettingsView");
 }
 
 } // namespace Operations::Views::Configuration
