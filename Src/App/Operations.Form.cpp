@@ -5,6 +5,7 @@
 #include "App.WindowHooks.h"
 #include "Common.Dialogs.h"
 #include "Common.Format.h"
+#include "Common.UserFolders.h"
 #include "Configuration.h"
 #include "ImageStore.h"
 #include "Operations.Recording.LegacyApply.h"
@@ -765,15 +766,7 @@ void TOperationsForm::LoadAutoSave()
 
 void TOperationsForm::SetAutoSaveAside(const QString& fileName, const QString& reason)
 {
-    const QFileInfo info(fileName);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target;
-    for (int n = 0; n < 1000; ++n) {
-        target = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".uszkodzony-")
-            + stamp + (n > 0 ? QLatin1Char('-') + QString::number(n) : QString()) + QLatin1Char('.') + info.suffix();
-        if (!QFileInfo::exists(target))
-            break;
-    }
+    const QString target = Common::UserFolders::SetAsideName(fileName);
     if (QFile::rename(fileName, target)) {
         TDialog::ShowWarning(
             Format(Translate("Nie można odczytać pliku automatycznego zapisu operacji %s:\r\n%s\r\n\r\n"

@@ -1,6 +1,8 @@
 #include "Common.UserFolders.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace Common::UserFolders {
 
@@ -19,6 +21,20 @@ QString SettingsFolder(const QString& programName)
     const QString folder = ConfigHome() + QStringLiteral("/Orvanta/") + programName + QLatin1Char('/');
     QDir().mkpath(folder);
     return folder;
+}
+
+QString SetAsideName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target;
+    for (int n = 0; n < 1000; ++n) {
+        target = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".uszkodzony-")
+            + stamp + (n > 0 ? QLatin1Char('-') + QString::number(n) : QString()) + QLatin1Char('.') + info.suffix();
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    return target;
 }
 
 } // namespace Common::UserFolders

@@ -12,4 +12,8 @@ QString ConfigHome();
 // with a trailing "/". Created with any missing parents on every call.
 QString SettingsFolder(const QString& programName);
 
+// Where a damaged file is set aside for the user to look at: beside it, as
+// "<name>.uszkodzony-<date>-<time>[-n].<suffix>", a name not taken yet.
+QString SetAsideName(const QString& fileName);
+
 } // namespace Common::UserFolders

@@ -65,15 +65,7 @@ void TConfiguration::Load(const QString& fileName)
 void TConfiguration::SetAside(const QString& fileName)
 {
     // Kept for the user to look at; the program goes on with defaults.
-    const QFileInfo info(fileName);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target;
-    for (int n = 0; n < 1000; ++n) {
-        target = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".uszkodzony-")
-            + stamp + (n > 0 ? QLatin1Char('-') + QString::number(n) : QString()) + QLatin1Char('.') + info.suffix();
-        if (!QFileInfo::exists(target))
-            break;
-    }
+    const QString target = Common::UserFolders::SetAsideName(fileName);
     if (!QFile::rename(fileName, target))
         throw EIniFileError(Common::Format(
             Translate("Plik %s nie jest plikiem tekstowym i nie można go przenieść w inne miejsce."), fileName));

@@ -8,12 +8,6 @@
 
 namespace RenderingEngine::CodeRecords {
 
-namespace {
-
-// The barcode's picture is the symbol's canvas plus this much each way.
-constexpr int BarcodeBorder = 8;
-
-// Blanks are the space character only; other bytes are data.
 QByteArray TrimBlanks(const QByteArray& bytes)
 {
     qsizetype first = 0;
@@ -24,6 +18,11 @@ QByteArray TrimBlanks(const QByteArray& bytes)
         --last;
     return bytes.mid(first, last - first);
 }
+
+namespace {
+
+// The barcode's picture is the symbol's canvas plus this much each way.
+constexpr int BarcodeBorder = 8;
 
 // A field read past the payload's end is as long as what is there.
 QByteArray Field(const QByteArray& payload, int offset, int length = -1)

@@ -16,6 +16,9 @@ namespace RenderingEngine::CodeRecords {
 // interpreted); false when the stream ends with a short header or payload.
 using TNextRecord = std::function<bool(QByteArray& payload)>;
 
+// The bytes without the spaces around them; other blanks are data.
+QByteArray TrimBlanks(const QByteArray& bytes);
+
 // The QR code's quiet zone in modules, on each side.
 inline constexpr int QuietZone = 8;
 

@@ -61,17 +61,6 @@ QByteArray TrimControls(const QByteArray& bytes)
     return bytes.mid(first, last - first);
 }
 
-QByteArray TrimBlanks(const QByteArray& bytes)
-{
-    qsizetype first = 0;
-    qsizetype last = bytes.size();
-    while (first < last && bytes.at(first) == ' ')
-        ++first;
-    while (last > first && bytes.at(last - 1) == ' ')
-        --last;
-    return bytes.mid(first, last - first);
-}
-
 // A decimal integer with leading blanks and a sign allowed, nothing after it.
 int StrToIntDef(const QByteArray& text, int defaultValue)
 {
@@ -261,10 +250,10 @@ void TRender::DrawImageRecord(const QByteArray& payload)
 {
     const int total = CodeRecords::ReadNumberField(payload, 3, 7, QStringLiteral("długość danych obrazu"));
     // The picture's data is never drawn, so only its length is kept.
-    qsizetype collected = TrimBlanks(payload.mid(19)).size();
+    qsizetype collected = CodeRecords::TrimBlanks(payload.mid(19)).size();
     QByteArray piece;
     while (collected < total && ReadRecord(piece))
-        collected += TrimBlanks(piece).size();
+        collected += CodeRecords::TrimBlanks(piece).size();
     DrawStoredGraphic(FGraphicIndex);
 }
 
