@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModalAnswerer.h"
+#include "AppTestSupport.h"
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Device.Session.h"
@@ -72,7 +73,33 @@ private:
 
 using TCollectErrorsTest = TCollectErrors<::testing::Test>;
 
-// A session on loopback to the scripted printer, errors collected.
-using TScriptedSessionTest = TCollectErrors<SessionTest>;
+// A session on loopback to the scripted printer, errors collected, with what
+// the views' tests ask of the printer.
+class TScriptedSessionTest : public TCollectErrors<SessionTest>
+{
+protected:
+    // Both printer and session in the error-handling mode.
+    void UseErrorMode(TErrorHandlingMode mode)
+    {
+        Session.SetErrorHandlingMode(mode);
+        Model.SetErrorMode(mode);
+    }
+
+    // The commands the printer got, the last-error queries left out.
+    QList<QByteArray> Sent() const
+    {
+        QList<QByteArray> sent;
+        for (const QByteArray& payload : FramePayloads(Printer))
+            if (payload != "#n")
+                sent << payload;
+        return sent;
+    }
+
+    // Waits for commands sent without waiting for an answer.
+    bool WaitForSent(qsizetype count) const
+    {
+        return WaitFor([&] { return Sent().size() >= count; }, 3000);
+    }
+};
 
 } // namespace AppTest

@@ -58,29 +58,6 @@ protected:
         return typed;
     }
 
-    // Both printer and session in the error-handling mode.
-    void UseErrorMode(TErrorHandlingMode mode)
-    {
-        Session.SetErrorHandlingMode(mode);
-        Model.SetErrorMode(mode);
-    }
-
-    // The commands the printer got, the last-error queries left out.
-    QList<QByteArray> Sent() const
-    {
-        QList<QByteArray> sent;
-        for (const QByteArray& payload : AppTest::FramePayloads(Printer))
-            if (payload != "#n")
-                sent << payload;
-        return sent;
-    }
-
-    // Waits for commands sent without waiting for an answer.
-    bool WaitForSent(qsizetype count) const
-    {
-        return AppTest::WaitFor([&] { return Sent().size() >= count; }, 3000);
-    }
-
     QWidget Owner;
 };
 

@@ -76,31 +76,8 @@ protected:
         return typed;
     }
 
-    // Both printer and session in the error-handling mode.
-    void UseErrorMode(TErrorHandlingMode mode)
-    {
-        Session.SetErrorHandlingMode(mode);
-        Model.SetErrorMode(mode);
-    }
-
-    // The commands the printer got, the last-error queries left out.
-    QList<QByteArray> Sent() const
-    {
-        QList<QByteArray> sent;
-        for (const QByteArray& payload : AppTest::FramePayloads(Printer))
-            if (payload != "#n")
-                sent << payload;
-        return sent;
-    }
-
     // Those from the one numbered from on (counted from 0).
     QList<QByteArray> SentSince(qsizetype from) const { return Sent().mid(from); }
-
-    // Waits for commands sent without waiting for an answer.
-    bool WaitForSent(qsizetype count) const
-    {
-        return AppTest::WaitFor([&] { return Sent().size() >= count; }, 3000);
-    }
 
     QWidget Owner;
 };

@@ -55,23 +55,6 @@ protected:
         return std::unique_ptr<TView>(typed);
     }
 
-    // Both printer and session in the error-handling mode.
-    void UseErrorMode(TErrorHandlingMode mode)
-    {
-        Session.SetErrorHandlingMode(mode);
-        Model.SetErrorMode(mode);
-    }
-
-    // The commands the printer got, the last-error queries left out.
-    QList<QByteArray> Sent() const
-    {
-        QList<QByteArray> sent;
-        for (const QByteArray& payload : AppTest::FramePayloads(Printer))
-            if (payload != "#n")
-                sent << payload;
-        return sent;
-    }
-
     // The status bytes the printer got, in order.
     QByteArray StatusBytes() const
     {
