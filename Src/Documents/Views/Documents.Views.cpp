@@ -1,5 +1,6 @@
 #include "Documents.Views.h"
 
+#include "Documents.Invoice.h"
 #include "Documents.Receipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
@@ -18,6 +19,8 @@ QWidget* CreateDocumentWindow(int kind, TDeviceSession& session)
     switch (kind) {
     case dwReceipt:
         return new TReceiptDocument(session);
+    case dwInvoice:
+        return new TInvoiceDocument(session);
     default:
         return nullptr;
     }
