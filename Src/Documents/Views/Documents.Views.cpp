@@ -1,6 +1,7 @@
 #include "Documents.Views.h"
 
 #include "Documents.Invoice.h"
+#include "Documents.PharmacyReceipt.h"
 #include "Documents.Receipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
@@ -19,6 +20,8 @@ QWidget* CreateDocumentWindow(int kind, TDeviceSession& session)
     switch (kind) {
     case dwReceipt:
         return new TReceiptDocument(session);
+    case dwPharmacyReceipt:
+        return new TPharmacyReceiptDocument(session);
     case dwInvoice:
         return new TInvoiceDocument(session);
     default:
