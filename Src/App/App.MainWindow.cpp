@@ -13,9 +13,11 @@
 #include "Communication.h"
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "Documents.Base.h"
 #include "ImageStore.h"
 #include "Operations.RecordingList.h"
 #include "Operations.Views.Busy.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
 #include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Reports.h"
@@ -121,7 +123,10 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
         QueueStartupTask([message] { App::Application::ShowErrorBox(message); });
     };
     App::Session::CreateLoggers();
-    Hooks::EditNonFiscalPrintout = [this](const QString& fileName) { return EditNonFiscalPrintout(fileName); };
+    // Without the editor's view "Edytuj" of the document windows stays off.
+    if (Operations::Views::Factory::HasOperationView(NonFiscalEditorOperationId))
+        Documents::Base::EditNonFiscalPrintoutHook
+            = [this](const QString& fileName) { return EditNonFiscalPrintout(fileName); };
     FBaseCaption = QString::fromUtf8(DesignCaption);
     FAppVersion = App::Version::ProgramVersionText();
     UpdateCaption();
@@ -198,7 +203,7 @@ TMainWindow::~TMainWindow()
     if (FHandlerInstalled)
         Guard::InstallHandler(FPreviousHandler);
     qApp->removeEventFilter(this);
-    Hooks::EditNonFiscalPrintout = nullptr;
+    Documents::Base::EditNonFiscalPrintoutHook = nullptr;
     // The document windows and the console hold the session: they go first.
     qDeleteAll(FMdiArea->subWindowList());
     delete FConsole;
@@ -445,15 +450,16 @@ void TMainWindow::ConnectActions()
         connect(action, &QAction::triggered, this, Guard::Slot([this, kind = kind] { NewDocument(kind); }));
 
     connect(actSave, &QAction::triggered, this, Guard::Slot([this] {
-        DocumentCommand(Hooks::dcSave, TRANSLATABLE("Brak aktywnego dokumentu do zapisania."));
+        DocumentCommand(&IDocumentWindow::DocSave, TRANSLATABLE("Brak aktywnego dokumentu do zapisania."));
     }));
     connect(actSaveAs, &QAction::triggered, this, Guard::Slot([this] {
-        DocumentCommand(Hooks::dcSaveAs, TRANSLATABLE("Brak aktywnego dokumentu do zapisania."));
+        DocumentCommand(&IDocumentWindow::DocSaveAs, TRANSLATABLE("Brak aktywnego dokumentu do zapisania."));
     }));
-    connect(actSend, &QAction::triggered, this,
-        Guard::Slot([this] { DocumentCommand(Hooks::dcSend, TRANSLATABLE("Brak aktywnego dokumentu do wysłania.")); }));
+    connect(actSend, &QAction::triggered, this, Guard::Slot([this] {
+        DocumentCommand(&IDocumentWindow::DocSend, TRANSLATABLE("Brak aktywnego dokumentu do wysłania."));
+    }));
     connect(actDatabaseTest, &QAction::triggered, this, Guard::Slot([this] {
-        DocumentCommand(Hooks::dcDatabaseTest, TRANSLATABLE("Otwórz najpierw dokument z tabelą towarów."));
+        DocumentCommand(&IDocumentWindow::DocDatabaseTest, TRANSLATABLE("Otwórz najpierw dokument z tabelą towarów."));
     }));
 
     for (QAction* action : { actProtocolCompatible, actProtocolOrvanta, actProtocolXml })
@@ -931,17 +937,28 @@ void TMainWindow::OpenDocument()
             Translate("Okno dokumentu dla plików „") + extension + Translate("\" nie jest jeszcze dostępne."));
         return;
     }
-    if (QWidget* document = CreateDocumentWindow(kind))
-        Hooks::DocumentWindows.Run(document, Hooks::dcOpenFile, fileName);
+    QWidget* document = CreateDocumentWindow(kind);
+    if (auto* window = qobject_cast<IDocumentWindow*>(document)) {
+        // A file that cannot be read leaves no empty window behind.
+        try {
+            window->DocOpenFile(fileName);
+        } catch (...) {
+            if (QMdiSubWindow* sub = SubWindowOf(document))
+                delete sub;
+            UpdateActions();
+            throw;
+        }
+    }
 }
 
-// The document windows' interface plugs in here: ask the active window for
-// it instead of dispatching the command by enum.
-void TMainWindow::DocumentCommand(Hooks::TDocumentCommand command, const char* noDocumentText)
+void TMainWindow::DocumentCommand(void (IDocumentWindow::*command)(), const char* noDocumentText)
 {
-    QWidget* document = ActiveDocument();
-    if (!document || !Hooks::DocumentWindows.Registered() || !Hooks::DocumentWindows.Run(document, command, QString()))
+    auto* document = qobject_cast<IDocumentWindow*>(ActiveDocument());
+    if (!document) {
         TDialog::ShowInfo(QString::fromUtf8(ProgramTitle), Translate(QString::fromUtf8(noDocumentText)));
+        return;
+    }
+    (document->*command)();
 }
 
 void TMainWindow::CloseAllWindows()
@@ -1029,8 +1046,8 @@ void TMainWindow::TryAutoConnect()
 
 void TMainWindow::OpenLastReceipt()
 {
-    if (QWidget* receipt = CreateDocumentWindow(Hooks::dkReceipt))
-        Hooks::DocumentWindows.Run(receipt, Hooks::dcLoadLastState, QString());
+    if (auto* receipt = qobject_cast<IReceiptState*>(CreateDocumentWindow(Hooks::dkReceipt)))
+        receipt->LoadLastState();
 }
 
 void TMainWindow::RunShotTarget()
@@ -1127,9 +1144,9 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (Hooks::DocumentWindows.Registered())
-        for (QWidget* document : DocumentWindowList())
-            Hooks::DocumentWindows.Run(document, Hooks::dcSaveState, QString());
+    for (QWidget* document : DocumentWindowList())
+        if (auto* receipt = qobject_cast<IReceiptState*>(document))
+            receipt->SaveState();
     event->accept();
 }
 

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 
+class IDocumentWindow;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -169,7 +170,7 @@ private:
     void ProtocolItemClick(int value);
     void NewDocument(App::WindowHooks::TDocumentKind kind);
     void OpenDocument();
-    void DocumentCommand(App::WindowHooks::TDocumentCommand command, const char* noDocumentText);
+    void DocumentCommand(void (IDocumentWindow::*command)(), const char* noDocumentText);
     void CloseAllWindows();
     void TileWindows(Qt::Orientation orientation);
     void SetLanguage(int language);

@@ -1,5 +1,6 @@
 #include "App.Views.h"
 
+#include "App.WindowHooks.h"
 #include "Documents.Views.h"
 #include "Operations.Views.Configuration.h"
 #include "Operations.Views.Sales.h"
@@ -10,6 +11,11 @@ namespace App::Views {
 void RegisterViews()
 {
     Documents::Views::RegisterDocumentViews();
+    App::WindowHooks::DocumentWindows.Create
+        = [](App::WindowHooks::TDocumentKind kind, QWidget*, TDeviceSession& session) {
+              static_assert(int(App::WindowHooks::dkInvoice) == int(Documents::Views::dwInvoice));
+              return Documents::Views::CreateDocumentWindow(kind, session);
+          };
     Operations::Views::Sales::RegisterSalesViews();
     Operations::Views::Configuration::RegisterConfigurationViews();
     Operations::Views::Status::RegisterStatusViews();

@@ -5,6 +5,5 @@ namespace App::WindowHooks {
 TOperationsWindowHook OperationsWindow;
 TSettingsDialogHook SettingsDialog;
 TDocumentWindows DocumentWindows;
-TEditNonFiscalPrintoutHook EditNonFiscalPrintout;
 
 } // namespace App::WindowHooks

@@ -36,39 +36,17 @@ enum TDocumentKind
     dkReceiptGenerator // "Nowy generator", ".pgr"
 };
 
-// What the main window asks of a document window. This enum and Run below
-// stand in for the document windows' own interface (new, open file, save,
-// save as, send, database test): once the windows land, the main window
-// finds that interface on the active window and this dispatcher goes.
-enum TDocumentCommand
-{
-    dcOpenFile, // load the file given
-    dcSave,
-    dcSaveAs,
-    dcSend,
-    dcDatabaseTest,
-    dcLoadLastState, // receipt window: load "LastReceipt.par" when it exists
-    dcSaveState // receipt window: write "LastReceipt.par", swallowing failures
-};
-
 struct TDocumentWindows
 {
     // Makes the window of the kind with the session: an unparented widget
     // titled with its caption, which the main window puts into its window
     // area and frees when it is closed.
     std::function<QWidget*(TDocumentKind kind, QWidget* owner, TDeviceSession& session)> Create;
-    // Runs the command on a window that Create made; false when the window
-    // has no such command (dcSaveState on an invoice, say).
-    std::function<bool(QWidget* window, TDocumentCommand command, const QString& fileName)> Run;
 
-    bool Registered() const { return Create && Run; }
+    // The main window reaches the window through its IDocumentWindow
+    // (Documents.Base.h) and, for receipts, IReceiptState.
+    bool Registered() const { return bool(Create); }
 };
 extern TDocumentWindows DocumentWindows;
-
-// The main window's editor of non-fiscal printouts for the document windows:
-// takes a printout file name, returns the chosen one (empty when none). Set
-// by the main window while it lives.
-using TEditNonFiscalPrintoutHook = std::function<QString(const QString& fileName)>;
-extern TEditNonFiscalPrintoutHook EditNonFiscalPrintout;
 
 } // namespace App::WindowHooks

@@ -8,12 +8,14 @@
 #include "Common.Dialogs.Theme.h"
 #include "Common.IniFile.h"
 #include "DesktopRecorder.h"
+#include "Documents.Base.h"
 #include "FakeDocuments.h"
 #include "ImageStore.h"
 #include "MainWindowTestSupport.h"
 #include "ManualPdf.h"
 #include "ModalAnswerer.h"
 #include "Operations.Views.Busy.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
@@ -1077,12 +1079,24 @@ TEST_F(MainWindowTest, TheOperationsWindowServesThePrintoutEditor)
         calls << std::make_pair(id, file);
         return file.isEmpty() ? QString() : QString("nowy.wnf");
     };
+    namespace F = Operations::Views::Factory;
+    const QString editorClass = F::DedicatedViewClass(214);
+    const bool editorBuilt = F::IsViewClassRegistered(editorClass);
+    // The hook is there only while the editor's view is: a stand-in for it.
+    if (!editorBuilt)
+        F::RegisterViewClass(editorClass, [](QWidget*) { return nullptr; });
     Create();
     Window->actOperations->trigger();
-    EXPECT_EQ(Hooks::EditNonFiscalPrintout("stary.wnf"), "nowy.wnf");
+    ASSERT_TRUE(Documents::Base::EditNonFiscalPrintoutHook);
+    EXPECT_EQ(Documents::Base::EditNonFiscalPrintoutHook("stary.wnf"), "nowy.wnf");
     EXPECT_EQ(calls, (QList<std::pair<int, QString>> { { 0, "" }, { 214, "stary.wnf" } }));
     Window.reset();
-    EXPECT_FALSE(Hooks::EditNonFiscalPrintout);
+    EXPECT_FALSE(Documents::Base::EditNonFiscalPrintoutHook);
+    if (!editorBuilt) {
+        F::UnregisterViewClass(editorClass);
+        Create();
+        EXPECT_FALSE(Documents::Base::EditNonFiscalPrintoutHook) << "no editor, no way to it";
+    }
 }
 
 TEST_F(MainWindowTest, ALogThatCannotBeCreatedIsSaidOnceAndShowLogSaysThereIsNone)

@@ -3,6 +3,7 @@
 #include "App.Session.h"
 #include "App.WindowHooks.h"
 #include "Device.Session.h"
+#include "Documents.Base.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -10,9 +11,50 @@
 
 #include <vector>
 
-// Document windows for the main window's hooks: plain widgets titled by
-// kind, recording what the main window asks of them. Registers itself and
-// clears the hooks again when it goes.
+// A document window for the main window's tests: a plain widget titled by
+// kind that records what the main window asks of it in the events list:
+// 0 open, 1 save, 2 save as, 3 send, 4 database test, 5 load last state,
+// 6 save state.
+class TFakeDocumentWindow : public QWidget, public IDocumentWindow
+{
+    Q_OBJECT
+    Q_INTERFACES(IDocumentWindow)
+public:
+    explicit TFakeDocumentWindow(QStringList& events)
+        : FEvents(events)
+    {
+    }
+
+    void DocNew() override { Note(-1, QString()); }
+    void DocOpenFile(const QString& fileName) override { Note(0, fileName); }
+    void DocSave() override { Note(1, QString()); }
+    void DocSaveAs() override { Note(2, QString()); }
+    void DocSend() override { Note(3, QString()); }
+    void DocDatabaseTest() override { Note(4, QString()); }
+
+protected:
+    void Note(int command, const QString& fileName)
+    {
+        FEvents << QStringLiteral("%1 %2 %3").arg(windowTitle()).arg(command).arg(fileName);
+    }
+
+private:
+    QStringList& FEvents;
+};
+
+class TFakeReceiptWindow : public TFakeDocumentWindow, public IReceiptState
+{
+    Q_OBJECT
+    Q_INTERFACES(IDocumentWindow IReceiptState)
+public:
+    using TFakeDocumentWindow::TFakeDocumentWindow;
+
+    void LoadLastState() override { Note(5, QString()); }
+    void SaveState() override { Note(6, QString()); }
+};
+
+// Registers the fake windows as the main window's document windows and
+// clears the hook again when it goes.
 class TFakeDocuments
 {
 public:
@@ -22,20 +64,13 @@ public:
         H::DocumentWindows.Create = [this](H::TDocumentKind kind, QWidget*, TDeviceSession& session) {
             static const char* const captions[]
                 = { "Nowy paragon", "Nowy paragon apteczny", "Nowa faktura", "Nowy generator" };
-            auto* window = new QWidget;
+            TFakeDocumentWindow* window
+                = kind == H::dkReceipt ? new TFakeReceiptWindow(Events) : new TFakeDocumentWindow(Events);
             window->resize(320, 200);
             window->setWindowTitle(QString::fromUtf8(captions[kind]));
-            window->setProperty("Kind", int(kind));
             Windows.push_back(window);
             Events << QStringLiteral("create %1 open=%2").arg(window->windowTitle()).arg(session.IsOpen());
             return window;
-        };
-        H::DocumentWindows.Run = [this](QWidget* window, H::TDocumentCommand command, const QString& fileName) {
-            const bool receipt = window->property("Kind").toInt() == H::dkReceipt;
-            if ((command == H::dcLoadLastState || command == H::dcSaveState) && !receipt)
-                return false;
-            Events << QStringLiteral("%1 %2 %3").arg(window->windowTitle()).arg(int(command)).arg(fileName);
-            return true;
         };
     }
     ~TFakeDocuments() { App::WindowHooks::DocumentWindows = {}; }

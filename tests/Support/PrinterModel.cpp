@@ -16,6 +16,15 @@ struct TRule
     bool WithCheck = false;
 };
 
+// Fails only the Occurrence-th command holding the text.
+struct TNthRule
+{
+    QByteArray Text;
+    int Occurrence = 1;
+    int Code = 0;
+    int Seen = 0;
+};
+
 struct TChunk
 {
     char Type = '0';
@@ -49,6 +58,7 @@ struct TPrinterModel::TState
     std::mutex Lock;
     int Mode = 0;
     QList<TRule> Failures;
+    QList<TNthRule> NthFailures;
     QList<TRule> Answers;
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
@@ -123,6 +133,9 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     LastError = 0;
     for (const TRule& rule : Failures)
         if (payload.contains(rule.Text))
+            LastError = rule.Code;
+    for (TNthRule& rule : NthFailures)
+        if (payload.contains(rule.Text) && ++rule.Seen == rule.Occurrence)
             LastError = rule.Code;
     for (const TRule& rule : Answers)
         if (payload.contains(rule.Text)) {
@@ -274,6 +287,12 @@ void TPrinterModel::Fail(const QByteArray& text, int code)
 {
     std::lock_guard lock(F->Lock);
     F->Failures.append(TRule { text, code, {}, false });
+}
+
+void TPrinterModel::FailNth(const QByteArray& text, int occurrence, int code)
+{
+    std::lock_guard lock(F->Lock);
+    F->NthFailures.append(TNthRule { text, occurrence, code, 0 });
 }
 
 void TPrinterModel::Answer(const QByteArray& text, const QByteArray& payload, bool withCheck)

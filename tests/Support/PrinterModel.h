@@ -65,6 +65,9 @@ public:
     int ErrorMode() const;
     // Commands whose payload holds the text fail with the code.
     void Fail(const QByteArray& text, int code);
+    // Only the occurrence-th command (from 1) holding the text fails: the
+    // cancel and the accept of a receipt share "$e".
+    void FailNth(const QByteArray& text, int occurrence, int code);
     // Commands whose payload holds the text get this answer (no check
     // digits unless withCheck).
     void Answer(const QByteArray& text, const QByteArray& payload, bool withCheck = false);

@@ -1,5 +1,8 @@
 #include "Documents.Views.h"
 
+#include "Documents.Invoice.h"
+#include "Documents.PharmacyReceipt.h"
+#include "Documents.Receipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
 #include "Operations.Views.NonFiscalPrintouts.h"
@@ -10,6 +13,20 @@ void RegisterDocumentViews()
 {
     Operations::Views::Factory::RegisterViewClass(
         QStringLiteral("TNonFiscalPrintoutsView"), [](QWidget* owner) { return new TNonFiscalPrintoutsView(owner); });
+}
+
+QWidget* CreateDocumentWindow(int kind, TDeviceSession& session)
+{
+    switch (kind) {
+    case dwReceipt:
+        return new TReceiptDocument(session);
+    case dwPharmacyReceipt:
+        return new TPharmacyReceiptDocument(session);
+    case dwInvoice:
+        return new TInvoiceDocument(session);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace Documents::Views

@@ -1,0 +1,7 @@
+#include "Documents.Base.h"
+
+namespace Documents::Base {
+
+TEditNonFiscalPrintoutHook EditNonFiscalPrintoutHook;
+
+} // namespace Documents::Base

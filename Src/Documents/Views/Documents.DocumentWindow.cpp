@@ -1,0 +1,183 @@
+#include "Documents.DocumentWindow.h"
+
+#include "App.ExceptionGuard.h"
+#include "Common.Dialogs.h"
+#include "Device.Session.h"
+#include "Documents.Amounts.h"
+#include "Operations.Views.Busy.h"
+#include "Protocol.Commands.DatabaseTest.h"
+#include "Protocol.FrameCheck.h"
+#include "Translation.h"
+#include "UI.FileDialogs.h"
+#include "UI.StringGrid.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLocale>
+
+TDocumentWindow::TDocumentWindow(TDeviceSession& session, const char* word, const char* newCaption,
+    const char* captionPrefix, const char* filter, const char* extension, QWidget* owner)
+    : QWidget(owner)
+    , FSession(session)
+    , FWord(word)
+    , FNewCaption(newCaption)
+    , FCaptionPrefix(captionPrefix)
+    , FFilter(filter)
+    , FExtension(extension)
+{
+    setWindowTitle(Translate(QString::fromUtf8(FNewCaption)));
+}
+
+QString TDocumentWindow::Word() const
+{
+    return Translate(QString::fromUtf8(FWord));
+}
+
+void TDocumentWindow::BindFile(const QString& fileName)
+{
+    FCurrentFile = fileName;
+    setWindowTitle(Translate(QString::fromUtf8(FCaptionPrefix)) + QFileInfo(fileName).fileName());
+}
+
+void TDocumentWindow::MakeNew()
+{
+    FCurrentFile.clear();
+    setWindowTitle(Translate(QString::fromUtf8(FNewCaption)));
+}
+
+void TDocumentWindow::SaveDocument()
+{
+    if (FCurrentFile.isEmpty()) {
+        SaveDocumentAs();
+        return;
+    }
+    WriteDocumentFile(FCurrentFile);
+    BindFile(FCurrentFile);
+}
+
+void TDocumentWindow::SaveDocumentAs()
+{
+    QString fileName = FCurrentFile;
+    if (!UI::FileDialogs::SelectSaveFile(
+            Translate(QString::fromUtf8(FFilter)), fileName, QString::fromLatin1(FExtension), QString(), QString()))
+        return;
+    WriteDocumentFile(fileName);
+    BindFile(fileName);
+}
+
+bool TDocumentWindow::CheckConnected() const
+{
+    if (FSession.IsConnected())
+        return true;
+    TDialog::ShowWarning(Word(), Translate("Brak połączenia z drukarką."));
+    return false;
+}
+
+void TDocumentWindow::SendDocument(TDeviceSession& session, const TDocumentSend& send)
+{
+    Protocol::FrameCheck::CheckAllFramable(send.AllPayloads());
+    try {
+        session.ExecuteChecked(send.Cancel);
+    } catch (const EDeviceCommandFailed&) {
+        // Nothing was open: the printer refuses the cancel.
+        if (!send.IgnoreCancelFailure)
+            throw;
+    }
+    for (const QByteArray& command : send.Commands)
+        session.ExecuteChecked(command);
+}
+
+void TDocumentWindow::SendDatabaseTest(TDeviceSession& session, const QList<QPair<QString, QString>>& items)
+{
+    namespace D = Protocol::Commands::DatabaseTest;
+    const int codePage = session.OutputCodePage();
+    QList<QByteArray> commands { D::BuildDatabaseTestStart() };
+    for (const auto& [name, ptu] : items)
+        commands << D::BuildDatabaseTestItem(name, ptu, codePage);
+    commands << D::BuildDatabaseTestEnd(session.OptionalCashName(), session.OptionalCashierName(), codePage);
+    Protocol::FrameCheck::CheckAllFramable(commands);
+    for (const QByteArray& command : commands)
+        session.ExecuteChecked(command);
+}
+
+void TDocumentWindow::CancelTransaction()
+{
+    if (!CheckConnected())
+        return;
+    Operations::Views::Busy::RunBusy([this] {
+        FSession.ExecuteChecked(Documents::DocumentSend::CancelCommand(
+            FSession.OptionalCashName(), FSession.OptionalCashierName(), FSession.OutputCodePage()));
+    });
+}
+
+void TDocumentWindow::CreatePopupMenu(const std::function<void()>& send)
+{
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* sendAction = new QAction(QStringLiteral("Wyślij do drukarki"), this);
+    sendAction->setObjectName(QStringLiteral("PopupSend"));
+    connect(sendAction, &QAction::triggered, this, App::ExceptionGuard::Slot([send] { send(); }));
+    auto* cancelAction = new QAction(QStringLiteral("Anuluj transakcję"), this);
+    cancelAction->setObjectName(QStringLiteral("PopupCancel"));
+    connect(cancelAction, &QAction::triggered, this, App::ExceptionGuard::Slot([this] { CancelTransaction(); }));
+    addAction(sendAction);
+    addAction(cancelAction);
+}
+
+void TDocumentWindow::closeEvent(QCloseEvent* event)
+{
+    // The window's own send may still be running.
+    if (Operations::Views::Busy::IsBusy()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+QList<TDocumentItemRow> TDocumentWindow::GridItems(const TStringGrid& grid)
+{
+    QList<TDocumentItemRow> items;
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+        items << TDocumentItemRow { grid.Cells(0, row), grid.Cells(1, row), grid.Cells(2, row), grid.Cells(3, row),
+            grid.Cells(4, row) };
+    return items;
+}
+
+void TDocumentWindow::SetGridItems(TStringGrid& grid, const QList<TDocumentItemRow>& items, int minimumRows)
+{
+    const int rows = int(std::max<qsizetype>(items.size(), minimumRows));
+    grid.SetRowCount(grid.FixedRows() + rows);
+    for (int i = 0; i < rows; ++i) {
+        const TDocumentItemRow row = i < items.size() ? items.at(i) : TDocumentItemRow {};
+        const int r = grid.FixedRows() + i;
+        grid.SetCells(0, r, row.Name);
+        grid.SetCells(1, r, row.Quantity);
+        grid.SetCells(2, r, row.PTU);
+        grid.SetCells(3, r, row.Price);
+        grid.SetCells(4, r, row.Discount);
+    }
+}
+
+void TDocumentWindow::InsertGridRow(TStringGrid& grid)
+{
+    const int row = std::max(grid.currentRow(), grid.FixedRows());
+    grid.insertRow(row);
+    for (int column = 0; column < grid.ColCount(); ++column)
+        grid.SetCells(column, row, QString());
+    grid.setCurrentCell(row, 0);
+}
+
+void TDocumentWindow::DeleteGridRow(TStringGrid& grid)
+{
+    if (grid.RowCount() - grid.FixedRows() <= 1)
+        return;
+    const int row = std::max(grid.currentRow(), grid.FixedRows());
+    grid.removeRow(row);
+}
+
+QString TDocumentWindow::RegionalAmount(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(Documents::Amounts::RoundAmount(value), 'f', 2);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Documents.Base.h"
+#include "Documents.DocumentSend.h"
+#include "Documents.ReceiptModel.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCloseEvent;
+class TDeviceSession;
+class TStringGrid;
+
+// What the receipt, pharmacy-receipt and invoice windows share: the
+// session, the current file and the caption that names it, saving through
+// the save dialog, the connection check and sending a whole document.
+class TDocumentWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    const QString& CurrentFile() const { return FCurrentFile; }
+    TDeviceSession& Session() const { return FSession; }
+
+    // Sends the document's commands as one device action: the whole list is
+    // checked first, then the cancel (its refusal ignored when the document
+    // allows), then every command; the first failure ends the send and
+    // passes to the caller.
+    static void SendDocument(TDeviceSession& session, const TDocumentSend& send);
+    // The goods-database test over (name, PTU) pairs.
+    static void SendDatabaseTest(TDeviceSession& session, const QList<QPair<QString, QString>>& items);
+
+    // The item rows of a grid with a fixed header row: the first columns
+    // of every row below it.
+    static QList<TDocumentItemRow> GridItems(const TStringGrid& grid);
+    static void SetGridItems(TStringGrid& grid, const QList<TDocumentItemRow>& items, int minimumRows);
+    // "Wstaw linię" and "Usuń linię" on a grid with a fixed header row.
+    static void InsertGridRow(TStringGrid& grid);
+    static void DeleteGridRow(TStringGrid& grid);
+
+    // An amount shown to the user: the locale's decimal mark, no grouping.
+    static QString RegionalAmount(double value);
+
+protected:
+    // word: the document word of warnings ("Paragon"); newCaption and
+    // captionPrefix: the captions of a new and of a bound document; filter
+    // and extension: the save dialog's.
+    TDocumentWindow(TDeviceSession& session, const char* word, const char* newCaption, const char* captionPrefix,
+        const char* filter, const char* extension, QWidget* owner);
+
+    // The document's own file writer.
+    virtual void WriteDocumentFile(const QString& fileName) = 0;
+
+    QString Word() const;
+    void BindFile(const QString& fileName);
+    void MakeNew();
+    void SaveDocument();
+    void SaveDocumentAs();
+    // False, after the warning, without a live connection.
+    bool CheckConnected() const;
+    // The pop-up menu's "Anuluj transakcję".
+    void CancelTransaction();
+    // Adds the pop-up menu with "Wyślij do drukarki" and "Anuluj transakcję".
+    void CreatePopupMenu(const std::function<void()>& send);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TDeviceSession& FSession;
+    QString FCurrentFile;
+    const char* FWord;
+    const char* FNewCaption;
+    const char* FCaptionPrefix;
+    const char* FFilter;
+    const char* FExtension;
+};

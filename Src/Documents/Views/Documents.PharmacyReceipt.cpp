@@ -1,0 +1,187 @@
+#include "Documents.PharmacyReceipt.h"
+
+#include "App.ExceptionGuard.h"
+#include "Device.Session.h"
+#include "Documents.PharmacyFile.h"
+#include "Operations.Views.Busy.h"
+#include "Translation.h"
+#include "Translation.UI.h"
+#include "UI.StringGrid.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace M = Documents::PharmacyModel;
+
+constexpr const char* Headers[] = { "Nazwa towaru", "Ilość", "PTU", "Cena", "Opłata", "Recepta" };
+
+template <typename TCallable> auto Slot(TCallable callable)
+{
+    return App::ExceptionGuard::Slot(std::move(callable));
+}
+
+template <typename T> T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWidget* owner)
+    : TDocumentWindow(session, "Paragon apteczny", "Nowy paragon apteczny", "Paragon apteczny - ",
+        "Paragony apteczne (*.apt)|*.apt|Wszystkie pliki (*.*)|*.*", "apt", owner)
+{
+    setObjectName(QStringLiteral("TPharmacyReceiptDocument"));
+    setMinimumSize(494, 400);
+    resize(494, 400);
+    ReceiptTypeCO = Named(new QComboBox(this), "ReceiptTypeCO");
+    ReceiptTypeCO->addItems({ QStringLiteral("Sprzedaż On-Line"), QStringLiteral("Sprzedaż Off-Line") });
+    InsertLineBT = Named(new QPushButton(QStringLiteral("Wstaw linię"), this), "InsertLineBT");
+    DeleteLineBT = Named(new QPushButton(QStringLiteral("Usuń linię"), this), "DeleteLineBT");
+    ReceiptLinesSG = Named(new TStringGrid(this), "ReceiptLinesSG");
+    ReceiptLinesSG->SetColCount(6);
+    ReceiptLinesSG->SetRowCount(1 + TPharmacyModel::DefaultItemRows);
+    ReceiptLinesSG->SetFixedRows(1);
+    for (int column = 0; column < 6; ++column)
+        ReceiptLinesSG->SetCells(column, 0, QString::fromUtf8(Headers[column]));
+    ReceiptLinesSG->verticalHeader()->setDefaultSectionSize(20);
+    ReceiptLinesSG->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ParUnitCodeEd = Named(new QLineEdit(QStringLiteral("00A"), this), "ParUnitCodeEd");
+    CopiesEd = Named(new QLineEdit(QStringLiteral("1"), this), "CopiesEd");
+    CashED = Named(new QLineEdit(QStringLiteral("0"), this), "CashED");
+    CalcBt = Named(new QPushButton(QStringLiteral("Podlicz"), this), "CalcBt");
+    FooterStringsME = Named(new QPlainTextEdit(this), "FooterStringsME");
+    FooterStringsME->setFixedHeight(70);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(ReceiptTypeCO, 1);
+    top->addWidget(InsertLineBT);
+    top->addWidget(DeleteLineBT);
+    auto* ending = new QGridLayout;
+    ending->addWidget(Named(new QLabel(QStringLiteral("Kasjer"), this), "Label3"), 0, 0);
+    ending->addWidget(ParUnitCodeEd, 1, 0);
+    ending->addWidget(Named(new QLabel(QStringLiteral("Ilość kopii"), this), "Label5"), 0, 1);
+    ending->addWidget(CopiesEd, 1, 1);
+    ending->addWidget(Named(new QLabel(QStringLiteral("Wpłata [zł]"), this), "CashLB"), 0, 2);
+    ending->addWidget(CashED, 1, 2);
+    ending->addWidget(CalcBt, 1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addWidget(ReceiptLinesSG, 1);
+    layout->addLayout(ending);
+    layout->addWidget(Named(new QLabel(QStringLiteral("Linie dodatkowe :"), this), "FooterStringsLB"));
+    layout->addWidget(FooterStringsME);
+
+    connect(InsertLineBT, &QPushButton::clicked, this, Slot([this] {
+        InsertGridRow(*ReceiptLinesSG);
+        QTimer::singleShot(0, this, [this] {
+            ReceiptLinesSG->setFocus();
+            if (QTableWidgetItem* item = ReceiptLinesSG->currentItem())
+                ReceiptLinesSG->editItem(item);
+        });
+    }));
+    connect(DeleteLineBT, &QPushButton::clicked, this, Slot([this] { DeleteGridRow(*ReceiptLinesSG); }));
+    connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
+    CreatePopupMenu([this] { DocSend(); });
+    Translation::UI::TranslateComponent(this);
+}
+
+TPharmacyModel TPharmacyReceiptDocument::Model() const
+{
+    TPharmacyModel model;
+    model.ReceiptType = ReceiptTypeCO->currentIndex();
+    model.Items.clear();
+    for (int row = ReceiptLinesSG->FixedRows(); row < ReceiptLinesSG->RowCount(); ++row)
+        model.Items << TPharmacyItemRow { ReceiptLinesSG->Cells(0, row), ReceiptLinesSG->Cells(1, row),
+            ReceiptLinesSG->Cells(2, row), ReceiptLinesSG->Cells(3, row), ReceiptLinesSG->Cells(4, row),
+            ReceiptLinesSG->Cells(5, row) };
+    const QString footer = FooterStringsME->toPlainText();
+    model.FooterLines = footer.isEmpty() ? QStringList() : footer.split(QLatin1Char('\n'));
+    model.Cash = CashED->text();
+    model.Cashier = ParUnitCodeEd->text();
+    model.Copies = CopiesEd->text();
+    return model;
+}
+
+void TPharmacyReceiptDocument::SetModel(const TPharmacyModel& model)
+{
+    ReceiptTypeCO->setCurrentIndex(model.ReceiptType);
+    const int rows = int(std::max<qsizetype>(model.Items.size(), TPharmacyModel::DefaultItemRows));
+    ReceiptLinesSG->SetRowCount(1 + rows);
+    for (int i = 0; i < rows; ++i) {
+        const TPharmacyItemRow row = i < model.Items.size() ? model.Items.at(i) : TPharmacyItemRow {};
+        const QString* cells[] = { &row.Name, &row.Quantity, &row.PTU, &row.Price, &row.Fee, &row.Prescription };
+        for (int column = 0; column < 6; ++column)
+            ReceiptLinesSG->SetCells(column, i + 1, *cells[column]);
+    }
+    FooterStringsME->setPlainText(model.FooterLines.join(QLatin1Char('\n')));
+    CashED->setText(model.Cash);
+    ParUnitCodeEd->setText(model.Cashier);
+    CopiesEd->setText(model.Copies);
+}
+
+void TPharmacyReceiptDocument::CalcBtClick()
+{
+    CashED->setText(RegionalAmount(M::FeeTotal(Model())));
+}
+
+void TPharmacyReceiptDocument::WriteDocumentFile(const QString& fileName)
+{
+    Documents::PharmacyFile::WritePharmacyFile(fileName, Model());
+}
+
+void TPharmacyReceiptDocument::DocNew()
+{
+    SetModel(M::Cleared());
+    MakeNew();
+}
+
+void TPharmacyReceiptDocument::DocOpenFile(const QString& fileName)
+{
+    SetModel(Documents::PharmacyFile::ReadPharmacyFile(fileName));
+    BindFile(fileName);
+}
+
+void TPharmacyReceiptDocument::DocSave()
+{
+    SaveDocument();
+}
+
+void TPharmacyReceiptDocument::DocSaveAs()
+{
+    SaveDocumentAs();
+}
+
+void TPharmacyReceiptDocument::DocSend()
+{
+    if (!CheckConnected())
+        return;
+    Operations::Views::Busy::RunBusy([this] {
+        TDeviceSession& session = Session();
+        SendDocument(session,
+            M::BuildSend(Model(), session.OptionalCashName(), session.OptionalCashierName(), session.OutputCodePage()));
+    });
+}
+
+void TPharmacyReceiptDocument::DocDatabaseTest()
+{
+    if (!CheckConnected())
+        return;
+    QList<QPair<QString, QString>> items;
+    for (const TPharmacyItemRow& row : Model().Items)
+        if (!row.Name.trimmed().isEmpty())
+            items << qMakePair(row.Name, row.PTU);
+    Operations::Views::Busy::RunBusy([this, items] { SendDatabaseTest(Session(), items); });
+}

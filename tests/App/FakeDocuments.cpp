@@ -1,0 +1,2 @@
+// The fake document windows' meta-objects.
+#include "FakeDocuments.h"
