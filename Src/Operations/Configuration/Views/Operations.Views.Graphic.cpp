@@ -719,26 +719,29 @@ void TGraphicView::ArrangeControls()
 
     const int rowTop = 272;
     const int clearWidth = qMax(96, ClearButton->sizeHint().width());
-    ClearButton->setGeometry(right - clearWidth, rowTop, clearWidth, 26);
     const auto besideWidth = [&](QPushButton* button) {
         return qMax(
             clearWidth, button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() + 4 + 20);
     };
     const int defaultsWidth = besideWidth(FDefaultsButton);
-    FDefaultsButton->setGeometry(ClearButton->x() - 6 - defaultsWidth, rowTop, defaultsWidth, 26);
     const int autoWidth = besideWidth(FAutoAdjustButton);
-    FAutoAdjustButton->setGeometry(FDefaultsButton->x() - 6 - autoWidth, rowTop, autoWidth, 26);
-    Inverse->setGeometry(6, rowTop + 4, qMax(0, FAutoAdjustButton->x() - 12), 18);
+    // The buttons share the row with Inverse when its caption still fits,
+    // else they take a row of their own below it.
+    const int buttonsLeft = right - clearWidth - 6 - defaultsWidth - 6 - autoWidth;
+    const int buttonsTop = buttonsLeft - 12 >= Inverse->sizeHint().width() ? rowTop : rowTop + 26;
+    ClearButton->setGeometry(right - clearWidth, buttonsTop, clearWidth, 26);
+    FDefaultsButton->setGeometry(ClearButton->x() - 6 - defaultsWidth, buttonsTop, defaultsWidth, 26);
+    FAutoAdjustButton->setGeometry(FDefaultsButton->x() - 6 - autoWidth, buttonsTop, autoWidth, 26);
+    Inverse->setGeometry(6, rowTop + 4, buttonsTop == rowTop ? buttonsLeft - 12 : right - 6, 18);
 
     LayOutButtons({ ButtonSend, ButtonRead });
-    const int buttonsLeft = ButtonRead->x();
-    ProgressBar->setGeometry(6, ButtonSend->y() + (ButtonSend->height() - 16) / 2, qMax(0, buttonsLeft - 12), 16);
+    ProgressBar->setGeometry(6, ButtonSend->y() + (ButtonSend->height() - 16) / 2, qMax(0, ButtonRead->x() - 12), 16);
     const int linkWidth = LinkLabel->sizeHint().width();
     const int linkTop = ButtonSend->y() - 8 - LinkLabel->sizeHint().height();
     LinkLabel->setGeometry(width() - linkWidth < 12 ? 6 : (width() - linkWidth) / 2, linkTop,
         qMin(linkWidth, width() - 12), LinkLabel->sizeHint().height());
     const int previewBottom = (LinkLabel->isVisibleTo(this) ? linkTop : ButtonSend->y()) - 8;
-    const int previewTop = rowTop + 32;
+    const int previewTop = buttonsTop + 32;
     PreviewPanel->setGeometry(6, previewTop, right - 6, qMax(0, previewBottom - previewTop));
     PreviewImage->setGeometry(PreviewPanel->contentsRect());
     PlaceholderBox->setGeometry(PreviewPanel->contentsRect());
