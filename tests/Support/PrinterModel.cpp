@@ -1,6 +1,9 @@
 #include "PrinterModel.h"
 
+#include <QMap>
+
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -41,6 +44,35 @@ QList<TChunk> Cut(const QByteArray& data, int size, char type)
     return chunks;
 }
 
+// A logo slot command: its kind, slot and "/"-separated fields.
+struct TSlotCommand
+{
+    int Kind = -1;
+    int Slot = -1;
+    QList<QByteArray> Fields;
+};
+
+TSlotCommand ParseSlotCommand(const QByteArray& payload)
+{
+    TSlotCommand command;
+    qsizetype marker = payload.indexOf("^f");
+    const bool high = marker < 0;
+    if (high)
+        marker = payload.indexOf("^F");
+    if (marker < 0)
+        return command;
+    const QList<QByteArray> numbers = payload.left(marker).split(';');
+    command.Kind = numbers.value(0).toInt();
+    const qsizetype end = payload.indexOf('\r', marker);
+    const QByteArray fields = payload.mid(marker + 2, (end < 0 ? payload.size() : end) - marker - 2);
+    command.Fields = fields.split('/');
+    if (high)
+        command.Slot = end < 0 ? -1 : payload.mid(end + 1).split('/').value(0).toInt();
+    else
+        command.Slot = numbers.value(2).toInt();
+    return command;
+}
+
 bool IsAutomatic(int mode)
 {
     return mode >= 2 && mode <= 4;
@@ -76,6 +108,10 @@ struct TPrinterModel::TState
     int ReportPrepareLeft = 0;
     QList<char> ReportModes;
 
+    TGraphicScript Graphic;
+    QMap<int, QByteArray> GraphicSlots;
+    QByteArray GraphicUpload; // the chunks of the upload under way
+
     TEDocumentScript EDocument;
     QList<TChunk> EDocumentChunks;
     int EDocumentPosition = 0;
@@ -88,6 +124,8 @@ struct TPrinterModel::TState
     TEmulatorReply Command(const QByteArray& payload);
     TEmulatorReply Probe(char query);
     TEmulatorReply ReportAnswer(char mode);
+    // A data answer to a slot request, or nothing for the automatic result.
+    std::optional<TEmulatorReply> GraphicAnswer(const QByteArray& payload);
     TEmulatorReply EDocumentAnswer(char mode);
 
     TEmulatorReply WithPending(TEmulatorReply reply)
@@ -137,6 +175,8 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     for (TNthRule& rule : NthFailures)
         if (payload.contains(rule.Text) && ++rule.Seen == rule.Occurrence)
             LastError = rule.Code;
+    if (const std::optional<TEmulatorReply> graphic = GraphicAnswer(payload))
+        return *graphic;
     for (const TRule& rule : Answers)
         if (payload.contains(rule.Text)) {
             TEmulatorReply answer = TEmulatorReply::Frame(rule.Payload, rule.WithCheck ? TCheck::Upper : TCheck::None);
@@ -221,6 +261,46 @@ TEmulatorReply TPrinterModel::TState::ReportAnswer(char mode)
     if (fault == TChunkFault::Silence)
         return TEmulatorReply::Silence();
     return TEmulatorReply::Frame(answer, fault == TChunkFault::BadCheck ? TCheck::Wrong : TCheck::Upper);
+}
+
+std::optional<TEmulatorReply> TPrinterModel::TState::GraphicAnswer(const QByteArray& payload)
+{
+    const TSlotCommand command = ParseSlotCommand(payload);
+    const QByteArray stored = GraphicSlots.value(command.Slot);
+    const QByteArray marker = command.Slot > 255 ? "^F" : "^f";
+    switch (command.Kind) {
+    case 0:
+        if (LastError == 0 && command.Fields.size() >= 5) {
+            if (command.Fields.at(2).toInt() == 0)
+                GraphicUpload.clear();
+            GraphicUpload += command.Fields.mid(4).join('/');
+            if (GraphicUpload.size() >= command.Fields.at(1).toInt())
+                GraphicSlots.insert(command.Slot, GraphicUpload);
+        }
+        return std::nullopt;
+    case 1:
+        if (LastError == 0)
+            GraphicSlots.remove(command.Slot);
+        return std::nullopt;
+    case 10: {
+        if (stored.isEmpty())
+            return TEmulatorReply::Frame("10;0;" + marker + "0/0/0/0/\r");
+        const QByteArray checksum = !Graphic.Checksum.isEmpty()
+            ? Graphic.Checksum
+            : QByteArray::number(qChecksum(stored), 16).toUpper().rightJustified(4, '0');
+        return TEmulatorReply::Frame("10;0;" + marker + "0/" + QByteArray::number(stored.size()) + "/0/"
+            + QByteArray::number(checksum.size()) + "/" + checksum + "\r");
+    }
+    case 11: {
+        const int offset = Graphic.EndlessRead ? 0 : command.Fields.value(2).toInt();
+        const QByteArray chunk = stored.mid(offset, Graphic.ReadChunkSize);
+        const int total = Graphic.ReadTotal >= 0 ? Graphic.ReadTotal : int(stored.size());
+        return TEmulatorReply::Frame("11;0;" + marker + "0/" + QByteArray::number(total) + "/"
+            + QByteArray::number(offset) + "/" + QByteArray::number(chunk.size()) + "/" + chunk + "\r");
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 TEmulatorReply TPrinterModel::TState::EDocumentAnswer(char mode)
@@ -330,6 +410,24 @@ void TPrinterModel::SetEDocument(const TEDocumentScript& script)
 {
     std::lock_guard lock(F->Lock);
     F->EDocument = script;
+}
+
+void TPrinterModel::SetGraphicScript(const TGraphicScript& script)
+{
+    std::lock_guard lock(F->Lock);
+    F->Graphic = script;
+}
+
+void TPrinterModel::SetGraphicSlot(int slot, const QByteArray& graphicText)
+{
+    std::lock_guard lock(F->Lock);
+    F->GraphicSlots.insert(slot, graphicText);
+}
+
+QByteArray TPrinterModel::GraphicSlot(int slot) const
+{
+    std::lock_guard lock(F->Lock);
+    return F->GraphicSlots.value(slot);
 }
 
 QList<char> TPrinterModel::ReportModes() const

@@ -56,6 +56,18 @@ public:
         bool StuckProcessing = false;
     };
 
+    // Logo slots. Uploads ("0...^f" / "0^F") fill a slot once its last
+    // chunk came, deletes empty it, checksum requests ("10") answer its
+    // checksum and read-chunk requests ("11") its graphic text from the
+    // asked offset, ReadChunkSize characters at a time.
+    struct TGraphicScript
+    {
+        int ReadChunkSize = 64;
+        bool EndlessRead = false; // every read answer carries data, the offset ignored
+        int ReadTotal = -1; // the total read answers report; -1 the real one
+        QByteArray Checksum; // the checksum of every filled slot; empty: computed
+    };
+
     TPrinterModel();
     ~TPrinterModel();
 
@@ -84,6 +96,11 @@ public:
     void SetSilent(int requests);
     void SetReport(const TReportScript& script);
     void SetEDocument(const TEDocumentScript& script);
+
+    void SetGraphicScript(const TGraphicScript& script);
+    void SetGraphicSlot(int slot, const QByteArray& graphicText);
+    // The slot's graphic text; empty when it holds none.
+    QByteArray GraphicSlot(int slot) const;
 
     // Report and e-document request modes as they came ("0", "1", "2").
     QList<char> ReportModes() const;

@@ -3,6 +3,7 @@
 #include "Operations.Views.EndFiscalMode.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.Fiscalization.h"
+#include "Operations.Views.Graphic.h"
 #include "Operations.Views.InspectionDate.h"
 #include "Operations.Views.NetworkSettings.h"
 #include "Operations.Views.PreparePTUChange.h"
@@ -34,6 +35,7 @@ void RegisterConfigurationViews()
     Register<TProducerDataView>("TProducerDataView");
     Register<TNetworkSettingsView>("TNetworkSettingsView");
     Register<TPrinterSettingsView>("TPrinterSettingsView");
+    Register<TGraphicView>("TGraphicView");
 }
 
 } // namespace Operations::Views::Configuration
