@@ -22,6 +22,11 @@
 #include "Operations.Views.ReceiptLine.h"
 #include "Operations.Views.ReceiptOpen.h"
 #include "Operations.Views.SingleLineReceipt.h"
+#include "Operations.Views.TaxiReceiptCancel.h"
+#include "Operations.Views.TaxiReceiptClose.h"
+#include "Operations.Views.TaxiReceiptLines.h"
+#include "Operations.Views.TaxiReceiptOpen.h"
+#include "Operations.Views.TicketLine.h"
 #include "Operations.Views.TransactionEnd1.h"
 #include "Operations.Views.TransactionEnd2.h"
 #include "Operations.Views.TransactionEnd3.h"
@@ -68,6 +73,11 @@ void RegisterSalesViews()
     Register<TDepositsView>("TDepositsView");
     Register<TAdvanceView>("TAdvanceView");
     Register<TInvoiceVerificationView>("TInvoiceVerificationView");
+    Register<TTaxiReceiptOpenView>("TTaxiReceiptOpenView");
+    Register<TTaxiReceiptLinesView>("TTaxiReceiptLinesView");
+    Register<TTaxiReceiptCloseView>("TTaxiReceiptCloseView");
+    Register<TTaxiReceiptCancelView>("TTaxiReceiptCancelView");
+    Register<TTicketLineView>("TTicketLineView");
 }
 
 } // namespace Operations::Views::Sales
