@@ -219,14 +219,15 @@ void TOperationView::ClearGrid(TStringGrid* grid)
             grid->SetCells(col, row, QString());
 }
 
-void TOperationView::ExportGridToFile(const TStringGrid* grid, const QString& fileName)
+void TOperationView::ExportGridToFile(
+    const TStringGrid* grid, const QString& fileName, const QList<int>& countedColumns)
 {
     if (!grid)
         return;
     int lastRow = grid->FixedRows() - 1;
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
         for (int col = 0; col < grid->ColCount(); ++col)
-            if (!grid->Cells(col, row).isEmpty())
+            if ((countedColumns.isEmpty() || countedColumns.contains(col)) && !grid->Cells(col, row).isEmpty())
                 lastRow = row;
     TIniFile ini(fileName);
     for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {

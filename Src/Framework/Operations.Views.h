@@ -96,9 +96,11 @@ public:
     static void ClearGrid(TStringGrid* grid);
     // The non-fixed columns as sections "Column_<c>" of an INI file with
     // keys "Row_<r>", both counted from the first non-fixed one, down to the
-    // last row with any text. Raises EIniFileError when the file cannot be
-    // read or written.
-    static void ExportGridToFile(const TStringGrid* grid, const QString& fileName);
+    // last row with text in any of the counted columns (every column when
+    // none are named; a column that always holds a character is left out).
+    // Raises EIniFileError when the file cannot be read or written.
+    static void ExportGridToFile(
+        const TStringGrid* grid, const QString& fileName, const QList<int>& countedColumns = {});
     static void ImportGridFromFile(TStringGrid* grid, const QString& fileName);
 
     // Layout services. Qt lays out in device-independent pixels, so the

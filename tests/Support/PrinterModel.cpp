@@ -17,6 +17,8 @@ struct TRule
     int Code = 0;
     QByteArray Payload;
     bool WithCheck = false;
+    QList<QByteArray> InTurn; // answers one after another, the last repeated
+    int Next = 0;
 };
 
 // Fails only the Occurrence-th command holding the text.
@@ -177,9 +179,14 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
             LastError = rule.Code;
     if (const std::optional<TEmulatorReply> graphic = GraphicAnswer(payload))
         return *graphic;
-    for (const TRule& rule : Answers)
+    for (TRule& rule : Answers)
         if (payload.contains(rule.Text)) {
-            TEmulatorReply answer = TEmulatorReply::Frame(rule.Payload, rule.WithCheck ? TCheck::Upper : TCheck::None);
+            QByteArray data = rule.Payload;
+            if (!rule.InTurn.isEmpty()) {
+                data = rule.InTurn.at(qMin(rule.Next, int(rule.InTurn.size()) - 1));
+                rule.Next = qMin(rule.Next + 1, int(rule.InTurn.size()));
+            }
+            TEmulatorReply answer = TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None);
             if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
                 answer.Then(
                     TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
@@ -379,6 +386,12 @@ void TPrinterModel::Answer(const QByteArray& text, const QByteArray& payload, bo
 {
     std::lock_guard lock(F->Lock);
     F->Answers.append(TRule { text, 0, payload, withCheck });
+}
+
+void TPrinterModel::AnswerInTurn(const QByteArray& text, const QList<QByteArray>& payloads, bool withCheck)
+{
+    std::lock_guard lock(F->Lock);
+    F->Answers.append(TRule { text, 0, {}, withCheck, payloads, 0 });
 }
 
 void TPrinterModel::SetBusy(int probes, quint64 flags)

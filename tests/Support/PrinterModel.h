@@ -83,6 +83,9 @@ public:
     // Commands whose payload holds the text get this answer (no check
     // digits unless withCheck).
     void Answer(const QByteArray& text, const QByteArray& payload, bool withCheck = false);
+    // Commands whose payload holds the text get these answers one after
+    // another, the last one again once they are used up.
+    void AnswerInTurn(const QByteArray& text, const QList<QByteArray>& payloads, bool withCheck = false);
     // The next count status probes (DLE, SUB) find the printer busy, with
     // these extra flags in its "@s" answer; ENQ goes unanswered meanwhile.
     // The automatic answer to a command is held until the spell is over.

@@ -1,10 +1,14 @@
 #include "Operations.Views.Sales.h"
 
 #include "Operations.Views.AdditionalLines.h"
+#include "Operations.Views.AdditionalTicketInfo.h"
 #include "Operations.Views.CheckEAN.h"
+#include "Operations.Views.ConcessionGroups.h"
 #include "Operations.Views.ConcessionMethod.h"
+#include "Operations.Views.Concessions.h"
 #include "Operations.Views.CurrencyChange.h"
 #include "Operations.Views.CurrencyPrintMode.h"
+#include "Operations.Views.DailyReportsConcessions.h"
 #include "Operations.Views.Deposits.h"
 #include "Operations.Views.DiscountFromTEVO.h"
 #include "Operations.Views.DiscountRule.h"
@@ -22,6 +26,13 @@
 #include "Operations.Views.ReceiptLine.h"
 #include "Operations.Views.ReceiptOpen.h"
 #include "Operations.Views.SingleLineReceipt.h"
+#include "Operations.Views.TaxiReceiptCancel.h"
+#include "Operations.Views.TaxiReceiptClose.h"
+#include "Operations.Views.TaxiReceiptLines.h"
+#include "Operations.Views.TaxiReceiptOpen.h"
+#include "Operations.Views.TicketItemClosure.h"
+#include "Operations.Views.TicketLine.h"
+#include "Operations.Views.TicketReports.h"
 #include "Operations.Views.TransactionEnd1.h"
 #include "Operations.Views.TransactionEnd2.h"
 #include "Operations.Views.TransactionEnd3.h"
@@ -68,6 +79,17 @@ void RegisterSalesViews()
     Register<TDepositsView>("TDepositsView");
     Register<TAdvanceView>("TAdvanceView");
     Register<TInvoiceVerificationView>("TInvoiceVerificationView");
+    Register<TTaxiReceiptOpenView>("TTaxiReceiptOpenView");
+    Register<TTaxiReceiptLinesView>("TTaxiReceiptLinesView");
+    Register<TTaxiReceiptCloseView>("TTaxiReceiptCloseView");
+    Register<TTaxiReceiptCancelView>("TTaxiReceiptCancelView");
+    Register<TTicketLineView>("TTicketLineView");
+    Register<TConcessionsView>("TConcessionsView");
+    Register<TConcessionGroupsView>("TConcessionGroupsView");
+    Register<TAdditionalTicketInfoView>("TAdditionalTicketInfoView");
+    Register<TTicketItemClosureView>("TTicketItemClosureView");
+    Register<TTicketReportsView>("TTicketReportsView");
+    Register<TDailyReportsConcessionsView>("TDailyReportsConcessionsView");
 }
 
 } // namespace Operations::Views::Sales
