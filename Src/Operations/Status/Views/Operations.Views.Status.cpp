@@ -7,6 +7,7 @@
 #include "Operations.Views.CashStatus.h"
 #include "Operations.Views.ConfigChanges.h"
 #include "Operations.Views.DailyReport.h"
+#include "Operations.Views.DatabaseCheck.h"
 #include "Operations.Views.ECopyPrintouts.h"
 #include "Operations.Views.EDocument.h"
 #include "Operations.Views.ErrorHandling.h"
@@ -65,6 +66,7 @@ void RegisterStatusViews()
     Register<TEventsReportView>("TEventsReportView");
     Register<TECopyPrintoutsView>("TECopyPrintoutsView");
     Register<TServiceInspectionReportView>("TServiceInspectionReportView");
+    Register<TDatabaseCheckView>("TDatabaseCheckView");
 }
 
 } // namespace Operations::Views::Status
