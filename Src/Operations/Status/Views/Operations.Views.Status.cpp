@@ -25,6 +25,8 @@
 #include "Operations.Views.ReadVersion.h"
 #include "Operations.Views.ServiceInspectionReport.h"
 #include "Operations.Views.ShiftReport.h"
+#include "Operations.Views.ShiftReport2.h"
+#include "Operations.Views.ShiftReport3.h"
 #include "Operations.Views.StatusBytes.h"
 
 namespace Operations::Views::Status {
@@ -67,6 +69,8 @@ void RegisterStatusViews()
     Register<TECopyPrintoutsView>("TECopyPrintoutsView");
     Register<TServiceInspectionReportView>("TServiceInspectionReportView");
     Register<TDatabaseCheckView>("TDatabaseCheckView");
+    Register<TShiftReport2View>("TShiftReport2View");
+    Register<TShiftReport3View>("TShiftReport3View");
 }
 
 } // namespace Operations::Views::Status
