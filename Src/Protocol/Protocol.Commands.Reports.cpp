@@ -291,11 +291,12 @@ QByteArray BuildShiftReport3Command(const TShiftReport3Params& params, int codeP
 
     for (const QString* amount : { &params.Income, &params.Cash, &params.PayIn, &params.Outcome, &params.PayOut })
         command += Amount(*amount) + u'/';
-    // A missing or empty amount in these lists is sent as 0.
+    // A missing or empty amount in these lists is sent as 0; one of blanks
+    // only is a typed amount and goes as an empty field.
     const auto amounts = [&](const QStringList& values, qsizetype fields) {
         for (qsizetype i = 0; i < fields; ++i) {
-            const QString value = Amount(ElementOr(values, i, QString()));
-            command += (value.isEmpty() ? QStringLiteral("0") : value) + u'/';
+            const QString value = ElementOr(values, i, QString());
+            command += (value.isEmpty() ? QStringLiteral("0") : Amount(value)) + u'/';
         }
     };
     amounts(params.PaymentValues, params.PaymentTypes.size());

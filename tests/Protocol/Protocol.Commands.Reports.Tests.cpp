@@ -315,6 +315,10 @@ TEST(ReportCommands, ShiftReportWithPaymentFormsSecondKind)
         "4/3/" // deposits returned
         "3.3/1\r0\r2\r");
 
+    // A deposit amount of blanks is typed, not missing: an empty field.
+    p.DepositInValues = QStringList { "  ", "2" };
+    EXPECT_TRUE(BuildShiftReport3Command(p, Mazovia).contains("5//2/4/3/"));
+
     TShiftReport3Params empty;
     EXPECT_EQ(BuildShiftReport3Command(empty, Mazovia), "0;0;0;0#m\r\r\r\r\r////////\r\r\r");
 }

@@ -6,9 +6,13 @@
 #include "Operations.Views.CashMovement.h"
 #include "Operations.Views.CashStatus.h"
 #include "Operations.Views.ConfigChanges.h"
+#include "Operations.Views.DailyReport.h"
+#include "Operations.Views.DatabaseCheck.h"
+#include "Operations.Views.ECopyPrintouts.h"
 #include "Operations.Views.EDocument.h"
 #include "Operations.Views.ErrorHandling.h"
 #include "Operations.Views.ErrorList.h"
+#include "Operations.Views.EventsReport.h"
 #include "Operations.Views.ExtendedStatus.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.FiscalMemory.h"
@@ -16,8 +20,13 @@
 #include "Operations.Views.NetworkInterfaceState.h"
 #include "Operations.Views.OpenDrawer.h"
 #include "Operations.Views.PC2ApplicationControl.h"
+#include "Operations.Views.PeriodicalReports.h"
 #include "Operations.Views.PrintoutTransmission.h"
 #include "Operations.Views.ReadVersion.h"
+#include "Operations.Views.ServiceInspectionReport.h"
+#include "Operations.Views.ShiftReport.h"
+#include "Operations.Views.ShiftReport2.h"
+#include "Operations.Views.ShiftReport3.h"
 #include "Operations.Views.StatusBytes.h"
 
 namespace Operations::Views::Status {
@@ -53,6 +62,15 @@ void RegisterStatusViews()
     Register<TConfigChangesView>("TConfigChangesView");
     Register<TGeneratedReportView>("TGeneratedReportView");
     Register<TEDocumentView>("TEDocumentView");
+    Register<TDailyReportView>("TDailyReportView");
+    Register<TShiftReportView>("TShiftReportView");
+    Register<TPeriodicalReportsView>("TPeriodicalReportsView");
+    Register<TEventsReportView>("TEventsReportView");
+    Register<TECopyPrintoutsView>("TECopyPrintoutsView");
+    Register<TServiceInspectionReportView>("TServiceInspectionReportView");
+    Register<TDatabaseCheckView>("TDatabaseCheckView");
+    Register<TShiftReport2View>("TShiftReport2View");
+    Register<TShiftReport3View>("TShiftReport3View");
 }
 
 } // namespace Operations::Views::Status
