@@ -13,6 +13,7 @@
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.FiscalMemory.h"
 #include "Operations.Views.GeneratedReport.h"
+#include "Operations.Views.LastReceipt.h"
 #include "Operations.Views.NetworkInterfaceState.h"
 #include "Operations.Views.OpenDrawer.h"
 #include "Operations.Views.PC2ApplicationControl.h"
@@ -53,6 +54,7 @@ void RegisterStatusViews()
     Register<TConfigChangesView>("TConfigChangesView");
     Register<TGeneratedReportView>("TGeneratedReportView");
     Register<TEDocumentView>("TEDocumentView");
+    Register<TLastReceiptView>("TLastReceiptView");
 }
 
 } // namespace Operations::Views::Status
