@@ -17,6 +17,7 @@
 #include "Operations.Views.NetworkInterfaceState.h"
 #include "Operations.Views.OpenDrawer.h"
 #include "Operations.Views.PC2ApplicationControl.h"
+#include "Operations.Views.PrinterTests.h"
 #include "Operations.Views.PrintoutTransmission.h"
 #include "Operations.Views.ReadVersion.h"
 #include "Operations.Views.StatusBytes.h"
@@ -55,6 +56,7 @@ void RegisterStatusViews()
     Register<TGeneratedReportView>("TGeneratedReportView");
     Register<TEDocumentView>("TEDocumentView");
     Register<TLastReceiptView>("TLastReceiptView");
+    Register<TPrinterTestsView>("TPrinterTestsView");
 }
 
 } // namespace Operations::Views::Status
