@@ -9,6 +9,7 @@
 #include "Operations.Views.EDocument.h"
 #include "Operations.Views.ErrorHandling.h"
 #include "Operations.Views.ErrorList.h"
+#include "Operations.Views.Events.h"
 #include "Operations.Views.ExtendedStatus.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.FiscalMemory.h"
@@ -57,6 +58,7 @@ void RegisterStatusViews()
     Register<TEDocumentView>("TEDocumentView");
     Register<TLastReceiptView>("TLastReceiptView");
     Register<TPrinterTestsView>("TPrinterTestsView");
+    Register<TEventsView>("TEventsView");
 }
 
 } // namespace Operations::Views::Status
