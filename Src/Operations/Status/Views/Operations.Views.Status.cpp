@@ -20,6 +20,7 @@
 #include "Operations.Views.PC2ApplicationControl.h"
 #include "Operations.Views.PrinterTests.h"
 #include "Operations.Views.PrintoutTransmission.h"
+#include "Operations.Views.ReadJPK.h"
 #include "Operations.Views.ReadVersion.h"
 #include "Operations.Views.StatusBytes.h"
 
@@ -59,6 +60,7 @@ void RegisterStatusViews()
     Register<TLastReceiptView>("TLastReceiptView");
     Register<TPrinterTestsView>("TPrinterTestsView");
     Register<TEventsView>("TEventsView");
+    Register<TReadJPKView>("TReadJPKView");
 }
 
 } // namespace Operations::Views::Status
