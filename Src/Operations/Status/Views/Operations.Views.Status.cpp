@@ -6,6 +6,7 @@
 #include "Operations.Views.CashMovement.h"
 #include "Operations.Views.CashStatus.h"
 #include "Operations.Views.ConfigChanges.h"
+#include "Operations.Views.ECopy.h"
 #include "Operations.Views.EDocument.h"
 #include "Operations.Views.ErrorHandling.h"
 #include "Operations.Views.ErrorList.h"
@@ -61,6 +62,7 @@ void RegisterStatusViews()
     Register<TPrinterTestsView>("TPrinterTestsView");
     Register<TEventsView>("TEventsView");
     Register<TReadJPKView>("TReadJPKView");
+    Register<TECopyView>("TECopyView");
 }
 
 } // namespace Operations::Views::Status
