@@ -8,20 +8,25 @@
 #include "Operations.Views.ConfigChanges.h"
 #include "Operations.Views.DailyReport.h"
 #include "Operations.Views.DatabaseCheck.h"
+#include "Operations.Views.ECopy.h"
 #include "Operations.Views.ECopyPrintouts.h"
 #include "Operations.Views.EDocument.h"
 #include "Operations.Views.ErrorHandling.h"
 #include "Operations.Views.ErrorList.h"
+#include "Operations.Views.Events.h"
 #include "Operations.Views.EventsReport.h"
 #include "Operations.Views.ExtendedStatus.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.FiscalMemory.h"
 #include "Operations.Views.GeneratedReport.h"
+#include "Operations.Views.LastReceipt.h"
 #include "Operations.Views.NetworkInterfaceState.h"
 #include "Operations.Views.OpenDrawer.h"
 #include "Operations.Views.PC2ApplicationControl.h"
 #include "Operations.Views.PeriodicalReports.h"
+#include "Operations.Views.PrinterTests.h"
 #include "Operations.Views.PrintoutTransmission.h"
+#include "Operations.Views.ReadJPK.h"
 #include "Operations.Views.ReadVersion.h"
 #include "Operations.Views.ServiceInspectionReport.h"
 #include "Operations.Views.ShiftReport.h"
@@ -71,6 +76,11 @@ void RegisterStatusViews()
     Register<TDatabaseCheckView>("TDatabaseCheckView");
     Register<TShiftReport2View>("TShiftReport2View");
     Register<TShiftReport3View>("TShiftReport3View");
+    Register<TLastReceiptView>("TLastReceiptView");
+    Register<TPrinterTestsView>("TPrinterTestsView");
+    Register<TEventsView>("TEventsView");
+    Register<TReadJPKView>("TReadJPKView");
+    Register<TECopyView>("TECopyView");
 }
 
 } // namespace Operations::Views::Status

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class TDeviceSession;
+
+// The printer's last receipt read piece by piece with "?l" requests: the
+// summary, each item, deposit and payment form by index, the EFT data and
+// the cashback amount. An answer is "<code>?l" followed by the piece's
+// fields; an answer under 4 characters ends a list.
+
+enum TLastReceiptKind
+{
+    lrkSummary,
+    lrkItem,
+    lrkDeposit,
+    lrkPaymentForm,
+    lrkEFTData,
+    lrkCashback
+};
+
+// The decoded lines of one answer, and whether it ends a list.
+struct TLastReceiptResult
+{
+    QStringList Lines;
+    bool IsEnd = false;
+};
+
+// One field of the summary: its delimiter, label (shown with ": " after it),
+// the value table it is shown through and the summary versions that carry it.
+struct TLastReceiptSummaryField
+{
+    enum TValues
+    {
+        AsReceived,
+        ReceiptState,
+        ReceiptType,
+        DiscountKind
+    };
+
+    // Versions of a field every summary carries.
+    static constexpr int Always = -1;
+
+    char Delimiter;
+    const char* Label;
+    TValues Values;
+    int FromVersion;
+    int ToVersion;
+};
+
+struct TLastReceiptValueText
+{
+    int Value;
+    const char* Text;
+};
+
+struct TLastReceiptItemKind
+{
+    const char* Value; // compared as the exact text
+    const char* Text;
+};
+
+// The five line lists of a whole read, one per tab of the view.
+struct TLastReceiptRead
+{
+    QStringList Summary;
+    QStringList Items;
+    QStringList Deposits;
+    QStringList PaymentForms;
+    QStringList EFT;
+};
+
+namespace Protocol::Commands::LastReceipt {
+
+// The highest index each list is read to when the printer never ends it.
+constexpr int MaxIndex = 10000;
+
+extern const std::array<TLastReceiptSummaryField, 49> SummaryFields;
+extern const std::array<TLastReceiptValueText, 4> ReceiptStates;
+extern const std::array<TLastReceiptValueText, 6> ReceiptTypes;
+extern const std::array<TLastReceiptValueText, 5> DiscountKinds;
+extern const std::array<TLastReceiptValueText, 11> PaymentForms;
+extern const std::array<TLastReceiptItemKind, 15> ItemKinds;
+
+QByteArray BuildRequest(TLastReceiptKind kind, int summaryVersion, int lineVersion, int index);
+
+// A value that no row lists stays as received.
+QString ReceiptStateText(const QString& value);
+QString ReceiptTypeText(const QString& value);
+QString DiscountKindText(const QString& value);
+QString PaymentFormText(const QString& value);
+QString ItemKindText(const QString& value);
+
+// Never raises: missing fields read empty, a code not listed gives no lines.
+TLastReceiptResult DecodeAnswer(const QString& answer, int summaryVersion, int lineVersion);
+
+// The whole read on the session, answers decoded with the session's input
+// code page. A failure of the summary or of a list passes on; a failure of
+// the EFT data or cashback read, whatever its kind, becomes its error line.
+TLastReceiptRead ReadLastReceipt(
+    TDeviceSession& session, int summaryVersion, int lineVersion, bool skipEFT, int maxIndex = MaxIndex);
+
+} // namespace Protocol::Commands::LastReceipt
