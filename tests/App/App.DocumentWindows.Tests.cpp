@@ -88,6 +88,9 @@ TEST_F(RealDocumentWindowsTest, TheLastReceiptThroughARestart)
 TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)
 {
     UsePrinterAsClient();
+    // A send is a dozen commands: the fixture's short answer time would fail
+    // one of them on a loaded machine.
+    App::Session::WriteChannelConfig(QStringLiteral("PC"), EmulatorConfig::Client(Port, 5000));
     Create();
     RunStartup();
     Window->actConnect->trigger();
