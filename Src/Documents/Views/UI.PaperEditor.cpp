@@ -277,11 +277,10 @@ int TPaperEditor::LineTop(int index) const
     // Heights are worked out once per content change; between SetLines and
     // the first paint they are made here.
     if (FHeights.size() != FLines.size()) {
-        auto& heights = const_cast<std::vector<int>&>(FHeights);
-        heights.clear();
+        FHeights.clear();
         for (const auto& line : FLines) {
             const TPrintoutGraphicInfo graphic = GraphicInfo(line);
-            heights.push_back(
+            FHeights.push_back(
                 Render::LineHeight(line, FLineCharCount, FWideHD, graphic.Bitmap, graphic.Note, FCodeParams));
         }
     }

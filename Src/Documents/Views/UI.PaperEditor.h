@@ -109,7 +109,7 @@ private:
     void Copy();
 
     std::vector<TPrintoutLine> FLines;
-    std::vector<int> FHeights; // zoom-1 heights, kept by the change procedure
+    mutable std::vector<int> FHeights; // zoom-1 heights, cleared by every content change
     int FLineCharCount = 44;
     bool FWideHD = false;
     int FCaretLine = 0;

@@ -400,6 +400,23 @@ TEST_F(PaperEditorTest, ScreenshotsOfEveryKind)
         }
 }
 
+TEST_F(PaperEditorTest, KeptPicturesFollowTheParameters)
+{
+    FEditor.SetLines({ Text("Tekst"), Line(plkQRCode, "abc") });
+    const QImage plain = FEditor.grab().toImage();
+    TPrintoutCodeParams params;
+    params.Codes.ThinFont = true;
+    FEditor.SetCodeParams(params);
+    const QImage thin = FEditor.grab().toImage();
+    EXPECT_NE(plain, thin);
+    params.Codes.ThinFont = false;
+    FEditor.SetCodeParams(params);
+    EXPECT_EQ(FEditor.grab().toImage(), plain);
+    FEditor.SetZoom(2);
+    FEditor.SetZoom(1);
+    EXPECT_EQ(FEditor.grab().toImage(), plain);
+}
+
 TEST_F(PaperEditorTest, FocusBlinksAndTabMovesOn)
 {
     QWidget window;
