@@ -84,14 +84,6 @@ int RoundEven(double value)
     return int(std::nearbyint(value));
 }
 
-// The platform's MulDiv for non-negative values: halves rounded up.
-quint32 MulDiv(quint64 value, quint64 numerator, quint64 denominator)
-{
-    if (denominator == 0)
-        return 0;
-    return quint32((value * numerator * 2 + denominator) / (denominator * 2));
-}
-
 // The first bin from `first` to `last` where the running count reaches
 // Round(fraction x population), else last.
 quint8 Percentile(const std::array<quint64, 256>& histogram, int last, quint64 population, double fraction)
@@ -338,8 +330,8 @@ TImageStatistics ComputeImageStatistics(const QImage& bitmap)
     quint64 nonWhite = 0;
     for (int bin = 0; bin <= 239; ++bin)
         nonWhite += histogram[size_t(bin)];
-    result.MidtoneShare = MulDiv(midtones, 100, count);
-    result.NonWhiteShare = MulDiv(nonWhite, 100, count);
+    result.MidtoneShare = quint32(MulDiv(qint64(midtones), 100, qint64(count)));
+    result.NonWhiteShare = quint32(MulDiv(qint64(nonWhite), 100, qint64(count)));
     if (nonWhite > 0) {
         result.NonWhiteP5 = Percentile(histogram, 239, nonWhite, 0.05);
         result.NonWhiteP90 = Percentile(histogram, 239, nonWhite, 0.90);
@@ -373,6 +365,18 @@ bool AutoAdjust(const QImage& bitmap, int& brightness, int& contrast)
     const int b = RoundEven(256.0 * gain / ContrastFactor(contrast));
     brightness = b > 0 ? std::min(b, 512) : 0;
     return true;
+}
+
+qint64 MulDiv(qint64 number, qint64 numerator, qint64 denominator)
+{
+    if (denominator == 0)
+        return -1;
+    // The product of two 32-bit values fits; wider ones are not asked for.
+    const __int128 product = __int128(number) * numerator;
+    const __int128 magnitude = (product < 0 ? -product : product) * 2 + (denominator < 0 ? -denominator : denominator);
+    const __int128 quotient = magnitude / (__int128(denominator < 0 ? -denominator : denominator) * 2);
+    const bool negative = (product < 0) != (denominator < 0);
+    return qint64(negative ? -quotient : quotient);
 }
 
 void ResampleBilinear(const QImage& source, QImage& dest)

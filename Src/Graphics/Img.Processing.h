@@ -60,6 +60,10 @@ TImageStatistics ComputeImageStatistics(const QImage& bitmap);
 // picture's histogram; false (with 255 and 0) for fewer than 16 pixels.
 bool AutoAdjust(const QImage& bitmap, int& brightness, int& contrast);
 
+// number x numerator / denominator with a wide product, halves rounded away
+// from zero, as the platform's MulDiv; -1 for a zero denominator.
+qint64 MulDiv(qint64 number, qint64 numerator, qint64 denominator);
+
 // Fills dest, already sized by the caller, from source, scaled uniformly by
 // the ratio of the widths; dest becomes RGB888.
 void ResampleBilinear(const QImage& source, QImage& dest);

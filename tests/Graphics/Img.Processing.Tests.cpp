@@ -371,3 +371,26 @@ TEST(ImgProcessingTest, SavePNGWritesWholeFileOrNothing)
     EXPECT_FALSE(IP::SavePNG(Flat(1, 1, 0), folder.filePath(QStringLiteral("missing/picture.png"))));
     ASSERT_TRUE(IP::LoadPicture(back, name)); // the old file is intact
 }
+
+TEST(ImgProcessingTest, MulDivRoundsHalvesAwayFromZero)
+{
+    const struct
+    {
+        qint64 Number;
+        qint64 Numerator;
+        qint64 Denominator;
+        qint64 Result;
+    } cases[] = {
+        { 5, 1, 2, 3 },
+        { -5, 1, 2, -3 },
+        { 3, 1, -2, -2 },
+        { 4, 378, 384, 4 },
+        { 100, 378, 384, 98 },
+        { 500, 576, 1000, 288 },
+        { 2000000000, 2000000000, 1000000000, 4000000000 },
+        { 7, 3, 0, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Img::Processing::MulDiv(c.Number, c.Numerator, c.Denominator), c.Result)
+            << c.Number << " " << c.Numerator << " " << c.Denominator;
+}
