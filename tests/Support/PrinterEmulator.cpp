@@ -181,6 +181,7 @@ struct TPrinterEmulator::TState
     std::vector<TEmulatorReply> Script;
     size_t ScriptPosition = 0;
     TResponder Responder;
+    std::vector<QByteArray> RawPatterns;
     std::optional<TEmulatorReply> Greeting;
     bool Reading = true;
     bool Stopping = false;
@@ -248,12 +249,45 @@ struct TPrinterEmulator::TState
         Schedule(request.Peer, reply);
     }
 
+    static constexpr int RawNone = -1;
+    static constexpr int RawIncomplete = -2;
+
+    // The index of the raw message that starts at pos, RawIncomplete when the
+    // data end inside one, else RawNone.
+    int MatchRawAt(const QByteArray& data, qsizetype pos) const
+    {
+        const QByteArrayView rest = QByteArrayView(data).sliced(pos);
+        bool incomplete = false;
+        for (size_t i = 0; i < RawPatterns.size(); ++i) {
+            if (rest.startsWith(RawPatterns[i]))
+                return int(i);
+            if (rest.size() < RawPatterns[i].size() && QByteArrayView(RawPatterns[i]).startsWith(rest))
+                incomplete = true;
+        }
+        return incomplete ? RawIncomplete : RawNone;
+    }
+
     // Cuts requests out of what a peer sent; called with the lock held.
     void Parse(int peerIndex, qint64 atUs)
     {
         QByteArray& data = Peers[size_t(peerIndex)].Pending;
         qsizetype pos = 0;
         while (pos < data.size()) {
+            const int raw = MatchRawAt(data, pos);
+            if (raw == RawIncomplete)
+                break; // the rest of a raw message decides
+            if (raw >= 0) {
+                TEmulatorRequest request;
+                request.Kind = TEmulatorRequest::TKind::Raw;
+                request.Raw = RawPatterns[size_t(raw)];
+                request.Body = request.Raw;
+                request.Payload = request.Raw;
+                request.Peer = peerIndex;
+                request.AtUs = atUs;
+                Answer(request);
+                pos += request.Raw.size();
+                continue;
+            }
             const char c = data.at(pos);
             if (c == Esc) {
                 if (pos + 1 >= data.size())
@@ -510,6 +544,12 @@ void TPrinterEmulator::Greet(const TEmulatorReply& reply)
 {
     std::lock_guard guard(F->Lock);
     F->Greeting = reply;
+}
+
+void TPrinterEmulator::MatchRaw(const QByteArray& bytes)
+{
+    std::lock_guard guard(F->Lock);
+    F->RawPatterns.push_back(bytes);
 }
 
 void TPrinterEmulator::SetResponder(TResponder responder)

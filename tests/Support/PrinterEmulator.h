@@ -77,7 +77,8 @@ struct TEmulatorRequest
     enum class TKind
     {
         Frame,
-        StatusByte
+        StatusByte,
+        Raw // one of the byte strings given to MatchRaw
     };
 
     TKind Kind = TKind::Frame;
@@ -128,6 +129,12 @@ public:
     // Answers requests once the queue is empty (silence without it). It runs
     // on the emulator's thread and must not call the emulator.
     void SetResponder(TResponder responder);
+
+    // Byte strings sent unframed (a device's binary messages): each one that
+    // comes whole is one request of the kind Raw, cut out before frames and
+    // status bytes (its bytes may hold ENQ or DLE); while only its start has
+    // come, the emulator waits for the rest.
+    void MatchRaw(const QByteArray& bytes);
 
     // Sent to every connection made from now on as soon as it is made (and to
     // a pseudo-terminal when it is opened): what a printer had pending.

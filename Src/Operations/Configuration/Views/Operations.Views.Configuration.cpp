@@ -12,6 +12,14 @@
 #include "Operations.Views.SetClock.h"
 #include "Operations.Views.SetTaxRates.h"
 
+#include "Operations.Views.Animation.h"
+#include "Operations.Views.AutoPowerOff.h"
+#include "Operations.Views.ContrastAndBacklight.h"
+#include "Operations.Views.DisplayQRCode.h"
+#include "Operations.Views.ESCPOSPrinterSettings.h"
+#include "Operations.Views.ForceESCPOSPrintout.h"
+#include "Operations.Views.GraphicDisplay.h"
+
 namespace Operations::Views::Configuration {
 
 namespace {
@@ -36,6 +44,13 @@ void RegisterConfigurationViews()
     Register<TNetworkSettingsView>("TNetworkSettingsView");
     Register<TPrinterSettingsView>("TPrinterSettingsView");
     Register<TGraphicView>("TGraphicView");
+    Register<TContrastAndBacklightView>("TContrastAndBacklightView");
+    Register<TESCPOSPrinterSettingsView>("TESCPOSPrinterSettingsView");
+    Register<TForceESCPOSPrintoutView>("TForceESCPOSPrintoutView");
+    Register<TAutoPowerOffView>("TAutoPowerOffView");
+    Register<TGraphicDisplayView>("TGraphicDisplayView");
+    Register<TDisplayQRCodeView>("TDisplayQRCodeView");
+    Register<TAnimationView>("TAnimationView");
 }
 
 } // namespace Operations::Views::Configuration
