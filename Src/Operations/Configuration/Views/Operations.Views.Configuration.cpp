@@ -4,6 +4,7 @@
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.Fiscalization.h"
 #include "Operations.Views.Graphic.h"
+#include "Operations.Views.Header.h"
 #include "Operations.Views.InspectionDate.h"
 #include "Operations.Views.NetworkSettings.h"
 #include "Operations.Views.PreparePTUChange.h"
@@ -36,6 +37,7 @@ void RegisterConfigurationViews()
     Register<TNetworkSettingsView>("TNetworkSettingsView");
     Register<TPrinterSettingsView>("TPrinterSettingsView");
     Register<TGraphicView>("TGraphicView");
+    Register<THeaderView>("THeaderView");
 }
 
 } // namespace Operations::Views::Configuration
