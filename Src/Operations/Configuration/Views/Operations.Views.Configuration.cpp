@@ -12,6 +12,7 @@
 #include "Operations.Views.ProducerData.h"
 #include "Operations.Views.SetClock.h"
 #include "Operations.Views.SetTaxRates.h"
+#include "Operations.Views.TextHeader.h"
 
 namespace Operations::Views::Configuration {
 
@@ -37,6 +38,7 @@ void RegisterConfigurationViews()
     Register<TNetworkSettingsView>("TNetworkSettingsView");
     Register<TPrinterSettingsView>("TPrinterSettingsView");
     Register<TGraphicView>("TGraphicView");
+    Register<TTextHeaderView>("TTextHeaderView");
     Register<THeaderView>("THeaderView");
 }
 
