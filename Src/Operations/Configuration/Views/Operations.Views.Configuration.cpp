@@ -4,6 +4,7 @@
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.Fiscalization.h"
 #include "Operations.Views.Graphic.h"
+#include "Operations.Views.GraphicHeader.h"
 #include "Operations.Views.Header.h"
 #include "Operations.Views.InspectionDate.h"
 #include "Operations.Views.NetworkSettings.h"
@@ -39,6 +40,7 @@ void RegisterConfigurationViews()
     Register<TPrinterSettingsView>("TPrinterSettingsView");
     Register<TGraphicView>("TGraphicView");
     Register<TTextHeaderView>("TTextHeaderView");
+    Register<TGraphicHeaderView>("TGraphicHeaderView");
     Register<THeaderView>("THeaderView");
 }
 
