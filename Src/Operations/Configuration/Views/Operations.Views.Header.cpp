@@ -654,6 +654,7 @@ void THeaderView::AfterLoadState()
             header.Lines.append(line);
         }
         FHeader = header;
+        Operations::Views::Header::PadToTenLines(FHeader);
         FEditIndex = -1;
         for (QImage& picture : FPictures)
             picture = QImage();

@@ -337,6 +337,10 @@ TEST_F(HeaderViewTest, StateRestoresTheHeaderAndClampsCounts)
         AppTest::SetSetting(section, QStringLiteral("LineCount"), QLatin1String(c.LineCount));
         AppTest::SetSetting(section, QStringLiteral("L0.FC"), QLatin1String(c.FieldCount));
         auto* restored = Make<THeaderView>(145);
+        // A restored header is padded to ten lines as soon as it is loaded.
+        if (c.LineCount[0] != '-') {
+            EXPECT_EQ(restored->Header().Lines.size(), c.Lines) << c.LineCount;
+        }
         restored->Activate();
         EXPECT_EQ(restored->Header().Lines.size(), c.Lines) << c.LineCount;
         EXPECT_EQ(restored->Header().Lines[0].Fields.size(), c.Fields) << c.LineCount << "/" << c.FieldCount;
