@@ -1,9 +1,18 @@
 #include "Operations.Views.Configuration.h"
 
+#include "Operations.Views.Animation.h"
+#include "Operations.Views.AutoPowerOff.h"
+#include "Operations.Views.ContrastAndBacklight.h"
+#include "Operations.Views.DisplayQRCode.h"
 #include "Operations.Views.EndFiscalMode.h"
+#include "Operations.Views.ESCPOSPrinterSettings.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.Fiscalization.h"
+#include "Operations.Views.ForceESCPOSPrintout.h"
 #include "Operations.Views.Graphic.h"
+#include "Operations.Views.GraphicDisplay.h"
+#include "Operations.Views.GraphicHeader.h"
+#include "Operations.Views.Header.h"
 #include "Operations.Views.InspectionDate.h"
 #include "Operations.Views.NetworkSettings.h"
 #include "Operations.Views.PreparePTUChange.h"
@@ -11,14 +20,7 @@
 #include "Operations.Views.ProducerData.h"
 #include "Operations.Views.SetClock.h"
 #include "Operations.Views.SetTaxRates.h"
-
-#include "Operations.Views.Animation.h"
-#include "Operations.Views.AutoPowerOff.h"
-#include "Operations.Views.ContrastAndBacklight.h"
-#include "Operations.Views.DisplayQRCode.h"
-#include "Operations.Views.ESCPOSPrinterSettings.h"
-#include "Operations.Views.ForceESCPOSPrintout.h"
-#include "Operations.Views.GraphicDisplay.h"
+#include "Operations.Views.TextHeader.h"
 
 namespace Operations::Views::Configuration {
 
@@ -51,6 +53,9 @@ void RegisterConfigurationViews()
     Register<TGraphicDisplayView>("TGraphicDisplayView");
     Register<TDisplayQRCodeView>("TDisplayQRCodeView");
     Register<TAnimationView>("TAnimationView");
+    Register<TTextHeaderView>("TTextHeaderView");
+    Register<TGraphicHeaderView>("TGraphicHeaderView");
+    Register<THeaderView>("THeaderView");
 }
 
 } // namespace Operations::Views::Configuration
