@@ -1,66 +1,10 @@
 #include "Operations.Views.AdditionalTicketInfo.h"
 
-#include "App.ExceptionGuard.h"
-#include "Device.Session.h"
-#include "Frame.PrintTextEditor.h"
-#include "Operations.Views.Busy.h"
 #include "Protocol.Commands.Tickets.h"
-#include "Protocol.FrameCheck.h"
 #include "Translation.h"
 
-#include <QPushButton>
-
-using App::ExceptionGuard::Slot;
-
-namespace {
-
-QWidget* AddHost(QWidget* parent)
-{
-    auto* host = new QWidget(parent);
-    host->setObjectName(QStringLiteral("EditorHost"));
-    return host;
-}
-
-TPrintTextEditorFrame* AddEditor(QWidget* host)
-{
-    auto* editor = new TPrintTextEditorFrame(host);
-    editor->setObjectName(QStringLiteral("Editor"));
-    return editor;
-}
-
-} // namespace
-
 TAdditionalTicketInfoView::TAdditionalTicketInfoView(QWidget* owner)
-    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Dodatkowe informacje do paragonu biletowego")))
-    , EditorHost(AddHost(this))
-    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
-          QStringLiteral("fiscalprinterwrite")))
-    , FEditor(AddEditor(EditorHost))
+    : TTicketTextView(owner, QString::fromUtf8(TRANSLATABLE("Dodatkowe informacje do paragonu biletowego")),
+        &Protocol::Commands::Tickets::BuildAdditionalTicketInfoCommand)
 {
-    OnResized(EditorHost, [this] { FEditor->setGeometry(EditorHost->rect()); });
-    connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
-}
-
-void TAdditionalTicketInfoView::SetActionsEnabled(bool enabled)
-{
-    ButtonSend->setEnabled(enabled);
-    FEditor->SetActionsEnabled(enabled);
-}
-
-void TAdditionalTicketInfoView::ButtonSendClick()
-{
-    const QString text = FEditor->FormattedText();
-    Operations::Views::Busy::RunBusyDisabling(ButtonSend, [&] {
-        TDeviceSession& session = Device();
-        const QByteArray command
-            = Protocol::Commands::Tickets::BuildAdditionalTicketInfoCommand(text, session.OutputCodePage());
-        Protocol::FrameCheck::CheckAllFramable({ command });
-        session.ExecuteChecked(command);
-    });
-}
-
-void TAdditionalTicketInfoView::ArrangeControls()
-{
-    LayOutButtons({ ButtonSend });
-    StretchDownTo(EditorHost, 22, ButtonSend->y());
 }

@@ -1,66 +1,10 @@
 #include "Operations.Views.TicketItemClosure.h"
 
-#include "App.ExceptionGuard.h"
-#include "Device.Session.h"
-#include "Frame.PrintTextEditor.h"
-#include "Operations.Views.Busy.h"
 #include "Protocol.Commands.Tickets.h"
-#include "Protocol.FrameCheck.h"
 #include "Translation.h"
 
-#include <QPushButton>
-
-using App::ExceptionGuard::Slot;
-
-namespace {
-
-QWidget* AddHost(QWidget* parent)
-{
-    auto* host = new QWidget(parent);
-    host->setObjectName(QStringLiteral("EditorHost"));
-    return host;
-}
-
-TPrintTextEditorFrame* AddEditor(QWidget* host)
-{
-    auto* editor = new TPrintTextEditorFrame(host);
-    editor->setObjectName(QStringLiteral("Editor"));
-    return editor;
-}
-
-} // namespace
-
 TTicketItemClosureView::TTicketItemClosureView(QWidget* owner)
-    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Zamknięcie pozycji biletowej")))
-    , EditorHost(AddHost(this))
-    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
-          QStringLiteral("fiscalprinterwrite")))
-    , FEditor(AddEditor(EditorHost))
+    : TTicketTextView(owner, QString::fromUtf8(TRANSLATABLE("Zamknięcie pozycji biletowej")),
+        &Protocol::Commands::Tickets::BuildTicketItemClosureCommand)
 {
-    OnResized(EditorHost, [this] { FEditor->setGeometry(EditorHost->rect()); });
-    connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
-}
-
-void TTicketItemClosureView::SetActionsEnabled(bool enabled)
-{
-    ButtonSend->setEnabled(enabled);
-    FEditor->SetActionsEnabled(enabled);
-}
-
-void TTicketItemClosureView::ButtonSendClick()
-{
-    const QString text = FEditor->FormattedText();
-    Operations::Views::Busy::RunBusyDisabling(ButtonSend, [&] {
-        TDeviceSession& session = Device();
-        const QByteArray command
-            = Protocol::Commands::Tickets::BuildTicketItemClosureCommand(text, session.OutputCodePage());
-        Protocol::FrameCheck::CheckAllFramable({ command });
-        session.ExecuteChecked(command);
-    });
-}
-
-void TTicketItemClosureView::ArrangeControls()
-{
-    LayOutButtons({ ButtonSend });
-    StretchDownTo(EditorHost, 22, ButtonSend->y());
 }
