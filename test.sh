@@ -12,8 +12,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export QT_QPA_PLATFORM=offscreen
+# Each test program runs as a few shards rather than once per test case: a
+# sanitized Qt program spends seconds starting up.
+shards=${PELMAR_TEST_SHARDS:-8}
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_SANITIZE=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_SANITIZE=ON -DPELMAR_TEST_SHARDS=$shards >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 
@@ -21,7 +24,7 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 # own with only the core and protocol libraries and their tests. Any report
 # fails the test that made it.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_TSAN=ON -DPELMAR_TEST_SHARDS=$shards >/dev/null
 cmake --build build-tsan -j "$jobs"
 ctest --test-dir build-tsan -L tsan --no-tests=error --output-on-failure -j "$jobs" --timeout 300
 

@@ -100,6 +100,26 @@ function(pelmar_add_tests name dirs main)
   if(PELMAR_TEST_LABELS)
     set(labels LABELS "${PELMAR_TEST_LABELS}")
   endif()
+  # A sanitized Qt program takes seconds to start, longer than most of its
+  # tests run: with PELMAR_TEST_SHARDS > 0 each program runs as that many
+  # GoogleTest shards instead of once per test case (a failing shard names
+  # its failing tests; run the program with --gtest_filter to repeat one).
+  if(PELMAR_TEST_SHARDS GREATER 0)
+    set(filter_args)
+    if(PELMAR_TEST_FILTER)
+      set(filter_args "--gtest_filter=${PELMAR_TEST_FILTER}")
+    endif()
+    math(EXPR last_shard "${PELMAR_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+      add_test(NAME ${name}/${shard} COMMAND ${name} ${filter_args})
+      set_tests_properties(${name}/${shard} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${PELMAR_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      if(PELMAR_TEST_LABELS)
+        set_tests_properties(${name}/${shard} PROPERTIES LABELS "${PELMAR_TEST_LABELS}")
+      endif()
+    endforeach()
+    return()
+  endif()
   # Listing the tests under a sanitizer on a busy machine may take a while.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
