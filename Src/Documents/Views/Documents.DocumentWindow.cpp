@@ -12,8 +12,11 @@
 #include "UI.StringGrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 
 TDocumentWindow::TDocumentWindow(TDeviceSession& session, const char* word, const char* newCaption,
@@ -180,4 +183,29 @@ QString TDocumentWindow::RegionalAmount(double value)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(Documents::Amounts::RoundAmount(value), 'f', 2);
+}
+
+void TDocumentWindow::ShowTotal(QLabel& label, double total)
+{
+    label.setText(RegionalAmount(total) + QStringLiteral(" zł"));
+}
+
+void TDocumentWindow::FillPaymentTotal(TStringGrid& payments, int paymentRows, double total)
+{
+    for (int row = 1; row <= paymentRows; ++row) {
+        payments.SetCells(1, row, QString());
+        payments.SetCells(2, row, QString());
+    }
+    payments.SetCells(1, 1, RegionalAmount(total));
+}
+
+void TDocumentWindow::UpdateNonFiscalControls(
+    const QCheckBox& attached, QWidget& file, QComboBox& closeVariant, QWidget& editButton)
+{
+    const bool on = attached.isChecked();
+    file.setEnabled(on);
+    if (on)
+        closeVariant.setCurrentIndex(2);
+    closeVariant.setEnabled(!on);
+    editButton.setEnabled(on && bool(Documents::Base::EditNonFiscalPrintoutHook));
 }

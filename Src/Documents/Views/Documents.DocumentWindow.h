@@ -11,7 +11,10 @@
 
 #include <functional>
 
+class QCheckBox;
 class QCloseEvent;
+class QComboBox;
+class QLabel;
 class TDeviceSession;
 class TStringGrid;
 
@@ -43,6 +46,15 @@ public:
 
     // An amount shown to the user: the locale's decimal mark, no grouping.
     static QString RegionalAmount(double value);
+
+    // The total label and "Podlicz": the whole total as the first payment,
+    // the other payment rows emptied.
+    static void ShowTotal(QLabel& label, double total);
+    static void FillPaymentTotal(TStringGrid& payments, int paymentRows, double total);
+    // An attached printout needs the accept with payment forms; its editor
+    // opens only where an editor is installed.
+    static void UpdateNonFiscalControls(
+        const QCheckBox& attached, QWidget& file, QComboBox& closeVariant, QWidget& editButton);
 
 protected:
     // word: the document word of warnings ("Paragon"); newCaption and

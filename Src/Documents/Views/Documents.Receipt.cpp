@@ -273,28 +273,19 @@ void TReceiptDocument::SetModel(const TReceiptModel& model)
 
 void TReceiptDocument::ShowTotal()
 {
-    TotalLB->setText(RegionalAmount(M::DisplayTotal(Model())) + QStringLiteral(" zł"));
+    TDocumentWindow::ShowTotal(*TotalLB, M::DisplayTotal(Model()));
 }
 
 void TReceiptDocument::UpdateNonFiscalControls()
 {
-    const bool attached = FNonFiscalCB->isChecked();
-    FNonFiscalFile->setEnabled(attached);
-    if (attached)
-        ReceiptCloseCO->setCurrentIndex(2);
-    ReceiptCloseCO->setEnabled(!attached);
-    FEditButton->setEnabled(attached && bool(Documents::Base::EditNonFiscalPrintoutHook));
+    TDocumentWindow::UpdateNonFiscalControls(*FNonFiscalCB, *FNonFiscalFile, *ReceiptCloseCO, *FEditButton);
 }
 
 void TReceiptDocument::CalcBtClick()
 {
-    ShowTotal();
     const double total = M::DisplayTotal(Model());
-    for (int row = 1; row <= TReceiptModel::PaymentRows; ++row) {
-        PaymentFormSG->SetCells(1, row, QString());
-        PaymentFormSG->SetCells(2, row, QString());
-    }
-    PaymentFormSG->SetCells(1, 1, RegionalAmount(total));
+    TDocumentWindow::ShowTotal(*TotalLB, total);
+    FillPaymentTotal(*PaymentFormSG, TReceiptModel::PaymentRows, total);
 }
 
 void TReceiptDocument::EditButtonClick()
