@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 namespace {
 
@@ -88,9 +89,6 @@ TEST_F(RealDocumentWindowsTest, TheLastReceiptThroughARestart)
 TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)
 {
     UsePrinterAsClient();
-    // A send is a dozen commands: the fixture's short answer time would fail
-    // one of them on a loaded machine.
-    App::Session::WriteChannelConfig(QStringLiteral("PC"), EmulatorConfig::Client(Port, 5000));
     Create();
     RunStartup();
     Window->actConnect->trigger();
@@ -112,22 +110,26 @@ TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)
     Window->actSave->trigger();
     EXPECT_EQ(Documents::InvoiceFile::ReadInvoiceFile(path, {}).Buyer, "Kowalski");
 
-    const qsizetype before = Printer.Requests().size();
+    // In error mode 0 the commands go out without waiting for an answer:
+    // the printer's thread may still be reading them when the send returns.
+    const auto arrives = [this](size_t from, const QByteArray& payload) {
+        return QTest::qWaitFor(
+            [&] {
+                const auto requests = Printer.Requests();
+                for (size_t i = from; i < requests.size(); ++i)
+                    if (requests[i].Payload == payload)
+                        return true;
+                return false;
+            },
+            5000);
+    };
+    const size_t before = Printer.Requests().size();
     Window->actSend->trigger();
-    const auto requests = Printer.Requests();
-    QList<QByteArray> sent;
-    for (size_t i = before; i < requests.size(); ++i)
-        if (requests[i].Payload != "#n" && !requests[i].Payload.isEmpty())
-            sent << requests[i].Payload;
-    EXPECT_FALSE(sent.isEmpty());
-    EXPECT_TRUE(sent.contains(QByteArray("0$e")));
+    EXPECT_TRUE(arrives(before, "0$e"));
 
-    const qsizetype beforeTest = Printer.Requests().size();
+    const size_t beforeTest = Printer.Requests().size();
     Window->actDatabaseTest->trigger();
-    bool started = false;
-    for (size_t i = beforeTest; i < Printer.Requests().size(); ++i)
-        started |= Printer.Requests()[i].Payload == "0#b";
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(arrives(beforeTest, "0#b"));
 
     // A file that cannot be read leaves no window behind.
     const int windows = int(Window->DocumentWindowList().size());
