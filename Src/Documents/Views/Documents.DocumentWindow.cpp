@@ -69,6 +69,22 @@ void TDocumentWindow::SaveDocumentAs()
     BindFile(fileName);
 }
 
+void TDocumentWindow::DocOpenFile(const QString& fileName)
+{
+    ReadDocumentFile(fileName);
+    BindFile(fileName);
+}
+
+void TDocumentWindow::DocSave()
+{
+    SaveDocument();
+}
+
+void TDocumentWindow::DocSaveAs()
+{
+    SaveDocumentAs();
+}
+
 bool TDocumentWindow::CheckConnected() const
 {
     if (FSession.IsConnected())

@@ -21,9 +21,10 @@ class TStringGrid;
 // What the receipt, pharmacy-receipt and invoice windows share: the
 // session, the current file and the caption that names it, saving through
 // the save dialog, the connection check and sending a whole document.
-class TDocumentWindow : public QWidget
+class TDocumentWindow : public QWidget, public IDocumentWindow
 {
     Q_OBJECT
+    Q_INTERFACES(IDocumentWindow)
 public:
     const QString& CurrentFile() const { return FCurrentFile; }
     TDeviceSession& Session() const { return FSession; }
@@ -56,6 +57,11 @@ public:
     static void UpdateNonFiscalControls(
         const QCheckBox& attached, QWidget& file, QComboBox& closeVariant, QWidget& editButton);
 
+public:
+    void DocOpenFile(const QString& fileName) override;
+    void DocSave() override;
+    void DocSaveAs() override;
+
 protected:
     // word: the document word of warnings ("Paragon"); newCaption and
     // captionPrefix: the captions of a new and of a bound document; filter
@@ -63,7 +69,8 @@ protected:
     TDocumentWindow(TDeviceSession& session, const char* word, const char* newCaption, const char* captionPrefix,
         const char* filter, const char* extension, QWidget* owner);
 
-    // The document's own file writer.
+    // The document's own file reader and writer.
+    virtual void ReadDocumentFile(const QString& fileName) = 0;
     virtual void WriteDocumentFile(const QString& fileName) = 0;
 
     QString Word() const;

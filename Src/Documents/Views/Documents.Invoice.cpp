@@ -501,20 +501,9 @@ void TInvoiceDocument::DocNew()
     MakeNew();
 }
 
-void TInvoiceDocument::DocOpenFile(const QString& fileName)
+void TInvoiceDocument::ReadDocumentFile(const QString& fileName)
 {
     LoadFromFile(fileName);
-    BindFile(fileName);
-}
-
-void TInvoiceDocument::DocSave()
-{
-    SaveDocument();
-}
-
-void TInvoiceDocument::DocSaveAs()
-{
-    SaveDocumentAs();
 }
 
 void TInvoiceDocument::DocSend()

@@ -19,17 +19,13 @@ class TPrintTextEditorFrame;
 // invoice data, the print options with the additional information, the
 // closing options and an attached non-fiscal printout. Kept in ".fv" files;
 // sent as one transaction.
-class TInvoiceDocument : public TDocumentWindow, public IDocumentWindow
+class TInvoiceDocument : public TDocumentWindow
 {
     Q_OBJECT
-    Q_INTERFACES(IDocumentWindow)
 public:
     TInvoiceDocument(TDeviceSession& session, QWidget* owner = nullptr);
 
     void DocNew() override;
-    void DocOpenFile(const QString& fileName) override;
-    void DocSave() override;
-    void DocSaveAs() override;
     void DocSend() override;
     void DocDatabaseTest() override;
 
@@ -98,6 +94,7 @@ public:
     TPrintTextEditorFrame* FOptAdditionalInfo;
 
 protected:
+    void ReadDocumentFile(const QString& fileName) override;
     void WriteDocumentFile(const QString& fileName) override;
 
 private:

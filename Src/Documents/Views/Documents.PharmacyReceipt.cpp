@@ -148,20 +148,9 @@ void TPharmacyReceiptDocument::DocNew()
     MakeNew();
 }
 
-void TPharmacyReceiptDocument::DocOpenFile(const QString& fileName)
+void TPharmacyReceiptDocument::ReadDocumentFile(const QString& fileName)
 {
     SetModel(Documents::PharmacyFile::ReadPharmacyFile(fileName));
-    BindFile(fileName);
-}
-
-void TPharmacyReceiptDocument::DocSave()
-{
-    SaveDocument();
-}
-
-void TPharmacyReceiptDocument::DocSaveAs()
-{
-    SaveDocumentAs();
 }
 
 void TPharmacyReceiptDocument::DocSend()

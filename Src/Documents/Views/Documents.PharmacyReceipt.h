@@ -11,17 +11,13 @@ class QPushButton;
 // The document window of one pharmacy receipt: items with the patient's fee
 // and the prescription mark, the amount paid, cashier, copies and footer
 // lines. Kept in ".apt" files; sent as one transaction.
-class TPharmacyReceiptDocument : public TDocumentWindow, public IDocumentWindow
+class TPharmacyReceiptDocument : public TDocumentWindow
 {
     Q_OBJECT
-    Q_INTERFACES(IDocumentWindow)
 public:
     TPharmacyReceiptDocument(TDeviceSession& session, QWidget* owner = nullptr);
 
     void DocNew() override;
-    void DocOpenFile(const QString& fileName) override;
-    void DocSave() override;
-    void DocSaveAs() override;
     void DocSend() override;
     void DocDatabaseTest() override;
 
@@ -40,5 +36,6 @@ public:
     QPlainTextEdit* FooterStringsME;
 
 protected:
+    void ReadDocumentFile(const QString& fileName) override;
     void WriteDocumentFile(const QString& fileName) override;
 };

@@ -318,20 +318,9 @@ void TReceiptDocument::DocNew()
     MakeNew();
 }
 
-void TReceiptDocument::DocOpenFile(const QString& fileName)
+void TReceiptDocument::ReadDocumentFile(const QString& fileName)
 {
     LoadFromFile(fileName);
-    BindFile(fileName);
-}
-
-void TReceiptDocument::DocSave()
-{
-    SaveDocument();
-}
-
-void TReceiptDocument::DocSaveAs()
-{
-    SaveDocumentAs();
 }
 
 void TReceiptDocument::DocSend()

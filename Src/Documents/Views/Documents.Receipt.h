@@ -16,17 +16,14 @@ class TPathEditFrame;
 // closing options, copies and an attached non-fiscal printout. Kept in
 // ".par" files and in "LastReceipt.par" between runs; sent as one
 // transaction.
-class TReceiptDocument : public TDocumentWindow, public IDocumentWindow, public IReceiptState
+class TReceiptDocument : public TDocumentWindow, public IReceiptState
 {
     Q_OBJECT
-    Q_INTERFACES(IDocumentWindow IReceiptState)
+    Q_INTERFACES(IReceiptState)
 public:
     TReceiptDocument(TDeviceSession& session, QWidget* owner = nullptr);
 
     void DocNew() override;
-    void DocOpenFile(const QString& fileName) override;
-    void DocSave() override;
-    void DocSaveAs() override;
     void DocSend() override;
     void DocDatabaseTest() override;
 
@@ -71,6 +68,7 @@ public:
     QPushButton* FEditButton;
 
 protected:
+    void ReadDocumentFile(const QString& fileName) override;
     void WriteDocumentFile(const QString& fileName) override;
     void closeEvent(QCloseEvent* event) override;
 
