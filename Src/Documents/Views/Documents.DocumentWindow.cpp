@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
+#include <QTimer>
 
 TDocumentWindow::TDocumentWindow(TDeviceSession& session, const char* word, const char* newCaption,
     const char* captionPrefix, const char* filter, const char* extension, QWidget* owner)
@@ -175,6 +177,21 @@ void TDocumentWindow::SetGridItems(TStringGrid& grid, const QList<TDocumentItemR
         grid.SetCells(3, r, row.Price);
         grid.SetCells(4, r, row.Discount);
     }
+}
+
+void TDocumentWindow::ConnectLineButtons(TStringGrid& grid, QPushButton& insert, QPushButton& remove)
+{
+    TStringGrid* target = &grid;
+    connect(&insert, &QPushButton::clicked, this, App::ExceptionGuard::Slot([target] {
+        InsertGridRow(*target);
+        // After the click is over: the grid takes the focus and edits.
+        QTimer::singleShot(0, target, [target] {
+            target->setFocus();
+            if (QTableWidgetItem* item = target->currentItem())
+                target->editItem(item);
+        });
+    }));
+    connect(&remove, &QPushButton::clicked, this, App::ExceptionGuard::Slot([target] { DeleteGridRow(*target); }));
 }
 
 void TDocumentWindow::InsertGridRow(TStringGrid& grid)

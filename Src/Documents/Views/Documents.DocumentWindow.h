@@ -15,6 +15,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class TDeviceSession;
 class TStringGrid;
 
@@ -78,6 +79,9 @@ protected:
     void MakeNew();
     void SaveDocument();
     void SaveDocumentAs();
+    // "Wstaw linię" inserts a row and, once the click is over, edits it;
+    // "Usuń linię" deletes the current row.
+    void ConnectLineButtons(TStringGrid& grid, QPushButton& insert, QPushButton& remove);
     // False, after the warning, without a live connection.
     bool CheckConnected() const;
     // The pop-up menu's "Anuluj transakcję".

@@ -312,15 +312,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
 
     (new QVBoxLayout(this))->addWidget(MainPageControl);
 
-    connect(InsertLineBT, &QPushButton::clicked, this, Slot([this] {
-        InsertGridRow(*InvoiceItemsGrid);
-        QTimer::singleShot(0, this, [this] {
-            InvoiceItemsGrid->setFocus();
-            if (QTableWidgetItem* item = InvoiceItemsGrid->currentItem())
-                InvoiceItemsGrid->editItem(item);
-        });
-    }));
-    connect(DeleteLineBT, &QPushButton::clicked, this, Slot([this] { DeleteGridRow(*InvoiceItemsGrid); }));
+    ConnectLineButtons(*InvoiceItemsGrid, *InsertLineBT, *DeleteLineBT);
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     connect(FNonFiscalCB, &QCheckBox::clicked, this, Slot([this] { UpdateNonFiscalControls(); }));
     connect(UsePaymentDate, &QCheckBox::toggled, FPaymentDate, &QWidget::setEnabled);

@@ -84,15 +84,7 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
     layout->addWidget(Named(new QLabel(QStringLiteral("Linie dodatkowe :"), this), "FooterStringsLB"));
     layout->addWidget(FooterStringsME);
 
-    connect(InsertLineBT, &QPushButton::clicked, this, Slot([this] {
-        InsertGridRow(*ReceiptLinesSG);
-        QTimer::singleShot(0, this, [this] {
-            ReceiptLinesSG->setFocus();
-            if (QTableWidgetItem* item = ReceiptLinesSG->currentItem())
-                ReceiptLinesSG->editItem(item);
-        });
-    }));
-    connect(DeleteLineBT, &QPushButton::clicked, this, Slot([this] { DeleteGridRow(*ReceiptLinesSG); }));
+    ConnectLineButtons(*ReceiptLinesSG, *InsertLineBT, *DeleteLineBT);
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     CreatePopupMenu([this] { DocSend(); });
     Translation::UI::TranslateComponent(this);

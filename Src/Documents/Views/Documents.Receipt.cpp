@@ -203,16 +203,7 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     layout->addLayout(nonFiscal);
     layout->addWidget(ending);
 
-    connect(InsertLineBT, &QPushButton::clicked, this, Slot([this] {
-        InsertGridRow(*ReceiptLinesSG);
-        // After the click is over: the grid takes the focus and edits.
-        QTimer::singleShot(0, this, [this] {
-            ReceiptLinesSG->setFocus();
-            if (QTableWidgetItem* item = ReceiptLinesSG->currentItem())
-                ReceiptLinesSG->editItem(item);
-        });
-    }));
-    connect(DeleteLineBT, &QPushButton::clicked, this, Slot([this] { DeleteGridRow(*ReceiptLinesSG); }));
+    ConnectLineButtons(*ReceiptLinesSG, *InsertLineBT, *DeleteLineBT);
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     connect(FNonFiscalCB, &QCheckBox::clicked, this, Slot([this] { UpdateNonFiscalControls(); }));
     connect(FEditButton, &QPushButton::clicked, this, Slot([this] { EditButtonClick(); }));
