@@ -20,10 +20,10 @@ using Protocol::Translation::TranslateText;
 using TextFields::DecimalOr;
 using TextFields::TrimControls;
 
-const QString CR = QStringLiteral("\r");
-const QString Slash = QStringLiteral("/");
+using TextFields::CR;
+using TextFields::Slash;
 const QString Semicolon = QStringLiteral(";");
-const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z urządzenia."));
+using TextFields::NoAnswer;
 
 QString YesNoWord(const QString& field)
 {

@@ -13,9 +13,9 @@ namespace {
 
 using Protocol::Translation::TranslateText;
 
-const QString CR = QStringLiteral("\r");
-const QString Slash = QStringLiteral("/");
-const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z urządzenia."));
+using TextFields::CR;
+using TextFields::Slash;
+using TextFields::NoAnswer;
 
 QStringList ParseSalePossibility(const QString& answer)
 {

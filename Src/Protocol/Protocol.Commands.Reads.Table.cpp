@@ -20,8 +20,8 @@ using TextFields::ClampedCount;
 using TextFields::DecimalOr;
 using TextFields::TryDecimal;
 
-const QString CR = QStringLiteral("\r");
-const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z urządzenia."));
+using TextFields::CR;
+using TextFields::NoAnswer;
 
 // The parser's failure line when the answer lacks its marker.
 QStringList Failure(const char* text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Translation.h"
+
 #include <QString>
 
 // How the command tables read the fields of a printer answer.
@@ -18,6 +20,12 @@ constexpr int MaxCountedItems = 1000;
 
 // The count limited to 0..MaxCountedItems.
 int ClampedCount(int count);
+
+// The separators of the answers and the line a read shows when an answer
+// lacks its marker.
+inline const QString CR = QStringLiteral("\r");
+inline const QString Slash = QStringLiteral("/");
+inline const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z urządzenia."));
 
 // Blanks and control characters (codes up to 32) removed at both ends.
 QString TrimControls(const QString& text);
