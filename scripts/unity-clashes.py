@@ -93,8 +93,10 @@ def add_name(head, names, body, stack):
     head = re.sub(r'\s+', ' ', head)
     if head.startswith('using namespace') or head.startswith('template <') and False:
         return
-    if re.match(r'using \w+ =', head):
-        names.add(head.split()[1]); return
+    # an alias may be declared again when it names the same thing
+    m = re.match(r'(?:using (\w+) =|namespace (\w+) =)(.*)', head)
+    if m:
+        names.add((m.group(1) or m.group(2)) + ' = ' + m.group(3).strip()); return
     if head.startswith('using '):
         return
     m = re.match(r'(?:template ?<.*?> )?(?:struct|class|enum(?: class)?|union) (\w+)', head)
@@ -124,8 +126,17 @@ for top in ('Src', 'tests', 'renderer', 'demo'):
                     groups[group_of(rel)][name].append(os.path.relpath(p, root))
 count = 0
 for g in sorted(groups):
-    for name, files in sorted(groups[g].items()):
-        if len(files) > 1:
+    # name -> the files defining it, where the aliases of one name to the
+    # same thing count once
+    merged = collections.defaultdict(set)
+    for key, files in groups[g].items():
+        name = key.split(' = ')[0]
+        merged[name].add(key if ' = ' in key else None)
+    for name in sorted(merged):
+        plain = groups[g].get(name, [])
+        aliases = [k for k in merged[name] if k]
+        files = list(plain) + [f for k in aliases for f in groups[g][k][:1]]
+        if len(plain) + len(aliases) > 1:
             count += 1
             print(f'{g}: {name}: {" ".join(os.path.basename(f) for f in files)}')
 print(f'{count} clashing names', file=sys.stderr)

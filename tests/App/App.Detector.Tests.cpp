@@ -4,6 +4,7 @@
 #include "Communication.Config.Utils.h"
 #include "Device.Session.h"
 #include "PrinterEmulatorFixture.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -19,7 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr char DLE = 0x10;
 constexpr char Loopback[] = "127.0.0.%d";
 
 // A printer that answers DLE and the three identification reads.

@@ -45,21 +45,21 @@ QHash<QString, QSet<QString>> Dictionary()
     return result;
 }
 
-struct TLanguageCase
+struct TManualLanguage
 {
     quint8 Language;
     const char* FileName;
     const char* Resource;
 };
 
-const TLanguageCase Languages[] = {
+const TManualLanguage ManualLanguages[] = {
     { Translation::LanguagePolish, "Instrukcja Pelmar3.pdf", ":/Manual_PL" },
     { Translation::LanguageEnglish, "Pelmar3 Manual.pdf", ":/Manual_EN" },
 };
 
 TEST(Manual, NamesAndResourcesPerLanguage)
 {
-    for (const TLanguageCase& c : Languages) {
+    for (const TManualLanguage& c : ManualLanguages) {
         EXPECT_EQ(App::Manual::FileName(c.Language), c.FileName);
         EXPECT_EQ(App::Manual::ResourceName(c.Language), c.Resource);
         EXPECT_TRUE(QFileInfo::exists(c.Resource)) << c.Resource;
@@ -70,7 +70,7 @@ TEST(Manual, RendersEachLanguageAsAPdfOfSeveralPages)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const TLanguageCase& c : Languages) {
+    for (const TManualLanguage& c : ManualLanguages) {
         const QString path = folder.filePath(QString::fromUtf8(c.FileName));
         ASSERT_TRUE(App::Manual::RenderPdf(QString::fromUtf8(c.Resource), path)) << c.FileName;
         const ManualPdf::TInfo pdf = ManualPdf::Inspect(path);
@@ -102,7 +102,7 @@ TEST(Manual, AFailedRenderingWritesNothingAndKeepsTheOldFile)
 TEST(Manual, EveryPictureItShowsIsAnIconOfTheProgram)
 {
     static const QRegularExpression picture(QStringLiteral("<img src=\"icon:([a-z0-9]+)\""));
-    for (const TLanguageCase& c : Languages) {
+    for (const TManualLanguage& c : ManualLanguages) {
         int count = 0;
         for (auto it = picture.globalMatch(ResourceText(QString::fromUtf8(c.Resource))); it.hasNext(); ++count) {
             const QString name = it.next().captured(1);

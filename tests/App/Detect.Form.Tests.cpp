@@ -8,6 +8,7 @@
 #include "Configuration.h"
 #include "ModalAnswerer.h"
 #include "PrinterEmulatorFixture.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -22,8 +23,6 @@ using Communication::Config::Utils::ReadConfigValue;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr char DLE = 0x10;
 
 TEmulatorReply Answer(const TEmulatorRequest& request)
 {

@@ -12,6 +12,7 @@
 #include "ModalAnswerer.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -28,15 +29,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr char DLE = 0x10;
-
-QString Serial(const QString& port, int speed, const QString& flow, int read, int write, int detect,
+QString SerialText(const QString& port, int speed, const QString& flow, int read, int write, int detect,
     const QString& input = "Mazovia", const QString& output = "Mazovia")
 {
     return MakeSerialConfigString(port, 8, speed, "N", 1, flow, read, write, detect, 0, "", 0, 0, "", 0, input, output);
 }
 
-QString Tcp(const QString& host, int port, int connect, int timeout, int detect, bool listen,
+QString TcpText(const QString& host, int port, int connect, int timeout, int detect, bool listen,
     const QString& input = "Mazovia", const QString& output = "Mazovia")
 {
     return MakeTCPIPConfigString(
@@ -107,9 +106,9 @@ protected:
 TEST_F(FrameTest, StartsAsASerialLinkWithTheDefaults)
 {
     EXPECT_TRUE(Frame->IsSerialShown());
-    EXPECT_EQ(Frame->ConfigString(), Serial("ttyS0", 115200, "N", 1000, 1000, 500));
+    EXPECT_EQ(Frame->ConfigString(), SerialText("ttyS0", 115200, "N", 1000, 1000, 500));
     Choose(Frame->ConnectionTypeCombo, 1);
-    EXPECT_EQ(Frame->ConfigString(), Tcp(App::Session::DefaultHost, 6001, 2000, 2000, 500, false));
+    EXPECT_EQ(Frame->ConfigString(), TcpText(App::Session::DefaultHost, 6001, 2000, 2000, 500, false));
     EXPECT_EQ(Frame->MaxLenEdit->text(), "1024");
 }
 
@@ -120,24 +119,24 @@ TEST_F(FrameTest, WritesTheConnectionStringsExactly)
         QString Loaded;
         QString Written;
     } cases[] = {
-        { Serial("ttyUSB0", 9600, "X", 300, 400, 50, "Windows 1250", "CP852"),
-            Serial("ttyUSB0", 9600, "X", 300, 400, 50, "Windows 1250", "CP852") },
-        { Serial("ttyS0", 57600, "H", 1000, 1000, 500, "ISO 8859-2", "Mazovia"),
-            Serial("ttyS0", 57600, "H", 1000, 1000, 500, "ISO 8859-2", "Mazovia") },
+        { SerialText("ttyUSB0", 9600, "X", 300, 400, 50, "Windows 1250", "CP852"),
+            SerialText("ttyUSB0", 9600, "X", 300, 400, 50, "Windows 1250", "CP852") },
+        { SerialText("ttyS0", 57600, "H", 1000, 1000, 500, "ISO 8859-2", "Mazovia"),
+            SerialText("ttyS0", 57600, "H", 1000, 1000, 500, "ISO 8859-2", "Mazovia") },
         // Words the code-page readers understand loosely come back in their
         // proper spelling.
         { "PortName=ttyUSB0;Speed=19200;InputCodePage=windows-1250;OutputCodePage=cp 852;",
-            Serial("ttyUSB0", 19200, "N", 1000, 1000, 500, "Windows 1250", "CP852") },
+            SerialText("ttyUSB0", 19200, "N", 1000, 1000, 500, "Windows 1250", "CP852") },
         // An unknown port gives the first of the list; an unknown speed 115200.
-        { "PortName=COM9;Speed=250000;", Serial("ttyS0", 115200, "N", 1000, 1000, 500) },
+        { "PortName=COM9;Speed=250000;", SerialText("ttyS0", 115200, "N", 1000, 1000, 500) },
         // A broken stored number shows its default.
-        { "PortName=ttyS0;ReadTimeout=abc;WriteTimeout=300;", Serial("ttyS0", 115200, "N", 1000, 300, 500) },
-        { Tcp("10.1.2.3", 6002, 700, 800, 900, false), Tcp("10.1.2.3", 6002, 700, 800, 900, false) },
-        { Tcp("10.1.2.3", 9100, 700, 800, 900, true, "CP852", "ISO 8859-2"),
-            Tcp("10.1.2.3", 9100, 700, 800, 900, true, "CP852", "ISO 8859-2") },
+        { "PortName=ttyS0;ReadTimeout=abc;WriteTimeout=300;", SerialText("ttyS0", 115200, "N", 1000, 300, 500) },
+        { TcpText("10.1.2.3", 6002, 700, 800, 900, false), TcpText("10.1.2.3", 6002, 700, 800, 900, false) },
+        { TcpText("10.1.2.3", 9100, 700, 800, 900, true, "CP852", "ISO 8859-2"),
+            TcpText("10.1.2.3", 9100, 700, 800, 900, true, "CP852", "ISO 8859-2") },
         // The readers' defaults for a string without a port name.
-        { "", Tcp("127.0.0.1", 5000, 1000, 1000, 500, false) },
-        { "Port=x;Host=1.2.3.4;", Tcp("1.2.3.4", 6001, 1000, 1000, 500, false) },
+        { "", TcpText("127.0.0.1", 5000, 1000, 1000, 500, false) },
+        { "Port=x;Host=1.2.3.4;", TcpText("1.2.3.4", 6001, 1000, 1000, 500, false) },
     };
     for (const TCase& c : cases) {
         Frame->SetConfigString(c.Loaded);
@@ -153,27 +152,27 @@ TEST_F(FrameTest, FieldsThatAreNotNumbersFallBackInTheString)
     Frame->RS232DetectTimeoutEdit->clear();
     Frame->PortCombo->setEditText("ttyACM7");
     Frame->SendCodePageCombo->setCurrentIndex(-1);
-    EXPECT_EQ(Frame->ConfigString(), Serial("ttyACM7", 115200, "N", 1000, 250, 500));
+    EXPECT_EQ(Frame->ConfigString(), SerialText("ttyACM7", 115200, "N", 1000, 250, 500));
 
-    Frame->SetConfigString(Tcp("10.0.0.1", 1, 1, 1, 1, false));
+    Frame->SetConfigString(TcpText("10.0.0.1", 1, 1, 1, 1, false));
     Frame->TCPPortEdit->clear();
     Frame->ConnTimeoutEdit->clear();
     Frame->TCPTimeoutEdit->clear();
     Frame->TCPDetectTimeoutEdit->clear();
-    EXPECT_EQ(Frame->ConfigString(), Tcp("10.0.0.1", 6001, 2000, 2000, 500, false));
+    EXPECT_EQ(Frame->ConfigString(), TcpText("10.0.0.1", 6001, 2000, 2000, 500, false));
 
     // A typed speed outside the list is kept as typed.
-    Frame->SetConfigString(Serial("ttyS0", 9600, "N", 1000, 1000, 500));
+    Frame->SetConfigString(SerialText("ttyS0", 9600, "N", 1000, 1000, 500));
     Frame->SpeedCombo->setEditText("250000");
     QString message;
     QWidget* control = nullptr;
     EXPECT_TRUE(Frame->Validate(message, control));
-    EXPECT_EQ(Frame->ConfigString(), Serial("ttyS0", 250000, "N", 1000, 1000, 500));
+    EXPECT_EQ(Frame->ConfigString(), SerialText("ttyS0", 250000, "N", 1000, 1000, 500));
 }
 
 TEST_F(FrameTest, SwitchingTheLinkKindKeepsWhatWasTyped)
 {
-    Frame->SetConfigString(Serial("ttyS0", 9600, "N", 1000, 1000, 500));
+    Frame->SetConfigString(SerialText("ttyS0", 9600, "N", 1000, 1000, 500));
     Frame->PortCombo->setCurrentIndex(1);
     Frame->SpeedCombo->setEditText("38400");
     Frame->ReadTimeoutEdit->setText("777");
@@ -181,39 +180,42 @@ TEST_F(FrameTest, SwitchingTheLinkKindKeepsWhatWasTyped)
     EXPECT_FALSE(Frame->IsSerialShown());
     Frame->TCPPortEdit->setText("6100");
     Choose(Frame->ConnectionTypeCombo, 0);
-    EXPECT_EQ(Frame->ConfigString(), Serial("ttyUSB0", 38400, "N", 777, 1000, 500));
+    EXPECT_EQ(Frame->ConfigString(), SerialText("ttyUSB0", 38400, "N", 777, 1000, 500));
     Choose(Frame->ConnectionTypeCombo, 1);
     EXPECT_EQ(Frame->TCPPortEdit->text(), "6100");
 
     // Opened on TCP/IP with a remembered serial string of the channel.
-    Configuration::Config().WriteString("Komunikacja", "PC2.PamiecRS232", Serial("ttyUSB0", 19200, "H", 100, 200, 300));
+    Configuration::Config().WriteString(
+        "Komunikacja", "PC2.PamiecRS232", SerialText("ttyUSB0", 19200, "H", 100, 200, 300));
     TCommunicationConfigFrame frame;
     SetPorts(frame, { "ttyS0", "ttyUSB0" });
     frame.SetChannel("PC2");
-    frame.SetConfigString(Tcp("10.0.0.5", 6001, 2000, 2000, 500, false));
+    frame.SetConfigString(TcpText("10.0.0.5", 6001, 2000, 2000, 500, false));
     frame.LoadTypeMemory();
     Choose(frame.ConnectionTypeCombo, 0);
-    EXPECT_EQ(frame.ConfigString(), Serial("ttyUSB0", 19200, "H", 100, 200, 300));
+    EXPECT_EQ(frame.ConfigString(), SerialText("ttyUSB0", 19200, "H", 100, 200, 300));
 }
 
 TEST_F(FrameTest, TypeMemoryIsKeptPerChannel)
 {
     Frame->SetChannel("PC2");
-    Frame->SetConfigString(Tcp("10.0.0.7", 6001, 2000, 2000, 500, false));
+    Frame->SetConfigString(TcpText("10.0.0.7", 6001, 2000, 2000, 500, false));
     Frame->LoadTypeMemory();
     Choose(Frame->ConnectionTypeCombo, 0);
     Frame->PortCombo->setCurrentIndex(1);
     Frame->SaveTypeMemory();
     const TConfiguration& config = Configuration::Config();
-    EXPECT_EQ(config.ReadString("Komunikacja", "PC2.PamiecRS232", ""), Serial("ttyUSB0", 115200, "N", 1000, 1000, 500));
-    EXPECT_EQ(config.ReadString("Komunikacja", "PC2.PamiecTCPIP", ""), Tcp("10.0.0.7", 6001, 2000, 2000, 500, false));
+    EXPECT_EQ(
+        config.ReadString("Komunikacja", "PC2.PamiecRS232", ""), SerialText("ttyUSB0", 115200, "N", 1000, 1000, 500));
+    EXPECT_EQ(
+        config.ReadString("Komunikacja", "PC2.PamiecTCPIP", ""), TcpText("10.0.0.7", 6001, 2000, 2000, 500, false));
     EXPECT_EQ(config.ReadString("Komunikacja", "PC.PamiecRS232", "none"), "none");
 }
 
 TEST_F(FrameTest, ServerRoleHidesTheHost)
 {
     Frame->show();
-    Frame->SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
+    Frame->SetConfigString(TcpText("1.2.3.4", 6001, 2000, 2000, 500, false));
     EXPECT_TRUE(Frame->FHost->isVisible());
     EXPECT_TRUE(Frame->RoleCombo->isVisible());
     EXPECT_FALSE(Frame->PortCombo->isVisible());
@@ -300,7 +302,7 @@ TEST_F(FrameTest, ValidationNamesTheFirstBadField)
         EXPECT_TRUE(message.isEmpty());
         EXPECT_EQ(control, nullptr);
         if (c.Link != Serial)
-            frame.SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, c.Link == Server));
+            frame.SetConfigString(TcpText("1.2.3.4", 6001, 2000, 2000, 500, c.Link == Server));
         c.Break(frame);
         EXPECT_FALSE(frame.Validate(message, control));
         EXPECT_EQ(message, QString::fromUtf8(c.Message));
@@ -321,7 +323,7 @@ TEST_F(FrameTest, ValidationNamesTheFirstBadField)
 
 TEST_F(FrameTest, NumberEditsTakeDigitsOnly)
 {
-    Frame->SetConfigString(Tcp("1.2.3.4", 6001, 2000, 2000, 500, false));
+    Frame->SetConfigString(TcpText("1.2.3.4", 6001, 2000, 2000, 500, false));
     for (QLineEdit* edit :
         { Frame->TCPPortEdit, Frame->ConnTimeoutEdit, Frame->TCPTimeoutEdit, Frame->TCPDetectTimeoutEdit,
             Frame->ReadTimeoutEdit, Frame->WriteTimeoutEdit, Frame->RS232DetectTimeoutEdit, Frame->MaxLenEdit }) {
@@ -367,7 +369,7 @@ TEST_F(FrameTest, LoggingSettingsGoToTheChannelsSection)
 TEST_F(FrameTest, AssignFromCopiesTheLinkAndTheLogging)
 {
     TCommunicationConfigFrame other;
-    other.SetConfigString(Tcp("10.9.8.7", 6002, 1500, 1600, 1700, false, "CP852", "Windows 1250"));
+    other.SetConfigString(TcpText("10.9.8.7", 6002, 1500, 1600, 1700, false, "CP852", "Windows 1250"));
     other.LogEnabledCheck->setChecked(false);
     other.TruncateCheck->setChecked(true);
     other.ShowLogExceptionCheck->setChecked(true);
@@ -406,7 +408,7 @@ TEST_F(FrameTest, AnEmptyChannelStaysUnconfiguredUntilTheUserChangesItsLink)
         EXPECT_EQ(frame.IsUnconfigured(), expectUnconfigured) << name;
     }
     TCommunicationConfigFrame stored;
-    stored.SetConfigString(Tcp("10.0.0.1", 6001, 2000, 2000, 500, false));
+    stored.SetConfigString(TcpText("10.0.0.1", 6001, 2000, 2000, 500, false));
     EXPECT_FALSE(stored.IsUnconfigured());
 }
 
@@ -475,13 +477,13 @@ TEST_F(FrameTest, SerialDetectionTakesThePortAndSpeedOfTheChosenPrinter)
         scan.Probe = App::Detector::ProbeConnection;
         return scan;
     };
-    Frame->SetConfigString(Serial("ttyS0", 9600, "H", 100, 100, 100));
+    Frame->SetConfigString(SerialText("ttyS0", 9600, "H", 100, 100, 100));
     TModalAnswerer answerer;
     answerer.Then(AcceptDetected());
     Frame->DetectButton->click();
     EXPECT_EQ(Frame->PortCombo->currentText(), path);
     EXPECT_EQ(Frame->PortCombo->count(), 3);
-    EXPECT_EQ(Frame->ConfigString(), Serial(path, 115200, "H", 100, 100, 100));
+    EXPECT_EQ(Frame->ConfigString(), SerialText(path, 115200, "H", 100, 100, 100));
 }
 
 TEST_F(FrameTest, NetworkDetectionAsksForPortsAndTakesTheHostAndPort)
@@ -506,7 +508,7 @@ TEST_F(FrameTest, NetworkDetectionAsksForPortsAndTakesTheHostAndPort)
         return scan;
     };
     Configuration::Config().WriteString("WykrywanieSieci", "Porty", u"%1Y,6002N"_s.arg(printerPort));
-    Frame->SetConfigString(Tcp("10.0.0.1", 6001, 2000, 2000, 500, false));
+    Frame->SetConfigString(TcpText("10.0.0.1", 6001, 2000, 2000, 500, false));
 
     TModalAnswerer answerer;
     answerer

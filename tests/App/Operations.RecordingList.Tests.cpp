@@ -59,7 +59,7 @@ QStringList Titles(const TRecordedOperations& list)
     return titles;
 }
 
-TModalAnswerer::TAnswer Choose(int index)
+TModalAnswerer::TAnswer ChooseRecording(int index)
 {
     return [index](QDialog& dialog) {
         static_cast<TListBoxForm&>(dialog).SetIndex(index);
@@ -339,7 +339,7 @@ TEST_F(RecordingListTest, ImportSkipsFilesThatAreNoRecordings)
         TModalAnswerer answerer;
         QString message;
         answerer.Then(ChooseFiles({ DataFile("own.opr"), DataFile("list.wop"), DataFile("legacy-utf16.opr") }))
-            .Then(Choose(1))
+            .Then(ChooseRecording(1))
             .Then(Press(UI::Modal::mrOk, &message));
         form.AImport->trigger();
         EXPECT_TRUE(message.startsWith(U("Zaimportowano operacji: 4.\r\nPominięto plików (nie są nagraniami .opr): 1")))
@@ -354,7 +354,9 @@ TEST_F(RecordingListTest, ImportSkipsFilesThatAreNoRecordings)
     {
         TModalAnswerer answerer;
         QString message;
-        answerer.Then(ChooseFiles({ DataFile("list.wop") })).Then(Choose(0)).Then(Press(UI::Modal::mrOk, &message));
+        answerer.Then(ChooseFiles({ DataFile("list.wop") }))
+            .Then(ChooseRecording(0))
+            .Then(Press(UI::Modal::mrOk, &message));
         form.AImport->trigger();
         EXPECT_TRUE(
             message.startsWith(U("Nie zaimportowano żadnej operacji. Pominięto plików: 1 (nie są nagraniami .opr):")));

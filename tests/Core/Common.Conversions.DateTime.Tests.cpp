@@ -1,4 +1,5 @@
 #include "Common.Conversions.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -8,11 +9,6 @@
 #include <ctime>
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TDateTime Ole(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {

@@ -1,4 +1,5 @@
 #include "Common.Conversions.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
@@ -6,15 +7,6 @@
 #include <limits>
 
 using namespace Common::Conversions;
-
-namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TEST(ConversionTables, ControlByteNames)
 {

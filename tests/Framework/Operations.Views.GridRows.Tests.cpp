@@ -16,10 +16,10 @@ namespace {
 
 // A grid view as the sales views keep it: every filled row up to the last
 // name, all columns.
-class TGridView : public TOperationView
+class TRowsGridView : public TOperationView
 {
 public:
-    TGridView()
+    TRowsGridView()
     {
         Grid->SetColCount(4);
         Grid->SetRowCount(6);
@@ -114,14 +114,14 @@ TEST_F(GridRowsTest, RowValuesEscapeOnlyTheirEdgeBlanksAndTabs)
 TEST_F(GridRowsTest, RowsComeBackWholeThroughTheSettingsFile)
 {
     {
-        TGridView view;
+        TRowsGridView view;
         Fill(*view.Grid, FRows);
         view.SaveState();
         EXPECT_EQ(Stored("GridRows"), QStringLiteral("4"));
         Configuration::Config().Flush();
     }
     Configuration::FreeConfig();
-    TGridView view;
+    TRowsGridView view;
     view.LoadState();
     QList<QStringList> expected = FRows;
     expected << QStringList { QString(), QString(), QString(), QString() };
@@ -130,18 +130,18 @@ TEST_F(GridRowsTest, RowsComeBackWholeThroughTheSettingsFile)
 
 TEST_F(GridRowsTest, RowsComeBackWholeThroughASnapshot)
 {
-    TGridView view;
+    TRowsGridView view;
     Fill(*view.Grid, FRows);
     QStringList snapshot;
     view.CaptureSnapshot(snapshot);
-    TGridView other;
+    TRowsGridView other;
     other.ApplySnapshot(snapshot);
     EXPECT_EQ(DataRows(*other.Grid), DataRows(*view.Grid));
 }
 
 TEST_F(GridRowsTest, OnlyRowsUpToTheLastNameAreKeptAndStaleRowsGo)
 {
-    TGridView view;
+    TRowsGridView view;
     Fill(*view.Grid, FRows);
     view.SaveState();
     EXPECT_EQ(Stored("GridRow3"), QString::fromUtf8("Łódź<#$09><#$09><#$09>"));
@@ -169,7 +169,7 @@ TEST_F(GridRowsTest, LoadingNeverPassesTheGridWhateverGridRowsSays)
     for (const char* count : { "2147483647", "-5", "many" }) {
         SCOPED_TRACE(count);
         Configuration::Config().WriteString(section, QStringLiteral("GridRows"), QString::fromLatin1(count));
-        TGridView view;
+        TRowsGridView view;
         view.Grid->SetCells(2, 2, QStringLiteral("kept"));
         QElapsedTimer timer;
         timer.start();

@@ -9,7 +9,7 @@ namespace Q = Graphics::QRCode;
 namespace {
 
 // Modules of 3 pixels with a quiet zone of 4 modules.
-QImage Picture(const Q::TQRSymbol& symbol)
+QImage QRPicture(const Q::TQRSymbol& symbol)
 {
     constexpr int Module = 3;
     constexpr int Quiet = 4;
@@ -68,7 +68,7 @@ TEST(QRCode, MixedModeTextPacksSegmentsAndTakesUtf8)
 {
     EXPECT_EQ(Q::EncodeText(QString(30, '1') + "a", Q::TQRErrorLevel::L).Version, 1);
     const auto decoded
-        = ZbarReader::Decode(Picture(Q::EncodeText(QString::fromUtf8("Zażółć 12345"), Q::TQRErrorLevel::M)));
+        = ZbarReader::Decode(QRPicture(Q::EncodeText(QString::fromUtf8("Zażółć 12345"), Q::TQRErrorLevel::M)));
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded.front().Data, QByteArray("Zażółć 12345"));
 }
@@ -87,7 +87,7 @@ TEST(QRCode, ScannerReadsEachMode)
 {
     for (const QByteArray& data : { QByteArray("5901234123457"), QByteArray("PELMAR 3 $%*+-./:"),
              QByteArray("https://example.pl/e?id=17&x=a") }) {
-        const auto decoded = ZbarReader::Decode(Picture(Q::EncodeSingleSegment(data)));
+        const auto decoded = ZbarReader::Decode(QRPicture(Q::EncodeSingleSegment(data)));
         ASSERT_EQ(decoded.size(), 1u) << data.constData();
         EXPECT_EQ(decoded.front().Type, "QR-Code");
         EXPECT_EQ(decoded.front().Data, data);

@@ -7,14 +7,14 @@
 
 namespace {
 
-const QByteArray Esc = QByteArray(1, '\x1B');
-const QByteArray STX = Esc + 'P';
-const QByteArray ETX = Esc + '\\';
+const QByteArray BufferEsc = QByteArray(1, '\x1B');
+const QByteArray STX = BufferEsc + 'P';
+const QByteArray BufferEtx = BufferEsc + '\\';
 const QByteArray CR = QByteArray(1, '\r');
 
 QByteArray Frame(const QByteArray& payload)
 {
-    return STX + payload + ETX;
+    return STX + payload + BufferEtx;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -30,7 +30,7 @@ TEST(IOBuffer, Delimiters)
 {
     TIOBuffer buffer;
     EXPECT_EQ(buffer.STX(), STX);
-    EXPECT_EQ(buffer.ETX(), ETX);
+    EXPECT_EQ(buffer.ETX(), BufferEtx);
 }
 
 TEST(IOBuffer, SendUnits)
@@ -46,8 +46,8 @@ TEST(IOBuffer, SendUnits)
         { "prefix before an incomplete frame", "xy" + STX + "#s", { "xy", "" }, STX + "#s" },
         { "one frame per call", Frame("#s") + Frame("@s"), { Frame("#s"), Frame("@s"), "" }, "" },
         { "prefix and frame together", "\x05" + Frame("#s") + "zz", { "\x05" + Frame("#s"), "zz" }, "" },
-        { "lone ESC is not a frame start", "a" + Esc + "b", { "a" + Esc + "b" }, "" },
-        { "empty frame", STX + ETX + STX, { STX + ETX, "" }, STX },
+        { "lone ESC is not a frame start", "a" + BufferEsc + "b", { "a" + BufferEsc + "b" }, "" },
+        { "empty frame", STX + BufferEtx + STX, { STX + BufferEtx, "" }, STX },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +67,7 @@ TEST(IOBuffer, IncompleteFrameWaitsForItsEnd)
     EXPECT_EQ(buffer.Extract(), "");
     buffer.Append("AF");
     EXPECT_EQ(buffer.Extract(), "");
-    buffer.Append(ETX + "q");
+    buffer.Append(BufferEtx + "q");
     EXPECT_EQ(buffer.Extract(), Frame("#sAF"));
     EXPECT_EQ(buffer.Extract(), "q");
 }
@@ -85,9 +85,11 @@ TEST(IOBuffer, CountedAndTerminatedExtract)
     } cases[] = {
         { "too few bytes", "abc", 5, {}, "", "abc" },
         { "exact count", "abcdef", 4, {}, "abcd", "ef" },
-        { "list order wins over data order", "a" + ETX + "b\rc", 100, { CR, ETX }, "a" + ETX + "b\r", "c" },
-        { "second terminator when the first is missing", "a" + ETX + "b", 100, { CR, ETX }, "a" + ETX, "b" },
-        { "no terminator yet: nothing below the count", "abc", 2147483647, { ETX }, "", "abc" },
+        { "list order wins over data order", "a" + BufferEtx + "b\rc", 100, { CR, BufferEtx }, "a" + BufferEtx + "b\r",
+            "c" },
+        { "second terminator when the first is missing", "a" + BufferEtx + "b", 100, { CR, BufferEtx }, "a" + BufferEtx,
+            "b" },
+        { "no terminator yet: nothing below the count", "abc", 2147483647, { BufferEtx }, "", "abc" },
         { "no terminator: the count applies", "abcd", 2, { CR }, "ab", "cd" },
         { "empty terminators are skipped", "ab\rc", 100, { "", CR }, "ab\r", "c" },
         { "zero count takes nothing", "abc", 0, {}, "", "abc" },

@@ -22,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-qint64 MsSince(Clock::time_point since)
+qint64 ThreadMsSince(Clock::time_point since)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
 }
@@ -97,7 +97,7 @@ TEST_F(CommunicationThreadTest, ClientConnectTimeOutIsRetriedWithAThreeSecondWin
     bool succeeded = true;
     QString error;
     ASSERT_TRUE(thread->TryGetConnectResult(6000, succeeded, error));
-    const qint64 elapsed = MsSince(start);
+    const qint64 elapsed = ThreadMsSince(start);
     EXPECT_FALSE(succeeded);
     EXPECT_TRUE(error.startsWith("EConnectTimeout: ")) << error.toStdString();
     EXPECT_GE(elapsed, 3300);
@@ -116,8 +116,8 @@ TEST_F(CommunicationThreadTest, ConnectTimeOutOfThreeSecondsIsNotRetried)
     QString error;
     ASSERT_TRUE(thread->TryGetConnectResult(6000, succeeded, error));
     EXPECT_FALSE(succeeded);
-    EXPECT_GE(MsSince(start), 2900);
-    EXPECT_LT(MsSince(start), 3800);
+    EXPECT_GE(ThreadMsSince(start), 2900);
+    EXPECT_LT(ThreadMsSince(start), 3800);
     EXPECT_FALSE(LogText().contains("ponawiam"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(CommunicationThreadTest, StopCutsAConnectShort)
     const auto start = Clock::now();
     thread->Terminate();
     EXPECT_TRUE(thread->WaitFor(1000));
-    EXPECT_LT(MsSince(start), 500);
+    EXPECT_LT(ThreadMsSince(start), 500);
 }
 
 TEST_F(CommunicationThreadTest, ServerReportsAtOnceAndStopsWhileWaiting)
@@ -151,7 +151,7 @@ TEST_F(CommunicationThreadTest, ServerReportsAtOnceAndStopsWhileWaiting)
     const auto start = Clock::now();
     thread->Terminate();
     EXPECT_TRUE(thread->WaitFor(1000));
-    EXPECT_LT(MsSince(start), 250);
+    EXPECT_LT(ThreadMsSince(start), 250);
     EXPECT_TRUE(thread->Finished());
 }
 
@@ -254,7 +254,7 @@ TEST_F(CommunicationThreadTest, SerialWriteCutShortIsAnErrorNotASuccess)
     const auto start = Clock::now();
     SendBuffer->Append(QByteArray(1024 * 1024, 'x'));
     EXPECT_TRUE(thread->WaitFor(3000));
-    EXPECT_GE(MsSince(start), 250);
+    EXPECT_GE(ThreadMsSince(start), 250);
     EXPECT_TRUE(LogText().contains("Błąd: komunikacja została przerwana (ESerialPortError: Przekroczono czas zapisu do "
                                    "portu szeregowego "
         + path + " (zapisano "))

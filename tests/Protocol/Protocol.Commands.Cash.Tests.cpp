@@ -1,12 +1,11 @@
 #include "Protocol.Commands.Cash.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Cash;
 
 namespace {
-
-constexpr int Mazovia = 0;
 
 TCashOperation Operation(int form, const char* amount)
 {

@@ -2,24 +2,12 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.Transaction.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Clock;
 using Protocol::Commands::Transaction::BuildCancelTransactionCommand;
-
-namespace {
-
-constexpr int Mazovia = 0;
-
-TDateTime Date(int year, int month, int day, int hour, int minute, int second)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(year, month, day, hour, minute, second, value));
-    return value;
-}
-
-} // namespace
 
 TEST(ClockCommands, SetAndReadRequests)
 {

@@ -1,6 +1,7 @@
 #include "Protocol.Commands.EDocumentRead.h"
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.GeneratedReport.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@ using namespace Protocol::Commands::GeneratedReport;
 using namespace Protocol::Commands::EDocumentRead;
 
 namespace {
-
-constexpr int Mazovia = 0;
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(year, month, day, 0, 0, 0, value));
-    return value;
-}
 
 QByteArray RawDeflate(const QByteArray& data)
 {

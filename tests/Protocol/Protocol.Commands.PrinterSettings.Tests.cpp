@@ -1,4 +1,5 @@
 #include "Protocol.Commands.PrinterSettings.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QSet>
@@ -24,8 +25,6 @@ QSet<int> Ranges(std::initializer_list<std::pair<int, int>> ranges)
             set.insert(i);
     return set;
 }
-
-constexpr int MazoviaCodePage = 0;
 
 } // namespace
 
@@ -177,22 +176,22 @@ TEST(PrinterSettingsCommands, ReadRequests)
 
 TEST(PrinterSettingsCommands, WriteCommand)
 {
-    EXPECT_EQ(BuildWriteSettingsCommand({ { 91, "1" }, { 92, "1" } }, MazoviaCodePage), "2^c91\r1\r92\r1\r");
-    EXPECT_EQ(BuildWriteSettingsCommand({}, MazoviaCodePage), "0^c");
+    EXPECT_EQ(BuildWriteSettingsCommand({ { 91, "1" }, { 92, "1" } }, Mazovia), "2^c91\r1\r92\r1\r");
+    EXPECT_EQ(BuildWriteSettingsCommand({}, Mazovia), "0^c");
     // A network name with Polish letters goes out in the printer's code page.
-    EXPECT_EQ(BuildWriteSettingsCommand({ { 151, "Łódź" } }, MazoviaCodePage), "1^c151\r\x9C\xA2\x64\xA6\r");
+    EXPECT_EQ(BuildWriteSettingsCommand({ { 151, "Łódź" } }, Mazovia), "1^c151\r\x9C\xA2\x64\xA6\r");
     // A line end in a value would write its rest as further settings; a lone
     // ESC could start a frame inside the printer; no control character goes.
     for (const char* value : { "1\r92", "ab\ncd", "\r", "\x1B", "Siec\x1BP1^c", "a\tb", "\x7F", "\x01" }) {
         try {
-            BuildWriteSettingsCommand({ { 91, "1" }, { 151, value } }, MazoviaCodePage);
+            BuildWriteSettingsCommand({ { 91, "1" }, { 151, value } }, Mazovia);
             FAIL() << "accepted " << value;
         } catch (const EPrinterSettingInvalid& e) {
             EXPECT_EQ(
                 e.Message(), "Wartość parametru 151 zawiera niedozwolony znak sterujący. Nic nie zostało wysłane.");
         }
     }
-    EXPECT_THROW(BuildWriteSettingsCommand({ { 151, QString(QChar(0x9B)) } }, MazoviaCodePage), EPrinterSettingInvalid);
+    EXPECT_THROW(BuildWriteSettingsCommand({ { 151, QString(QChar(0x9B)) } }, Mazovia), EPrinterSettingInvalid);
 }
 
 TEST(PrinterSettingsCommands, ParseAnswer)
@@ -218,7 +217,7 @@ TEST(PrinterSettingsCommands, ParseAnswer)
     };
     for (const TCase& c : cases) {
         QList<std::pair<int, QString>> got;
-        for (const TPrinterSetting& setting : ParseSettingsAnswer(c.Answer, MazoviaCodePage))
+        for (const TPrinterSetting& setting : ParseSettingsAnswer(c.Answer, Mazovia))
             got.append({ setting.Index, setting.Value });
         EXPECT_EQ(got, c.Expected) << c.Name;
     }
@@ -226,7 +225,7 @@ TEST(PrinterSettingsCommands, ParseAnswer)
 
 TEST(PrinterSettingsCommands, ParseAnswerDecodesValues)
 {
-    const QList<TPrinterSetting> settings = ParseSettingsAnswer("^c151\r\x9C\xA2\x64\xA6\r", MazoviaCodePage);
+    const QList<TPrinterSetting> settings = ParseSettingsAnswer("^c151\r\x9C\xA2\x64\xA6\r", Mazovia);
     ASSERT_EQ(settings.size(), 1);
     EXPECT_EQ(settings.at(0).Value, "Łódź");
 }
@@ -298,7 +297,7 @@ TEST(PrinterSettingsDefaults, ApplyCodePrintSettings)
     EXPECT_EQ(params.QRVersion, 5);
     EXPECT_EQ(params.QRErrorLevel, 1);
 
-    ApplyCodePrintSettings(ParseSettingsAnswer("^c34\r0\r39\r8\r", MazoviaCodePage), params);
+    ApplyCodePrintSettings(ParseSettingsAnswer("^c34\r0\r39\r8\r", Mazovia), params);
     EXPECT_FALSE(params.ThinFont);
     EXPECT_EQ(params.QRScale, 8);
 }

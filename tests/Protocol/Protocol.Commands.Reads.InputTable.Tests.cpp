@@ -1,14 +1,13 @@
 #include "Protocol.Commands.Reads.InputTable.h"
 
 #include "Protocol.Translation.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Reads;
 
 namespace {
-
-constexpr int MazoviaCodePage = 0;
 
 class ReadInputTable : public ::testing::Test
 {
@@ -70,13 +69,13 @@ TEST_F(ReadInputTable, RowsMatch)
 
 TEST_F(ReadInputTable, Requests)
 {
-    EXPECT_EQ(BuildReadInputRequest(Spec(25), { "Chleb", "A" }, MazoviaCodePage), "$gChleb\rA/");
-    EXPECT_EQ(BuildReadInputRequest(Spec(25), { "Chleb" }, MazoviaCodePage), "$gChleb\r/");
-    EXPECT_EQ(BuildReadInputRequest(Spec(25), {}, MazoviaCodePage), "$g\r/");
-    EXPECT_EQ(BuildReadInputRequest(Spec(25), { "Łódź", "A" }, MazoviaCodePage), "$g\x9C\xA2\x64\xA6\rA/");
-    EXPECT_EQ(BuildReadInputRequest(Spec(40), { "EUR" }, MazoviaCodePage), "&mEUR\r");
-    EXPECT_EQ(BuildReadInputRequest(Spec(135), { "12" }, MazoviaCodePage), "112;12#s");
-    EXPECT_EQ(BuildReadInputRequest(Spec(137), { "5", "extra" }, MazoviaCodePage), "113#s5/");
+    EXPECT_EQ(BuildReadInputRequest(Spec(25), { "Chleb", "A" }, Mazovia), "$gChleb\rA/");
+    EXPECT_EQ(BuildReadInputRequest(Spec(25), { "Chleb" }, Mazovia), "$gChleb\r/");
+    EXPECT_EQ(BuildReadInputRequest(Spec(25), {}, Mazovia), "$g\r/");
+    EXPECT_EQ(BuildReadInputRequest(Spec(25), { "Łódź", "A" }, Mazovia), "$g\x9C\xA2\x64\xA6\rA/");
+    EXPECT_EQ(BuildReadInputRequest(Spec(40), { "EUR" }, Mazovia), "&mEUR\r");
+    EXPECT_EQ(BuildReadInputRequest(Spec(135), { "12" }, Mazovia), "112;12#s");
+    EXPECT_EQ(BuildReadInputRequest(Spec(137), { "5", "extra" }, Mazovia), "113#s5/");
 }
 
 TEST_F(ReadInputTable, Parsers)

@@ -1,22 +1,13 @@
 #include "Protocol.Commands.Reports.h"
 
 #include "Protocol.Commands.Fields.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Reports;
 
 namespace {
-
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
-
-TDateTime Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(year, month, day, hour, minute, second, value));
-    return value;
-}
 
 struct TCommandCase
 {

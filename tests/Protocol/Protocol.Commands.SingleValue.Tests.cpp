@@ -1,12 +1,11 @@
 #include "Protocol.Commands.SingleValue.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::SingleValue;
 
 namespace {
-
-constexpr int MazoviaCodePage = 0;
 
 TSingleEditSpec SpecOf(int operationId)
 {
@@ -74,15 +73,15 @@ TEST(SingleEditCommands, Build)
         QByteArray Expected;
     };
     const TCase cases[] = {
-        { 35, " 12,50 ", MazoviaCodePage, "P", "P#w12.50\r" },
-        { 35, "\t1,5\r\n", MazoviaCodePage, "", "#w1.5\r" },
-        { 35, "1", MazoviaCodePage, "ż", "\xA7#w1\r" },
-        { 36, "3,5", MazoviaCodePage, "P", "#z3.5/" },
-        { 87, "AB 12345", MazoviaCodePage, "P", "^pAB 12345\r" },
-        { 68, "", MazoviaCodePage, "", "1$o\r" },
-        { 169, "Łódź", MazoviaCodePage, "", "3#p\x9C\xA2\x64\xA6\r" },
+        { 35, " 12,50 ", Mazovia, "P", "P#w12.50\r" },
+        { 35, "\t1,5\r\n", Mazovia, "", "#w1.5\r" },
+        { 35, "1", Mazovia, "ż", "\xA7#w1\r" },
+        { 36, "3,5", Mazovia, "P", "#z3.5/" },
+        { 87, "AB 12345", Mazovia, "P", "^pAB 12345\r" },
+        { 68, "", Mazovia, "", "1$o\r" },
+        { 169, "Łódź", Mazovia, "", "3#p\x9C\xA2\x64\xA6\r" },
         { 169, "Jan", 7, "", "3#pJan\r" },
-        { 195, "JPK-1/2", MazoviaCodePage, "", "!EDBJPK-1/2/" },
+        { 195, "JPK-1/2", Mazovia, "", "!EDBJPK-1/2/" },
     };
     for (const TCase& c : cases)
         EXPECT_EQ(
@@ -108,7 +107,7 @@ TEST(SingleEditCommands, LineEndsInsideAValueAreRefused)
     };
     for (const auto& c : cases) {
         try {
-            BuildSingleEditCommand(SpecOf(c.Id), QString::fromUtf8(c.Value), MazoviaCodePage, "");
+            BuildSingleEditCommand(SpecOf(c.Id), QString::fromUtf8(c.Value), Mazovia, "");
             FAIL() << "accepted " << c.Value;
         } catch (const ESingleEditValueInvalid& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
@@ -118,10 +117,10 @@ TEST(SingleEditCommands, LineEndsInsideAValueAreRefused)
 
 TEST(SingleEditCommands, ValueTransforms)
 {
-    EXPECT_EQ(ApplyValueTransform(" 1,2,3 ", vtAmount, MazoviaCodePage), "1.2.3");
-    EXPECT_EQ(ApplyValueTransform(" 1,2 ", vtNone, MazoviaCodePage), " 1,2 ");
-    EXPECT_EQ(ApplyValueTransform(" 1,2 ", vtDevice, MazoviaCodePage), " 1,2 ");
+    EXPECT_EQ(ApplyValueTransform(" 1,2,3 ", vtAmount, Mazovia), "1.2.3");
+    EXPECT_EQ(ApplyValueTransform(" 1,2 ", vtNone, Mazovia), " 1,2 ");
+    EXPECT_EQ(ApplyValueTransform(" 1,2 ", vtDevice, Mazovia), " 1,2 ");
     EXPECT_EQ(ApplyValueTransform("ż", vtDevice, 3), "\xAB");
     // Typed Polish letters survive also where the value goes in as typed.
-    EXPECT_EQ(ApplyValueTransform("ó", vtNone, MazoviaCodePage), "\xA2");
+    EXPECT_EQ(ApplyValueTransform("ó", vtNone, Mazovia), "\xA2");
 }

@@ -1,21 +1,13 @@
 #include "Common.Conversions.h"
 #include "Protocol.FrameCodec.h"
 #include "Protocol.SequenceCodec.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Protocol::SequenceCodec;
-
-namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TEST(SequenceCodec, NamesTable)
 {

@@ -3,6 +3,7 @@
 #include "Operations.Recording.LegacyExport.h"
 #include "Operations.Recording.LegacyImport.h"
 #include "Protocol.FrameCodec.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -15,11 +16,6 @@ using Protocol::FrameCodec::EncodeFrame;
 using Protocol::FrameCodec::EncodeFrameNoCheck;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString DataPath(const char* name)
 {

@@ -1,4 +1,5 @@
 #include "PrinterModel.h"
+#include "TestValues.h"
 
 #include <QMap>
 
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr char ENQ = 0x05;
-constexpr char DLE = 0x10;
 constexpr char SUB = 0x1A;
 
 struct TRule

@@ -2,6 +2,7 @@
 
 #include "FormDateTime.h"
 #include "Screenshot.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -22,13 +23,6 @@ using Common::Conversions::TryEncodeTime;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 TDateTime Time(int hour, int minute, int second, int millisecond = 0)
 {

@@ -23,20 +23,20 @@ QByteArray Padded(QByteArray payload)
     return payload;
 }
 
-QByteArray BarcodePayload(const QByteArray& height, const QByteArray& margin, const QByteArray& text)
+QByteArray CodeBarcodePayload(const QByteArray& height, const QByteArray& margin, const QByteArray& text)
 {
     return Padded(QByteArray("\xbd"
                              "EAN ")
         + height + ' ' + margin + ' ' + text);
 }
 
-QByteArray QRPayload(const QByteArray& total, const QByteArray& moduleSize, const QByteArray& piece)
+QByteArray CodeQRPayload(const QByteArray& total, const QByteArray& moduleSize, const QByteArray& piece)
 {
     return Padded(QByteArray("QRT") + total + QByteArray(6, ' ') + moduleSize + piece);
 }
 
 // The records after the code record; counts what was taken.
-struct TStream
+struct TCodeStream
 {
     std::deque<QByteArray> Records;
     int Taken = 0;
@@ -75,7 +75,7 @@ QByteArray ScannedText(const QImage& picture)
 
 TEST(BarcodeRecord, MarginFourLeavesFourWhitePixelsOnEverySide)
 {
-    const QImage picture = R::DrawBarcodeRecord(BarcodePayload("050", " 4", "  Paragon 123  "));
+    const QImage picture = R::DrawBarcodeRecord(CodeBarcodePayload("050", " 4", "  Paragon 123  "));
     const int modules = 11 * (11 + 2) + 13;
     ASSERT_EQ(picture.size(), QSize(modules + 8, 58));
     EXPECT_EQ(InkBounds(picture), QRect(4, 4, modules, 50));
@@ -87,7 +87,7 @@ TEST(BarcodeRecord, MarginFourLeavesFourWhitePixelsOnEverySide)
 
 TEST(BarcodeRecord, MarginAboveEightCutsTheRightAndBottom)
 {
-    const QImage picture = R::DrawBarcodeRecord(BarcodePayload(" 20", "12", "ABC"));
+    const QImage picture = R::DrawBarcodeRecord(CodeBarcodePayload(" 20", "12", "ABC"));
     const int modules = 11 * 5 + 13;
     ASSERT_EQ(picture.size(), QSize(modules + 8, 28));
     const auto symbol = Graphics::Code128::EncodeSetB("ABC");
@@ -98,7 +98,7 @@ TEST(BarcodeRecord, MarginAboveEightCutsTheRightAndBottom)
 
 TEST(BarcodeRecord, BlankTextDrawsNothing)
 {
-    EXPECT_TRUE(R::DrawBarcodeRecord(BarcodePayload("050", " 4", "")).isNull());
+    EXPECT_TRUE(R::DrawBarcodeRecord(CodeBarcodePayload("050", " 4", "")).isNull());
     // A short payload: the text field is not there at all.
     EXPECT_TRUE(R::DrawBarcodeRecord(QByteArray("\xbd"
                                                 "EAN 050 4"))
@@ -107,7 +107,7 @@ TEST(BarcodeRecord, BlankTextDrawsNothing)
 
 TEST(BarcodeRecord, ByteOutsideSetBFailsTheRender)
 {
-    EXPECT_THROW(R::DrawBarcodeRecord(BarcodePayload("050", " 4", "Ma\xb3y")), EBarcodeInvalid);
+    EXPECT_THROW(R::DrawBarcodeRecord(CodeBarcodePayload("050", " 4", "Ma\xb3y")), EBarcodeInvalid);
 }
 
 struct TFieldCase
@@ -138,19 +138,19 @@ TEST_P(NumberField, AnythingButDigitsFailsTheRender)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberField,
-    testing::Values(TFieldCase { "LettersInBarHeight", BarcodePayload("0a5", " 4", "X"),
+    testing::Values(TFieldCase { "LettersInBarHeight", CodeBarcodePayload("0a5", " 4", "X"),
                         "Pole \"wysokość kodu kreskowego\" rekordu nie jest liczbą: '0a5'." },
-        TFieldCase { "BlankBarHeight", BarcodePayload("   ", " 4", "X"),
+        TFieldCase { "BlankBarHeight", CodeBarcodePayload("   ", " 4", "X"),
             "Pole \"wysokość kodu kreskowego\" rekordu nie jest liczbą: '   '." },
-        TFieldCase { "SignedMargin", BarcodePayload("050", "-4", "X"),
+        TFieldCase { "SignedMargin", CodeBarcodePayload("050", "-4", "X"),
             "Pole \"margines kodu kreskowego\" rekordu nie jest liczbą: '-4'." },
-        TFieldCase { "PlusMargin", BarcodePayload("050", "+4", "X"),
+        TFieldCase { "PlusMargin", CodeBarcodePayload("050", "+4", "X"),
             "Pole \"margines kodu kreskowego\" rekordu nie jest liczbą: '+4'." },
-        TFieldCase { "HexTotal", QRPayload("  0x1F ", "  4", "ABC"),
+        TFieldCase { "HexTotal", CodeQRPayload("  0x1F ", "  4", "ABC"),
             "Pole \"długość danych kodu QR\" rekordu nie jest liczbą: '  0x1F '." },
-        TFieldCase { "InnerBlankTotal", QRPayload("  1 2  ", "  4", "ABC"),
+        TFieldCase { "InnerBlankTotal", CodeQRPayload("  1 2  ", "  4", "ABC"),
             "Pole \"długość danych kodu QR\" rekordu nie jest liczbą: '  1 2  '." },
-        TFieldCase { "LettersInModuleSize", QRPayload("      3", "4px", "ABC"),
+        TFieldCase { "LettersInModuleSize", CodeQRPayload("      3", "4px", "ABC"),
             "Pole \"rozmiar modułu kodu QR\" rekordu nie jest liczbą: '4px'." }),
     [](const testing::TestParamInfo<TFieldCase>& info) { return std::string(info.param.Name); });
 
@@ -160,7 +160,7 @@ TEST(QRCodeRecord, ModuleFourOnA384PixelPageWithVersionTwo)
     // quiet zone; min(4, 384 div 41) = 4.
     const QByteArray data = "https://e.pl/?r=1234";
     ASSERT_EQ(Graphics::QRCode::EncodeSingleSegment(data).Version, 2);
-    const QImage picture = R::DrawQRCodeRecord(QRPayload("     20", "  4", data), {}, 384);
+    const QImage picture = R::DrawQRCodeRecord(CodeQRPayload("     20", "  4", data), {}, 384);
     ASSERT_EQ(picture.size(), QSize(164, 164));
     // Eight white modules of quiet zone before the finder pattern.
     EXPECT_EQ(InkBounds(picture), QRect(32, 32, 100, 100));
@@ -170,26 +170,27 @@ TEST(QRCodeRecord, ModuleFourOnA384PixelPageWithVersionTwo)
 TEST(QRCodeRecord, ModuleSizeIsBoundedByThePageWidth)
 {
     const QByteArray data = "https://e.pl/?r=1234";
-    EXPECT_EQ(R::DrawQRCodeRecord(QRPayload("     20", " 20", data), {}, 384).size(), QSize(369, 369));
-    EXPECT_TRUE(R::DrawQRCodeRecord(QRPayload("     20", "  0", data), {}, 384).isNull());
-    EXPECT_TRUE(R::DrawQRCodeRecord(QRPayload("     20", "  4", data), {}, 40).isNull());
-    EXPECT_EQ(R::DrawQRCodeRecord(QRPayload("     20", "  4", data), {}, 41).size(), QSize(41, 41));
+    EXPECT_EQ(R::DrawQRCodeRecord(CodeQRPayload("     20", " 20", data), {}, 384).size(), QSize(369, 369));
+    EXPECT_TRUE(R::DrawQRCodeRecord(CodeQRPayload("     20", "  0", data), {}, 384).isNull());
+    EXPECT_TRUE(R::DrawQRCodeRecord(CodeQRPayload("     20", "  4", data), {}, 40).isNull());
+    EXPECT_EQ(R::DrawQRCodeRecord(CodeQRPayload("     20", "  4", data), {}, 41).size(), QSize(41, 41));
 }
 
 TEST(QRCodeRecord, DigitsAndAlphanumericDataTakeTheSmallestSingleSegmentVersion)
 {
     // 41 digits and 25 alphanumeric characters fill version 1 (21 + 16).
-    EXPECT_EQ(R::DrawQRCodeRecord(QRPayload("     41", "  1", QByteArray(41, '9')), {}, 384).width(), 37);
-    EXPECT_EQ(R::DrawQRCodeRecord(QRPayload("     25", "  1", "KOD QR 25 ZNAKOW ABC $%*+"), {}, 384).width(), 37);
-    EXPECT_EQ(R::DrawQRCodeRecord(QRPayload("     26", "  1", "KOD QR 26 ZNAKOW ABC $%*+-"), {}, 384).width(), 41);
+    EXPECT_EQ(R::DrawQRCodeRecord(CodeQRPayload("     41", "  1", QByteArray(41, '9')), {}, 384).width(), 37);
+    EXPECT_EQ(R::DrawQRCodeRecord(CodeQRPayload("     25", "  1", "KOD QR 25 ZNAKOW ABC $%*+"), {}, 384).width(), 37);
+    EXPECT_EQ(R::DrawQRCodeRecord(CodeQRPayload("     26", "  1", "KOD QR 26 ZNAKOW ABC $%*+-"), {}, 384).width(), 41);
 }
 
 TEST(QRCodeRecord, LongDataContinuesInTheFollowingRecordsUpToTheTotal)
 {
-    TStream stream;
+    TCodeStream stream;
     const QByteArray piece(" " + QByteArray(40, 'a') + " ");
     stream.Records = { Padded(piece), Padded(piece), Padded("not part of the code") };
-    const QImage picture = R::DrawQRCodeRecord(QRPayload("    100", "  2", QByteArray(20, 'b')), stream.Reader(), 384);
+    const QImage picture
+        = R::DrawQRCodeRecord(CodeQRPayload("    100", "  2", QByteArray(20, 'b')), stream.Reader(), 384);
     // 20 + 40 + 40: the third record is left for the engine to read.
     EXPECT_EQ(stream.Taken, 2);
     EXPECT_EQ(ScannedText(picture), QByteArray(20, 'b') + QByteArray(80, 'a'));
@@ -197,24 +198,25 @@ TEST(QRCodeRecord, LongDataContinuesInTheFollowingRecordsUpToTheTotal)
 
 TEST(QRCodeRecord, TheEndOfTheStreamEndsCollectingEarly)
 {
-    TStream stream;
+    TCodeStream stream;
     stream.Records = { Padded("PART2") };
-    const QImage picture = R::DrawQRCodeRecord(QRPayload("9999999", "  2", "PART1"), stream.Reader(), 384);
+    const QImage picture = R::DrawQRCodeRecord(CodeQRPayload("9999999", "  2", "PART1"), stream.Reader(), 384);
     EXPECT_EQ(stream.Taken, 1);
     EXPECT_EQ(ScannedText(picture), "PART1PART2");
 }
 
 TEST(QRCodeRecord, AShortTotalTakesNoFurtherRecords)
 {
-    TStream stream;
+    TCodeStream stream;
     stream.Records = { Padded("next") };
-    const QImage picture = R::DrawQRCodeRecord(QRPayload("      3", "  2", "LONGER THAN THREE"), stream.Reader(), 384);
+    const QImage picture
+        = R::DrawQRCodeRecord(CodeQRPayload("      3", "  2", "LONGER THAN THREE"), stream.Reader(), 384);
     EXPECT_EQ(stream.Taken, 0);
     EXPECT_EQ(ScannedText(picture), "LONGER THAN THREE");
 }
 
 TEST(QRCodeRecord, EmptyDataDrawsNothing)
 {
-    TStream stream;
-    EXPECT_TRUE(R::DrawQRCodeRecord(QRPayload("      0", "  4", ""), stream.Reader(), 384).isNull());
+    TCodeStream stream;
+    EXPECT_TRUE(R::DrawQRCodeRecord(CodeQRPayload("      0", "  4", ""), stream.Reader(), 384).isNull());
 }

@@ -2,6 +2,7 @@
 #include "Documents.InvoiceModel.h"
 
 #include "Protocol.Commands.Fields.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -10,25 +11,16 @@ using namespace Documents::InvoiceModel;
 
 namespace {
 
-constexpr int Windows1250 = 1;
-
-TDocumentItemRow Row(const char* name, const char* quantity, const char* ptu, const char* price)
+TDocumentItemRow InvoiceRow(const char* name, const char* quantity, const char* ptu, const char* price)
 {
     return { QString::fromUtf8(name), QString::fromUtf8(quantity), QString::fromUtf8(ptu), QString::fromUtf8(price),
         QString() };
 }
 
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime value = 0;
-    Protocol::Commands::Fields::TryEncodeDateTime(year, month, day, 0, 0, 0, value);
-    return value;
-}
-
 TInvoiceModel Invoice()
 {
     TInvoiceModel model;
-    model.Items = { Row("Chleb", "1", "A", "10"), {}, Row("Skrzynka", "1", "P6", "5") };
+    model.Items = { InvoiceRow("Chleb", "1", "A", "10"), {}, InvoiceRow("Skrzynka", "1", "P6", "5") };
     model.OptSaleDate = Date(2024, 3, 5);
     model.OptPaymentDate = Date(2024, 3, 19);
     model.PaymentDate = Date(2024, 3, 19);
@@ -41,7 +33,7 @@ TEST(InvoiceTotals, DepositLinesSentNotCounted)
     EXPECT_DOUBLE_EQ(ItemsTotal(model, false), 10);
     model.Payments[0].Amount = QStringLiteral("12");
     EXPECT_DOUBLE_EQ(ChangeAmount(model), 2);
-    model.Items << Row("#+1", "1", "B", "3") << Row("p", "1", "p1", "99");
+    model.Items << InvoiceRow("#+1", "1", "B", "3") << InvoiceRow("p", "1", "p1", "99");
     EXPECT_DOUBLE_EQ(ItemsTotal(model, false), 13) << "no deposit rows by name; a lower-case p is a deposit line";
 }
 
@@ -90,7 +82,7 @@ TEST(InvoiceFile, RoundTripGapsDatesAndOptions)
 {
     TInvoiceModel model = Invoice();
     model.Items.resize(260);
-    model.Items[250] = Row("Żółty ser", "2", "A", "1,5");
+    model.Items[250] = InvoiceRow("Żółty ser", "2", "A", "1,5");
     model.AdditionalLines = { QStringLiteral("ul. Długa 1"), QString(), QStringLiteral("00-001 Warszawa") };
     model.FooterLines = { QStringLiteral("Dziękujemy") };
     model.Payments[3] = { QStringLiteral("4"), QStringLiteral("Bon") };

@@ -3,6 +3,7 @@
 #include "Documents.NonFiscalPrintoutsFile.h"
 #include "Documents.NonFiscalPrintoutsGrid.h"
 #include "Documents.NonFiscalPrintoutsXml.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -14,11 +15,6 @@ using namespace Documents::NonFiscalPrintoutsGrid;
 using namespace Documents::NonFiscalPrintoutsXml;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QString Set = SetMarkText();
 const QString Clear = ClearMarkText();

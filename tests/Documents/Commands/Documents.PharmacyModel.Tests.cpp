@@ -1,5 +1,6 @@
 #include "Documents.PharmacyFile.h"
 #include "Documents.PharmacyModel.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,8 @@ using namespace Documents::PharmacyModel;
 
 namespace {
 
-constexpr int Windows1250 = 1;
-
-TPharmacyItemRow Row(const char* name, const char* quantity, const char* ptu, const char* price, const char* fee)
+TPharmacyItemRow PharmacyRow(
+    const char* name, const char* quantity, const char* ptu, const char* price, const char* fee)
 {
     return { QString::fromUtf8(name), QString::fromUtf8(quantity), QString::fromUtf8(ptu), QString::fromUtf8(price),
         QString::fromUtf8(fee), QStringLiteral("R") };
@@ -18,8 +18,8 @@ TPharmacyItemRow Row(const char* name, const char* quantity, const char* ptu, co
 TEST(PharmacyTotals, FeeSignLanesAndGaps)
 {
     TPharmacyModel model;
-    model.Items = { Row("Lek", "-1", "A", "10", "5,00"), {}, Row("Maść", "1", "Z", "3", "-5,00"),
-        Row("Syrop", "1", "", "7", "1"), Row("Inny", "1", "H", "2", "0") };
+    model.Items = { PharmacyRow("Lek", "-1", "A", "10", "5,00"), {}, PharmacyRow("Maść", "1", "Z", "3", "-5,00"),
+        PharmacyRow("Syrop", "1", "", "7", "1"), PharmacyRow("Inny", "1", "H", "2", "0") };
     // -5 for the return, +5 for the minus fee, +1.
     EXPECT_DOUBLE_EQ(FeeTotal(model), 1);
     // -10 in A, 3 in Z; no lane for an empty PTU or H.
@@ -31,7 +31,7 @@ TEST(PharmacySend, ExactCommands)
 {
     TPharmacyModel model;
     model.ReceiptType = 1;
-    model.Items = { Row("Lek", "-1", "A", "10", "5,00"), {}, Row("Maść", "1", "B", "3", "-5,00") };
+    model.Items = { PharmacyRow("Lek", "-1", "A", "10", "5,00"), {}, PharmacyRow("Maść", "1", "B", "3", "-5,00") };
     model.Cash = QStringLiteral("2,5");
     model.Copies = QStringLiteral("2");
     const TDocumentSend send = BuildSend(model, QString(), QString(), Windows1250);
@@ -52,8 +52,8 @@ TEST(PharmacyFile, RoundTripAndLimits)
     TPharmacyModel model;
     model.ReceiptType = 1;
     model.Items = QList<TPharmacyItemRow>(40);
-    model.Items[0] = Row("Żel", "1", "A", "1", "0,5");
-    model.Items[39] = Row("Ostatni", "1", "B", "2", "");
+    model.Items[0] = PharmacyRow("Żel", "1", "A", "1", "0,5");
+    model.Items[39] = PharmacyRow("Ostatni", "1", "B", "2", "");
     model.FooterLines = { QStringLiteral("Zdrowia") };
     model.Cash = QStringLiteral("3");
     model.Cashier = QStringLiteral("01B");

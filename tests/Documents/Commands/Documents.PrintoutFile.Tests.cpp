@@ -1,6 +1,7 @@
 #include "Common.IniFile.h"
 #include "Documents.PrintoutFile.h"
 #include "Protocol.Commands.PrinterInfo.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -11,14 +12,9 @@ using namespace Documents::PrintoutLines;
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 using A = TNonFiscalLineAttrs;
 
-TNonFiscalLineAttrs Attrs(std::initializer_list<bool TNonFiscalLineAttrs::*> set)
+TNonFiscalLineAttrs LineAttrs(std::initializer_list<bool TNonFiscalLineAttrs::*> set)
 {
     TNonFiscalLineAttrs attrs;
     for (auto field : set)
@@ -89,22 +85,22 @@ TEST(PrintoutFileWord, HasItsOwnBitOrder)
         { &A::Inverse, 1024, 64 },
     };
     for (const auto& c : cases) {
-        const TNonFiscalLineAttrs attrs = Attrs({ c.Field });
+        const TNonFiscalLineAttrs attrs = LineAttrs({ c.Field });
         EXPECT_EQ(AttributesToFileWord(attrs), c.FileBit);
         EXPECT_EQ(AttributesFromFileWord(c.FileBit), attrs) << c.FileBit;
         EXPECT_EQ(Protocol::Commands::NonFiscalPrintouts::AttributesToWord(attrs), c.MemoryBit) << c.FileBit;
     }
-    EXPECT_EQ(AttributesToFileWord(Attrs({ &A::Center, &A::DoubleWidth })), 144);
-    EXPECT_EQ(AttributesFromFileWord(0xF800 | 16), Attrs({ &A::Center })); // higher bits ignored
+    EXPECT_EQ(AttributesToFileWord(LineAttrs({ &A::Center, &A::DoubleWidth })), 144);
+    EXPECT_EQ(AttributesFromFileWord(0xF800 | 16), LineAttrs({ &A::Center })); // higher bits ignored
 }
 
 TEST_F(PrintoutFileTest, LinesComeBackAsTheyWere)
 {
     const QList<TPrintoutLine> lines = {
-        { plkText, QStringLiteral("  A  "), Attrs({ &A::Center, &A::DoubleWidth }) },
+        { plkText, QStringLiteral("  A  "), LineAttrs({ &A::Center, &A::DoubleWidth }) },
         { plkText, QString(QChar(0x1B)) + QStringLiteral("x"), {} },
-        { plkText, U("Zażółć gęślą jaźń {|}~"), Attrs({ &A::Bold }) },
-        { plkQRCode, QStringLiteral("https://example.invalid/?a=1&b=2"), Attrs({ &A::Inverse }) },
+        { plkText, U("Zażółć gęślą jaźń {|}~"), LineAttrs({ &A::Bold }) },
+        { plkQRCode, QStringLiteral("https://example.invalid/?a=1&b=2"), LineAttrs({ &A::Inverse }) },
         { plkBarcode, QStringLiteral("12345"), {} },
         { plkUnderline, QString(), {} },
         { plkEmpty, QString(), {} },
@@ -144,7 +140,7 @@ TEST_F(PrintoutFileTest, ReadingTakesDefaultsAndBoundsTheCount)
         { "device 3 and a literal <ESC>", "Device=3\r\nLinie=1\r\nL0Tresc=<ESC>\r\n", 3,
             { { plkText, QString(QChar(0x1B)), {} } } },
         { "keys in any case, signs and hexadecimal", "linie=1\r\nL0RODZAJ=+1\r\nl0atrybuty=0x10\r\nL0Tresc=q\r\n", 0,
-            { { plkQRCode, QStringLiteral("q"), Attrs({ &A::Center }) } } },
+            { { plkQRCode, QStringLiteral("q"), LineAttrs({ &A::Center }) } } },
         { "numbers out of range take the default", "Linie=1\r\nL0Rodzaj=99999999999\r\nL0Atrybuty=0x123456789\r\n", 0,
             { {} } },
         { "negative count", "Device=1\r\nLinie=-5\r\n", 1, {} },
@@ -187,23 +183,23 @@ TEST(PrintoutMeasures, CellsPaperAndCharactersPerLine)
         int Chars;
     } cases[] = {
         { {}, 64, false, 64 },
-        { Attrs({ &A::Large }), 64, false, 32 },
-        { Attrs({ &A::Bold }), 64, false, 32 },
-        { Attrs({ &A::Small }), 64, false, 82 },
-        { Attrs({ &A::Small, &A::Bold }), 64, false, 82 },
-        { Attrs({ &A::DoubleWidth }), 64, false, 32 },
-        { Attrs({ &A::QuadWidth }), 64, false, 16 },
-        { Attrs({ &A::Large, &A::DoubleWidth }), 64, false, 16 },
+        { LineAttrs({ &A::Large }), 64, false, 32 },
+        { LineAttrs({ &A::Bold }), 64, false, 32 },
+        { LineAttrs({ &A::Small }), 64, false, 82 },
+        { LineAttrs({ &A::Small, &A::Bold }), 64, false, 82 },
+        { LineAttrs({ &A::DoubleWidth }), 64, false, 32 },
+        { LineAttrs({ &A::QuadWidth }), 64, false, 16 },
+        { LineAttrs({ &A::Large, &A::DoubleWidth }), 64, false, 16 },
         { {}, 44, true, 44 },
-        { Attrs({ &A::Large }), 44, true, 22 },
-        { Attrs({ &A::Small }), 44, true, 81 },
+        { LineAttrs({ &A::Large }), 44, true, 22 },
+        { LineAttrs({ &A::Small }), 44, true, 81 },
         { {}, 42, false, 42 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CharsPerLine(c.Attrs, c.Columns, c.Wide), c.Chars)
             << Protocol::Commands::NonFiscalPrintouts::AttributesToWord(c.Attrs) << " " << c.Columns;
-    EXPECT_STREQ(GlyphCell(Attrs({ &A::Bold, &A::Large }), false).Sheet, "PF_18X42");
-    EXPECT_EQ(GlyphCell(Attrs({ &A::Small }), true).Height, 19);
+    EXPECT_STREQ(GlyphCell(LineAttrs({ &A::Bold, &A::Large }), false).Sheet, "PF_18X42");
+    EXPECT_EQ(GlyphCell(LineAttrs({ &A::Small }), true).Height, 19);
 }
 
 TEST(PrintoutLinesFit, CutsTextLinesPerProfile)
@@ -212,9 +208,9 @@ TEST(PrintoutLinesFit, CutsTextLinesPerProfile)
     const QString seventy(70, QLatin1Char('x'));
     const QList<TPrintoutLine> lines = {
         { plkText, seventy, {} },
-        { plkText, seventy, Attrs({ &A::Large }) },
+        { plkText, seventy, LineAttrs({ &A::Large }) },
         { plkQRCode, seventy, {} },
-        { plkText, QStringLiteral("short"), Attrs({ &A::QuadWidth }) },
+        { plkText, QStringLiteral("short"), LineAttrs({ &A::QuadWidth }) },
     };
     const struct
     {
@@ -239,7 +235,7 @@ TEST(PrintoutLinesFit, CutsTextLinesPerProfile)
 
 TEST(PrintoutLinesConvert, EachKindBecomesItsPrintoutLine)
 {
-    const TNonFiscalLineAttrs inverse = Attrs({ &A::Inverse, &A::Bold });
+    const TNonFiscalLineAttrs inverse = LineAttrs({ &A::Inverse, &A::Bold });
     const QList<TPrintoutLine> lines = {
         { plkText, QStringLiteral(" Hello "), inverse },
         { plkText, QStringLiteral("   "), inverse },

@@ -1,14 +1,13 @@
 #include "Documents.ReceiptModel.h"
 
 #include "Documents.Amounts.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Documents::ReceiptModel;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 TDocumentItemRow Row(
     const char* name, const char* quantity, const char* ptu, const char* price, const char* discount = "")

@@ -1,14 +1,13 @@
 #include "Documents.ReceiptModel.h"
 
 #include "Protocol.Commands.Transaction.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Documents::ReceiptModel;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 QList<QByteArray> Payloads(const TReceiptModel& model, const TAttachedPrintout* attached = nullptr)
 {

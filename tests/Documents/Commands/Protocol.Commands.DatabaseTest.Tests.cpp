@@ -1,12 +1,11 @@
 #include "Protocol.Commands.DatabaseTest.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::DatabaseTest;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 struct TEndCase
 {

@@ -1,15 +1,11 @@
 #include "Protocol.Commands.NonFiscalPrintouts.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::NonFiscalPrintouts;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TNonFiscalLineAttrs Attrs(std::initializer_list<bool TNonFiscalLineAttrs::*> set)
 {

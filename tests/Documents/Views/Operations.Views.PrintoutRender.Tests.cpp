@@ -18,7 +18,7 @@ TNonFiscalLineAttrs Attrs(std::initializer_list<bool TNonFiscalLineAttrs::*> set
     return attrs;
 }
 
-TPrintoutLine Line(TPrintoutLineKind kind, const QString& text, const TNonFiscalLineAttrs& attrs = {})
+TPrintoutLine RenderLine(TPrintoutLineKind kind, const QString& text, const TNonFiscalLineAttrs& attrs = {})
 {
     TPrintoutLine line;
     line.Kind = kind;
@@ -115,20 +115,22 @@ TEST(PrintoutRenderMeasures, LineHeightPerKindAndProfile)
         TPrintoutCodeParams Params;
         int Height;
     } cases[] = {
-        { "plain", Line(plkText, "A"), 64, false, {}, {}, 28 },
-        { "bold double height", Line(plkText, "A", Attrs({ &A::Bold, &A::DoubleHeight })), 64, false, {}, {}, 84 },
-        { "small quad height", Line(plkText, "A", Attrs({ &A::Small, &A::QuadHeight })), 42, false, {}, {}, 76 },
-        { "large wide", Line(plkText, "A", Attrs({ &A::Large })), 44, true, {}, {}, 28 },
-        { "underline", Line(plkUnderline, "", Attrs({ &A::Bold })), 64, false, {}, {}, 8 },
-        { "empty ignores attributes", Line(plkEmpty, "", Attrs({ &A::Bold, &A::QuadHeight })), 64, false, {}, {}, 28 },
-        { "QR blank: 3/5 of the paper", Line(plkQRCode, " "), 64, false, {}, {}, 576 * 3 / 5 + 19 },
-        { "QR version 1 at H", Line(plkQRCode, "HELLO"), 64, false, {}, {}, 25 * 4 + 19 },
-        { "barcode", Line(plkBarcode, "ABC"), 64, false, {}, {}, 100 + 19 },
-        { "barcode on 57 mm", Line(plkBarcode, "ABC"), 42, false, {}, narrow, 98 + 19 },
-        { "barcode without dots", Line(plkBarcode, "ABC"), 64, false, {}, noDots, 144 + 19 },
-        { "graphic without picture", Line(plkGraphic, "3"), 64, false, {}, {}, 144 + 19 },
-        { "graphic narrowed", Line(plkGraphic, "3"), 64, false, wideGraphic, {}, 288 + 19 },
-        { "graphic kept", Line(plkGraphic, "3"), 44, false, smallGraphic, {}, 50 + 19 },
+        { "plain", RenderLine(plkText, "A"), 64, false, {}, {}, 28 },
+        { "bold double height", RenderLine(plkText, "A", Attrs({ &A::Bold, &A::DoubleHeight })), 64, false, {}, {},
+            84 },
+        { "small quad height", RenderLine(plkText, "A", Attrs({ &A::Small, &A::QuadHeight })), 42, false, {}, {}, 76 },
+        { "large wide", RenderLine(plkText, "A", Attrs({ &A::Large })), 44, true, {}, {}, 28 },
+        { "underline", RenderLine(plkUnderline, "", Attrs({ &A::Bold })), 64, false, {}, {}, 8 },
+        { "empty ignores attributes", RenderLine(plkEmpty, "", Attrs({ &A::Bold, &A::QuadHeight })), 64, false, {}, {},
+            28 },
+        { "QR blank: 3/5 of the paper", RenderLine(plkQRCode, " "), 64, false, {}, {}, 576 * 3 / 5 + 19 },
+        { "QR version 1 at H", RenderLine(plkQRCode, "HELLO"), 64, false, {}, {}, 25 * 4 + 19 },
+        { "barcode", RenderLine(plkBarcode, "ABC"), 64, false, {}, {}, 100 + 19 },
+        { "barcode on 57 mm", RenderLine(plkBarcode, "ABC"), 42, false, {}, narrow, 98 + 19 },
+        { "barcode without dots", RenderLine(plkBarcode, "ABC"), 64, false, {}, noDots, 144 + 19 },
+        { "graphic without picture", RenderLine(plkGraphic, "3"), 64, false, {}, {}, 144 + 19 },
+        { "graphic narrowed", RenderLine(plkGraphic, "3"), 64, false, wideGraphic, {}, 288 + 19 },
+        { "graphic kept", RenderLine(plkGraphic, "3"), 44, false, smallGraphic, {}, 50 + 19 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Render::LineHeight(c.Line, c.Columns, c.Wide, c.Graphic, QString(), c.Params), c.Height) << c.Name;
@@ -156,8 +158,9 @@ TEST(PrintoutRenderMeasures, CaptionRowsGrowAtAnExactMultiple)
         EXPECT_EQ(Render::CaptionRows(text, c.Columns, c.Wide), c.Rows) << c.Length;
         EXPECT_EQ(Render::CaptionHeight(text, c.Columns, c.Wide), 19 * c.Rows) << c.Length;
     }
-    EXPECT_EQ(Render::CaptionText(Line(plkGraphic, "3"), " - NIEZAPROGRAMOWANA"), "GRAFIKA 3 - NIEZAPROGRAMOWANA");
-    EXPECT_EQ(Render::CaptionText(Line(plkQRCode, "abc"), " - x"), "abc");
+    EXPECT_EQ(
+        Render::CaptionText(RenderLine(plkGraphic, "3"), " - NIEZAPROGRAMOWANA"), "GRAFIKA 3 - NIEZAPROGRAMOWANA");
+    EXPECT_EQ(Render::CaptionText(RenderLine(plkQRCode, "abc"), " - x"), "abc");
 }
 
 TEST(PrintoutRenderQR, ModuleSizeFollowsThePrintersDots)
@@ -229,7 +232,8 @@ TEST(PrintoutRenderDraw, TextIsFittedToTheLine)
     using A = TNonFiscalLineAttrs;
     const auto quad = Attrs({ &A::QuadWidth });
     // 16 characters of 36 pixels on 64 columns.
-    EXPECT_EQ(Draw(Line(plkText, "ABCDEFGHIJKLMNOPQRST", quad)), Draw(Line(plkText, "ABCDEFGHIJKLMNOP", quad)));
+    EXPECT_EQ(
+        Draw(RenderLine(plkText, "ABCDEFGHIJKLMNOPQRST", quad)), Draw(RenderLine(plkText, "ABCDEFGHIJKLMNOP", quad)));
     struct TCase
     {
         TNonFiscalLineAttrs Attrs;
@@ -243,8 +247,8 @@ TEST(PrintoutRenderDraw, TextIsFittedToTheLine)
         { Attrs({ &A::Center }), "M", 31, 31 },
     };
     for (const auto& c : cases) {
-        const QImage image = Draw(Line(plkText, c.Text, c.Attrs));
-        const QList<int> ink = DifferingColumns(image, Draw(Line(plkText, "", c.Attrs)));
+        const QImage image = Draw(RenderLine(plkText, c.Text, c.Attrs));
+        const QList<int> ink = DifferingColumns(image, Draw(RenderLine(plkText, "", c.Attrs)));
         ASSERT_FALSE(ink.isEmpty());
         const int cell = Documents::PrintoutLines::TextCellWidth(c.Attrs, false);
         EXPECT_EQ(ink.first() / cell, c.FirstColumn) << c.Text.toStdString();
@@ -256,7 +260,7 @@ TEST(PrintoutRenderDraw, InverseUnderlinePlaceholderAndFrame)
 {
     using A = TNonFiscalLineAttrs;
     for (int columns : { 64, 42 }) {
-        const QImage band = Draw(Line(plkText, "", Attrs({ &A::Inverse, &A::DoubleHeight })), columns);
+        const QImage band = Draw(RenderLine(plkText, "", Attrs({ &A::Inverse, &A::DoubleHeight })), columns);
         ASSERT_EQ(band.size(), QSize(Render::PaperWidthPixels(columns, false), 56));
         EXPECT_EQ(band.format(), QImage::Format_RGB888);
         bool allBlack = true;
@@ -266,7 +270,7 @@ TEST(PrintoutRenderDraw, InverseUnderlinePlaceholderAndFrame)
         EXPECT_TRUE(allBlack) << columns;
     }
 
-    const QImage underline = Draw(Line(plkUnderline, ""));
+    const QImage underline = Draw(RenderLine(plkUnderline, ""));
     EXPECT_EQ(underline.size(), QSize(576, 8));
     for (int x : { 2, 5, 10, 13, 570, 573 })
         EXPECT_TRUE(IsBlack(underline, x, 3) && IsBlack(underline, x, 4)) << x;
@@ -276,7 +280,7 @@ TEST(PrintoutRenderDraw, InverseUnderlinePlaceholderAndFrame)
 
     // The hatched box of a blank QR code: frame 96..480 by 0..345, hatching
     // every 115 pixels; right and bottom edges and last points are left.
-    const QImage box = Draw(Line(plkQRCode, ""));
+    const QImage box = Draw(RenderLine(plkQRCode, ""));
     struct TPoint
     {
         int X;
@@ -299,11 +303,11 @@ TEST(PrintoutRenderDraw, InverseUnderlinePlaceholderAndFrame)
         EXPECT_EQ(IsBlack(box, p.X, p.Y), p.Black) << p.X << "," << p.Y;
 
     // A barcode with a Polish letter gets the box and keeps its caption.
-    const QImage polish = Draw(Line(plkBarcode, QStringLiteral("Łódź")));
+    const QImage polish = Draw(RenderLine(plkBarcode, QStringLiteral("Łódź")));
     EXPECT_TRUE(IsBlack(polish, 96, 0));
-    EXPECT_FALSE(DifferingColumns(polish, Draw(Line(plkBarcode, QStringLiteral("     ")))).isEmpty());
+    EXPECT_FALSE(DifferingColumns(polish, Draw(RenderLine(plkBarcode, QStringLiteral("     ")))).isEmpty());
 
-    const QImage frame = Draw(Line(plkGraphic, "3"), 64, false, -1, QImage(), " - NIEZAPROGRAMOWANA");
+    const QImage frame = Draw(RenderLine(plkGraphic, "3"), 64, false, -1, QImage(), " - NIEZAPROGRAMOWANA");
     struct TPoint framePoints[] = {
         { 96, 0, true },
         { 479, 143, true },
@@ -332,7 +336,7 @@ TEST(PrintoutRenderDraw, GraphicsAreFittedAndCentred)
         { large, 0, 575, 99 },
     };
     for (const auto& c : cases) {
-        const QImage image = Draw(Line(plkGraphic, "1"), 64, false, -1, c.Graphic);
+        const QImage image = Draw(RenderLine(plkGraphic, "1"), 64, false, -1, c.Graphic);
         const QRgb colour = c.Graphic.pixel(0, 0);
         EXPECT_EQ(image.pixel(c.Left, 0), colour);
         EXPECT_EQ(image.pixel(c.Right, c.Bottom), colour);
@@ -360,21 +364,21 @@ TEST(PrintoutRenderCaret, CaretAndHitTestPerAlignmentAndKind)
         int HitY;
         int HitColumn;
     } cases[] = {
-        { "plain", Line(plkText, "ABCD"), {}, 2, 18, 9 * 2 + 4, 3, 2 },
-        { "plain beyond the text", Line(plkText, "ABCD"), {}, 9, 81, 500, 0, 4 },
-        { "centre", Line(plkText, "ABCD", Attrs({ &A::Center })), {}, 1, 9 * 31, 9 * 31, 0, 1 },
-        { "right", Line(plkText, "ABCD", Attrs({ &A::Right })), {}, 2, 9 * 62, 9 * 62, 0, 2 },
-        { "large", Line(plkText, "ABCD", Attrs({ &A::Large })), {}, 3, 54, 40, 0, 2 },
-        { "caret stays on paper", Line(plkText, QString(70, 'x')), {}, 64, 575, 0, 0, 0 },
-        { "underline", Line(plkUnderline, ""), {}, 0, 0, 100, 0, 0 },
-        { "QR one centred row", Line(plkQRCode, "HELLO"), {}, 2, 7 * 40, 7 * 40, 110, 2 },
-        { "barcode second row", Line(plkBarcode, QString(90, 'b')), {}, 85, 7 * 3, 7 * 3, 119 + 19 - 1, 85 },
-        { "barcode first row", Line(plkBarcode, QString(90, 'b')), {}, 5, 35, 35, 100, 5 },
+        { "plain", RenderLine(plkText, "ABCD"), {}, 2, 18, 9 * 2 + 4, 3, 2 },
+        { "plain beyond the text", RenderLine(plkText, "ABCD"), {}, 9, 81, 500, 0, 4 },
+        { "centre", RenderLine(plkText, "ABCD", Attrs({ &A::Center })), {}, 1, 9 * 31, 9 * 31, 0, 1 },
+        { "right", RenderLine(plkText, "ABCD", Attrs({ &A::Right })), {}, 2, 9 * 62, 9 * 62, 0, 2 },
+        { "large", RenderLine(plkText, "ABCD", Attrs({ &A::Large })), {}, 3, 54, 40, 0, 2 },
+        { "caret stays on paper", RenderLine(plkText, QString(70, 'x')), {}, 64, 575, 0, 0, 0 },
+        { "underline", RenderLine(plkUnderline, ""), {}, 0, 0, 100, 0, 0 },
+        { "QR one centred row", RenderLine(plkQRCode, "HELLO"), {}, 2, 7 * 40, 7 * 40, 110, 2 },
+        { "barcode second row", RenderLine(plkBarcode, QString(90, 'b')), {}, 85, 7 * 3, 7 * 3, 119 + 19 - 1, 85 },
+        { "barcode first row", RenderLine(plkBarcode, QString(90, 'b')), {}, 5, 35, 35, 100, 5 },
         // The caret follows the caption with its prefix and note, the hit
         // test only the graphic's index.
-        { "graphic", Line(plkGraphic, "3"), " - NIEZAPROGRAMOWANA", 1, 7 * (9 + 26), 7 * 41, 150, 1 },
-        { "graphic hit left of the index", Line(plkGraphic, "3"), " - NIEZAPROGRAMOWANA", 0, 7 * (8 + 26), 7 * 35, 150,
-            0 },
+        { "graphic", RenderLine(plkGraphic, "3"), " - NIEZAPROGRAMOWANA", 1, 7 * (9 + 26), 7 * 41, 150, 1 },
+        { "graphic hit left of the index", RenderLine(plkGraphic, "3"), " - NIEZAPROGRAMOWANA", 0, 7 * (8 + 26), 7 * 35,
+            150, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -389,7 +393,7 @@ TEST(PrintoutRenderCaret, CaretAndHitTestPerAlignmentAndKind)
 
 TEST(PrintoutRenderCaret, CodeCaretIsOneCaptionRowHigh)
 {
-    const TPrintoutLine line = Line(plkBarcode, QString(90, 'b'));
+    const TPrintoutLine line = RenderLine(plkBarcode, QString(90, 'b'));
     const QImage with = Draw(line, 64, false, 85);
     const QImage without = Draw(line, 64, false, -1);
     // Second caption row: 119 + 19 high, the row from 119 to 137.
@@ -403,13 +407,13 @@ TEST(PrintoutRenderCodes, ScannerReadsTheDrawnCodes)
         TPrintoutCodeParams params;
         params.DotsPerLine = columns == 64 ? 576 : 384;
         const QString url = QStringLiteral("https://example.com/?id=Abc123");
-        const auto qr = ZbarReader::Decode(Draw(Line(plkQRCode, url), columns, false, -1, {}, {}, params));
+        const auto qr = ZbarReader::Decode(Draw(RenderLine(plkQRCode, url), columns, false, -1, {}, {}, params));
         ASSERT_EQ(qr.size(), 1u) << columns;
         EXPECT_EQ(qr[0].Type, "QR-Code");
         EXPECT_EQ(qr[0].Data, url.toUtf8());
 
         const auto bars
-            = ZbarReader::Decode(Draw(Line(plkBarcode, "Code-128 b"), columns, false, -1, {}, {}, params), 16, 3);
+            = ZbarReader::Decode(Draw(RenderLine(plkBarcode, "Code-128 b"), columns, false, -1, {}, {}, params), 16, 3);
         ASSERT_EQ(bars.size(), 1u) << columns;
         EXPECT_EQ(bars[0].Type, "CODE-128");
         EXPECT_EQ(bars[0].Data, QByteArray("Code-128 b"));

@@ -4,6 +4,7 @@
 #include "Device.Session.h"
 #include "PrinterEmulator.h"
 #include "TestFiles.h"
+#include "TestValues.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,10 +16,7 @@
 
 namespace AppTest {
 
-inline QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using ::U;
 
 // Starts from an empty settings file.
 inline void ResetSettings()

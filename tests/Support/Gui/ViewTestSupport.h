@@ -1,16 +1,17 @@
 #pragma once
 
-#include "ModalAnswerer.h"
-#include "AppTestSupport.h"
 #include "App.ExceptionGuard.h"
+#include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Device.Session.h"
+#include "ModalAnswerer.h"
 #include "Operations.Recording.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "SessionFixture.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QLabel>
 
 #include <memory>
@@ -38,6 +39,13 @@ inline std::unique_ptr<TRecordedOperation> Operation(
 }
 
 // Answers with the result; keeps the text of a message box.
+// A user's choice in a drop-down list: the index and its `activated`.
+inline void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
 inline TModalAnswerer::TAnswer Press(int result, QString* message = nullptr)
 {
     return [result, message](QDialog& dialog) {

@@ -1,12 +1,11 @@
 #include "Protocol.Commands.Animation.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Animation;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 TEST(AnimationCommands, A50000ByteFileGoesInThreeChunks)
 {

@@ -1,18 +1,11 @@
 #include "Protocol.Commands.Fiscalization.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Fiscalization;
 
 namespace {
-
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TFiscalizationParams Sample(int protocol)
 {

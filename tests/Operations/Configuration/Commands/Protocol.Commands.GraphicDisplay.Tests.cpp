@@ -1,12 +1,11 @@
 #include "Protocol.Commands.GraphicDisplay.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::GraphicDisplay;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 TEST(GraphicDisplayCommands, TextCommandMasksAndLines)
 {

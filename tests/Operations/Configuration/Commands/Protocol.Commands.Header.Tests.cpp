@@ -1,4 +1,5 @@
 #include "Protocol.Commands.Header.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,7 @@ using namespace Protocol::Commands::Header;
 
 namespace {
 
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-THeaderLine Line(THeaderAlign align, THeaderFontAttrs font, QList<THeaderField> fields)
+THeaderLine HeaderLine(THeaderAlign align, THeaderFontAttrs font, QList<THeaderField> fields)
 {
     THeaderLine line;
     line.Align = align;
@@ -25,9 +18,9 @@ THeaderLine Line(THeaderAlign align, THeaderFontAttrs font, QList<THeaderField> 
     return line;
 }
 
-THeaderLine Plain(QList<THeaderField> fields)
+THeaderLine PlainLine(QList<THeaderField> fields)
 {
-    return Line(haCenter, {}, std::move(fields));
+    return HeaderLine(haCenter, {}, std::move(fields));
 }
 
 // A header the printer accepts.
@@ -35,9 +28,9 @@ THeader ValidHeader()
 {
     THeader header;
     header.Lines = {
-        Line(haCenter, hfaBold, { { hfkTaxPayerName, QStringLiteral("FIRMA TESTOWA") } }),
-        Plain({ { hfkStreet, QStringLiteral("ul. Testowa") }, { hfkBuilding, QStringLiteral("12") } }),
-        Plain({ { hfkPostalCode, QStringLiteral("00-001") }, { hfkCity, QStringLiteral("Warszawa") } }),
+        HeaderLine(haCenter, hfaBold, { { hfkTaxPayerName, QStringLiteral("FIRMA TESTOWA") } }),
+        PlainLine({ { hfkStreet, QStringLiteral("ul. Testowa") }, { hfkBuilding, QStringLiteral("12") } }),
+        PlainLine({ { hfkPostalCode, QStringLiteral("00-001") }, { hfkCity, QStringLiteral("Warszawa") } }),
     };
     return header;
 }
@@ -68,16 +61,17 @@ TEST(HeaderCommands, WriteCommandCarriesLinesUpToTheLastWithFields)
 {
     THeader sample;
     sample.Lines = {
-        Line(haCenter, hfaBold, { { hfkTaxPayerName, QStringLiteral("FIRMA TESTOWA") } }),
-        Plain({ { hfkStreet, QStringLiteral("ul. Testowa") }, { hfkBuilding, QStringLiteral("12") } }),
+        HeaderLine(haCenter, hfaBold, { { hfkTaxPayerName, QStringLiteral("FIRMA TESTOWA") } }),
+        PlainLine({ { hfkStreet, QStringLiteral("ul. Testowa") }, { hfkBuilding, QStringLiteral("12") } }),
     };
     sample.Lines[1].Align = haCenter;
     THeader gap; // lines 1 and 3 with fields, line 2 and the rest without
-    gap.Lines = { Line(haLeft, {}, { { hfkCity, U("Łódź") } }), Line(haRight, hfaInverse | hfa2xWidth, {}),
-        Line(haCenter, {}, { { hfkAdditional, QString() } }), Line(haLeft, {}, {}), Line(haLeft, {}, {}) };
+    gap.Lines = { HeaderLine(haLeft, {}, { { hfkCity, U("Łódź") } }), HeaderLine(haRight, hfaInverse | hfa2xWidth, {}),
+        HeaderLine(haCenter, {}, { { hfkAdditional, QString() } }), HeaderLine(haLeft, {}, {}),
+        HeaderLine(haLeft, {}, {}) };
     THeader eleven;
     for (int i = 0; i < 11; ++i)
-        eleven.Lines.append(Plain({ { hfkAdditional, QString::number(i) } }));
+        eleven.Lines.append(PlainLine({ { hfkAdditional, QString::number(i) } }));
     const struct
     {
         THeader Header;
@@ -109,9 +103,9 @@ TEST(HeaderCommands, WriteCommandCarriesLinesUpToTheLastWithFields)
 TEST(HeaderCommands, ParsingTheWrittenCommandGivesTheCarriedLinesBack)
 {
     THeader header = ValidHeader();
-    header.Lines.append(Line(haRight, hfaInverse | hfa4xWidth, { { hfkAdditional, U("Zażółć / gęślą") } }));
-    header.Lines.append(Line(haLeft, {}, {}));
-    header.Lines.append(Line(haLeft, hfa2xHeight, { { THeaderFieldKind(42), QString() } }));
+    header.Lines.append(HeaderLine(haRight, hfaInverse | hfa4xWidth, { { hfkAdditional, U("Zażółć / gęślą") } }));
+    header.Lines.append(HeaderLine(haLeft, {}, {}));
+    header.Lines.append(HeaderLine(haLeft, hfa2xHeight, { { THeaderFieldKind(42), QString() } }));
     for (const bool ten : { false, true })
         for (const int codePage : { Mazovia, Windows1250 }) {
             THeader parsed;
@@ -200,7 +194,7 @@ TEST(HeaderCommands, ContentChecksComeInTheirOrder)
 {
     auto with = [](QList<THeaderField> extra) {
         THeader header = ValidHeader();
-        header.Lines.append(Plain(std::move(extra)));
+        header.Lines.append(PlainLine(std::move(extra)));
         return header;
     };
     auto without = [](THeaderFieldKind kind) {
@@ -282,7 +276,8 @@ TEST(HeaderCommands, LineLengthLimitsFollowTheAttributesAndTheProfile)
             << c.LineCharCount << " " << c.WideFont << " " << FontAttrsToInt(c.Font);
 
     THeader header = ValidHeader();
-    header.Lines.append(Line(haLeft, hfa2xHeight | hfa2xWidth | hfaInverse, { { hfkAdditional, QString(11, 'x') } }));
+    header.Lines.append(
+        HeaderLine(haLeft, hfa2xHeight | hfa2xWidth | hfaInverse, { { hfkAdditional, QString(11, 'x') } }));
     EXPECT_NO_THROW(ValidateHeaderLineLengths(header, 42, false));
     header.Lines.last().Fields[0].Text += QLatin1Char('x');
     try {
@@ -295,9 +290,10 @@ TEST(HeaderCommands, LineLengthLimitsFollowTheAttributesAndTheProfile)
 
 TEST(HeaderCommands, LineTextsAndAttributeNumbers)
 {
-    EXPECT_EQ(HeaderLineText(Plain({ { hfkNone, QString() }, { hfkNone, QString() }, { hfkCity, "ABC" } })), "ABC");
-    EXPECT_EQ(HeaderLineText(Plain({ { hfkCity, "ABC" }, { hfkNone, QString() }, { hfkNone, QString() } })), "ABC  ");
-    EXPECT_EQ(HeaderLineText(Plain({})), QString());
+    EXPECT_EQ(HeaderLineText(PlainLine({ { hfkNone, QString() }, { hfkNone, QString() }, { hfkCity, "ABC" } })), "ABC");
+    EXPECT_EQ(
+        HeaderLineText(PlainLine({ { hfkCity, "ABC" }, { hfkNone, QString() }, { hfkNone, QString() } })), "ABC  ");
+    EXPECT_EQ(HeaderLineText(PlainLine({})), QString());
     EXPECT_EQ(FontAttrsToInt(hfaBold | hfa2xHeight | hfa2xWidth | hfaInverse | hfa4xHeight | hfa4xWidth), 63);
     EXPECT_EQ(IntToFontAttrs(9), hfaBold | hfaInverse);
     EXPECT_EQ(FontAttrsToInt(IntToFontAttrs(64 + 4)), 4);

@@ -1,5 +1,6 @@
 #include "Protocol.Commands.EndFiscalMode.h"
 #include "Protocol.Commands.InspectionDate.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,7 @@ using namespace Protocol::Commands::InspectionDate;
 
 namespace {
 
-constexpr int Windows1250 = 1;
 constexpr TDateTime EmptySelector = -1;
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 TEST(InspectionDateCommands, ExactBytesOfEachVariant)
 {

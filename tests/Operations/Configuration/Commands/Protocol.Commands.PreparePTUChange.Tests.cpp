@@ -1,13 +1,12 @@
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.PreparePTUChange.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::PreparePTUChange;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 TDateTime Moment(int year, int month, int day, int hour, int minute, int second)
 {

@@ -1,12 +1,11 @@
 #include "Protocol.Commands.ProducerData.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::ProducerData;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 TEST(ProducerDataCommands, ExactBytesOfEachVariant)
 {

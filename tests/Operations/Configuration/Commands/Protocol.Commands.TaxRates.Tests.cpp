@@ -1,13 +1,12 @@
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.TaxRates.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::TaxRates;
 
 namespace {
-
-constexpr int Windows1250 = 1;
 
 TSetTaxRatesRequest Request(int protocol, int command, int count, std::array<QString, 7> rates)
 {
@@ -22,7 +21,7 @@ TSetTaxRatesRequest Request(int protocol, int command, int count, std::array<QSt
 const std::array<QString, 7> Usual { QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
     QStringLiteral("0"), QStringLiteral("ZW"), QString(), QString() };
 
-TDateTime Date(int year, int month, int day)
+TDateTime RateDate(int year, int month, int day)
 {
     TDateTime date = 0;
     EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(year, month, day, 13, 45, 0, date));
@@ -61,7 +60,7 @@ TEST(TaxRatesCommands, ExactBytesOverVariantsProtocolsDatesAndNames)
     for (const TCase& c : cases) {
         TSetTaxRatesRequest request = Request(c.Protocol, c.Command, c.Count, Usual);
         request.WithDate = c.WithDate;
-        request.ConfirmationDate = Date(2025, 1, 1);
+        request.ConfirmationDate = RateDate(2025, 1, 1);
         request.CashName = QString::fromUtf8(c.Cash);
         request.CashierName = QString::fromUtf8(c.Cashier);
         EXPECT_EQ(BuildSetTaxRatesCommand(request, Windows1250), c.Expected) << c.Name;
@@ -90,7 +89,8 @@ TEST(TaxRatesCommands, RateTextsGoByProtocol)
         { "99.99", 1, "99.99" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NormalizeRate(QString::fromUtf8(c.Typed), ExemptCode(c.Protocol), InactiveCode(c.Protocol)),
+        EXPECT_EQ(NormalizeRate(QString::fromUtf8(c.Typed), Protocol::Commands::TaxRates::ExemptCode(c.Protocol),
+                      Protocol::Commands::TaxRates::InactiveCode(c.Protocol)),
             QString::fromUtf8(c.Sent))
             << c.Typed << " protocol " << c.Protocol;
 }

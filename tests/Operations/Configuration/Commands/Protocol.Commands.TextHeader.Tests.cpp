@@ -1,13 +1,11 @@
 #include "Protocol.Commands.TextHeader.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::TextHeader;
 
 namespace {
-
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
 
 TEST(TextHeaderCommands, ExactBytesPerLanguageAndFiscalFlag)
 {

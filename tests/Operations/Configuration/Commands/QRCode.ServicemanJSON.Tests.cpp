@@ -1,4 +1,5 @@
 #include "QRCode.ServicemanJSON.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +7,7 @@ using namespace QRCode::ServicemanJSON;
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
-
-TServicemanQRData Sample()
+TServicemanQRData SampleQRData()
 {
     TServicemanQRData data;
     data.ServicePointText = U("\x1b+\x1b|SERWIS \"Kasa\"\nul. Ogrodowa 5, Łódź");
@@ -38,7 +27,7 @@ bool Same(const TServicemanQRData& a, const TServicemanQRData& b)
 
 TEST(ServicemanQRCode, TheJSONIsOneLineInReadableNotation)
 {
-    EXPECT_EQ(BuildJSON(Sample()),
+    EXPECT_EQ(BuildJSON(SampleQRData()),
         U("{\"QRCodeData\":{\"Text\":\"<ESC>+<ESC><#$7C>SERWIS \"Kasa\"<LF>ul. Ogrodowa 5, Łódź\","
           "\"ServiceManName\":\"Jan Przykładowy\",\"ServiceManIDNumber\":\"KMŁ/975\","
           "\"ServiceManIDDateOfIssue\":\"01-02-2024\",\"ServiceTaxPayerID\":\"526-025-02-74\"}}")
@@ -50,7 +39,7 @@ TEST(ServicemanQRCode, ReadingTheJSONGivesTheDataBack)
     TServicemanQRData parsed;
     QString refused;
     const TServicemanQRData sample = [] {
-        TServicemanQRData data = Sample();
+        TServicemanQRData data = SampleQRData();
         data.ServicePointText = U("\x1b+\x1b|SERWIS\nul. Ogrodowa 5, Łódź");
         return data;
     }();
@@ -82,7 +71,7 @@ TEST(ServicemanQRCode, ReadingFollowsTheLineRules)
             "x#$F3" },
     };
     for (const auto& c : cases) {
-        TServicemanQRData data = Sample();
+        TServicemanQRData data = SampleQRData();
         QString refused;
         ASSERT_EQ(ParseJSON(c.Json, data, refused), TParseResult::Parsed) << c.Json.toStdString();
         EXPECT_EQ(data.Name, U(c.Name));
@@ -113,12 +102,12 @@ TEST(ServicemanQRCode, TextWithoutTheObjectOrWithControlCharactersChangesNothing
         { head + QStringLiteral("\"ServiceManIDDateOfIssue\":\"1<TAB>\"}}"), TParseResult::Parsed, "" },
     };
     for (const auto& c : cases) {
-        TServicemanQRData data = Sample();
+        TServicemanQRData data = SampleQRData();
         QString refused;
         EXPECT_EQ(ParseJSON(c.Json, data, refused), c.Result) << c.Json.toStdString();
         EXPECT_EQ(refused, QString::fromLatin1(c.Key));
         if (c.Result != TParseResult::Parsed)
-            EXPECT_TRUE(Same(data, Sample())) << c.Json.toStdString();
+            EXPECT_TRUE(Same(data, SampleQRData())) << c.Json.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TaxOffices.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,6 @@
 using namespace TaxOffices;
 
 namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const TTaxOffice* Find(const char* code)
 {

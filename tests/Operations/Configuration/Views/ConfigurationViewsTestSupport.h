@@ -14,12 +14,7 @@ namespace ConfigurationTest {
 
 using AppTest::U;
 
-// A user's choice in a drop-down list: the index and its `activated`.
-inline void Choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
+using AppTest::Choose;
 
 // The header answer of a printer whose header the fiscalization accepts.
 inline QByteArray ValidHeaderAnswer()

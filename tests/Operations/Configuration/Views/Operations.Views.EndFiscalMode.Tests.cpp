@@ -3,6 +3,7 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "ConfigurationViewsTestSupport.h"
 #include "DateTimeSelector.h"
+#include "TestValues.h"
 
 #include <QDate>
 #include <QLabel>
@@ -13,13 +14,6 @@ using namespace ConfigurationTest;
 namespace {
 
 using EndFiscalModeViewTest = ConfigurationViewTest;
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 // Answers the confirmation, keeping its text and whether "no" was the
 // default button.

@@ -5,6 +5,7 @@
 #include "Frame.PrintTextEditor.h"
 #include "Operations.Views.FieldMark.h"
 #include "QRCode.Form.h"
+#include "TestValues.h"
 #include "UI.RadioGroup.h"
 
 #include <QCheckBox>
@@ -21,13 +22,6 @@ using FiscalizationViewTest = ConfigurationViewTest;
 
 const QByteArray KestroVersion = "1#VKESTRO ONLINE/2.01/1.00/";
 const QByteArray OtherVersion = "1#VMALVO ONLINE/2.01/1.00/";
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 // A view ready for a first fiscalization: category "Ogólna", office 0202.
 TFiscalizationView* Prepared(TFiscalizationView* view, int protocol)

@@ -4,6 +4,7 @@
 #include "Configuration.LockPassword.h"
 #include "ConfigurationViewsTestSupport.h"
 #include "DateTimeSelector.h"
+#include "TestValues.h"
 
 #include <QDate>
 #include <QFile>
@@ -16,13 +17,6 @@ using namespace ConfigurationTest;
 namespace {
 
 using InspectionDateViewTest = ConfigurationViewTest;
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 // "yy/mm/dd/" of the date days from today.
 QByteArray DaysAhead(int days)

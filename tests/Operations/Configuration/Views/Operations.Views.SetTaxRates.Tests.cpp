@@ -4,6 +4,7 @@
 #include "ConfigurationViewsTestSupport.h"
 #include "DateTimeSelector.h"
 #include "Protocol.Commands.Fields.h"
+#include "TestValues.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -15,13 +16,6 @@ using namespace ConfigurationTest;
 namespace {
 
 using SetTaxRatesViewTest = ConfigurationViewTest;
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 TEST_F(SetTaxRatesViewTest, ListsFollowTheProtocolAndVariant)
 {

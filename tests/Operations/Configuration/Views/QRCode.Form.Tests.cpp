@@ -5,6 +5,7 @@
 #include "Frame.PrintTextEditor.h"
 #include "Graphics.QRCode.h"
 #include "Operations.Views.FieldMark.h"
+#include "TestValues.h"
 #include "ZbarReader.h"
 
 #include <QFile>
@@ -21,13 +22,6 @@
 using namespace ConfigurationTest;
 
 namespace {
-
-TDateTime Date(int year, int month, int day)
-{
-    TDateTime date = 0;
-    EXPECT_TRUE(Common::Conversions::TryEncodeDate(year, month, day, date));
-    return date;
-}
 
 TServicemanQRData Sample()
 {

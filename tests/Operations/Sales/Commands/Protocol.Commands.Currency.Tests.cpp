@@ -2,22 +2,12 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "SalesTestSupport.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Currency;
 using namespace SalesTest;
-
-namespace {
-
-TDateTime At(int y, int mo, int d, int h, int mi)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(y, mo, d, h, mi, 0, value));
-    return value;
-}
-
-} // namespace
 
 TEST(Currency, ExchangeRateCheck)
 {
@@ -43,10 +33,10 @@ TEST(Currency, ExchangeRateCheck)
 
 TEST(Currency, Commands)
 {
-    const TDateTime moment = At(2025, 3, 15, 13, 45);
+    const TDateTime moment = Date(2025, 3, 15, 13, 45);
     EXPECT_EQ(FormatCurrencyStamp(moment), U("25/03/15/13/45/"));
     EXPECT_EQ(BuildCurrencyChangeCommand(moment, U("EUR"), U("4,50"), Mazovia), "1^b25/03/15/13/45/EUR\r4.50/");
     EXPECT_EQ(BuildCurrencyPrintModeCommand(3, moment, U("EUR"), U("4,50"), Mazovia), "0;3^b25/03/15/13/45/EUR\r4.50/");
-    EXPECT_EQ(BuildCurrencyPrintModeCommand(0, At(2001, 1, 2, 3, 4), U("Łódź"), QString(), Mazovia),
+    EXPECT_EQ(BuildCurrencyPrintModeCommand(0, Date(2001, 1, 2, 3, 4), U("Łódź"), QString(), Mazovia),
         "0;0^b01/01/02/03/04/" + Lodz(Mazovia) + "\r/");
 }

@@ -12,26 +12,18 @@ using namespace SalesTest;
 namespace {
 
 // The view's defaults.
-TInvoiceOpenParams Defaults()
+TInvoiceOpenParams InvoiceOpenDefaults()
 {
     TInvoiceOpenParams params;
     params.AdditionalCopyCount = QStringLiteral("1");
     return params;
 }
 
-template <typename TChange> TInvoiceOpenParams With(TChange change)
+template <typename TChange> TInvoiceOpenParams InvoiceOpenWith(TChange change)
 {
-    TInvoiceOpenParams params = Defaults();
+    TInvoiceOpenParams params = InvoiceOpenDefaults();
     change(params);
     return params;
-}
-
-QStringList Numbered(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("L%1").arg(i);
-    return lines;
 }
 
 } // namespace
@@ -47,31 +39,32 @@ TEST(InvoiceOpen, ParametersLinesAndFields)
         TInvoiceOpenParams Params;
         QByteArray Expected;
     } cases[] = {
-        { "defaults", Defaults(), "1;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "first line only", With([](auto& p) {
+        { "defaults", InvoiceOpenDefaults(), "1;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
+        { "first line only", InvoiceOpenWith([](auto& p) {
              p.AdditionalLines = { "A", "", "" };
          }),
             "1;1;1;0;0;0;1;0;0;1;0$h\rA\r" + empty10 },
-        { "empty first line", With([](auto& p) {
+        { "empty first line", InvoiceOpenWith([](auto& p) {
              p.AdditionalLines = { "", "B" };
          }),
             "1;2;1;0;0;0;1;0;0;1;0$h\r\rB\r" + empty10 },
-        { "ten lines send eight", With([](auto& p) { p.AdditionalLines = Numbered(10); }),
+        { "ten lines send eight", InvoiceOpenWith([](auto& p) { p.AdditionalLines = Numbered(10); }),
             "1;8;1;0;0;0;1;0;0;1;0$h\rL1\rL2\rL3\rL4\rL5\rL6\rL7\rL8\r" + empty10 },
-        { "blank lines count as none", With([](auto& p) {
+        { "blank lines count as none", InvoiceOpenWith([](auto& p) {
              p.AdditionalLines = { "  ", " \t" };
          }),
             "1;3;1;0;0;0;1;0;0;1;0$h\r  \r \t\r\r" + empty10 },
-        { "place for signs inverted", With([](auto& p) { p.AddPlaceForSigns = true; }),
+        { "place for signs inverted", InvoiceOpenWith([](auto& p) { p.AddPlaceForSigns = true; }),
             "1;3;1;0;0;0;1;0;0;0;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "pharmacy on-line", With([](auto& p) { p.InvoiceTypeIdx = 3; }),
+        { "pharmacy on-line", InvoiceOpenWith([](auto& p) { p.InvoiceTypeIdx = 3; }),
             "0;3;2;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "VAT on-line", With([](auto& p) { p.InvoiceTypeIdx = 1; }), "0;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "pharmacy off-line", With([](auto& p) { p.InvoiceTypeIdx = 2; }),
+        { "VAT on-line", InvoiceOpenWith([](auto& p) { p.InvoiceTypeIdx = 1; }),
+            "0;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
+        { "pharmacy off-line", InvoiceOpenWith([](auto& p) { p.InvoiceTypeIdx = 2; }),
             "1;3;2;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "unknown type like 0", With([](auto& p) { p.InvoiceTypeIdx = 7; }),
+        { "unknown type like 0", InvoiceOpenWith([](auto& p) { p.InvoiceTypeIdx = 7; }),
             "1;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "flags, indexes and copies as typed", With([](auto& p) {
+        { "flags, indexes and copies as typed", InvoiceOpenWith([](auto& p) {
              p.DescriptionIdx = 2;
              p.AddMargin = true;
              p.FormTypeIdx = 3;
@@ -79,14 +72,15 @@ TEST(InvoiceOpen, ParametersLinesAndFields)
              p.PLInNIP = true;
          }),
             "1;3;1;2;1;3;ab;0;0;1;1$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "payment date", With([](auto& p) {
+        { "payment date", InvoiceOpenWith([](auto& p) {
              p.UsePaymentDate = true;
              p.PaymentDate = Common::Conversions::EncodeDate(QDate(2025, 3, 5)) + 0.75;
          }),
             "1;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r05-03-2025\r\r\r\r\r\r" },
-        { "date unused", With([](auto& p) { p.PaymentDate = Common::Conversions::EncodeDate(QDate(2025, 3, 5)); }),
+        { "date unused",
+            InvoiceOpenWith([](auto& p) { p.PaymentDate = Common::Conversions::EncodeDate(QDate(2025, 3, 5)); }),
             "1;3;1;0;0;0;1;0;0;1;0$h\r\r\r\r\r\r\r\r\r\r\r" },
-        { "field order", With([](auto& p) {
+        { "field order", InvoiceOpenWith([](auto& p) {
              p.Number = "N";
              p.NIP = "T";
              p.PaymentType = "P";
@@ -103,7 +97,7 @@ TEST(InvoiceOpen, ParametersLinesAndFields)
 
 TEST(InvoiceOpen, TextsGoOutInTheCodePage)
 {
-    const TInvoiceOpenParams params = With([](auto& p) {
+    const TInvoiceOpenParams params = InvoiceOpenWith([](auto& p) {
         p.Number = U("Łódź");
         p.AdditionalLines = { U("Łódź") };
         p.Buyer = U("Łódź");

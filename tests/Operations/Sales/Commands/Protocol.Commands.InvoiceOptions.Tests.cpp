@@ -10,7 +10,7 @@ using namespace SalesTest;
 namespace {
 
 // The view's defaults on 15 March 2025.
-TInvoiceOptionsParams Defaults()
+TInvoiceOptionsParams InvoiceOptionsDefaults()
 {
     TInvoiceOptionsParams params;
     params.SaleDate = "25;03;15";
@@ -18,9 +18,9 @@ TInvoiceOptionsParams Defaults()
     return params;
 }
 
-template <typename TChange> TInvoiceOptionsParams With(TChange change)
+template <typename TChange> TInvoiceOptionsParams InvoiceOptionsWith(TChange change)
 {
-    TInvoiceOptionsParams params = Defaults();
+    TInvoiceOptionsParams params = InvoiceOptionsDefaults();
     change(params);
     return params;
 }
@@ -55,37 +55,38 @@ TEST(InvoiceOptions, MasksHeadAndTail)
         TInvoiceOptionsParams Params;
         QByteArray Expected;
     } cases[] = {
-        { "defaults", Defaults(), ";0;0;0;25;03;15;0;0;0;0@c\r\r\r\r\r\r" },
-        { "masks 33, 128, 16", With([](auto& p) {
+        { "defaults", InvoiceOptionsDefaults(), ";0;0;0;25;03;15;0;0;0;0@c\r\r\r\r\r\r" },
+        { "masks 33, 128, 16", InvoiceOptionsWith([](auto& p) {
              p.PrintOptions = Checked({ 0, 5, 13, 18 });
          }),
             ";0;0;0;25;03;15;33;128;0;16@c\r\r\r\r\r\r" },
-        { "every option", With([](auto& p) { p.PrintOptions.fill(true); }),
+        { "every option", InvoiceOptionsWith([](auto& p) { p.PrintOptions.fill(true); }),
             ";0;0;0;25;03;15;63;255;0;31@c\r\r\r\r\r\r" },
-        { "paid sets the flag", With([](auto& p) { p.Paid = " "; }), ";0;0;1;25;03;15;0;0;0;0@c\r\r\r\r \r\r" },
-        { "head in order", With([](auto& p) {
+        { "paid sets the flag", InvoiceOptionsWith([](auto& p) { p.Paid = " "; }),
+            ";0;0;1;25;03;15;0;0;0;0@c\r\r\r\r \r\r" },
+        { "head in order", InvoiceOptionsWith([](auto& p) {
              p.AdditionalCopyCount = "2x";
              p.BuyerOptions = 1;
              p.SellerOptions = 2;
              p.IdentifierType = 2;
          }),
             "2x;1;2;0;25;03;15;0;0;2;0@c\r\r\r\r\r\r" },
-        { "payment date sent", With([](auto& p) { p.PaymentDateAndForm = true; }),
+        { "payment date sent", InvoiceOptionsWith([](auto& p) { p.PaymentDateAndForm = true; }),
             ";0;0;0;25;03;15;0;0;0;0@c2025-03-29\r\r\r\r\r\r" },
-        { "standard leaves 2017 fields out", With([](auto& p) {
+        { "standard leaves 2017 fields out", InvoiceOptionsWith([](auto& p) {
              p.PurchaserLabelOptions = 1;
              p.AdditionalInfo = "I";
              p.Buyer = "B";
          }),
             ";0;0;0;25;03;15;0;0;0;0@c\r\r\r\r\r\r" },
-        { "2017", With([](auto& p) {
+        { "2017", InvoiceOptionsWith([](auto& p) {
              p.Protocol = Protocol2017;
              p.PurchaserLabelOptions = 1;
              p.AdditionalInfo = "I";
              p.Buyer = "B";
          }),
             ";0;0;0;25;03;15;0;0;0;0;1@c\r\r\r\r\r\rI\rB\r" },
-        { "texts in order", With([](auto& p) {
+        { "texts in order", InvoiceOptionsWith([](auto& p) {
              p.PaymentForm = "F";
              p.Customer = "C";
              p.Seller = "S";
@@ -98,6 +99,6 @@ TEST(InvoiceOptions, MasksHeadAndTail)
         EXPECT_EQ(BuildInvoiceOptionsCommand(c.Params, Mazovia), c.Expected) << c.Name;
 
     const QByteArray lodz = Lodz(Windows1250);
-    EXPECT_EQ(BuildInvoiceOptionsCommand(With([](auto& p) { p.Seller = U("Łódź"); }), Windows1250),
+    EXPECT_EQ(BuildInvoiceOptionsCommand(InvoiceOptionsWith([](auto& p) { p.Seller = U("Łódź"); }), Windows1250),
         ";0;0;0;25;03;15;0;0;0;0@c\r\r\r" + lodz + "\r\r\r");
 }

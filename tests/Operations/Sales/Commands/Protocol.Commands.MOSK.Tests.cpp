@@ -2,22 +2,12 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "SalesTestSupport.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::MOSK;
 using namespace SalesTest;
-
-namespace {
-
-TDateTime At(int y, int mo, int d, int h, int mi, int s)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(y, mo, d, h, mi, s, value));
-    return value;
-}
-
-} // namespace
 
 TEST(MOSK, Stamp)
 {
@@ -39,7 +29,7 @@ TEST(MOSK, Stamp)
     for (const auto& c : cases) {
         TDateTime value = 5;
         EXPECT_EQ(TryParseStamp(U(c.Text), value), c.Valid) << c.Text;
-        EXPECT_EQ(value, c.Valid ? At(2025, 3, 15, 13, 45, 7) : 0) << c.Text;
+        EXPECT_EQ(value, c.Valid ? Date(2025, 3, 15, 13, 45, 7) : 0) << c.Text;
     }
 }
 
@@ -56,11 +46,11 @@ TEST(MOSK, Commands)
         { "line discount index in the code page", BuildDiscountFromTEVOCommand(U("ł"), {}, {}, Mazovia),
             "@sd\x92//\r" },
         { "rule",
-            BuildDiscountRuleCommand(At(2025, 3, 15, 13, 45, 7), At(2025, 4, 15, 13, 45, 7), U("590"), U("9,99"),
+            BuildDiscountRuleCommand(Date(2025, 3, 15, 13, 45, 7), Date(2025, 4, 15, 13, 45, 7), U("590"), U("9,99"),
                 U("0,1"), U("2,5"), Mazovia),
             "25;03;15;13;45;07;25;04;15;13;45;07?r590\r9.99/0,1/2,5/" },
         { "rule, stop before start sent as it is",
-            BuildDiscountRuleCommand(At(2025, 4, 1, 0, 0, 0), At(2025, 3, 1, 0, 0, 0), {}, {}, {}, {}, Mazovia),
+            BuildDiscountRuleCommand(Date(2025, 4, 1, 0, 0, 0), Date(2025, 3, 1, 0, 0, 0), {}, {}, {}, {}, Mazovia),
             "25;04;01;00;00;00;25;03;01;00;00;00?r\r///" },
         { "rule read", BuildDiscountRuleReadCommand(U("590"), Mazovia), "?dg590\r" },
         { "check", BuildCheckEANCommand(U(""), Mazovia), "?a\r" },

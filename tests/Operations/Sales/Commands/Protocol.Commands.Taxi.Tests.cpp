@@ -2,6 +2,7 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "SalesTestSupport.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,6 @@ using namespace Protocol::Commands::Taxi;
 using namespace SalesTest;
 
 namespace {
-
-TDateTime At(int y, int mo, int d, int h, int mi)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(y, mo, d, h, mi, 0, value));
-    return value;
-}
-
-QStringList Numbered(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("L%1").arg(i);
-    return lines;
-}
 
 QByteArray NumberedText(int count)
 {
@@ -43,8 +29,8 @@ TTaxiReceiptOpenParams Open()
     params.CustomerId = U("5260250274");
     params.RegistrationNumber = U("KN 32918");
     params.TaxiNumber = U("1624");
-    params.TripBegin = At(2025, 3, 15, 9, 5);
-    params.TripEnd = At(2025, 3, 15, 9, 37);
+    params.TripBegin = Date(2025, 3, 15, 9, 5);
+    params.TripEnd = Date(2025, 3, 15, 9, 37);
     params.Distance = U("12,5");
     return params;
 }
@@ -58,8 +44,8 @@ TTaxiReceiptCloseParams Close()
     params.Cash = U("200");
     params.Total = U("150,50");
     params.Discount = U("0");
-    params.TripBegin = At(2025, 3, 15, 9, 5);
-    params.TripEnd = At(2025, 3, 15, 9, 37);
+    params.TripBegin = Date(2025, 3, 15, 9, 5);
+    params.TripEnd = Date(2025, 3, 15, 9, 37);
     params.Distance = U("125");
     return params;
 }
@@ -120,7 +106,7 @@ TEST(Taxi, TimesUseAColonWhateverTheLocale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
-    EXPECT_EQ(FormatTripTime(At(2025, 12, 1, 23, 59)), U("2025-12-01 23:59"));
+    EXPECT_EQ(FormatTripTime(Date(2025, 12, 1, 23, 59)), U("2025-12-01 23:59"));
     QLocale::setDefault(saved);
 }
 

@@ -20,15 +20,7 @@ TTransactionEnd1Params Params(int protocol)
     return params;
 }
 
-QStringList Numbered(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("S%1").arg(i);
-    return lines;
-}
-
-template <typename TChange> TTransactionEnd1Params With(TTransactionEnd1Params params, TChange change)
+template <typename TChange> TTransactionEnd1Params End1With(TTransactionEnd1Params params, TChange change)
 {
     change(params);
     return params;
@@ -41,7 +33,7 @@ TEST(TransactionEnd1, EveryVariantBuildsItsOwnText)
     const auto footer = [](int count) {
         return [count](TTransactionEnd1Params& p) {
             p.SendFooterLines = true;
-            p.FooterLines = Numbered(count);
+            p.FooterLines = Numbered(count, "S");
         };
     };
     const struct
@@ -52,43 +44,46 @@ TEST(TransactionEnd1, EveryVariantBuildsItsOwnText)
     } cases[] = {
         { "1,2,3,4 short form", Params(Protocol1234), "1;0$e00A\r2/1.50/" },
         { "1,2,3,4 keeps the comma of the discount",
-            With(Params(Protocol1234), [](auto& p) { p.Discount = QStringLiteral("2,5"); }), "1;2,5$e00A\r2/1.50/" },
-        { "1,2,3,4 without cut", With(Params(Protocol1234), [](auto& p) { p.EndType = 1; }), "1;0;0;1$e00A\r2/1.50/" },
-        { "1,2,3,4 twelve footer lines send ten", With(Params(Protocol1234), footer(12)),
+            End1With(Params(Protocol1234), [](auto& p) { p.Discount = QStringLiteral("2,5"); }),
+            "1;2,5$e00A\r2/1.50/" },
+        { "1,2,3,4 without cut", End1With(Params(Protocol1234), [](auto& p) { p.EndType = 1; }),
+            "1;0;0;1$e00A\r2/1.50/" },
+        { "1,2,3,4 twelve footer lines send ten", End1With(Params(Protocol1234), footer(12)),
             "1;0;10;0$e00A\rS1\rS2\rS3\rS4\rS5\rS6\rS7\rS8\rS9\rS10\r2/1.50/" },
         { "footer lines off send none",
-            With(Params(Protocol1234),
+            End1With(Params(Protocol1234),
                 [](auto& p) {
-                    p.FooterLines = Numbered(2);
+                    p.FooterLines = Numbered(2, "S");
                     p.EndType = 2;
                 }),
             "1;0;0;2$e00A\r2/1.50/" },
         { "2,3,4 plain is the basic text", Params(Protocol234), "1;0$e00A\r2/1.50/" },
         { "2,3,4 discount",
-            With(Params(Protocol234),
+            End1With(Params(Protocol234),
                 [](auto& p) {
                     p.DiscountType = 3;
                     p.Discount = QStringLiteral("0,5");
                 }),
             "1;0;0;0;3;0$e00A\r2/1.50/0.5/" },
-        { "2,3,4 short summary", With(Params(Protocol234), [](auto& p) { p.ShortSummary = true; }),
+        { "2,3,4 short summary", End1With(Params(Protocol234), [](auto& p) { p.ShortSummary = true; }),
             "1;0;0;0;0;1$e00A\r2/1.50/0/" },
         { "pharmacy plain", Params(ProtocolPharmacy), "1$e00A\r2/1.50/" },
-        { "pharmacy with charge", With(Params(ProtocolPharmacy), [](auto& p) { p.Charge = QStringLiteral("0,20"); }),
+        { "pharmacy with charge",
+            End1With(Params(ProtocolPharmacy), [](auto& p) { p.Charge = QStringLiteral("0,20"); }),
             "1$e00A\r2/1.50/0.20/" },
-        { "pharmacy footer from the view", With(Params(ProtocolPharmacy), footer(5)),
+        { "pharmacy footer from the view", End1With(Params(ProtocolPharmacy), footer(5)),
             "1;0;3;$e00A\rS1\rS2\rS3\r2/1.50/" },
         { "pharmacy document",
-            With(With(Params(ProtocolPharmacy), footer(2)), [](auto& p) { p.PharmacyDocument = true; }),
+            End1With(End1With(Params(ProtocolPharmacy), footer(2)), [](auto& p) { p.PharmacyDocument = true; }),
             "1;0;2$e00A\rS1\rS2\r2/1.50/" },
         { "pharmacy document without footer",
-            With(Params(ProtocolPharmacy), [](auto& p) { p.PharmacyDocument = true; }), "1;0;0$e00A\r2/1.50/" },
+            End1With(Params(ProtocolPharmacy), [](auto& p) { p.PharmacyDocument = true; }), "1;0;0$e00A\r2/1.50/" },
         { "macedonian plain is the basic text", Params(ProtocolMacedonian), "1;0$e00A\r2/1.50/" },
         { "macedonian second payment",
-            With(Params(ProtocolMacedonian), [](auto& p) { p.Cash2 = QStringLiteral("1,5"); }),
+            End1With(Params(ProtocolMacedonian), [](auto& p) { p.Cash2 = QStringLiteral("1,5"); }),
             "1;0;0;0;0$e00A\r2/1.50/0/1.5/" },
         { "macedonian discount and short summary",
-            With(Params(ProtocolMacedonian),
+            End1With(Params(ProtocolMacedonian),
                 [](auto& p) {
                     p.DiscountType = 1;
                     p.ShortSummary = true;
@@ -96,7 +91,7 @@ TEST(TransactionEnd1, EveryVariantBuildsItsOwnText)
             "1;0;0;0;1$e00A\r2/1.50/0/" },
         { "invoice defaults", Params(ProtocolInvoice), "1;0;0;0;0;0;0;2;2;0;0;0;0;0;0$e00A\r\r\r\r2/1.50/" },
         { "invoice with everything",
-            With(With(Params(ProtocolInvoice), footer(4)),
+            End1With(End1With(Params(ProtocolInvoice), footer(4)),
                 [](auto& p) {
                     p.Discount = QStringLiteral("1,5");
                     p.PayIn = QStringLiteral("Przelew");
@@ -109,7 +104,7 @@ TEST(TransactionEnd1, EveryVariantBuildsItsOwnText)
                 }),
             "1;1,5;3;0;0;0;1;1;0;0;0;0;0;0;3$e00A\rS1\rS2\rS3\rPrzelew\rKupiec\rSklep\r2/1.50/" },
         { "invoice with both buyer blocks takes the first",
-            With(Params(ProtocolInvoice),
+            End1With(Params(ProtocolInvoice),
                 [](auto& p) {
                     p.BuyerBlock = true;
                     p.BuyerNameBlock = true;

@@ -91,7 +91,7 @@ TEST(TransactionEnd2, EveryVariantAndItsTail)
                     p.Change = "7,5";
                 }),
             "0;0;0;0;0;0;0;0;0;0;0$x00A\rK\rC\rV\r1/0/1.1/2/3/4/5/6/7.5/" },
-        { "macedonian, nothing used, no tail", Defaults(ProtocolMacedonian),
+        { "macedonian, nothing used, no tail", Defaults(Protocol::Commands::TransactionEnd2::ProtocolMacedonian),
             "0;0;0;0;0;0;0;0;0;0;0$x00A\r\r\r\r1/0/" + Empty7 },
         { "macedonian, cash2 alone", With(2, [](auto& p) { p.Cash2 = "3,20"; }),
             "0;0;0;0;0;0;0;0;0;0;0$x00A\r\r\r\r1/0/" + Empty7 + "3.20/" },
@@ -125,7 +125,7 @@ TEST(TransactionEnd2, EveryVariantAndItsTail)
 
 TEST(TransactionEnd2, TextsGoOutInTheCodePage)
 {
-    const TTransactionEnd2Params params = With(ProtocolMacedonian, [](auto& p) {
+    const TTransactionEnd2Params params = With(Protocol::Commands::TransactionEnd2::ProtocolMacedonian, [](auto& p) {
         p.Cashier = U("Łódź");
         p.UseLines = true;
         p.Lines = { U("Łódź") };

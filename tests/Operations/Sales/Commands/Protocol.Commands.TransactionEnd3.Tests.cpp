@@ -11,7 +11,7 @@ using namespace SalesTest;
 namespace {
 
 // The view's defaults with empty grids.
-TTransactionEnd3Params Defaults()
+TTransactionEnd3Params End3Defaults()
 {
     TTransactionEnd3Params params;
     params.ShortEnd = true;
@@ -24,19 +24,11 @@ TTransactionEnd3Params Defaults()
     return params;
 }
 
-template <typename TChange> TTransactionEnd3Params With(TChange change)
+template <typename TChange> TTransactionEnd3Params End3With(TChange change)
 {
-    TTransactionEnd3Params params = Defaults();
+    TTransactionEnd3Params params = End3Defaults();
     change(params);
     return params;
-}
-
-QStringList Numbered(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QString::number(i);
-    return lines;
 }
 
 } // namespace
@@ -59,28 +51,28 @@ TEST(TransactionEnd3, TheAccept)
         TTransactionEnd3Params Params;
         QByteArray Expected;
     } cases[] = {
-        { "defaults", Defaults(), "0;0;1;0;0;0;0;1;0;0;0;0$y01\r\r123456\r1/1/0//0/" },
-        { "displayed negative", With([](auto& p) { p.Displayed = "-5"; }),
+        { "defaults", End3Defaults(), "0;0;1;0;0;0;0;1;0;0;0;0$y01\r\r123456\r1/1/0//0/" },
+        { "displayed negative", End3With([](auto& p) { p.Displayed = "-5"; }),
             "0;0;1;1;0;0;0;1;0;0;0;0$y01\r\r123456\r1/-5/0//0/" },
-        { "twelve footer lines send ten", With([](auto& p) {
+        { "twelve footer lines send ten", End3With([](auto& p) {
              p.UseFooterLines = true;
-             p.FooterLines = Numbered(12);
+             p.FooterLines = Numbered(12, "");
          }),
             "10;0;1;0;0;0;0;1;0;0;0;0$y01\r\r123456\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r1/1/0//0/" },
-        { "footer lines unused", With([](auto& p) { p.FooterLines = Numbered(2); }),
+        { "footer lines unused", End3With([](auto& p) { p.FooterLines = Numbered(2, ""); }),
             "0;0;1;0;0;0;0;1;0;0;0;0$y01\r\r123456\r1/1/0//0/" },
-        { "thirty-five payments send 32", With([&](auto& p) { p.Payments = many; }),
+        { "thirty-five payments send 32", End3With([&](auto& p) { p.Payments = many; }),
             "0;0;1;0;0;0;0;1;32;0;0" + manyTypes + ";0$y01\r\r123456\r" + manyNames + "1/1/0//" + manyAmounts + "0/" },
-        { "two payments", With([](auto& p) {
+        { "two payments", End3With([](auto& p) {
              p.Payments = { { 1, "5,5", "K" }, { 8, "4,50", "P" } };
          }),
             "0;0;1;0;0;0;0;1;2;0;0;1;8;0$y01\r\r123456\rK\rP\r1/1/0//5.5/4.50/0/" },
-        { "deposits in sections", With([](auto& p) {
+        { "deposits in sections", End3With([](auto& p) {
              p.DepositsIn = { { "0,50", "7", "2" } };
              p.DepositsOut = { { "1", "8", "3" }, { "2", "9", "4" } };
          }),
             "0;0;1;0;0;1;2;1;0;0;0;0$y01\r\r123456\r7\r2\r8\r9\r3\r4\r1/1/0//0/0.50/1/2/" },
-        { "flags, cash and description", With([](auto& p) {
+        { "flags, cash and description", End3With([](auto& p) {
              p.EndType = 2;
              p.ShortEnd = false;
              p.DiscountType = 3;
@@ -99,14 +91,14 @@ TEST(TransactionEnd3, TheAccept)
     QList<TTransactionEnd3Deposit> deposits;
     for (int i = 0; i < 31; ++i)
         deposits << TTransactionEnd3Deposit { "1", "", "" };
-    const QByteArray capped = BuildTransactionEnd3Command(With([&](auto& p) { p.DepositsIn = deposits; }), Mazovia);
+    const QByteArray capped = BuildTransactionEnd3Command(End3With([&](auto& p) { p.DepositsIn = deposits; }), Mazovia);
     EXPECT_TRUE(capped.startsWith("0;0;1;0;0;30;0;1;")) << capped.constData();
     EXPECT_EQ(capped.count("1/"), 32); // the total, the displayed amount and thirty deposits
 }
 
 TEST(TransactionEnd3, TextsGoOutInTheCodePage)
 {
-    const TTransactionEnd3Params params = With([](auto& p) {
+    const TTransactionEnd3Params params = End3With([](auto& p) {
         p.Cashier = U("Łódź");
         p.Payments = { { 2, "1", U("Łódź") } };
         p.DepositsIn = { { "1", U("Łódź"), "" } };
@@ -121,7 +113,7 @@ TEST(TransactionEnd3, ReduceToFiscalPartEnd)
     // A decimal comma in the user's locale must not reach the sum.
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    TTransactionEnd3Params params = With([](auto& p) {
+    TTransactionEnd3Params params = End3With([](auto& p) {
         p.UseCash = true;
         p.Cash = "10,00";
         p.Payments = { { 1, "5,5", "K" }, { 3, " 4,50 ", "B" } };
@@ -146,11 +138,11 @@ TEST(TransactionEnd3, ReduceToFiscalPartEnd)
     QLocale::setDefault(previous);
 
     // Cash unused and no payments: nothing to sum; unreadable amounts count 0.
-    TTransactionEnd3Params plain = With([](auto& p) { p.Cash = "abc"; });
+    TTransactionEnd3Params plain = End3With([](auto& p) { p.Cash = "abc"; });
     ReduceToFiscalPartEnd(plain);
     EXPECT_FALSE(plain.UseCash);
     EXPECT_EQ(plain.Cash, "abc");
-    TTransactionEnd3Params unreadable = With([](auto& p) { p.Payments = { { 1, "x", "" }, { 1, "-0", "" } }; });
+    TTransactionEnd3Params unreadable = End3With([](auto& p) { p.Payments = { { 1, "x", "" }, { 1, "-0", "" } }; });
     ReduceToFiscalPartEnd(unreadable);
     EXPECT_TRUE(unreadable.UseCash);
     EXPECT_EQ(unreadable.Cash, "0.00");
@@ -161,7 +153,7 @@ TEST(TransactionEnd3, PaymentFormCommandsReportEveryPayment)
     QList<TTransactionEnd3Payment> many;
     for (int i = 0; i < 35; ++i)
         many << TTransactionEnd3Payment { 1, "1", "" };
-    const QList<QByteArray> all = BuildPaymentFormCommands(With([&](auto& p) {
+    const QList<QByteArray> all = BuildPaymentFormCommands(End3With([&](auto& p) {
         p.UseCash = true;
         p.Cash = " 2,5";
         p.Payments = many;
@@ -171,12 +163,12 @@ TEST(TransactionEnd3, PaymentFormCommandsReportEveryPayment)
     EXPECT_EQ(all.first(), "1;0$b 2.5/\r");
     EXPECT_EQ(all.last(), "1;1$b1/\r");
 
-    const QList<QByteArray> blankCash = BuildPaymentFormCommands(With([](auto& p) {
+    const QList<QByteArray> blankCash = BuildPaymentFormCommands(End3With([](auto& p) {
         p.UseCash = true;
         p.Cash = "   ";
         p.Payments = { { 4, "3", "I" } };
     }),
         Mazovia);
     EXPECT_EQ(blankCash, QList<QByteArray>({ "1;4$b3/I\r" }));
-    EXPECT_TRUE(BuildPaymentFormCommands(With([](auto& p) { p.Cash = "5"; }), Mazovia).isEmpty());
+    EXPECT_TRUE(BuildPaymentFormCommands(End3With([](auto& p) { p.Cash = "5"; }), Mazovia).isEmpty());
 }

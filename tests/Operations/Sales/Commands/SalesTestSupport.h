@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestValues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,13 +9,19 @@
 namespace SalesTest {
 
 // Device code pages.
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
+using ::Mazovia;
+using ::Windows1250;
 constexpr int CP852 = 3;
 
-inline QString U(const char* utf8)
+using ::U;
+
+// Lines "L1", "L2", ...: numbered after the prefix.
+inline QStringList Numbered(int count, const char* prefix = "L")
 {
-    return QString::fromUtf8(utf8);
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QString::fromUtf8(prefix) + QString::number(i);
+    return lines;
 }
 
 // "Łódź" in each code page, as the printer gets it.

@@ -20,12 +20,6 @@ namespace {
 const QString Tick = QString(QChar(0x0163));
 const QString Empty = QString(QChar(0x00A8));
 
-QByteArray Lodz()
-{
-    return QByteArray("\x9C\xA2"
-                      "d\xA6");
-}
-
 QByteArray IndexList(int count)
 {
     QByteArray answer = "110#X" + QByteArray::number(count) + ";";

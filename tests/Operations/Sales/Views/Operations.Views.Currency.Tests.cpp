@@ -4,6 +4,7 @@
 #include "Protocol.Commands.Currency.h"
 #include "Protocol.Commands.Fields.h"
 #include "SalesViewsTestSupport.h"
+#include "TestValues.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -16,30 +17,14 @@ namespace {
 
 using CurrencyViewTest = SalesViewTest;
 
-TDateTime At(int y, int mo, int d, int h, int mi)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(y, mo, d, h, mi, 0, value));
-    return value;
-}
-
 // The message of the one error box the action shows.
-template <typename TAction> QString ErrorOf(TAction action)
-{
-    QString message;
-    TModalAnswerer answerer;
-    answerer.Then(AppTest::Press(QDialog::Accepted, &message));
-    action();
-    return message;
-}
-
 TEST_F(CurrencyViewTest, TheChangeSendsTheRateAsTyped)
 {
     std::unique_ptr<TCurrencyChangeView> view(Make<TCurrencyChangeView>(93));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrencyName->text(), QStringLiteral("EUR"));
     EXPECT_EQ(view->ExchangeRate->text(), QStringLiteral("4,50"));
-    view->FDateAndTime->SetDateTime(At(2025, 3, 15, 13, 45));
+    view->FDateAndTime->SetDateTime(Date(2025, 3, 15, 13, 45));
     view->ButtonSend->click();
     view->ExchangeRate->setText(QStringLiteral("4.50"));
     view->CurrencyName->setText(U("Złoty"));
@@ -99,9 +84,9 @@ TEST_F(CurrencyViewTest, ThePrintModeSendsTheDisabledEditsAndTheComputersTime)
 TEST_F(CurrencyViewTest, EachShowingStartsAtThePresentMoment)
 {
     std::unique_ptr<TCurrencyChangeView> view(Make<TCurrencyChangeView>(93));
-    view->FDateAndTime->SetDateTime(At(2001, 1, 1, 0, 0));
+    view->FDateAndTime->SetDateTime(Date(2001, 1, 1, 0, 0));
     view->Activate();
-    EXPECT_GT(view->FDateAndTime->DateTime(), At(2020, 1, 1, 0, 0));
+    EXPECT_GT(view->FDateAndTime->DateTime(), Date(2020, 1, 1, 0, 0));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ using namespace SalesTest;
 
 namespace {
 
-struct TFilledView
+struct TFilledExtrasView
 {
     int Id;
     std::function<void(TOperationView*)> Fill;
@@ -38,7 +38,7 @@ template <typename TView> std::function<void(TOperationView*)> As(std::function<
     return [fill](TOperationView* view) { fill(static_cast<TView*>(view)); };
 }
 
-std::vector<TFilledView> FilledViews()
+std::vector<TFilledExtrasView> FilledExtrasViews()
 {
     return {
         { 69, As<TDiscountInTransactionView>([](auto* v) {
@@ -92,7 +92,7 @@ std::vector<TFilledView> FilledViews()
 
 // The view's snapshot without its date selectors, which start at the
 // present moment each time.
-QStringList KeptState(TOperationView* view)
+QStringList KeptExtrasState(TOperationView* view)
 {
     QStringList lines;
     view->CaptureSnapshot(lines);
@@ -104,15 +104,15 @@ using SalesExtrasStateTest = SalesViewTest;
 
 TEST_F(SalesExtrasStateTest, ARestartRestoresEveryInput)
 {
-    for (const TFilledView& filled : FilledViews()) {
+    for (const TFilledExtrasView& filled : FilledExtrasViews()) {
         SCOPED_TRACE(filled.Id);
         QStringList before;
         {
             std::unique_ptr<TOperationView> view(Make<TOperationView>(filled.Id));
             ASSERT_NE(view, nullptr);
-            const QStringList defaults = KeptState(view.get());
+            const QStringList defaults = KeptExtrasState(view.get());
             filled.Fill(view.get());
-            before = KeptState(view.get());
+            before = KeptExtrasState(view.get());
             EXPECT_NE(before, defaults);
             view->SaveState();
         }
@@ -120,7 +120,7 @@ TEST_F(SalesExtrasStateTest, ARestartRestoresEveryInput)
         Configuration::FreeConfig();
         std::unique_ptr<TOperationView> view(Make<TOperationView>(filled.Id));
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(KeptState(view.get()), before);
+        EXPECT_EQ(KeptExtrasState(view.get()), before);
     }
 }
 

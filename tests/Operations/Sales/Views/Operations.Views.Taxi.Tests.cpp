@@ -8,6 +8,7 @@
 #include "Operations.Views.TaxiReceiptOpen.h"
 #include "Protocol.Commands.Fields.h"
 #include "SalesViewsTestSupport.h"
+#include "TestValues.h"
 #include "UI.GridCellCombo.h"
 
 #include <QCheckBox>
@@ -23,29 +24,7 @@ using namespace SalesTest;
 namespace {
 
 // "Łódź" in the Mazovia code page, the session's default.
-QByteArray Lodz()
-{
-    return QByteArray("\x9C\xA2"
-                      "d\xA6");
-}
-
 using TaxiViewTest = SalesViewTest;
-
-TDateTime At(int y, int mo, int d, int h, int mi)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(y, mo, d, h, mi, 0, value));
-    return value;
-}
-
-template <typename TAction> QString ErrorOf(TAction action)
-{
-    QString message;
-    TModalAnswerer answerer;
-    answerer.Then(AppTest::Press(QDialog::Accepted, &message));
-    action();
-    return message;
-}
 
 void NoErrors(const QStringList& errors)
 {
@@ -57,8 +36,8 @@ TEST_F(TaxiViewTest, OpenSendsTheTripOnlyOnLine)
     std::unique_ptr<TTaxiReceiptOpenView> view(Make<TTaxiReceiptOpenView>(163));
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->CustomerId->isEnabled());
-    view->TripBegin()->SetDateTime(At(2025, 3, 15, 9, 5));
-    view->TripEnd()->SetDateTime(At(2025, 3, 15, 9, 37));
+    view->TripBegin()->SetDateTime(Date(2025, 3, 15, 9, 5));
+    view->TripEnd()->SetDateTime(Date(2025, 3, 15, 9, 37));
     view->AdditionalLines->setPlainText(U("Łódź\n\n"));
     Choose(view->CustomerIdType, 1);
     EXPECT_TRUE(view->CustomerId->isEnabled());
@@ -98,8 +77,8 @@ TEST_F(TaxiViewTest, CloseSendsTheDiscountAlsoForNone)
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->Discount->isEnabled());
     EXPECT_TRUE(view->DiscountLabel->text().isEmpty());
-    view->TripBegin()->SetDateTime(At(2025, 3, 15, 9, 5));
-    view->TripEnd()->SetDateTime(At(2025, 3, 15, 9, 37));
+    view->TripBegin()->SetDateTime(Date(2025, 3, 15, 9, 5));
+    view->TripEnd()->SetDateTime(Date(2025, 3, 15, 9, 37));
     view->ButtonSend->click();
     Choose(view->DiscountType, 3);
     EXPECT_TRUE(view->Discount->isEnabled());

@@ -14,12 +14,6 @@ using namespace SalesTest;
 namespace {
 
 // "Łódź" in the Mazovia code page, the session's default.
-QByteArray Lodz()
-{
-    return QByteArray("\x9C\xA2"
-                      "d\xA6");
-}
-
 using TicketLineViewTest = SalesViewTest;
 
 TDateTime Day(int y, int mo, int d)

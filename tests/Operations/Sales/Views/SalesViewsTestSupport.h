@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AppTestSupport.h"
+#include "ModalAnswerer.h"
 #include "Operations.Views.Factory.h"
-#include "ViewTestSupport.h"
 #include "Operations.Views.h"
 #include "Operations.Views.Sales.h"
+#include "TestValues.h"
 #include "UI.StringGrid.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -13,17 +15,26 @@
 
 namespace SalesTest {
 
-inline QString U(const char* utf8)
+// "Łódź" in Mazovia, as the printer gets it.
+inline QByteArray Lodz()
 {
-    return QString::fromUtf8(utf8);
+    return QByteArray("\x9C\xA2"
+                      "d\xA6");
 }
 
-// A user's choice in a drop-down list: the index and its `activated`.
-inline void Choose(QComboBox* combo, int index)
+// The message of the box the action shows, which is answered with OK.
+template <typename TAction> QString ErrorOf(TAction action)
 {
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
+    QString message;
+    TModalAnswerer answerer;
+    answerer.Then(AppTest::Press(QDialog::Accepted, &message));
+    action();
+    return message;
 }
+
+using ::U;
+
+using AppTest::Choose;
 
 // Fills the data rows from the first, one list of cells per row.
 inline void SetRows(TStringGrid* grid, const QList<QStringList>& rows)

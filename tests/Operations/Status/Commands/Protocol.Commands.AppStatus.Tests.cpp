@@ -1,17 +1,9 @@
 #include "Protocol.Commands.AppStatus.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::AppStatus;
-
-namespace {
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TEST(AppStatusCommands, Commands)
 {

@@ -1,20 +1,9 @@
 #include "Protocol.Commands.Cashier.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::Cashier;
-
-namespace {
-
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TEST(CashierCommands, LoginAndLogout)
 {

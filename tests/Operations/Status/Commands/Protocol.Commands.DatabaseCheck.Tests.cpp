@@ -1,15 +1,9 @@
 #include "Protocol.Commands.DatabaseCheck.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace Protocol::Commands::DatabaseCheck;
-
-namespace {
-
-constexpr int Mazovia = 0;
-constexpr int Windows1250 = 1;
-
-} // namespace
 
 TEST(DatabaseCheckCommands, ModesNamesAndLetters)
 {

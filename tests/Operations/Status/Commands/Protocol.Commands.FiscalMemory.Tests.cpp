@@ -1,17 +1,13 @@
 #include "Protocol.Commands.FiscalMemory.h"
 
 #include "Protocol.Commands.Fields.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Protocol::Commands::FiscalMemory;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Seven rate values "<prefix>A/" ... "<prefix>G/".
 std::string Rates(const std::string& prefix)

@@ -6,6 +6,7 @@
 #include "Communication.h"
 #include "Device.Session.h"
 #include "SessionFixture.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@
 namespace {
 
 using namespace Protocol::Commands::LastReceipt;
-
-QString U(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(LastReceiptRequests, ByKindAndVersion)
 {

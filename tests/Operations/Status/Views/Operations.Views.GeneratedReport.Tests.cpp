@@ -27,7 +27,7 @@ namespace Library = Operations::Views::RenderingLibrary;
 
 namespace {
 
-QByteArray Png(const QImage& image)
+QByteArray PngBytes(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -190,7 +190,7 @@ TEST_F(GeneratedReportViewTest, APNGReportIsShownTintedAndCopiedAndSavedAsReceiv
 {
     auto* view = MakeView(0);
     ASSERT_NE(view, nullptr);
-    const QByteArray png = Png(Report());
+    const QByteArray png = PngBytes(Report());
     ScriptReport(png, 0);
     view->ButtonRead->click();
     ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
@@ -404,7 +404,7 @@ TEST_F(GeneratedReportViewTest, AUserAbortIsReportedAndOtherFailuresPassOn)
     ASSERT_NE(view, nullptr);
     // A report in several chunks: the user aborts between them.
     TPrinterModel::TReportScript script;
-    script.Data = Png(Report()).toBase64();
+    script.Data = PngBytes(Report()).toBase64();
     script.ChunkSize = 16;
     script.DataType = 0;
     Model.SetReport(script);
@@ -451,7 +451,7 @@ TEST_F(GeneratedReportViewTest, Screenshots)
         auto* view = MakeView(0);
         ASSERT_NE(view, nullptr);
         view->setPalette(palette);
-        view->ShowPNGStream(Png(report));
+        view->ShowPNGStream(PngBytes(report));
         view->resize(640, 480);
         const QImage shot = view->grab().toImage();
         EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QLatin1String(name), "PNG"));

@@ -10,6 +10,7 @@
 #include "Operations.Views.ShiftReport.h"
 #include "Protocol.Commands.Fields.h"
 #include "StatusViewsTestSupport.h"
+#include "TestValues.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -52,13 +53,6 @@ protected:
         return Sent().mid(before);
     }
 };
-
-TDateTime Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    TDateTime value = 0;
-    EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(year, month, day, hour, minute, second, value));
-    return value;
-}
 
 // "YY;MM;DD;" of a day counted from today.
 QByteArray ShortDay(const QDate& day)

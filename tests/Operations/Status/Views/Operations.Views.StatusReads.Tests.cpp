@@ -22,7 +22,7 @@ namespace {
 
 const QString NoAnswer = U("Brak odpowiedzi z urządzenia.");
 
-QStringList Lines(const QPlainTextEdit* memo)
+QStringList MemoLines(const QPlainTextEdit* memo)
 {
     const QString text = memo->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
@@ -66,7 +66,7 @@ TEST_F(StatusReadsTest, StatusBytes)
             Printer.Reply(TEmulatorReply::Bytes(answer));
         view->ButtonRead->click();
         EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-        EXPECT_EQ(Lines(view->ResultMemo), c.expected);
+        EXPECT_EQ(MemoLines(view->ResultMemo), c.expected);
         EXPECT_EQ(view->ButtonCopy->isEnabled(), !c.expected.isEmpty());
         EXPECT_EQ(StatusBytes().mid(qsizetype(before)), c.asked);
     }
@@ -76,7 +76,7 @@ TEST_F(StatusReadsTest, ASilentPrinterLeavesTheLastResult)
 {
     auto view = Make<TStatusView>(44);
     view->ButtonRead->click();
-    ASSERT_EQ(Lines(view->ResultMemo), DleOnline + EnqFiscal);
+    ASSERT_EQ(MemoLines(view->ResultMemo), DleOnline + EnqFiscal);
     const QString before = view->ResultMemo->toPlainText();
     Printer.Reply(TEmulatorReply::Bytes("\x74"));
     Printer.Reply(TEmulatorReply::Silence());
@@ -96,7 +96,7 @@ TEST_F(StatusReadsTest, ACaptureWithoutSendingReadsEveryFlagAsNo)
     Session.BeginCapture(true);
     view->ButtonRead->click();
     EXPECT_EQ(Session.EndCapture().size(), 2);
-    const QStringList lines = Lines(view->ResultMemo);
+    const QStringList lines = MemoLines(view->ResultMemo);
     ASSERT_EQ(lines.size(), 9);
     for (const QString& line : lines)
         if (line.startsWith(QLatin1String("  "))) {
@@ -109,7 +109,7 @@ TEST_F(StatusReadsTest, ExtendedStatusOnce)
     auto view = Make<TExtendedStatusView>(122);
     Printer.Reply(TEmulatorReply::Frame("@s0;12;34;80"));
     view->ButtonRead->click();
-    const QStringList lines = Lines(view->ResultMemo);
+    const QStringList lines = MemoLines(view->ResultMemo);
     ASSERT_EQ(lines.size(), 21);
     EXPECT_EQ(lines.mid(0, 4),
         QStringList({ U("Kod ostatniego błędu: 0"), "Numer ostatniego wydruku: 12", "Numer ostatniego paragonu: 34",
@@ -122,7 +122,7 @@ TEST_F(StatusReadsTest, ExtendedStatusOnce)
     // No "@s": one line, no failure.
     Printer.Reply(TEmulatorReply::Frame("#X"));
     view->ButtonRead->click();
-    EXPECT_EQ(Lines(view->ResultMemo), QStringList { NoAnswer });
+    EXPECT_EQ(MemoLines(view->ResultMemo), QStringList { NoAnswer });
     EXPECT_TRUE(Errors.isEmpty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(StatusReadsTest, ExtendedStatusLoopStopsAtAFailingTickAndReportsItOnce)
     // The ticks told nobody and showed no wait cursor.
     EXPECT_EQ(heard, QList<bool>({ true, false }));
     Operations::Views::Busy::RemoveBusyListener(listener);
-    EXPECT_EQ(Lines(view->ResultMemo).size(), 21);
+    EXPECT_EQ(MemoLines(view->ResultMemo).size(), 21);
 
     Model.SetSilent(100);
     ASSERT_TRUE(AppTest::WaitFor([&] { return !view->InLoopCheck->isChecked(); }));
@@ -222,7 +222,7 @@ TEST_F(StatusReadsTest, VersionsInBothDialectsGoOutWithCheckDigits)
     EXPECT_EQ(view->Protocol->currentIndex(), 1);
     Printer.Reply(TEmulatorReply::Frame("1#RORVANTA", TCheck::None));
     view->ButtonRead->click();
-    EXPECT_EQ(Lines(view->Informations), QStringList({ "Typ drukarki: ORVANTA", "Wersja oprogramowania: " }));
+    EXPECT_EQ(MemoLines(view->Informations), QStringList({ "Typ drukarki: ORVANTA", "Wersja oprogramowania: " }));
     EXPECT_TRUE(view->ButtonCopy->isEnabled());
 
     Choose(view->Protocol, 0);
@@ -230,7 +230,7 @@ TEST_F(StatusReadsTest, VersionsInBothDialectsGoOutWithCheckDigits)
     EXPECT_FALSE(view->ButtonCopy->isEnabled());
     Printer.Reply(TEmulatorReply::Frame("1#V2.01/3.10/TH\xB3", TCheck::None));
     view->ButtonRead->click();
-    EXPECT_EQ(Lines(view->Informations),
+    EXPECT_EQ(MemoLines(view->Informations),
         QStringList({ U("Wersja modułu fiskalnego: 2.01"), U("Wersja modułu aplikacyjnego: 3.10"),
             U("Typ mechanizmu drukującego: THł") }));
 
@@ -274,7 +274,7 @@ TEST_F(StatusReadsTest, NetworkInterfaces)
         Printer.Reply(TEmulatorReply::Frame(c.answer));
         view->ButtonRead->click();
         ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-        EXPECT_EQ(Lines(view->ResultMemo), c.expected);
+        EXPECT_EQ(MemoLines(view->ResultMemo), c.expected);
         const auto frames = AppTest::FrameRequests(Printer);
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.back().Payload, c.request);
@@ -284,7 +284,7 @@ TEST_F(StatusReadsTest, NetworkInterfaces)
     Printer.Reply(TEmulatorReply::Frame("$ifieth0\r0/", TCheck::Wrong));
     view->ButtonRead->click();
     EXPECT_EQ(Errors.size(), 1);
-    EXPECT_EQ(Lines(view->ResultMemo), QStringList { NoAnswer });
+    EXPECT_EQ(MemoLines(view->ResultMemo), QStringList { NoAnswer });
 
     // The choices are kept; the interface choice follows the restored type.
     view->SaveState();

@@ -15,12 +15,7 @@ namespace StatusRecordsTest {
 
 using AppTest::U;
 
-// A user's choice in a drop-down list.
-inline void Choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
+using AppTest::Choose;
 
 // The views against the scripted printer, on an empty settings file; errors
 // of clicks collected, files the views open noted instead of opened.

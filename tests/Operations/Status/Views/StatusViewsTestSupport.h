@@ -16,12 +16,7 @@ namespace StatusTest {
 
 using AppTest::U;
 
-// A user's choice in a drop-down list: the index and its `activated`.
-inline void Choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
+using AppTest::Choose;
 
 // The status area's views against the scripted printer, on an empty
 // settings file; errors of clicks collected.
