@@ -15,6 +15,7 @@
 #include "Operations.Views.Discounts.h"
 #include "Operations.Views.DrugDescription.h"
 #include "Operations.Views.DrugEvaluation.h"
+#include "Operations.Views.DrugListEvaluation.h"
 #include "Operations.Views.DrugOrder.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
@@ -25,6 +26,8 @@
 #include "Operations.Views.PaymentForms.h"
 #include "Operations.Views.PharmacyCashdeskReport.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
+#include "Operations.Views.PrescriptionDrugEvaluation.h"
+#include "Operations.Views.PrescriptionEvaluation.h"
 #include "Operations.Views.PrintoutAfterReceipt.h"
 #include "Operations.Views.ReceiptCancel.h"
 #include "Operations.Views.ReceiptLine.h"
@@ -98,6 +101,9 @@ void RegisterSalesViews()
     Register<TPharmacyCashdeskReportView>("TPharmacyCashdeskReportView");
     Register<TDrugOrderView>("TDrugOrderView");
     Register<TDrugDescriptionView>("TDrugDescriptionView");
+    Register<TDrugListEvaluationView>("TDrugListEvaluationView");
+    Register<TPrescriptionDrugEvaluationView>("TPrescriptionDrugEvaluationView");
+    Register<TPrescriptionEvaluationView>("TPrescriptionEvaluationView");
 }
 
 } // namespace Operations::Views::Sales
