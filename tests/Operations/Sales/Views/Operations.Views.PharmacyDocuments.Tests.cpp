@@ -7,6 +7,7 @@
 #include "Operations.Views.PharmacyCashdeskReport.h"
 #include "Protocol.Commands.Fields.h"
 #include "SalesViewsTestSupport.h"
+#include "Screenshot.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 
@@ -272,6 +273,39 @@ TEST_F(PharmacyDocumentsTest, DrugDescriptionLines)
     TDrugDescriptionView view;
     view.LoadState();
     EXPECT_EQ(view.Description->toPlainText(), QStringLiteral("x"));
+}
+
+// Every control within the view the operations window gives it, none under
+// the send button.
+TEST_F(PharmacyDocumentsTest, ScreenshotsOfTheFourDocuments)
+{
+    auto check = [](TOperationView& view, const QString& name, const QList<const QWidget*>& controls,
+                     const QWidget* lowest, const QPushButton* send) {
+        view.resize(640, 520);
+        AppTest::CheckScreenshot(view, name, controls);
+        EXPECT_LT(lowest->geometry().bottom(), send->y()) << name.toStdString();
+    };
+    std::unique_ptr<TDrugEvaluationView> drug(Make<TDrugEvaluationView>(49));
+    check(*drug, QStringLiteral("DrugEvaluation"),
+        { drug->Nazwa, drug->Oplata, drug->Wartosc, drug->Data, drug->Lekarz, drug->NieDrukujLimit, drug->Doplata,
+            drug->NieDrukujRefundacja, drug->Wojewodztwo, drug->IloscLekospis, drug->TrybPracyObcinacza,
+            drug->ButtonSend },
+        drug->TrybPracyObcinacza, drug->ButtonSend);
+    std::unique_ptr<TPharmacyCashdeskReportView> report(Make<TPharmacyCashdeskReportView>(52));
+    check(*report, QStringLiteral("PharmacyCashdeskReport"),
+        { report->ProtocolVersion, report->FromDateAndTime(), report->ToDateAndTime(), report->Cashier,
+            report->Receipt2, report->AdvancesSign, report->Amounts, report->SkipVATBlock, report->SkipCashBlock,
+            report->ButtonSend },
+        report->SkipCashBlock, report->ButtonSend);
+    std::unique_ptr<TDrugOrderView> order(Make<TDrugOrderView>(53));
+    check(*order, QStringLiteral("DrugOrder"),
+        { order->AcceptanceDate(), order->ReleaseDate(), order->OrderNumber, order->SkipReceiptNumber,
+            order->ReceiptNumber, order->Salesman, order->CopyCount, order->ButtonSend },
+        order->CopyCount, order->ButtonSend);
+    std::unique_ptr<TDrugDescriptionView> description(Make<TDrugDescriptionView>(54));
+    check(*description, QStringLiteral("DrugDescription"),
+        { description->DrugName, description->Description, description->ButtonSend }, description->Description,
+        description->ButtonSend);
 }
 
 // A printer error reaches the user; what the user typed stays.
