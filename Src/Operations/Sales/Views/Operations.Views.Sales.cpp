@@ -13,6 +13,10 @@
 #include "Operations.Views.DiscountFromTEVO.h"
 #include "Operations.Views.DiscountRule.h"
 #include "Operations.Views.Discounts.h"
+#include "Operations.Views.DrugDescription.h"
+#include "Operations.Views.DrugEvaluation.h"
+#include "Operations.Views.DrugListEvaluation.h"
+#include "Operations.Views.DrugOrder.h"
 #include "Operations.Views.EFTReceipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.InvoiceOpen.h"
@@ -20,7 +24,10 @@
 #include "Operations.Views.InvoiceVerification.h"
 #include "Operations.Views.LockMode.h"
 #include "Operations.Views.PaymentForms.h"
+#include "Operations.Views.PharmacyCashdeskReport.h"
 #include "Operations.Views.PharmacyReceiptLine.h"
+#include "Operations.Views.PrescriptionDrugEvaluation.h"
+#include "Operations.Views.PrescriptionEvaluation.h"
 #include "Operations.Views.PrintoutAfterReceipt.h"
 #include "Operations.Views.ReceiptCancel.h"
 #include "Operations.Views.ReceiptLine.h"
@@ -90,6 +97,13 @@ void RegisterSalesViews()
     Register<TTicketItemClosureView>("TTicketItemClosureView");
     Register<TTicketReportsView>("TTicketReportsView");
     Register<TDailyReportsConcessionsView>("TDailyReportsConcessionsView");
+    Register<TDrugEvaluationView>("TDrugEvaluationView");
+    Register<TPharmacyCashdeskReportView>("TPharmacyCashdeskReportView");
+    Register<TDrugOrderView>("TDrugOrderView");
+    Register<TDrugDescriptionView>("TDrugDescriptionView");
+    Register<TDrugListEvaluationView>("TDrugListEvaluationView");
+    Register<TPrescriptionDrugEvaluationView>("TPrescriptionDrugEvaluationView");
+    Register<TPrescriptionEvaluationView>("TPrescriptionEvaluationView");
 }
 
 } // namespace Operations::Views::Sales
