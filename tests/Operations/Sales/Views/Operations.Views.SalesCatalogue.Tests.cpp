@@ -127,11 +127,11 @@ std::string RowName(const ::testing::TestParamInfo<TSalesRow>& info)
 // A date no selector starts at.
 constexpr TDateTime FilledDate = 45000.5;
 
-// Moves every enabled input off its default as a user would, top to bottom: edits
-// get numbers (numeric filters accept them), lists their last item, boxes
-// the other state, memos and editors two lines, the first two data rows of
-// each grid a number per empty cell (the marks and samples a view puts in
-// its cells stay), selectors a fixed date.
+// Moves every enabled input off its default as a user would, top to bottom:
+// edits get numbers (numeric filters accept them), lists their last item,
+// boxes the other state, memos and editors two lines, the first two data
+// rows of each grid a number per empty cell (the marks and samples a view
+// puts in its cells stay), selectors a fixed date.
 void FillInputs(TOperationView* view)
 {
     int number = 10;
@@ -192,7 +192,9 @@ std::optional<TLegacyControl> LegacyEntry(QObject* control)
     const QString name = control->objectName();
     if (name.isEmpty())
         return std::nullopt;
-    const auto quoted = [](const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
+    const auto quoted = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    };
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         return TLegacyControl { name, QStringLiteral("  Text = ") + quoted(edit->text()) + QStringLiteral("\r\n"), {} };
     if (auto* combo = qobject_cast<QComboBox*>(control))
