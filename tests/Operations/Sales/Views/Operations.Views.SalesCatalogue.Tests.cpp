@@ -128,10 +128,11 @@ std::string RowName(const ::testing::TestParamInfo<TSalesRow>& info)
 constexpr TDateTime FilledDate = 45000.5;
 
 // Moves every enabled input off its default as a user would, top to bottom:
-// edits get numbers (numeric filters accept them), lists their last item,
-// boxes the other state, memos and editors two lines, the first two data
-// rows of each grid a number per empty cell (the marks and samples a view
-// puts in its cells stay), selectors a fixed date.
+// lists to their last item, boxes to the other state, selectors to a fixed
+// date; edits, memos, editors and the empty cells of the first two data rows
+// of each grid get texts with Polish letters and edge blanks, which every
+// store keeps exactly (what a filter would refuse at the keyboard is still
+// state). The marks and samples a view puts in its cells stay.
 void FillInputs(TOperationView* view)
 {
     int number = 10;
@@ -142,7 +143,7 @@ void FillInputs(TOperationView* view)
         switch (Operations::Views::State::StateControlKind(control)) {
         case TStateControlKind::Edit:
             if (auto* edit = static_cast<QLineEdit*>(control); !edit->isReadOnly())
-                edit->setText(QString::number(number));
+                edit->setText(QString::fromUtf8(" Łó%1 ").arg(number));
             break;
         case TStateControlKind::Combo:
             if (auto* combo = static_cast<QComboBox*>(control); combo->count() > 1)
@@ -159,13 +160,13 @@ void FillInputs(TOperationView* view)
             break;
         case TStateControlKind::Memo:
             if (auto* memo = static_cast<QPlainTextEdit*>(control); !memo->isReadOnly())
-                Operations::Views::State::SetMemoLines(memo, { QString::number(number), QStringLiteral(" 2") });
+                Operations::Views::State::SetMemoLines(memo, { QString::number(number), QString::fromUtf8(" żółw ") });
             break;
         case TStateControlKind::DateSelector:
             static_cast<TDateTimeSelector*>(control)->SetDateTime(FilledDate);
             break;
         case TStateControlKind::PrintTextEditor:
-            static_cast<TPrintTextEditorFrame*>(control)->SetFormattedText(QStringLiteral("Linia\nDruga"));
+            static_cast<TPrintTextEditorFrame*>(control)->SetFormattedText(QString::fromUtf8("Linia ę\n Druga "));
             break;
         default:
             break;
@@ -175,7 +176,7 @@ void FillInputs(TOperationView* view)
         for (int row = grid->FixedRows(); row < std::min(grid->RowCount(), grid->FixedRows() + 2); ++row)
             for (int col = grid->FixedCols(); col < grid->ColCount(); ++col)
                 if (grid->Cells(col, row).isEmpty())
-                    grid->SetCells(col, row, QString::number(row * 100 + col));
+                    grid->SetCells(col, row, QString::fromUtf8(" ą%1 ").arg(row * 100 + col));
 }
 
 QStringList SectionLines(const QString& section)
