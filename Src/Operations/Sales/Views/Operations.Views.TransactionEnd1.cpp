@@ -104,17 +104,19 @@ TTransactionEnd1View::TTransactionEnd1View(QWidget* owner)
     connect(Options, &QListWidget::itemChanged, this,
         Slot([this](QListWidgetItem* item) { OptionsClickCheck(Options->row(item)); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
-    UpdateControls();
+    UpdateControls(true);
 }
 
 void TTransactionEnd1View::AfterLoadState()
 {
-    UpdateControls();
+    // The stored discount kind stands: the invoice variant lets the user
+    // change it after choosing the variant.
+    UpdateControls(false);
 }
 
 void TTransactionEnd1View::ProtocolChange()
 {
-    UpdateControls();
+    UpdateControls(true);
 }
 
 void TTransactionEnd1View::DiscountTypeChange()
@@ -176,7 +178,7 @@ void TTransactionEnd1View::ButtonSendClick()
     Operations::Views::Busy::RunBusyDisabling(ButtonSend, [&] { Device().ExecuteChecked(command); });
 }
 
-void TTransactionEnd1View::UpdateControls()
+void TTransactionEnd1View::UpdateControls(bool variantChosen)
 {
     const int protocol = Protocol->currentIndex();
     const bool invoice = protocol == TransactionEnd1::ProtocolInvoice;
@@ -196,7 +198,8 @@ void TTransactionEnd1View::UpdateControls()
         SetEnabled(true, { Cash2, Cash2Label });
         break;
     case TransactionEnd1::ProtocolInvoice:
-        DiscountType->setCurrentIndex(DiscountPercent);
+        if (variantChosen)
+            DiscountType->setCurrentIndex(DiscountPercent);
         break;
     default:
         break;

@@ -60,7 +60,9 @@ protected:
     void ArrangeControls() override;
 
 private:
-    void UpdateControls();
+    // The enabling of the variant; choosing the invoice variant also resets
+    // the discount kind, which a loaded state keeps.
+    void UpdateControls(bool variantChosen);
     void FillOptions();
     bool OptionChecked(int index) const;
     // The text of an edit that is enabled, else empty.

@@ -83,6 +83,25 @@ TEST_F(TransactionEnd1ViewTest, TheControlsFollowTheVariant)
     EXPECT_TRUE(view.FooterLines->isEnabled());
 }
 
+// Choosing the invoice variant resets the discount kind; a restart does not.
+TEST_F(TransactionEnd1ViewTest, TheInvoiceKeepsItsDiscountKindThroughARestart)
+{
+    {
+        std::unique_ptr<TTransactionEnd1View> view(Make<TTransactionEnd1View>(10));
+        ASSERT_NE(view, nullptr);
+        Choose(view->DiscountType, 4);
+        view->SaveState();
+    }
+    Configuration::Config().Flush();
+    Configuration::FreeConfig();
+    std::unique_ptr<TTransactionEnd1View> view(Make<TTransactionEnd1View>(10));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->DiscountType->currentIndex(), 4);
+    EXPECT_EQ(view->DiscountLabel->text(), U("Dopłata zł"));
+    Choose(view->Protocol, 4);
+    EXPECT_EQ(view->DiscountType->currentIndex(), 1);
+}
+
 TEST_F(TransactionEnd1ViewTest, BlockChoicesOfTheInvoiceExcludeTheirPartner)
 {
     TTransactionEnd1View view;
