@@ -243,7 +243,9 @@ TNonFiscalEditorView::TNonFiscalEditorView(QWidget* owner)
         button->setObjectName(QStringLiteral("File%1").arg(i));
         button->setToolTip(QString::fromUtf8(row.Hint));
         button->resize(row.Width, ButtonHeight);
-        ImageStore::AssignButtonIcon(button, QString::fromLatin1(row.Image));
+        // The recorder's images, as the file buttons of the recorder.
+        if (TImageStore* store = ImageStore::Store())
+            store->RecorderImages().AssignIcon(button, QString::fromLatin1(row.Image));
         FFileButtons << button;
     }
     connect(FFileButtons[0], &QPushButton::clicked, this, Slot([this] { ClearAllClick(); }));
