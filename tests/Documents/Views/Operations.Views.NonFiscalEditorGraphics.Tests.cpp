@@ -161,6 +161,39 @@ TEST_F(EditorGraphicsTest, AReadBrokenOffWhileItsWindowShowsLeavesTheIndexUncach
         EXPECT_EQ(qobject_cast<TProgressForm*>(widget), nullptr) << "the window went with the read";
 }
 
+TEST_F(EditorGraphicsTest, EscDuringASlowReadLeavesTheIndexUncached)
+{
+    TPrinterModel::TGraphicScript slow;
+    slow.ReadChunkSize = 16;
+    Model.SetGraphicScript(slow);
+    Model.SetGraphicSlot(3, WideLogo);
+    // Each chunk trickles in for longer than the read's time-out: the
+    // session asks its abort check meanwhile.
+    Printer.SetResponder([inner = Model.Responder()](const TEmulatorRequest& request) {
+        TEmulatorReply reply = inner(request);
+        if (request.Payload.startsWith("11;"))
+            reply.Split(8, 60);
+        return reply;
+    });
+    qint64 now = 0;
+    const auto previous = UI::ProgressWindow::SetClock([&now] { return now += 300; });
+    TShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    // The user presses Esc once the window shows.
+    Session.OnAbortCheck = [&watcher] { return watcher.Shown; };
+    Paper.SetLines({ TPrintoutLine { plkGraphic, QStringLiteral("3"), {} } });
+    Graphics.EnsureCurrentLineGraphic();
+    Session.OnAbortCheck = nullptr;
+    qApp->removeEventFilter(&watcher);
+    UI::ProgressWindow::SetClock(previous);
+
+    EXPECT_TRUE(watcher.Shown);
+    EXPECT_FALSE(G::Cache().contains(3));
+    EXPECT_TRUE(Graphics.Lookup(3).Bitmap.isNull());
+    EXPECT_TRUE(Graphics.Lookup(3).Note.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty()) << "the abort is not shown";
+}
+
 TEST_F(EditorGraphicsTest, ASecondReadDoesNotStartWhileOneRuns)
 {
     Model.SetGraphicSlot(2, WideLogo);
