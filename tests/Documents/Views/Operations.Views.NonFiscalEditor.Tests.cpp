@@ -7,7 +7,6 @@
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.Factory.h"
 #include "Protocol.Commands.Graphic.h"
-#include "Protocol.Commands.NonFiscalPrintouts.h"
 #include "Screenshot.h"
 #include "UI.PaperEditor.h"
 #include "ViewTestSupport.h"
@@ -28,7 +27,6 @@
 #include <memory>
 
 using AppTest::U;
-namespace NonFiscal = Protocol::Commands::NonFiscalPrintouts;
 namespace G = Operations::Views::NonFiscalEditorGraphics;
 
 namespace {
@@ -148,17 +146,10 @@ TEST_F(NonFiscalEditorViewTest, SendingGivesThePacketsOfPrintout200AndAsksForThe
     View->ButtonSend->click();
     ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 
-    TNonFiscalPrintout expected;
-    expected.PrintoutId = U("200");
-    expected.HeaderId = U("1");
-    expected.OptionNoHeader = true;
-    expected.OptionNoStripes = false;
-    TNonFiscalLine text { U("1"), { QString(42, u'x') }, centred.Attrs };
-    expected.Lines = { text, TNonFiscalLine { U("255"), {}, {} },
-        TNonFiscalLine { U("249"), { U("https://example.com/a_b") }, {} },
-        TNonFiscalLine { U("250"), { U("1") }, {} } };
-    QList<QByteArray> packets = NonFiscal::BuildNonFiscalPackets(expected, Session.OutputCodePage(), 42);
-    packets << "#n";
+    // Printout 200, header 1, without header, with stripes; the text line
+    // cut to 42 columns and centred by the printer, the blank line as 255.
+    const QList<QByteArray> packets = { "0;200;1;4;0;0$w", "200;1;0;0;0;1$w" + QByteArray(42, 'x') + "\r", "200;255$w",
+        "200;249$whttps://example.com/a_b\r", "200;250$w1\r", "1;200;0;0$w", "#n" };
     Printer.WaitForRequests(size_t(start + packets.size()), 2000);
     QList<QByteArray> sent = AppTest::FramePayloads(Printer).mid(start);
     sent.removeIf([](const QByteArray& payload) { return payload.contains("^f"); }); // the graphic's check and read
