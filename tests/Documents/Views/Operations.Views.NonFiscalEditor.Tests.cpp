@@ -12,8 +12,10 @@
 #include "ViewTestSupport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -471,4 +473,37 @@ TEST_F(NonFiscalEditorViewTest, Screenshot)
     AppTest::CheckScreenshot(*View, U("NonFiscalEditorView"),
         { View->Title, View->Device, View->Zoom, View->Box, View->Paper, View->ButtonSend, View->FAttrButtons[0],
             View->FLineButtons[0], View->FFileButtons[2] });
+}
+
+TEST_F(NonFiscalEditorViewTest, APasteThatWasChangedIsExplained)
+{
+    View->Paper->SetLines({ Line(plkQRCode) });
+    QGuiApplication::clipboard()->setText(U("żółw\r\nŁódź"));
+    QString message;
+    {
+        TModalAnswerer answerer;
+        answerer.Then(AppTest::Press(UI::Modal::mrOk, &message));
+        QTest::keyClick(View->Paper, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(View->Paper->GetLines()[0].Text, U("zolwLodz"));
+    EXPECT_EQ(message,
+        U("Wklejony tekst nie mieści się w tym, co przyjmuje ta linia, więc został zmieniony:\r\n"
+          "  • litery z ogonkami zamieniono na bezogonkowe (ó na o, Ł na L)\r\n\r\n"
+          "Kod QR przyjmuje wszystkie znaki klawiatury. Litery z ogonkami zamieniają się na bezogonkowe (ó na o, Ł na "
+          "L) — czytnik odczytałby je inaczej, niż wyglądają w polu. Wielkość liter zostaje bez zmian, bo ścieżka w "
+          "adresie bywa na nią wrażliwa."));
+}
+
+TEST_F(NonFiscalEditorViewTest, ARunningActionDisablesOnlySendAndDetect)
+{
+    View->SetActionsEnabled(false);
+    EXPECT_FALSE(View->ButtonSend->isEnabled());
+    EXPECT_FALSE(View->DetectButton->isEnabled());
+    for (QPushButton* button : View->FFileButtons)
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    for (QToolButton* button : View->FLineButtons)
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    View->SetActionsEnabled(true);
+    EXPECT_TRUE(View->ButtonSend->isEnabled());
+    EXPECT_TRUE(View->DetectButton->isEnabled());
 }
