@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -254,6 +255,7 @@ TNonFiscalEditorView::TNonFiscalEditorView(QWidget* owner)
 
     Paper->SetZoom(2);
     Box->setWidget(Paper);
+    Box->viewport()->installEventFilter(this);
     connect(Paper, &TPaperEditor::CaretMoved, this, Slot([this] { PaperCaretMove(); }));
     connect(Paper, &TPaperEditor::Changed, this, Slot([this] { PaperChange(); }));
     connect(Paper, &TPaperEditor::ContentFiltered, this,
@@ -387,8 +389,24 @@ void TNonFiscalEditorView::SyncButtons()
     FSyncing = false;
 }
 
+void TNonFiscalEditorView::wheelEvent(QWheelEvent* event)
+{
+    if (!Box->isVisible()) {
+        TOperationView::wheelEvent(event);
+        return;
+    }
+    QScrollBar* bar = Box->verticalScrollBar();
+    bar->setValue(bar->value() - event->angleDelta().y() * 40 / 120);
+    event->accept();
+}
+
 bool TNonFiscalEditorView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The paper's own turns scroll it the same way.
+    if (event->type() == QEvent::Wheel && watched == Box->viewport()) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonPress)
         if (FAttrButtons.contains(qobject_cast<QToolButton*>(watched)))
             FAttrDoubleClick = event->type() == QEvent::MouseButtonDblClick;

@@ -98,6 +98,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A turn no control used scrolls the paper, 40 pixels a notch.
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

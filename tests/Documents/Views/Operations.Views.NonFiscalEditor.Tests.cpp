@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -506,4 +508,24 @@ TEST_F(NonFiscalEditorViewTest, ARunningActionDisablesOnlySendAndDetect)
     View->SetActionsEnabled(true);
     EXPECT_TRUE(View->ButtonSend->isEnabled());
     EXPECT_TRUE(View->DetectButton->isEnabled());
+}
+
+TEST_F(NonFiscalEditorViewTest, TheWheelScrollsThePaperFortyPixelsANotch)
+{
+    QList<TPrintoutLine> lines;
+    for (int i = 0; i < 60; ++i)
+        lines << Line(plkText, QString::number(i));
+    View->Paper->SetLines(lines);
+    View->resize(700, 460);
+    View->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    QScrollBar* bar = View->Box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    const QPoint at = View->Box->viewport()->rect().center();
+    for (const auto& [delta, position] : { std::pair { -120, 40 }, std::pair { -240, 120 }, std::pair { 120, 80 } }) {
+        QWheelEvent wheel(at, View->Box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View->Box->viewport(), &wheel);
+        EXPECT_EQ(bar->value(), position) << delta;
+    }
 }
