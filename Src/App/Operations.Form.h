@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Device.Session.h"
+#include "Documents.Base.h"
 #include "Operations.Recording.h"
 #include "Operations.RecordingList.h"
 #include "Operations.Views.h"
@@ -18,19 +19,6 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// What the operations window asks of the non-fiscal printout editor view
-// (operation 214) when the main window opens it with a file.
-class INonFiscalEditorView
-{
-public:
-    virtual ~INonFiscalEditorView() = default;
-    // Remembers the file as the editor's current one, to be loaded when the
-    // view is next activated.
-    virtual void OpenPrintoutFile(const QString& fileName) = 0;
-    // The editor's current printout file.
-    virtual QString PrintoutFile() const = 0;
-};
 
 // "Operacje sterujące drukarki fiskalnej": the tree of the operation
 // catalogue with its filter, the view of the chosen operation, the recorder

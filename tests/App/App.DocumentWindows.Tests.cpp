@@ -7,10 +7,15 @@
 #include "Documents.Base.h"
 #include "Documents.Invoice.h"
 #include "Documents.InvoiceFile.h"
+#include "Documents.PrintoutFile.h"
 #include "Documents.Receipt.h"
+#include "Frame.PathEdit.h"
 #include "MainWindowTestSupport.h"
+#include "Operations.Form.h"
 #include "Operations.Views.Busy.h"
+#include "Operations.Views.NonFiscalEditor.h"
 #include "Protocol.Commands.Control.h"
+#include "UI.PaperEditor.h"
 #include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +44,7 @@ protected:
         Window.reset();
         QFile::remove(LastReceipt());
         App::WindowHooks::DocumentWindows = {};
+        App::WindowHooks::OperationsWindow = nullptr;
         TMainWindowTest::TearDown();
     }
 
@@ -147,3 +153,53 @@ TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)
 }
 
 } // namespace
+
+TEST_F(RealDocumentWindowsTest, EditTakesTheAttachedPrintoutThroughTheEditorAndBack)
+{
+    Operations::Form::InstallWindowHook();
+    Create();
+    RunStartup();
+    ASSERT_TRUE(Documents::Base::EditNonFiscalPrintoutHook) << "the editor's view is there";
+    auto* receipt = Active<TReceiptDocument>();
+    ASSERT_NE(receipt, nullptr);
+
+    const QString original = Folder.filePath(QStringLiteral("dopisek.wnf"));
+    const QString edited = Folder.filePath(QStringLiteral("poprawiony.wnf"));
+    {
+        TNonFiscalEditorView writer;
+        TPrintoutLine line;
+        line.Text = QStringLiteral("Dziękujemy");
+        writer.Paper->SetLines({ line });
+        writer.SavePrintoutToFile(original);
+    }
+    receipt->FNonFiscalCB->click();
+    receipt->FNonFiscalFile->SetPath(original);
+    ASSERT_TRUE(receipt->FEditButton->isEnabled());
+
+    QString shownText;
+    Dialogs.Then([&](QDialog& dialog) {
+        auto* form = qobject_cast<TOperationsForm*>(&dialog);
+        auto* editor = form ? dynamic_cast<TNonFiscalEditorView*>(form->CurrentView()) : nullptr;
+        if (!editor) {
+            ADD_FAILURE() << "the operations window on the editor expected";
+            return int(QDialog::Rejected);
+        }
+        editor->Activate();
+        shownText = editor->Paper->GetLines().value(0).Text;
+        TPrintoutLine added;
+        added.Kind = plkUnderline;
+        editor->Paper->SetLines(editor->Paper->GetLines() << added);
+        editor->SaveToFileClick();
+        return int(UI::Modal::mrOk);
+    });
+    ChooseFile(edited);
+    receipt->FEditButton->click();
+
+    EXPECT_EQ(shownText, QStringLiteral("Dziękujemy"));
+    EXPECT_EQ(receipt->FNonFiscalFile->Path(), edited);
+    QList<TPrintoutLine> lines;
+    int device = -1;
+    ASSERT_TRUE(Documents::PrintoutFile::LoadPrintoutFile(edited, lines, device));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].Kind, plkUnderline);
+}

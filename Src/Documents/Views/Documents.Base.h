@@ -48,6 +48,19 @@ public:
 #define IReceiptState_iid "Orvanta.Pelmar3.IReceiptState"
 Q_DECLARE_INTERFACE(IReceiptState, IReceiptState_iid)
 
+// What the operations window asks of the non-fiscal printout editor view
+// (operation 214) when the main window opens it with a file.
+class INonFiscalEditorView
+{
+public:
+    virtual ~INonFiscalEditorView() = default;
+    // Remembers the file as the editor's current one, to be loaded when the
+    // view is next activated.
+    virtual void OpenPrintoutFile(const QString& fileName) = 0;
+    // The editor's current printout file.
+    virtual QString PrintoutFile() const = 0;
+};
+
 namespace Documents::Base {
 
 // The way from the receipt and invoice windows to the non-fiscal printout

@@ -5,6 +5,7 @@
 #include "Documents.Receipt.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
+#include "Operations.Views.NonFiscalEditor.h"
 #include "Operations.Views.NonFiscalPrintouts.h"
 
 namespace Documents::Views {
@@ -13,6 +14,8 @@ void RegisterDocumentViews()
 {
     Operations::Views::Factory::RegisterViewClass(
         QStringLiteral("TNonFiscalPrintoutsView"), [](QWidget* owner) { return new TNonFiscalPrintoutsView(owner); });
+    Operations::Views::Factory::RegisterViewClass(
+        QStringLiteral("TNonFiscalEditorView"), [](QWidget* owner) { return new TNonFiscalEditorView(owner); });
 }
 
 QWidget* CreateDocumentWindow(int kind, TDeviceSession& session)
