@@ -15,6 +15,9 @@ namespace {
 constexpr double MaxRandomQuantity = 100000;
 // Random names stay within what a line could ever hold.
 constexpr int MaxNameLength = 10000;
+// A receipt is built whole before it is sent: a typed line count must not
+// exhaust the memory first.
+constexpr int MaxReceiptLines = 10000;
 
 int Uniform(TRandom& random, int count)
 {
@@ -65,7 +68,7 @@ int ReceiptsCount(const TGeneratorSettings& settings)
 
 int LineCount(const TGeneratorSettings& settings, TRandom& random)
 {
-    const int lines = std::max(1, ReadWhole(settings.Lines, 1));
+    const int lines = std::clamp(ReadWhole(settings.Lines, 1), 1, MaxReceiptLines);
     return settings.LinesOption == 1 ? 1 + Uniform(random, lines) : lines;
 }
 

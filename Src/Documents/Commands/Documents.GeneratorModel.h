@@ -70,7 +70,7 @@ int ReadWhole(const QString& text, int defaultValue);
 
 // The number of receipts of a run: at least 1.
 int ReceiptsCount(const TGeneratorSettings& settings);
-// Lines of one receipt.
+// Lines of one receipt, at most 10000.
 int LineCount(const TGeneratorSettings& settings, TRandom& random);
 // Quantity of one line, never 0 or below.
 double Quantity(const TGeneratorSettings& settings, TRandom& random);

@@ -68,11 +68,8 @@ TEST(GeneratorRules, LineCountsAndReceipts)
         const char* Text;
         std::set<int> Seen;
     } cases[] = {
-        { 0, "3", { 3 } },
-        { 0, "0", { 1 } },
-        { 0, "abc", { 1 } },
-        { 1, "4", { 1, 2, 3, 4 } },
-        { 1, "-2", { 1 } },
+        { 0, "3", { 3 } }, { 0, "0", { 1 } }, { 0, "abc", { 1 } }, { 1, "4", { 1, 2, 3, 4 } }, { 1, "-2", { 1 } },
+        { 0, "2000000000", { 10000 } }, // a receipt is built whole in memory
     };
     TRandom random(11);
     for (const TCase& c : cases) {
