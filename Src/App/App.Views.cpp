@@ -14,6 +14,7 @@ void RegisterViews()
     App::WindowHooks::DocumentWindows.Create
         = [](App::WindowHooks::TDocumentKind kind, QWidget*, TDeviceSession& session) {
               static_assert(int(App::WindowHooks::dkInvoice) == int(Documents::Views::dwInvoice));
+              static_assert(int(App::WindowHooks::dkReceiptGenerator) == int(Documents::Views::dwReceiptGenerator));
               return Documents::Views::CreateDocumentWindow(kind, session);
           };
     Operations::Views::Sales::RegisterSalesViews();

@@ -3,6 +3,7 @@
 #include "Documents.Invoice.h"
 #include "Documents.PharmacyReceipt.h"
 #include "Documents.Receipt.h"
+#include "Documents.ReceiptGenerator.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
 #include "Operations.Views.NonFiscalEditor.h"
@@ -27,6 +28,8 @@ QWidget* CreateDocumentWindow(int kind, TDeviceSession& session)
         return new TPharmacyReceiptDocument(session);
     case dwInvoice:
         return new TInvoiceDocument(session);
+    case dwReceiptGenerator:
+        return new TReceiptGeneratorDocument(session);
     default:
         return nullptr;
     }

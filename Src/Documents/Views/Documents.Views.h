@@ -11,7 +11,8 @@ enum TDocumentWindowKind
 {
     dwReceipt,
     dwPharmacyReceipt,
-    dwInvoice
+    dwInvoice,
+    dwReceiptGenerator
 };
 
 // A new, unparented document window of the kind over the session; null for
