@@ -35,7 +35,7 @@ namespace G = Operations::Views::NonFiscalEditorGraphics;
 
 namespace {
 
-TPrintoutLine Line(TPrintoutLineKind kind, const QString& text = QString())
+TPrintoutLine EditorLine(TPrintoutLineKind kind, const QString& text = QString())
 {
     TPrintoutLine line;
     line.Kind = kind;
@@ -97,25 +97,27 @@ TEST_F(NonFiscalEditorViewTest, TheChecksBeforeSendingReportTheFirstFailure)
         QString Message;
     };
     const TCase cases[] = {
-        { "blank text only", { Line(plkText, U("   ")) },
+        { "blank text only", { EditorLine(plkText, U("   ")) },
             U("info: Wydruk jest pusty — napisz coś na papierze albo wstaw linię specjalną.") },
-        { "QR too long", { Line(plkQRCode, QString(1900, u'A')), Line(plkGraphic, U("9")) },
+        { "QR too long", { EditorLine(plkQRCode, QString(1900, u'A')), EditorLine(plkGraphic, U("9")) },
             U("Linia 1: kod QR przyjmuje najwyżej 1852 znaków, a ma ich 1900.") },
         { "QR characters before its version",
-            { Line(plkText, U("x")), Line(plkQRCode, U("ząb€ą") + QString(1500, u'a')) },
+            { EditorLine(plkText, U("x")), EditorLine(plkQRCode, U("ząb€ą") + QString(1500, u'a')) },
             U("Linia 2: tych znaków nie da się umieścić w kodzie QR — czytnik odczytałby je inaczej, niż wyglądają. "
               "Zamień je na odpowiedniki bez ogonków: ą€") },
-        { "QR above version 9", { Line(plkQRCode, QString(1000, u'a')) }, qrVersion.arg(1) },
-        { "graphic index out of range", { Line(plkGraphic, U("7")) }, graphicRange.arg(1) },
-        { "graphic index not a number", { Line(plkBarcode, U("1")), Line(plkGraphic, U(" ")) }, graphicRange.arg(2) },
+        { "QR above version 9", { EditorLine(plkQRCode, QString(1000, u'a')) }, qrVersion.arg(1) },
+        { "graphic index out of range", { EditorLine(plkGraphic, U("7")) }, graphicRange.arg(1) },
+        { "graphic index not a number", { EditorLine(plkBarcode, U("1")), EditorLine(plkGraphic, U(" ")) },
+            graphicRange.arg(2) },
         { "code lines without data after the other checks",
-            { Line(plkBarcode, U("123")), Line(plkQRCode, U(" ")), Line(plkGraphic, U("8")) }, graphicRange.arg(3) },
-        { "QR without data", { Line(plkBarcode, U("123")), Line(plkQRCode, U(" ")) },
+            { EditorLine(plkBarcode, U("123")), EditorLine(plkQRCode, U(" ")), EditorLine(plkGraphic, U("8")) },
+            graphicRange.arg(3) },
+        { "QR without data", { EditorLine(plkBarcode, U("123")), EditorLine(plkQRCode, U(" ")) },
             U("Linia 2 to kod QR bez danych — wpisz treść kodu albo usuń tę linię.") },
-        { "barcode without data", { Line(plkBarcode) },
+        { "barcode without data", { EditorLine(plkBarcode) },
             U("Linia 1 to kod kreskowy bez danych — wpisz treść kodu albo usuń tę linię.") },
-        { "a graphic that cannot be checked passes", { Line(plkGraphic, U("2")) }, QString() },
-        { "underline alone prints", { Line(plkUnderline) }, QString() },
+        { "a graphic that cannot be checked passes", { EditorLine(plkGraphic, U("2")) }, QString() },
+        { "underline alone prints", { EditorLine(plkUnderline) }, QString() },
     };
     Session.Close();
     for (const TCase& c : cases) {
@@ -127,7 +129,7 @@ TEST_F(NonFiscalEditorViewTest, TheChecksBeforeSendingReportTheFirstFailure)
 
 TEST_F(NonFiscalEditorViewTest, AGraphicTheSlotDoesNotHoldIsRefused)
 {
-    View->Paper->SetLines({ Line(plkText, U("Logo:")), Line(plkGraphic, U(" 4")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("Logo:")), EditorLine(plkGraphic, U(" 4")) });
     EXPECT_EQ(Check(),
         U("Linia 2: grafika o indeksie 4 nie jest zaprogramowana w urządzeniu — wydruk skończyłby się błędem 1075 "
           "„Błędna grafika\". Grafiki programuje operacja „Programowanie grafiki\", a listę zaprogramowanych "
@@ -141,10 +143,10 @@ TEST_F(NonFiscalEditorViewTest, SendingGivesThePacketsOfPrintout200AndAsksForThe
     UseErrorMode(ehmDisplayOnPrinter);
     View->Device->setCurrentIndex(3);
     View->NoStripes->setChecked(false);
-    TPrintoutLine centred = Line(plkText, QString(50, u'x')); // cut to the 42 columns
+    TPrintoutLine centred = EditorLine(plkText, QString(50, u'x')); // cut to the 42 columns
     centred.Attrs.Center = true;
-    View->Paper->SetLines(
-        { centred, Line(plkText, U(" ")), Line(plkQRCode, U("https://example.com/a_b")), Line(plkGraphic, U(" 1 ")) });
+    View->Paper->SetLines({ centred, EditorLine(plkText, U(" ")), EditorLine(plkQRCode, U("https://example.com/a_b")),
+        EditorLine(plkGraphic, U(" 1 ")) });
     Model.SetGraphicSlot(1, Protocol::Commands::Graphic::EncodeGraphicHex(8, 1, QByteArray(1, '\x0F')));
     const qsizetype start = AppTest::FramePayloads(Printer).size();
     View->ButtonSend->click();
@@ -168,7 +170,7 @@ TEST_F(NonFiscalEditorViewTest, SendingGivesThePacketsOfPrintout200AndAsksForThe
 
 TEST_F(NonFiscalEditorViewTest, WhileRecordingTheLastErrorIsNotAsked)
 {
-    View->Paper->SetLines({ Line(plkText, U("Nagrany")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("Nagrany")) });
     const qsizetype start = AppTest::FramePayloads(Printer).size();
     Session.BeginCapture(true);
     View->ButtonSendClick();
@@ -182,7 +184,7 @@ TEST_F(NonFiscalEditorViewTest, WhileRecordingTheLastErrorIsNotAsked)
 
 TEST_F(NonFiscalEditorViewTest, NothingIsSentWhenAPacketCannotBeFramed)
 {
-    View->Paper->SetLines({ Line(plkText, U("Pierwsza")), Line(plkQRCode, U("a<ESC>\\b")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("Pierwsza")), EditorLine(plkQRCode, U("a<ESC>\\b")) });
     View->ButtonSend->click();
     EXPECT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Sent().isEmpty());
@@ -191,7 +193,7 @@ TEST_F(NonFiscalEditorViewTest, NothingIsSentWhenAPacketCannotBeFramed)
 TEST_F(NonFiscalEditorViewTest, TheCodeParametersShapeThePreviewAndABadAnswerIsAskedAgain)
 {
     Model.AnswerInTurn("1^c32/41/", { "0", "0;1^c39\r7\r33\r50\r41\r1\r" }, true);
-    View->Paper->SetLines({ Line(plkQRCode, U("kod")) });
+    View->Paper->SetLines({ EditorLine(plkQRCode, U("kod")) });
     const int before = View->Paper->ContentHeight();
     View->Activate();
     EXPECT_EQ(View->CodeParams().QRScale, 4) << "no settings in the answer";
@@ -211,13 +213,13 @@ TEST_F(NonFiscalEditorViewTest, TheCodeParametersShapeThePreviewAndABadAnswerIsA
 
 TEST_F(NonFiscalEditorViewTest, APrintoutFileIsSavedAndReadBack)
 {
-    TPrintoutLine wide = Line(plkText, U("  Zażółć <ESC> \x1B  "));
+    TPrintoutLine wide = EditorLine(plkText, U("  Zażółć <ESC> \x1B  "));
     wide.Attrs.Center = true;
     wide.Attrs.DoubleWidth = true;
-    TPrintoutLine qr = Line(plkQRCode, U("https://example.com/A_b"));
+    TPrintoutLine qr = EditorLine(plkQRCode, U("https://example.com/A_b"));
     qr.Attrs.Inverse = true;
-    const QList<TPrintoutLine> lines = { wide, qr, Line(plkBarcode, U("123")), Line(plkUnderline), Line(plkEmpty),
-        Line(plkGraphic, U("2")), Line(plkText, QString(70, u'q')) };
+    const QList<TPrintoutLine> lines = { wide, qr, EditorLine(plkBarcode, U("123")), EditorLine(plkUnderline),
+        EditorLine(plkEmpty), EditorLine(plkGraphic, U("2")), EditorLine(plkText, QString(70, u'q')) };
     View->Paper->SetLines(lines);
     View->Device->setCurrentIndex(2);
     View->Zoom->setCurrentIndex(0);
@@ -264,7 +266,7 @@ TEST_F(NonFiscalEditorViewTest, APrintoutFileIsSavedAndReadBack)
 
 TEST_F(NonFiscalEditorViewTest, FileFailuresRaiseAndKeepTheOldContent)
 {
-    View->Paper->SetLines({ Line(plkText, U("stary")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("stary")) });
     const QString file = Path("wydruk.wnf");
     View->SavePrintoutToFile(file);
     const QByteArray old = [&] {
@@ -279,7 +281,7 @@ TEST_F(NonFiscalEditorViewTest, FileFailuresRaiseAndKeepTheOldContent)
     big.resize(TIniFile::DefaultMaxFileSize + 1);
     big.close();
     EXPECT_THROW(View->LoadPrintoutFromFile(Path("duzy.wnf")), Exception);
-    EXPECT_EQ(View->Paper->GetLines(), QList<TPrintoutLine> { Line(plkText, U("stary")) });
+    EXPECT_EQ(View->Paper->GetLines(), QList<TPrintoutLine> { EditorLine(plkText, U("stary")) });
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), old);
@@ -287,15 +289,15 @@ TEST_F(NonFiscalEditorViewTest, FileFailuresRaiseAndKeepTheOldContent)
 
 TEST_F(NonFiscalEditorViewTest, APendingFileOpensAtActivationAndTheStateKeepsThePrintout)
 {
-    View->Paper->SetLines({ Line(plkText, U("z pliku")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("z pliku")) });
     View->SavePrintoutToFile(Path("a.wnf"));
-    View->Paper->SetLines({ Line(plkText, U("inny")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("inny")) });
     View->OpenPrintoutFile(Path("a.wnf"));
     EXPECT_EQ(View->PrintoutFile(), Path("a.wnf"));
     EXPECT_EQ(View->Paper->GetLines()[0].Text, U("inny")) << "not before activation";
     View->Activate();
     EXPECT_EQ(View->Paper->GetLines()[0].Text, U("z pliku"));
-    View->Paper->SetLines({ Line(plkText, U("drugi raz")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("drugi raz")) });
     View->Activate();
     EXPECT_EQ(View->Paper->GetLines()[0].Text, U("drugi raz")) << "opened once";
 
@@ -329,7 +331,7 @@ TEST_F(NonFiscalEditorViewTest, AttributeButtonsToggleTheirAttributeOnTheCaretLi
         { "quad width", 9, attrs([](auto& a) { a.DoubleWidth = true; }), attrs([](auto& a) { a.QuadWidth = true; }) },
     };
     for (const TCase& c : cases) {
-        TPrintoutLine line = Line(plkText, U("abc"));
+        TPrintoutLine line = EditorLine(plkText, U("abc"));
         line.Attrs = c.Before;
         View->Paper->SetLines({ line });
         View->FAttrButtons[c.Button]->click();
@@ -337,14 +339,14 @@ TEST_F(NonFiscalEditorViewTest, AttributeButtonsToggleTheirAttributeOnTheCaretLi
         EXPECT_EQ(View->FAttrButtons[c.Button]->isChecked(), c.Button != 10) << c.Name;
     }
     // Only text lines take attributes.
-    View->Paper->SetLines({ Line(plkQRCode, U("abc")) });
+    View->Paper->SetLines({ EditorLine(plkQRCode, U("abc")) });
     View->Paper->MoveCurrentLine(0);
     EXPECT_FALSE(View->FAttrButtons[0]->isEnabled());
 }
 
 TEST_F(NonFiscalEditorViewTest, TheSecondPressOfADoubleClickChangesNothing)
 {
-    View->Paper->SetLines({ Line(plkText, U("abc")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("abc")) });
     QToolButton* bold = View->FAttrButtons[0];
     bold->resize(30, 30);
     const QPointF at(5, 5);
@@ -369,7 +371,7 @@ TEST_F(NonFiscalEditorViewTest, TheSecondPressOfADoubleClickChangesNothing)
 
 TEST_F(NonFiscalEditorViewTest, SpecialLineButtonsAndTheContextMenu)
 {
-    View->Paper->SetLines({ Line(plkText, U("a")) });
+    View->Paper->SetLines({ EditorLine(plkText, U("a")) });
     const auto kinds = [&] {
         QList<TPrintoutLineKind> result;
         for (const TPrintoutLine& line : View->Paper->GetLines())
@@ -460,12 +462,12 @@ TEST_F(NonFiscalEditorViewTest, TheFactoryMakesTheViewOfOperation214)
 TEST_F(NonFiscalEditorViewTest, Screenshot)
 {
     Model.SetGraphicSlot(1, Protocol::Commands::Graphic::EncodeGraphicHex(200, 60, QByteArray(25 * 60, '\x55')));
-    TPrintoutLine title = Line(plkText, U("PARAGON TESTOWY"));
+    TPrintoutLine title = EditorLine(plkText, U("PARAGON TESTOWY"));
     title.Attrs.Large = true;
     title.Attrs.Center = true;
-    View->Paper->SetLines(
-        { title, Line(plkText, U("Zażółć gęślą jaźń")), Line(plkUnderline), Line(plkQRCode, U("https://example.com/")),
-            Line(plkBarcode, U("ABC-123")), Line(plkGraphic, U("1")), Line(plkGraphic, U("4")) });
+    View->Paper->SetLines({ title, EditorLine(plkText, U("Zażółć gęślą jaźń")), EditorLine(plkUnderline),
+        EditorLine(plkQRCode, U("https://example.com/")), EditorLine(plkBarcode, U("ABC-123")),
+        EditorLine(plkGraphic, U("1")), EditorLine(plkGraphic, U("4")) });
     View->resize(900, 700);
     View->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
@@ -479,7 +481,7 @@ TEST_F(NonFiscalEditorViewTest, Screenshot)
 
 TEST_F(NonFiscalEditorViewTest, APasteThatWasChangedIsExplained)
 {
-    View->Paper->SetLines({ Line(plkQRCode) });
+    View->Paper->SetLines({ EditorLine(plkQRCode) });
     QGuiApplication::clipboard()->setText(U("żółw\r\nŁódź"));
     QString message;
     {
@@ -514,7 +516,7 @@ TEST_F(NonFiscalEditorViewTest, TheWheelScrollsThePaperFortyPixelsANotch)
 {
     QList<TPrintoutLine> lines;
     for (int i = 0; i < 60; ++i)
-        lines << Line(plkText, QString::number(i));
+        lines << EditorLine(plkText, QString::number(i));
     View->Paper->SetLines(lines);
     View->resize(700, 460);
     View->show();

@@ -72,12 +72,18 @@ TEST(ReceiptLine, EveryVariantBuildsItsOwnText)
     } cases[] = {
         { "1", Protocol1, 3, false, plain, "3$lChleb\r1\rA/2.50/2.50/" },
         { "1 ticket", Protocol1, 3, true, plain, "3@L1Chleb\r1\rA/2.50/2.50/" },
-        { "2,3,4 without discount", Protocol234, 3, false, plain, "3;0$lChleb\r1\rA/2.50/2.50//" },
-        { "2,3,4 minus ten percent", Protocol234, 3, false, minusTenPercent, "3;4$lChleb\r2\rA/1.5/3.0/10/" },
-        { "2,3,4 amount", Protocol234, 1, false, Line("C", "1", "A", "5", "5", "1,5"), "1;1$lC\r1\rA/5/5/1.5/" },
-        { "2,3,4 percent", Protocol234, 1, false, Line("C", "1", "A", "5", "5", "5%"), "1;2$lC\r1\rA/5/5/5/" },
-        { "2,3,4 negative amount", Protocol234, 1, false, Line("C", "1", "A", "5", "5", "-1"), "1;3$lC\r1\rA/5/5/1/" },
-        { "2,3,4 ticket", Protocol234, 1, true, plain, "1;0@L1Chleb\r1\rA/2.50/2.50//" },
+        { "2,3,4 without discount", Protocol::Commands::ReceiptLine::Protocol234, 3, false, plain,
+            "3;0$lChleb\r1\rA/2.50/2.50//" },
+        { "2,3,4 minus ten percent", Protocol::Commands::ReceiptLine::Protocol234, 3, false, minusTenPercent,
+            "3;4$lChleb\r2\rA/1.5/3.0/10/" },
+        { "2,3,4 amount", Protocol::Commands::ReceiptLine::Protocol234, 1, false, Line("C", "1", "A", "5", "5", "1,5"),
+            "1;1$lC\r1\rA/5/5/1.5/" },
+        { "2,3,4 percent", Protocol::Commands::ReceiptLine::Protocol234, 1, false, Line("C", "1", "A", "5", "5", "5%"),
+            "1;2$lC\r1\rA/5/5/5/" },
+        { "2,3,4 negative amount", Protocol::Commands::ReceiptLine::Protocol234, 1, false,
+            Line("C", "1", "A", "5", "5", "-1"), "1;3$lC\r1\rA/5/5/1/" },
+        { "2,3,4 ticket", Protocol::Commands::ReceiptLine::Protocol234, 1, true, plain,
+            "1;0@L1Chleb\r1\rA/2.50/2.50//" },
         { "2004 without discount", Protocol2004, 4, false, plain, "4;0;0;0$lChleb\r1\rA/2.50/2.50/" },
         { "2004 discount, default description number", Protocol2004, 4, false, discounted,
             "4;4;16;0$lChleb\r2\rA/1.5/3.0/10/Promocja\r" },
@@ -90,15 +96,15 @@ TEST(ReceiptLine, EveryVariantBuildsItsOwnText)
             "5;4;3^lChleb\r590\r2\rA/1.5/3.0/10/Promocja\r" },
         { "2005 without discount", Protocol2005, 5, false, plain, "5;0;^lChleb\r\r1\rA/2.50/2.50//\r" },
         { "2005 ticket", Protocol2005, 5, true, plain, "5;0;@L2Chleb\r\r1\rA/2.50/2.50//\r" },
-        { "macedonian ignores the ticket form", ProtocolMacedonian, 6, true, discounted,
-            "6;4;^lChleb\r590\r2\rA/1.5/3.0/10/Promocja\r" },
+        { "macedonian ignores the ticket form", Protocol::Commands::ReceiptLine::ProtocolMacedonian, 6, true,
+            discounted, "6;4;^lChleb\r590\r2\rA/1.5/3.0/10/Promocja\r" },
         { "negative quantity", Protocol1, 7, false, Line("Zwrot", " -1,5 kg", "A", "2", "3"),
             "0$lZwrot\r1.5 kg\rA/2/3/" },
         { "minus alone keeps the number", Protocol1, 7, false, Line("X", "-", "A", "2", "3"), "7$lX\r-\rA/2/3/" },
         { "quantity with a unit is sent as typed", Protocol1, 8, false, Line("X", " 2,5 kg", "A", "2", "5"),
             "8$lX\r 2.5 kg\rA/2/5/" },
-        { "deposit taken", Protocol234, 9, false, Line("Butelka", "2", "P6", "0,50", "1,00", "-10%"),
-            "6$lButelka\r2\rP/0.50/1.00/" },
+        { "deposit taken", Protocol::Commands::ReceiptLine::Protocol234, 9, false,
+            Line("Butelka", "2", "P6", "0,50", "1,00", "-10%"), "6$lButelka\r2\rP/0.50/1.00/" },
         { "deposit returned ignores the negative quantity", Protocol1, 9, false,
             Line("Butelka", "-2", "P10", "0,5", "1"), "10$lButelka\r-2\rP/0.5/1/" },
         { "P alone is deposit 6", Protocol1, 9, true, Line("B", "1", "P", "1", "1"), "6@L1B\r1\rP/1/1/" },
@@ -106,7 +112,8 @@ TEST(ReceiptLine, EveryVariantBuildsItsOwnText)
         { "lower-case p is a rate", Protocol1, 9, false, Line("B", "1", "p10", "1", "1"), "9$lB\r1\rp10/1/1/" },
         { "deposit in 2005 carries the code", Protocol2005, 9, true,
             Described(Line("B", "1", "P7", "1", "1"), "", "", "", "590"), "7@L2B\r590\r1\rP/1/1/" },
-        { "deposit in macedonian", ProtocolMacedonian, 9, true, Line("B", "1", "P11", "1", "1"), "11^lB\r1\rP/1/1/" },
+        { "deposit in macedonian", Protocol::Commands::ReceiptLine::ProtocolMacedonian, 9, true,
+            Line("B", "1", "P11", "1", "1"), "11^lB\r1\rP/1/1/" },
         { "no variant", -1, 1, false, plain, "" },
         { "variant past the list", 5, 1, false, plain, "" },
     };
@@ -117,12 +124,14 @@ TEST(ReceiptLine, EveryVariantBuildsItsOwnText)
 TEST(ReceiptLine, OilIsKeptButNeverSent)
 {
     TReceiptLineFields fields = Described(Line("Olej", "1", "A", "9", "9", "1"), "3", "Opis", "", "590");
-    const QByteArray without = BuildReceiptLineCommand(ProtocolMacedonian, 1, false, fields, Mazovia);
+    const QByteArray without
+        = BuildReceiptLineCommand(Protocol::Commands::ReceiptLine::ProtocolMacedonian, 1, false, fields, Mazovia);
     fields.Oil = QStringLiteral("OIL-77");
     EXPECT_EQ(fields.Oil, QStringLiteral("OIL-77"));
-    for (int protocol = Protocol1; protocol <= ProtocolMacedonian; ++protocol)
+    for (int protocol = Protocol1; protocol <= Protocol::Commands::ReceiptLine::ProtocolMacedonian; ++protocol)
         EXPECT_FALSE(BuildReceiptLineCommand(protocol, 1, false, fields, Mazovia).contains("OIL-77")) << protocol;
-    EXPECT_EQ(BuildReceiptLineCommand(ProtocolMacedonian, 1, false, fields, Mazovia), without);
+    EXPECT_EQ(BuildReceiptLineCommand(Protocol::Commands::ReceiptLine::ProtocolMacedonian, 1, false, fields, Mazovia),
+        without);
 }
 
 TEST(ReceiptLine, EveryTextGoesOutInTheCodePage)

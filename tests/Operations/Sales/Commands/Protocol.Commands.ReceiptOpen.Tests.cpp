@@ -49,10 +49,11 @@ TEST(ReceiptOpen, EveryVariantBuildsItsOwnText)
             "0;3$ha\r  \r b \r" },
         { "4 ignores the lines", with(OpenParams(Protocol4, 1), [&](auto& p) { p.AdditionalLines = oneLine; }), "3$h" },
         { "pharmacy twelve lines send three",
-            with(OpenParams(ProtocolPharmacy), [](auto& p) { p.AdditionalLines = Numbered(12); }),
+            with(OpenParams(Protocol::Commands::ReceiptOpen::ProtocolPharmacy),
+                [](auto& p) { p.AdditionalLines = Numbered(12); }),
             "0;3$sL1\rL2\rL3\r" },
         { "pharmacy NIP with PL",
-            with(OpenParams(ProtocolPharmacy),
+            with(OpenParams(Protocol::Commands::ReceiptOpen::ProtocolPharmacy),
                 [](auto& p) {
                     p.CustomerIdType = 1;
                     p.PLInNIP = true;
@@ -60,8 +61,11 @@ TEST(ReceiptOpen, EveryVariantBuildsItsOwnText)
                 }),
             "0;0;1;1$s1234567890\r" },
         { "pharmacy REGON with no identifier",
-            with(OpenParams(ProtocolPharmacy), [](auto& p) { p.CustomerIdType = 2; }), "0;0;2;0$s\r" },
-        { "pharmacy PL alone", with(OpenParams(ProtocolPharmacy), [](auto& p) { p.PLInNIP = true; }), "0;0;0;1$s" },
+            with(OpenParams(Protocol::Commands::ReceiptOpen::ProtocolPharmacy), [](auto& p) { p.CustomerIdType = 2; }),
+            "0;0;2;0$s\r" },
+        { "pharmacy PL alone",
+            with(OpenParams(Protocol::Commands::ReceiptOpen::ProtocolPharmacy), [](auto& p) { p.PLInNIP = true; }),
+            "0;0;0;1$s" },
         { "macedonian on-line", OpenParams(Protocol::Commands::ReceiptOpen::ProtocolMacedonian, 0), "0;0;0$h" },
         { "macedonian off-line",
             OpenParams(Protocol::Commands::ReceiptOpen::ProtocolMacedonian, 1, QStringLiteral("2")), "2;0;0$h" },

@@ -35,12 +35,6 @@ TDateTime At(int y, int mo, int d)
     return value;
 }
 
-void Restart()
-{
-    Configuration::Config().Flush();
-    Configuration::FreeConfig();
-}
-
 // "Gotówka" in the Mazovia code page, the session's default.
 const QByteArray Gotowka = "Got\xA2wka";
 

@@ -21,17 +21,6 @@ namespace {
 
 using PharmacyGridsTest = SalesViewTest;
 
-void Restart()
-{
-    Configuration::Config().Flush();
-    Configuration::FreeConfig();
-}
-
-void NoErrors(const QStringList& errors)
-{
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-}
-
 const QByteArray SampleDrugsCompatible = "Acard\rtabl. 0.075g\r30 szt\r2.000 op\r3.89/7.78//"
                                          "Atenplol\rtabl. 0.025g\r60 szt\r1.000 op\r3.73/3.73/3.73/"
                                          "Lipanor\r100 mg\r30 kaps\r1.000 op\r32.96/32.96/30.24/";

@@ -26,11 +26,6 @@ namespace {
 // "Łódź" in the Mazovia code page, the session's default.
 using TaxiViewTest = SalesViewTest;
 
-void NoErrors(const QStringList& errors)
-{
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-}
-
 TEST_F(TaxiViewTest, OpenSendsTheTripOnlyOnLine)
 {
     std::unique_ptr<TTaxiReceiptOpenView> view(Make<TTaxiReceiptOpenView>(163));

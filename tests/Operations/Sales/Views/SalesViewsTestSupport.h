@@ -15,6 +15,18 @@
 
 namespace SalesTest {
 
+// The settings file written and read again, as after a restart.
+inline void Restart()
+{
+    Configuration::Config().Flush();
+    Configuration::FreeConfig();
+}
+
+inline void NoErrors(const QStringList& errors)
+{
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // "Łódź" in Mazovia, as the printer gets it.
 inline QByteArray Lodz()
 {
