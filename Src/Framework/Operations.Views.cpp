@@ -96,6 +96,12 @@ void TOperationView::SetSession(TDeviceSession* session)
             editor->SetPrinterTypeDetector(PrinterTypeDetector(session));
 }
 
+void TOperationView::EraseSavedState()
+{
+    if (!InSnapshot())
+        Configuration::Config().Ini().EraseSection(StateSection());
+}
+
 void TOperationView::SaveState()
 {
     SaveControls(this, StateStore(), StateSection(), InSnapshot(), [this](const QObject* c) { return IsSecret(c); });

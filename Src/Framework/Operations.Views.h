@@ -87,6 +87,10 @@ public:
     // is captured or applied.
     TViewStateStore& StateStore();
     bool InSnapshot() const { return FStateStore != nullptr; }
+    // A view whose keys vary (grid cells, memo lines) writes its section
+    // afresh, so keys of rows that are gone do not come back; a snapshot
+    // starts empty anyway.
+    void EraseSavedState();
 
     // Grid state, for views with string grids: the cells of the non-fixed
     // rows (every column) under prefix + column + "x" + row.

@@ -59,9 +59,7 @@ void TConcessionGroupsView::SetActionsEnabled(bool enabled)
 
 void TConcessionGroupsView::SaveState()
 {
-    // Keys of rows that no longer exist do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     SaveGridState(ConcessionGroups, QStringLiteral("G"));
 }

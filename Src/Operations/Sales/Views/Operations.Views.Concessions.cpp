@@ -149,9 +149,7 @@ void TConcessionsView::SetActionsEnabled(bool enabled)
 
 void TConcessionsView::SaveState()
 {
-    // Keys of rows that no longer exist do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     SaveGridState(Concessions, QStringLiteral("G"));
 }

@@ -48,9 +48,7 @@ void TDrugDescriptionView::SetActionsEnabled(bool enabled)
 
 void TDrugDescriptionView::SaveState()
 {
-    // Lines of a longer text saved before do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     Operations::Views::MemoLines::SaveMemoLines(*this, *Description, CountKey, LinePrefix);
 }

@@ -124,9 +124,7 @@ void TDrugListEvaluationView::SetActionsEnabled(bool enabled)
 
 void TDrugListEvaluationView::SaveState()
 {
-    // Keys of cells emptied since the last save do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     SaveGridState(DrugList, QStringLiteral("G"));
 }

@@ -123,9 +123,7 @@ void TPharmacyCashdeskReportView::SetActionsEnabled(bool enabled)
 
 void TPharmacyCashdeskReportView::SaveState()
 {
-    // Keys of cells emptied since the last save do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     SaveGridState(Amounts, QStringLiteral("G"));
 }

@@ -107,9 +107,7 @@ void TPrescriptionDrugEvaluationView::SetActionsEnabled(bool enabled)
 
 void TPrescriptionDrugEvaluationView::SaveState()
 {
-    // Keys of cells emptied since the last save do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     SaveGridState(ComponentsGrid, QStringLiteral("G"));
 }

@@ -101,9 +101,7 @@ void TPrescriptionEvaluationView::SetActionsEnabled(bool enabled)
 
 void TPrescriptionEvaluationView::SaveState()
 {
-    // Keys of cells emptied since the last save do not survive.
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TSalesView::SaveState();
     SaveGridState(Drugs, QStringLiteral("G"));
 }

@@ -90,7 +90,7 @@ void TDatabaseCheckView::ButtonSendClick()
 
 void TDatabaseCheckView::SaveState()
 {
-    GridState::EraseSection(*this);
+    EraseSavedState();
     TDedicatedViewBase::SaveState();
     SaveGrid();
 }

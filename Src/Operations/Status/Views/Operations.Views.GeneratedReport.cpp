@@ -355,8 +355,7 @@ TGeneratedReportRequest TGeneratedReportView::BuildRequest() const
 
 void TGeneratedReportView::SaveState()
 {
-    if (!InSnapshot())
-        Configuration::Config().Ini().EraseSection(StateSection());
+    EraseSavedState();
     TOperationView::SaveState();
     StateStore().WriteInteger(StateSection(), RecordTypesKey, RecordTypeFlags());
 }

@@ -1,16 +1,9 @@
 #include "Operations.Views.ReportGridState.h"
 
 #include "Common.EdgeBlanks.h"
-#include "Configuration.h"
 #include "Operations.Views.h"
 
 namespace Operations::Views::ReportGridState {
-
-void EraseSection(TOperationView& view)
-{
-    if (!view.InSnapshot())
-        Configuration::Config().Ini().EraseSection(view.StateSection());
-}
 
 void WriteCell(TOperationView& view, const QString& key, const QString& text)
 {

@@ -10,10 +10,6 @@ class TOperationView;
 // them as "<#$20>"; values without the escape read as they always did.
 namespace Operations::Views::ReportGridState {
 
-// A view with grid keys writes its section afresh, so keys of rows that are
-// gone do not come back; a snapshot starts empty anyway.
-void EraseSection(TOperationView& view);
-
 void WriteCell(TOperationView& view, const QString& key, const QString& text);
 // The cell's text, or fallback when the key is missing.
 QString ReadCell(TOperationView& view, const QString& key, const QString& fallback);

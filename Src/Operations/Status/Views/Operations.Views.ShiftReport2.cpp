@@ -181,7 +181,7 @@ void TShiftReport2View::ButtonSendClick()
 
 void TShiftReport2View::SaveState()
 {
-    GridState::EraseSection(*this);
+    EraseSavedState();
     TDedicatedViewBase::SaveState();
     // Empty cells too, so an emptied row stays empty.
     const QList<QPair<const char*, TStringGrid*>> grids { { "K", Cards }, { "B", Vouchers }, { "C", Cheques } };

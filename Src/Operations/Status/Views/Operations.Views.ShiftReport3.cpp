@@ -271,7 +271,7 @@ void TShiftReport3View::ButtonSendClick()
 
 void TShiftReport3View::SaveState()
 {
-    GridState::EraseSection(*this);
+    EraseSavedState();
     TDedicatedViewBase::SaveState();
     TViewStateStore& store = StateStore();
     store.WriteBool(StateSection(), SavedKey, true);
