@@ -18,7 +18,8 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-const char* const FileFilter = TRANSLATABLE("Pliki danych grup ulg (*.GrupyUlg)|*.GrupyUlg|Wszystkie pliki (*.*)|*.*");
+const char* const ConcessionGroupsFileFilter
+    = TRANSLATABLE("Pliki danych grup ulg (*.GrupyUlg)|*.GrupyUlg|Wszystkie pliki (*.*)|*.*");
 
 } // namespace
 
@@ -84,16 +85,18 @@ void TConcessionGroupsView::ClearButtonClick()
 void TConcessionGroupsView::OpenButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("GrupyUlg"),
-            QString(), Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać dane grup ulg?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(ConcessionGroupsFileFilter)), fileName,
+            QStringLiteral("GrupyUlg"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać dane grup ulg?")))))
         LoadFromFile(fileName);
 }
 
 void TConcessionGroupsView::SaveButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("GrupyUlg"),
-            QString(), Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać dane grup ulg?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(ConcessionGroupsFileFilter)), fileName,
+            QStringLiteral("GrupyUlg"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać dane grup ulg?")))))
         SaveToFile(fileName);
 }
 

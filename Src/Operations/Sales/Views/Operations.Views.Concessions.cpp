@@ -26,7 +26,7 @@ const QChar TConcessionsView::PercentMark = QChar(0x00A8);
 
 namespace {
 
-const char* const FileFilter = TRANSLATABLE("Pliki danych ulg (*.ulgi)|*.ulgi|Wszystkie pliki (*.*)|*.*");
+const char* const ConcessionsFileFilter = TRANSLATABLE("Pliki danych ulg (*.ulgi)|*.ulgi|Wszystkie pliki (*.*)|*.*");
 
 // The amount column as a check box, centred, ticked for an amount; none in
 // a row without an index. The column opens no editor.
@@ -193,16 +193,18 @@ void TConcessionsView::ClearButtonClick()
 void TConcessionsView::OpenButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("ulgi"),
-            QString(), Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać dane ulg?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(ConcessionsFileFilter)), fileName,
+            QStringLiteral("ulgi"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać dane ulg?")))))
         LoadFromFile(fileName);
 }
 
 void TConcessionsView::SaveButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("ulgi"),
-            QString(), Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać dane ulg?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(ConcessionsFileFilter)), fileName,
+            QStringLiteral("ulgi"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać dane ulg?")))))
         SaveToFile(fileName);
 }
 

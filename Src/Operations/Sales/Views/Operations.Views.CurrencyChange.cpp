@@ -19,7 +19,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-TDateTimeSelector* MakeSelector(QWidget* parent)
+TDateTimeSelector* MakeChangeSelector(QWidget* parent)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDateTime);
@@ -32,7 +32,7 @@ TDateTimeSelector* MakeSelector(QWidget* parent)
 TCurrencyChangeView::TCurrencyChangeView(QWidget* owner)
     : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Zmiana waluty")))
     , DateAndTimeLabel(AddLabel(QStringLiteral("DateAndTimeLabel"), QString::fromUtf8(TRANSLATABLE("Data i czas"))))
-    , FDateAndTime(MakeSelector(this))
+    , FDateAndTime(MakeChangeSelector(this))
     , CurrencyNameLabel(AddLabel(QStringLiteral("CurrencyNameLabel"), QString::fromUtf8(TRANSLATABLE("Waluta"))))
     , CurrencyName(AddEdit(QStringLiteral("CurrencyName"), QStringLiteral("EUR")))
     , ExchangeRateLabel(AddLabel(QStringLiteral("ExchangeRateLabel"), QString::fromUtf8(TRANSLATABLE("Kurs"))))

@@ -20,7 +20,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-TDateTimeSelector* MakeDaySelector(QWidget* parent, int monthsFromToday)
+TDateTimeSelector* MakeReportDaySelector(QWidget* parent, int monthsFromToday)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
@@ -63,8 +63,8 @@ TDailyReportsConcessionsView::TDailyReportsConcessionsView(QWidget* owner)
     , Data(AddMemo(QStringLiteral("Data")))
     , ButtonRead(AddButton(QStringLiteral("ButtonRead"), QString::fromUtf8(TRANSLATABLE("Odbierz")),
           QStringLiteral("fiscalprinterread")))
-    , FFromDate(MakeDaySelector(this, -12))
-    , FToDate(MakeDaySelector(this, 0))
+    , FFromDate(MakeReportDaySelector(this, -12))
+    , FToDate(MakeReportDaySelector(this, 0))
 {
     Data->setReadOnly(true);
     Data->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -36,7 +36,7 @@ constexpr std::array<const char*, 5> DiscountTypes = {
 // The trip lasts 32 minutes by default.
 constexpr int DefaultTripSeconds = 1920;
 
-TDateTimeSelector* MakeTripSelector(QWidget* parent, int secondsFromNow)
+TDateTimeSelector* MakeTripEndSelector(QWidget* parent, int secondsFromNow)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDateTime);
@@ -82,8 +82,8 @@ TTaxiReceiptCloseView::TTaxiReceiptCloseView(QWidget* owner)
           QString::fromUtf8(TRANSLATABLE("Możliwość drukowania dowolnej części niefiskalnej"))))
     , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
           QStringLiteral("fiscalprinterwrite")))
-    , FTripBegin(MakeTripSelector(this, 0))
-    , FTripEnd(MakeTripSelector(this, DefaultTripSeconds))
+    , FTripBegin(MakeTripEndSelector(this, 0))
+    , FTripEnd(MakeTripEndSelector(this, DefaultTripSeconds))
 {
     AdditionalLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AdditionalLines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -20,11 +20,12 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-const char* const FileFilter = TRANSLATABLE("Pliki linii paragonów taxi (*.tpr)|*.tpr|Wszystkie pliki (*.*)|*.*");
+const char* const TaxiLinesFileFilter
+    = TRANSLATABLE("Pliki linii paragonów taxi (*.tpr)|*.tpr|Wszystkie pliki (*.*)|*.*");
 
 // The service types; the one a row names is sent as its position. The
 // agreed-price name is the printer's own and stays untranslated.
-QComboBox* AddTypeList(QWidget* parent)
+QComboBox* AddLineTypeList(QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QStringLiteral("LineType"));
@@ -39,7 +40,7 @@ TTaxiReceiptLinesView::TTaxiReceiptLinesView(QWidget* owner)
     : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Pozycje paragonu taxi")))
     , LinesLabel(AddLabel(QStringLiteral("LinesLabel"), QString::fromUtf8(TRANSLATABLE("Linie paragonu"))))
     , Lines(AddGrid(QStringLiteral("Lines"), DataRowCount + 1, ColumnCount, 110))
-    , LineType(AddTypeList(this))
+    , LineType(AddLineTypeList(this))
     , ClearLinesAfterSend(
           AddCheck(QStringLiteral("ClearLinesAfterSend"), QString::fromUtf8(TRANSLATABLE("Skasuj linie po wysłaniu"))))
     , ClearButton(AddButton(QStringLiteral("ClearButton"), QString(), QStringLiteral("fiscalprinternew")))
@@ -98,8 +99,9 @@ void TTaxiReceiptLinesView::OpenButtonClick()
 {
     FTypeEditor->Hide();
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("tpr"),
-            QString(), Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać linie paragonu taxi?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(TaxiLinesFileFilter)), fileName,
+            QStringLiteral("tpr"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać linie paragonu taxi?")))))
         LoadFromFile(fileName);
 }
 
@@ -107,8 +109,9 @@ void TTaxiReceiptLinesView::SaveButtonClick()
 {
     FTypeEditor->Hide();
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("tpr"),
-            QString(), Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać linie paragonu taxi?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(TaxiLinesFileFilter)), fileName,
+            QStringLiteral("tpr"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać linie paragonu taxi?")))))
         SaveToFile(fileName);
 }
 

@@ -24,7 +24,7 @@ namespace {
 constexpr int StandardKind = 0;
 constexpr int ExtendedL3 = 1;
 
-TDateTimeSelector* MakeDaySelector(QWidget* parent, int daysFromToday)
+TDateTimeSelector* MakeValiditySelector(QWidget* parent, int daysFromToday)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
@@ -33,14 +33,14 @@ TDateTimeSelector* MakeDaySelector(QWidget* parent, int daysFromToday)
     return selector;
 }
 
-QWidget* AddHost(QWidget* parent)
+QWidget* AddInfoHost(QWidget* parent)
 {
     auto* host = new QWidget(parent);
     host->setObjectName(QStringLiteral("AdditionalInfoHost"));
     return host;
 }
 
-TPrintTextEditorFrame* AddEditor(QWidget* host)
+TPrintTextEditorFrame* AddInfoEditor(QWidget* host)
 {
     auto* editor = new TPrintTextEditorFrame(host);
     editor->setObjectName(QStringLiteral("Editor"));
@@ -132,12 +132,12 @@ TTicketLineView::TTicketLineView(QWidget* owner)
     , ReturnCourse(AddEdit(QStringLiteral("ReturnCourse"), QString()))
     , AdditionalInfoLabel(
           AddLabel(QStringLiteral("AdditionalInfoLabel"), QString::fromUtf8(TRANSLATABLE("Informacje dodatkowe"))))
-    , AdditionalInfoHost(AddHost(this))
+    , AdditionalInfoHost(AddInfoHost(this))
     , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
           QStringLiteral("fiscalprinterwrite")))
-    , FValidFrom(MakeDaySelector(this, 0))
-    , FValidTo(MakeDaySelector(this, 1))
-    , FEditor(AddEditor(AdditionalInfoHost))
+    , FValidFrom(MakeValiditySelector(this, 0))
+    , FValidTo(MakeValiditySelector(this, 1))
+    , FEditor(AddInfoEditor(AdditionalInfoHost))
 {
     ValidFromCheck->setChecked(true);
     ValidToCheck->setChecked(true);
