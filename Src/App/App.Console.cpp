@@ -25,8 +25,8 @@
 
 namespace {
 
-namespace Guard = App::ExceptionGuard;
-namespace K = Configuration::Konsola;
+namespace ConsoleGuard = App::ExceptionGuard;
+namespace KonsolaKeys = Configuration::Konsola;
 
 QString YesNo(bool value)
 {
@@ -99,21 +99,23 @@ TMainForm::TMainForm(QWidget* owner)
         Log->appendPlainText(
             QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + text);
     };
-    ClearLogChk->setChecked(Configuration::Config().ReadBool(K::Section, K::CzyscLogPrzedKomunikacja, false));
+    ClearLogChk->setChecked(
+        Configuration::Config().ReadBool(KonsolaKeys::Section, KonsolaKeys::CzyscLogPrzedKomunikacja, false));
     FBusyListener = Operations::Views::Busy::AddBusyListener([this](bool busy) {
         if (busy && ClearLogChk->isChecked())
             Log->clear();
     });
 
-    connect(ClearLogChk, &QCheckBox::clicked, this, Guard::Slot([this] {
-        Configuration::Config().WriteBool(K::Section, K::CzyscLogPrzedKomunikacja, ClearLogChk->isChecked());
+    connect(ClearLogChk, &QCheckBox::clicked, this, ConsoleGuard::Slot([this] {
+        Configuration::Config().WriteBool(
+            KonsolaKeys::Section, KonsolaKeys::CzyscLogPrzedKomunikacja, ClearLogChk->isChecked());
     }));
-    connect(OpenBtn, &QPushButton::clicked, this, Guard::Slot([this] { OpenClick(); }));
-    connect(CloseBtn, &QPushButton::clicked, this, Guard::Slot([this] { CloseClick(); }));
-    connect(DleBtn, &QPushButton::clicked, this, Guard::Slot([this] { DleClick(); }));
-    connect(EnqBtn, &QPushButton::clicked, this, Guard::Slot([this] { EnqClick(); }));
-    connect(SubBtn, &QPushButton::clicked, this, Guard::Slot([this] { SubClick(); }));
-    connect(VersionBtn, &QPushButton::clicked, this, Guard::Slot([this] { VersionClick(); }));
+    connect(OpenBtn, &QPushButton::clicked, this, ConsoleGuard::Slot([this] { OpenClick(); }));
+    connect(CloseBtn, &QPushButton::clicked, this, ConsoleGuard::Slot([this] { CloseClick(); }));
+    connect(DleBtn, &QPushButton::clicked, this, ConsoleGuard::Slot([this] { DleClick(); }));
+    connect(EnqBtn, &QPushButton::clicked, this, ConsoleGuard::Slot([this] { EnqClick(); }));
+    connect(SubBtn, &QPushButton::clicked, this, ConsoleGuard::Slot([this] { SubClick(); }));
+    connect(VersionBtn, &QPushButton::clicked, this, ConsoleGuard::Slot([this] { VersionClick(); }));
 
     Translation::UI::TranslateComponent(this);
 }

@@ -31,7 +31,7 @@ namespace App::Session {
 namespace {
 
 namespace Cfg = Communication::Config::Utils;
-namespace K = Configuration::Komunikacja;
+namespace KomunikacjaKeys = Configuration::Komunikacja;
 namespace L = Configuration::Logowanie;
 
 constexpr char Mazovia[] = "Mazovia";
@@ -249,19 +249,20 @@ void FreeSession()
 QString DefaultConnectionString()
 {
     const TConfiguration& config = Config();
-    if (config.ReadInteger(K::Section, K::TypPolaczenia, 0) != 0)
+    if (config.ReadInteger(KomunikacjaKeys::Section, KomunikacjaKeys::TypPolaczenia, 0) != 0)
         return Cfg::MakeTCPIPConfigString(QStringLiteral("TCP/IP"),
-            config.ReadString(K::Section, K::Host, QLatin1String(DefaultHost)),
-            config.ReadInteger(K::Section, K::PortTCP, K::DefaultPortTCP), 2000, 2000, 500, 0, QString(), 0, 0,
-            QString(), 0, QLatin1String(Mazovia), QLatin1String(Mazovia), false);
-    return Cfg::MakeSerialConfigString(config.ReadString(K::Section, K::Port, QString()), 8,
-        config.ReadInteger(K::Section, K::Predkosc, K::DefaultPredkosc), QStringLiteral("N"), 1, QStringLiteral("N"),
-        1000, 1000, 500, 0, QString(), 0, 0, QString(), 0, QLatin1String(Mazovia), QLatin1String(Mazovia));
+            config.ReadString(KomunikacjaKeys::Section, KomunikacjaKeys::Host, QLatin1String(DefaultHost)),
+            config.ReadInteger(KomunikacjaKeys::Section, KomunikacjaKeys::PortTCP, KomunikacjaKeys::DefaultPortTCP),
+            2000, 2000, 500, 0, QString(), 0, 0, QString(), 0, QLatin1String(Mazovia), QLatin1String(Mazovia), false);
+    return Cfg::MakeSerialConfigString(config.ReadString(KomunikacjaKeys::Section, KomunikacjaKeys::Port, QString()), 8,
+        config.ReadInteger(KomunikacjaKeys::Section, KomunikacjaKeys::Predkosc, KomunikacjaKeys::DefaultPredkosc),
+        QStringLiteral("N"), 1, QStringLiteral("N"), 1000, 1000, 500, 0, QString(), 0, 0, QString(), 0,
+        QLatin1String(Mazovia), QLatin1String(Mazovia));
 }
 
 QString ReadChannelConfig(const QString& channel)
 {
-    const QString value = Config().ReadString(K::Section, channel, QString());
+    const QString value = Config().ReadString(KomunikacjaKeys::Section, channel, QString());
     if (value.isEmpty() && IsPC(channel))
         return DefaultConnectionString();
     return value;
@@ -269,24 +270,28 @@ QString ReadChannelConfig(const QString& channel)
 
 void WriteChannelConfig(const QString& channel, const QString& value)
 {
-    Config().WriteString(K::Section, channel, value);
+    Config().WriteString(KomunikacjaKeys::Section, channel, value);
 }
 
 void ApplySessionOptions()
 {
     const TConfiguration& config = Config();
     TDeviceSession& session = Session();
-    session.SetAvailabilityProbe(config.ReadInteger(K::Section, K::TestDostepnosci, 0) == 1 ? apDLE2 : apDLE);
-    session.SetStatusWaitTimeout(
-        config.ReadInteger(K::Section, K::CzasOczekiwaniaStatusu, K::DefaultCzasOczekiwaniaStatusu));
+    session.SetAvailabilityProbe(
+        config.ReadInteger(KomunikacjaKeys::Section, KomunikacjaKeys::TestDostepnosci, 0) == 1 ? apDLE2 : apDLE);
+    session.SetStatusWaitTimeout(config.ReadInteger(KomunikacjaKeys::Section, KomunikacjaKeys::CzasOczekiwaniaStatusu,
+        KomunikacjaKeys::DefaultCzasOczekiwaniaStatusu));
     // A mode the printer does not know falls back to the first one rather
     // than going to the printer as it stands.
-    const int mode = config.ReadInteger(K::Section, K::TrybObslugiBledow, 0);
+    const int mode = config.ReadInteger(KomunikacjaKeys::Section, KomunikacjaKeys::TrybObslugiBledow, 0);
     session.SetErrorHandlingMode(
         mode >= ehmDisplayOnPrinter && mode <= ehmAutoSendIfNoAnswer ? TErrorHandlingMode(mode) : ehmDisplayOnPrinter);
-    session.SetIgnoredParameter(config.ReadString(K::Section, K::IgnorowanyParametr, QString()));
-    session.SetOptionalCashName(config.ReadString(K::Section, K::OpcjonalnaNazwaKasy, QString()));
-    session.SetOptionalCashierName(config.ReadString(K::Section, K::OpcjonalnaNazwaKasjera, QString()));
+    session.SetIgnoredParameter(
+        config.ReadString(KomunikacjaKeys::Section, KomunikacjaKeys::IgnorowanyParametr, QString()));
+    session.SetOptionalCashName(
+        config.ReadString(KomunikacjaKeys::Section, KomunikacjaKeys::OpcjonalnaNazwaKasy, QString()));
+    session.SetOptionalCashierName(
+        config.ReadString(KomunikacjaKeys::Section, KomunikacjaKeys::OpcjonalnaNazwaKasjera, QString()));
     session.SetMaxLoggedPacketLength(
         ShortenPackets(QLatin1String(ChannelPC)) ? MaxPacketLength(QLatin1String(ChannelPC)) : 0);
     session.SetPC2ConfigString(ReadChannelConfig(QLatin1String(ChannelPC2)));
@@ -339,11 +344,12 @@ void SelectSerialPort(const QString& portName)
         bool ok = false;
         (void)Cfg::ReadConfigValue(current, QStringLiteral("Speed"), QString()).toInt(&ok);
         if (!ok)
-            updated = Cfg::ReplaceConfigValue(updated, QStringLiteral("Speed"), QString::number(K::DefaultPredkosc));
+            updated = Cfg::ReplaceConfigValue(
+                updated, QStringLiteral("Speed"), QString::number(KomunikacjaKeys::DefaultPredkosc));
     } else {
-        updated
-            = Cfg::MakeSerialConfigString(portName, 8, K::DefaultPredkosc, QStringLiteral("N"), 1, QStringLiteral("N"),
-                1000, 1000, 500, 0, QString(), 0, 0, QString(), 0, QLatin1String(Mazovia), QLatin1String(Mazovia));
+        updated = Cfg::MakeSerialConfigString(portName, 8, KomunikacjaKeys::DefaultPredkosc, QStringLiteral("N"), 1,
+            QStringLiteral("N"), 1000, 1000, 500, 0, QString(), 0, 0, QString(), 0, QLatin1String(Mazovia),
+            QLatin1String(Mazovia));
     }
     WriteChannelConfig(QLatin1String(ChannelPC), updated);
     OpenSession();

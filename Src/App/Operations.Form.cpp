@@ -51,11 +51,6 @@ using namespace Configuration::OknoOperacji;
 
 namespace {
 
-QString Pl(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const char* const SelectText = TRANSLATABLE("Wybierz operację z drzewa.");
 const char* const NotImplementedText = TRANSLATABLE("Operacja jeszcze niezaimplementowana w Pelmar 3.");
 
@@ -111,7 +106,7 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
     : TModalForm(owner)
     , FSession(session)
 {
-    setWindowTitle(Pl(TRANSLATABLE("Operacje sterujące drukarki fiskalnej")));
+    setWindowTitle(QString::fromUtf8(TRANSLATABLE("Operacje sterujące drukarki fiskalnej")));
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(DesignWidth, DesignHeight);
@@ -138,10 +133,10 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
     searchLayout->setSpacing(4);
     Search = new QLineEdit(SearchPanel);
     Search->setObjectName(QStringLiteral("Search"));
-    Search->setPlaceholderText(Pl(TRANSLATABLE("Filtruj operacje...")));
+    Search->setPlaceholderText(QString::fromUtf8(TRANSLATABLE("Filtruj operacje...")));
     SearchButton = new QToolButton(SearchPanel);
     SearchButton->setText(QStringLiteral("×"));
-    SearchButton->setToolTip(Pl(TRANSLATABLE("Wyczyść filtr")));
+    SearchButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wyczyść filtr")));
     SearchButton->setFixedWidth(25);
     searchLayout->addWidget(Search, 1);
     searchLayout->addWidget(SearchButton);
@@ -171,7 +166,8 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
     Operations::RecordingList::UseRecorderDialogImages();
     // 2. The series and the option.
     LoadAutoSave();
-    FOnlySends = Configuration::Config().ReadBool(QLatin1String(Section), QLatin1String(NagrywajTylkoWysylane), false);
+    FOnlySends = Configuration::Config().ReadBool(
+        QLatin1String(Configuration::OknoOperacji::Section), QLatin1String(NagrywajTylkoWysylane), false);
     // 3. Tree and toolbar.
     BuildRecorderToolbar();
     layout->addWidget(FToolbar);
@@ -193,7 +189,7 @@ TOperationsForm::TOperationsForm(QWidget* owner, TDeviceSession* session)
     qApp->installEventFilter(this);
 
     // 5. Placeholder; 6. window state, which may show the last operation.
-    ShowPlaceholder(Pl(SelectText));
+    ShowPlaceholder(QString::fromUtf8(SelectText));
     LoadWindowState();
 
     // 7. The status texts of the session's waits go to the status bar.
@@ -231,7 +227,8 @@ TOperationsForm::~TOperationsForm()
     });
     App::ExceptionGuard::Run([this] {
         SaveWindowState();
-        Configuration::Config().WriteBool(QLatin1String(Section), QLatin1String(NagrywajTylkoWysylane), FOnlySends);
+        Configuration::Config().WriteBool(
+            QLatin1String(Configuration::OknoOperacji::Section), QLatin1String(NagrywajTylkoWysylane), FOnlySends);
     });
     SaveAutoSave();
 }
@@ -287,7 +284,7 @@ void TOperationsForm::TreeSelectionChanged()
         // The view goes: its inputs are kept as when another operation is chosen.
         if (FCurrentView)
             FCurrentView->SaveState();
-        ShowPlaceholder(Pl(SelectText));
+        ShowPlaceholder(QString::fromUtf8(SelectText));
     } else
         ShowOperation(item->data(0, Qt::UserRole).toInt());
 }
@@ -322,7 +319,7 @@ void TOperationsForm::ShowOperation(int operationId)
     }
     TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, this, FSession);
     if (!view) {
-        ShowPlaceholder(Pl(NotImplementedText));
+        ShowPlaceholder(QString::fromUtf8(NotImplementedText));
         return;
     }
     delete FPlaceholder;
@@ -385,7 +382,7 @@ void TOperationsForm::BuildRecorderToolbar()
     auto button = [this](const char* image, const char* hint, std::function<void()> handler) {
         auto* tool = new QToolButton(FToolbar);
         tool->setAutoRaise(true);
-        tool->setToolTip(Pl(hint));
+        tool->setToolTip(QString::fromUtf8(hint));
         tool->setProperty("imageName", QLatin1String(image));
         if (TImageStore* store = ImageStore::Store())
             store->RecorderImages().AssignIcon(tool, QLatin1String(image));
@@ -403,8 +400,8 @@ void TOperationsForm::BuildRecorderToolbar()
     FTbShowList
         = button("fiscalprinterpreview", TRANSLATABLE("Pokaż zarejestrowane operacje"), [this] { ShowListClick(); });
 
-    FOnlySendsCheck = new QCheckBox(Pl(TRANSLATABLE("Rejestruj tylko operacje wysyłane")), FToolbar);
-    FOnlySendsCheck->setToolTip(Pl(TRANSLATABLE("Pomijaj operacje odczytu podczas nagrywania")));
+    FOnlySendsCheck = new QCheckBox(QString::fromUtf8(TRANSLATABLE("Rejestruj tylko operacje wysyłane")), FToolbar);
+    FOnlySendsCheck->setToolTip(QString::fromUtf8(TRANSLATABLE("Pomijaj operacje odczytu podczas nagrywania")));
     FOnlySendsCheck->setChecked(FOnlySends);
     connect(FOnlySendsCheck, &QCheckBox::clicked, this, [this](bool checked) { FOnlySends = checked; });
 
@@ -468,8 +465,8 @@ void TOperationsForm::RestoreDefaultsClick()
 {
     if (!FCurrentView || !FCurrentView->HasDefaults())
         return;
-    if (Operations::Views::ConfirmOperation(
-            Pl(TRANSLATABLE("Przywrócić ustawienia domyślne tego formularza? Bieżące wartości zostaną zastąpione."))))
+    if (Operations::Views::ConfirmOperation(QString::fromUtf8(
+            TRANSLATABLE("Przywrócić ustawienia domyślne tego formularza? Bieżące wartości zostaną zastąpione."))))
         FCurrentView->RestoreDefaults();
 }
 
@@ -483,9 +480,11 @@ void TOperationsForm::RecordClick()
         return;
     }
     if (!FRecordings.IsEmpty()) {
-        const int choice = TDialog::SelectIndex(Pl(TRANSLATABLE("Potwierdź")),
-            Pl(TRANSLATABLE("Co zrobić z nowo rejestrowanymi operacjami?")),
-            { Pl(TRANSLATABLE("Zastąp dotychczasowe")), Pl(TRANSLATABLE("Dopisz na końcu")) }, 0, 2);
+        const int choice = TDialog::SelectIndex(QString::fromUtf8(TRANSLATABLE("Potwierdź")),
+            QString::fromUtf8(TRANSLATABLE("Co zrobić z nowo rejestrowanymi operacjami?")),
+            { QString::fromUtf8(TRANSLATABLE("Zastąp dotychczasowe")),
+                QString::fromUtf8(TRANSLATABLE("Dopisz na końcu")) },
+            0, 2);
         if (choice == 0) {
             FRecordings.Clear();
             SaveAutoSave();
@@ -647,9 +646,11 @@ void TOperationsForm::ReplayOperation(TRecordedOperation& op)
         } catch (const ESecretCommandReplay&) {
             throw;
         } catch (const EDeviceSession& e) {
-            const int choice = TDialog::SelectIndex(Pl(TRANSLATABLE("Błąd odtwarzania")),
+            const int choice = TDialog::SelectIndex(QString::fromUtf8(TRANSLATABLE("Błąd odtwarzania")),
                 Format(Translate("Operacja „%s\" nie powiodła się:\r\n%s"), op.Title, e.Message()),
-                { Pl(TRANSLATABLE("Ponów")), Pl(TRANSLATABLE("Pomiń")), Pl(TRANSLATABLE("Przerwij")) }, 0, 3);
+                { QString::fromUtf8(TRANSLATABLE("Ponów")), QString::fromUtf8(TRANSLATABLE("Pomiń")),
+                    QString::fromUtf8(TRANSLATABLE("Przerwij")) },
+                0, 3);
             if (choice == 0)
                 continue;
             if (choice != 1)
@@ -788,7 +789,7 @@ void TOperationsForm::SetAutoSaveAside(const QString& fileName, const QString& r
 void TOperationsForm::LoadWindowState()
 {
     const TConfiguration& config = Configuration::Config();
-    const QString section = QLatin1String(Section);
+    const QString section = QLatin1String(Configuration::OknoOperacji::Section);
     const int width = config.ReadInteger(section, QLatin1String(Szerokosc), 0);
     const int height = config.ReadInteger(section, QLatin1String(Wysokosc), 0);
     if (width >= DesignWidth && height >= DesignHeight) {
@@ -820,7 +821,7 @@ void TOperationsForm::LoadWindowState()
 void TOperationsForm::SaveWindowState()
 {
     TConfiguration& config = Configuration::Config();
-    const QString section = QLatin1String(Section);
+    const QString section = QLatin1String(Configuration::OknoOperacji::Section);
     const bool maximized = windowState() & Qt::WindowMaximized;
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
         config.WriteInteger(section, QLatin1String(Lewy), x());

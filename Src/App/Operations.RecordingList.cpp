@@ -49,11 +49,6 @@ using Common::Format;
 
 namespace {
 
-QString Pl(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int SequenceColumn = 2;
 constexpr int SequenceLimit = 180;
 
@@ -82,7 +77,7 @@ void CenterOn(QWidget& form, const QWidget* owner)
 
 QPushButton* MakeBottomButton(QWidget* parent, const char* caption, const char* image)
 {
-    auto* button = new QPushButton(Pl(caption), parent);
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setFixedSize(108, 40);
     AssignRecorderIcon(button, image);
     return button;
@@ -136,8 +131,8 @@ void UseRecorderDialogImages()
 bool AskRepeatCount(int& count)
 {
     qint32 value = 0;
-    if (!TDialog::InputBox(Pl(TRANSLATABLE("Odtwarzanie w pętli")),
-            Pl(TRANSLATABLE("Liczba powtórzeń (0 = bez ograniczenia):")), value, 0, 100000))
+    if (!TDialog::InputBox(QString::fromUtf8(TRANSLATABLE("Odtwarzanie w pętli")),
+            QString::fromUtf8(TRANSLATABLE("Liczba powtórzeń (0 = bez ograniczenia):")), value, 0, 100000))
         return false;
     count = value;
     return true;
@@ -168,7 +163,7 @@ QString WireSequenceText(const TRecordedOperation& op)
 TOperationPickerForm::TOperationPickerForm(QWidget* owner)
     : TModalForm(owner)
 {
-    setWindowTitle(Pl(TRANSLATABLE("Wybór operacji do wstawienia")));
+    setWindowTitle(QString::fromUtf8(TRANSLATABLE("Wybór operacji do wstawienia")));
     setSizeGripEnabled(true);
     resize(480, 560);
     setMinimumSize(360, 320);
@@ -183,7 +178,7 @@ TOperationPickerForm::TOperationPickerForm(QWidget* owner)
     top->setFixedHeight(34);
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(6, 4, 6, 4);
-    topLayout->addWidget(new QLabel(Pl(TRANSLATABLE("Szukaj:")), top));
+    topLayout->addWidget(new QLabel(QString::fromUtf8(TRANSLATABLE("Szukaj:")), top));
     FSearch = new QLineEdit(top);
     topLayout->addWidget(FSearch, 1);
     auto* clear = new QPushButton(QStringLiteral("×"), top);
@@ -317,8 +312,8 @@ void TRecordingEditForm::OkClick()
     }
     QPushButton* primary = FView->PrimaryButton();
     if (!primary) {
-        TDialog::ShowInfo(
-            Pl(TRANSLATABLE("Ta operacja nie wysyła ani nie odczytuje żadnej komendy — nie można jej nagrać.")));
+        TDialog::ShowInfo(QString::fromUtf8(
+            TRANSLATABLE("Ta operacja nie wysyła ani nie odczytuje żadnej komendy — nie można jej nagrać.")));
         done(UI::Modal::mrCancel);
         return;
     }
@@ -358,7 +353,8 @@ void TRecordingEditForm::OkClick()
         return;
     }
     if (captured.isEmpty()) {
-        TDialog::ShowWarning(Pl(TRANSLATABLE("Nie udało się zbudować komendy — sprawdź pola formatki.")));
+        TDialog::ShowWarning(
+            QString::fromUtf8(TRANSLATABLE("Nie udało się zbudować komendy — sprawdź pola formatki.")));
         return;
     }
     FRec->Commands = captured;
@@ -378,7 +374,7 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
     , FRecordings(recordings)
 {
     Operations::RecordingList::UseRecorderDialogImages();
-    setWindowTitle(Pl(TRANSLATABLE("Zarejestrowane operacje")));
+    setWindowTitle(QString::fromUtf8(TRANSLATABLE("Zarejestrowane operacje")));
     setSizeGripEnabled(true);
     resize(620, 400);
     setMinimumSize(460, 280);
@@ -401,8 +397,9 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     FList->setColumnCount(5);
-    FList->setHeaderLabels({ Pl(TRANSLATABLE("Lp")), Pl(TRANSLATABLE("Operacja")), Pl(TRANSLATABLE("Sekwencja")),
-        Pl(TRANSLATABLE("Typ")), Pl(TRANSLATABLE("Opóźnienie [ms]")) });
+    FList->setHeaderLabels({ QString::fromUtf8(TRANSLATABLE("Lp")), QString::fromUtf8(TRANSLATABLE("Operacja")),
+        QString::fromUtf8(TRANSLATABLE("Sekwencja")), QString::fromUtf8(TRANSLATABLE("Typ")),
+        QString::fromUtf8(TRANSLATABLE("Opóźnienie [ms]")) });
     for (const auto& [column, width] : { std::pair { 0, 40 }, { 1, 180 }, { 2, 260 }, { 3, 70 }, { 4, 110 } })
         FList->setColumnWidth(column, width);
     FList->header()->setStretchLastSection(false);
@@ -525,9 +522,9 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
 QAction* TRecordingListForm::MakeAction(
     const char* caption, const char* hint, const char* image, std::function<void()> handler)
 {
-    auto* action = new QAction(Pl(caption), this);
-    action->setToolTip(Pl(hint));
-    action->setStatusTip(Pl(hint));
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setToolTip(QString::fromUtf8(hint));
+    action->setStatusTip(QString::fromUtf8(hint));
     AssignRecorderIcon(action, image);
     connect(action, &QAction::triggered, this, App::ExceptionGuard::Slot(std::move(handler)));
     FActions.append(action);
@@ -678,7 +675,7 @@ void TRecordingListForm::ClearClick()
 {
     if (FRecordings->IsEmpty())
         return;
-    if (!TDialog::Confirmed(Pl(TRANSLATABLE("Usunąć wszystkie zarejestrowane operacje?")), true))
+    if (!TDialog::Confirmed(QString::fromUtf8(TRANSLATABLE("Usunąć wszystkie zarejestrowane operacje?")), true))
         return;
     FRecordings->Clear();
     RefreshList();
@@ -702,14 +699,15 @@ void TRecordingListForm::SetDelaysClick()
     QList<int> rows = SelectedRows();
     if (rows.isEmpty()) {
         if (!TDialog::Confirmed(
-                Pl(TRANSLATABLE("Brak zaznaczenia — ustawić opóźnienie dla wszystkich operacji?")), true))
+                QString::fromUtf8(TRANSLATABLE("Brak zaznaczenia — ustawić opóźnienie dla wszystkich operacji?")),
+                true))
             return;
         for (int i = 0; i < FRecordings->Count(); ++i)
             rows.append(i);
     }
     qint32 delay = 1000;
-    if (!TDialog::InputBox(
-            Pl(TRANSLATABLE("Opóźnienie przed wykonaniem")), Pl(TRANSLATABLE("Opóźnienie [ms]:")), delay, 0, 600000))
+    if (!TDialog::InputBox(QString::fromUtf8(TRANSLATABLE("Opóźnienie przed wykonaniem")),
+            QString::fromUtf8(TRANSLATABLE("Opóźnienie [ms]:")), delay, 0, 600000))
         return;
     for (const int row : rows)
         FRecordings->Item(row)->Interval = delay;
@@ -719,9 +717,11 @@ void TRecordingListForm::SetDelaysClick()
 QString TRecordingListForm::StartFolder() const
 {
     const TConfiguration& config = Configuration::Config();
-    QString folder = config.ReadString(QLatin1String(Section), QLatin1String(FolderOperacji), QString());
+    QString folder = config.ReadString(
+        QLatin1String(Configuration::OknoListyNagran::Section), QLatin1String(FolderOperacji), QString());
     if (folder.isEmpty())
-        folder = config.ReadString(QLatin1String(Section), QLatin1String(FolderImportuOpr), QString());
+        folder = config.ReadString(
+            QLatin1String(Configuration::OknoListyNagran::Section), QLatin1String(FolderImportuOpr), QString());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = DefaultRecordingsFolder();
     return folder;
@@ -729,14 +729,15 @@ QString TRecordingListForm::StartFolder() const
 
 void TRecordingListForm::RememberFolder(const QString& fileName)
 {
-    Configuration::Config().WriteString(
-        QLatin1String(Section), QLatin1String(FolderOperacji), QFileInfo(fileName).absolutePath());
+    Configuration::Config().WriteString(QLatin1String(Configuration::OknoListyNagran::Section),
+        QLatin1String(FolderOperacji), QFileInfo(fileName).absolutePath());
 }
 
 void TRecordingListForm::LoadClick()
 {
     if (!FRecordings->IsEmpty()
-        && !TDialog::Confirmed(Pl(TRANSLATABLE("Wczytanie pliku zastąpi bieżącą listę operacji. Kontynuować?")), true))
+        && !TDialog::Confirmed(
+            QString::fromUtf8(TRANSLATABLE("Wczytanie pliku zastąpi bieżącą listę operacji. Kontynuować?")), true))
         return;
     QString fileName;
     if (!UI::FileDialogs::SelectOpenFile(
@@ -763,7 +764,7 @@ void TRecordingListForm::LoadClick()
 void TRecordingListForm::SaveClick()
 {
     if (FRecordings->IsEmpty()) {
-        TDialog::ShowInfo(Pl(TRANSLATABLE("Lista jest pusta — brak operacji do zapisania.")));
+        TDialog::ShowInfo(QString::fromUtf8(TRANSLATABLE("Lista jest pusta — brak operacji do zapisania.")));
         return;
     }
     QString fileName;
@@ -786,9 +787,11 @@ void TRecordingListForm::ImportClick()
 
     bool replace = false;
     if (!FRecordings->IsEmpty()) {
-        const int choice = TDialog::SelectIndex(Pl(TRANSLATABLE("Potwierdź")),
-            Pl(TRANSLATABLE("Co zrobić z zaimportowanymi operacjami?")),
-            { Pl(TRANSLATABLE("Zastąp dotychczasowe")), Pl(TRANSLATABLE("Dopisz na końcu")) }, 0, 2);
+        const int choice = TDialog::SelectIndex(QString::fromUtf8(TRANSLATABLE("Potwierdź")),
+            QString::fromUtf8(TRANSLATABLE("Co zrobić z zaimportowanymi operacjami?")),
+            { QString::fromUtf8(TRANSLATABLE("Zastąp dotychczasowe")),
+                QString::fromUtf8(TRANSLATABLE("Dopisz na końcu")) },
+            0, 2);
         if (choice != 0 && choice != 1)
             return;
         replace = choice == 0;
@@ -824,7 +827,7 @@ void TRecordingListForm::ImportClick()
         return;
     }
     if (skipped.isEmpty())
-        TDialog::ShowInfo(Pl(TRANSLATABLE("Nie znaleziono operacji w wybranym pliku.")));
+        TDialog::ShowInfo(QString::fromUtf8(TRANSLATABLE("Nie znaleziono operacji w wybranym pliku.")));
     else
         TDialog::ShowError(Translate("Nie zaimportowano żadnej operacji. Pominięto plików: ")
             + QString::number(skipped.size()) + Translate(" (nie są nagraniami .opr):") + QStringLiteral("\r\n\r\n")
@@ -919,7 +922,7 @@ void TRecordingListForm::done(int result)
 void TRecordingListForm::RestorePlacement()
 {
     const TConfiguration& config = Configuration::Config();
-    const QString section = QLatin1String(Section);
+    const QString section = QLatin1String(Configuration::OknoListyNagran::Section);
     const int width = config.ReadInteger(section, QLatin1String(Szerokosc), 0);
     const int height = config.ReadInteger(section, QLatin1String(Wysokosc), 0);
     if (width < minimumWidth() || height < minimumHeight()) {
@@ -942,7 +945,7 @@ void TRecordingListForm::SavePlacement()
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
     TConfiguration& config = Configuration::Config();
-    const QString section = QLatin1String(Section);
+    const QString section = QLatin1String(Configuration::OknoListyNagran::Section);
     config.WriteInteger(section, QLatin1String(Lewy), x());
     config.WriteInteger(section, QLatin1String(Gorny), y());
     config.WriteInteger(section, QLatin1String(Szerokosc), width());

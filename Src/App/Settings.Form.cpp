@@ -45,7 +45,7 @@ const char* const ErrorHandlingTexts[] = {
 constexpr int ErrorHandlingCount = int(std::size(ErrorHandlingTexts));
 constexpr int MaxStyleRows = 30;
 
-QString Section(const char* name)
+QString SectionKey(const char* name)
 {
     return QLatin1String(name);
 }
@@ -215,7 +215,7 @@ void TSettingsForm::FormCreate()
 void TSettingsForm::LoadSettings()
 {
     const TConfiguration& config = Configuration::Config();
-    const QString komunikacja = Section(Komunikacja::Section);
+    const QString komunikacja = SectionKey(Komunikacja::Section);
 
     FCommFrame->SetConfigString(App::Session::ReadChannelConfig(QLatin1String(App::Session::ChannelPC)));
     FCommFrame->LoadLogging();
@@ -235,12 +235,12 @@ void TSettingsForm::LoadSettings()
     CashierNameEdit->setText(config.ReadString(komunikacja, Key(Komunikacja::OpcjonalnaNazwaKasjera), QString()));
     LockPasswordEdit->setText(Configuration::LockPassword::Value());
 
-    const QString wyglad = Section(Wyglad::Section);
+    const QString wyglad = SectionKey(Wyglad::Section);
     IconStyleGroup->SetItemIndex(config.ReadBool(wyglad, Key(Wyglad::IkonyUproszczone), false) ? 1 : 0);
     IconSizeGroup->SetItemIndex(config.ReadBool(wyglad, Key(Wyglad::IkonyMale), false) ? 1 : 0);
     StyleCombo->setCurrentIndex(StyleCombo->findText(Styles::SystemMenu::ActiveStyleName(), Qt::MatchFixedString));
     LanguageCombo->setCurrentIndex(Translation::GetLanguage());
-    AutoCheckUpdatesCheck->setChecked(config.ReadBool(Section(Aktualizacje::Section),
+    AutoCheckUpdatesCheck->setChecked(config.ReadBool(SectionKey(Aktualizacje::Section),
         Key(Aktualizacje::SprawdzajAutomatycznie), Aktualizacje::DefaultSprawdzajAutomatycznie));
 
     PageControl->setCurrentWidget(CommunicationTab);
@@ -302,7 +302,7 @@ void TSettingsForm::SaveSettings()
     SaveChannel(*FCommFrame, QLatin1String(App::Session::ChannelPC));
     SaveChannel(*FCommFrame2, QLatin1String(App::Session::ChannelPC2));
 
-    const QString komunikacja = Section(Komunikacja::Section);
+    const QString komunikacja = SectionKey(Komunikacja::Section);
     config.WriteInteger(komunikacja, Key(Komunikacja::TestDostepnosci), qMax(0, ProbeCombo->currentIndex()));
     bool isNumber = false;
     const int timeout = StatusTimeoutEdit->text().trimmed().toInt(&isNumber, 10);
@@ -314,7 +314,7 @@ void TSettingsForm::SaveSettings()
     config.WriteString(komunikacja, Key(Komunikacja::OpcjonalnaNazwaKasjera), CashierNameEdit->text().trimmed());
     Configuration::LockPassword::SetValue(LockPasswordEdit->text());
 
-    const QString wyglad = Section(Wyglad::Section);
+    const QString wyglad = SectionKey(Wyglad::Section);
     const bool simpleIcons = IconStyleGroup->ItemIndex() == 1;
     const bool smallIcons = IconSizeGroup->ItemIndex() == 1;
     config.WriteBool(wyglad, Key(Wyglad::IkonyUproszczone), simpleIcons);
@@ -335,8 +335,8 @@ void TSettingsForm::SaveSettings()
     if (LanguageCombo->currentIndex() >= 0)
         Translation::UI::SetLanguage(quint8(LanguageCombo->currentIndex()));
 
-    config.WriteBool(
-        Section(Aktualizacje::Section), Key(Aktualizacje::SprawdzajAutomatycznie), AutoCheckUpdatesCheck->isChecked());
+    config.WriteBool(SectionKey(Aktualizacje::Section), Key(Aktualizacje::SprawdzajAutomatycznie),
+        AutoCheckUpdatesCheck->isChecked());
 }
 
 namespace Settings::Form {

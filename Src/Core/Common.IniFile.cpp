@@ -64,7 +64,7 @@ QString OneLineValue(const QString& value)
     return line.trimmed();
 }
 
-bool IsHexDigit(QChar c)
+bool IsIniHexDigit(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
@@ -88,7 +88,7 @@ bool ParseInteger(const QString& text, int& value)
         if (hex.isEmpty() || hex.size() > 8)
             return false;
         for (const QChar c : hex)
-            if (!IsHexDigit(c))
+            if (!IsIniHexDigit(c))
                 return false;
         const quint32 pattern = hex.toUInt(&ok, 16);
         if (!ok)

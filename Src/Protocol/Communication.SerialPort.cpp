@@ -23,9 +23,9 @@ using Communication::Config::Utils::TStopBits;
 
 namespace {
 
-constexpr qsizetype MaxReadPerCall = 1024 * 1024;
+constexpr qsizetype MaxSerialReadPerCall = 1024 * 1024;
 
-QString ErrorText(int error)
+QString SerialErrorText(int error)
 {
     return QString::fromLocal8Bit(strerror(error));
 }
@@ -50,7 +50,7 @@ void TSerialPort::Open(const QString& name)
     const int descriptor = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         throw ESerialPortError(Common::Format(
-            Translate(QStringLiteral("Nie można otworzyć portu szeregowego %s: %s")), name, ErrorText(errno)));
+            Translate(QStringLiteral("Nie można otworzyć portu szeregowego %s: %s")), name, SerialErrorText(errno)));
     // Another program that honours the lock (or this one) already has it.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
@@ -66,7 +66,7 @@ void TSerialPort::Configure(const TSettings& settings)
     if (ioctl(FDescriptor, TCGETS2, &tio) != 0)
         throw ESerialPortError(
             Common::Format(Translate(QStringLiteral("Nie można ustawić parametrów portu szeregowego %s: %s")), FName,
-                ErrorText(errno)));
+                SerialErrorText(errno)));
     tio.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
     tio.c_oflag &= ~tcflag_t(OPOST);
     tio.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -118,7 +118,7 @@ void TSerialPort::Configure(const TSettings& settings)
     if (ioctl(FDescriptor, TCSETS2, &tio) != 0)
         throw ESerialPortError(
             Common::Format(Translate(QStringLiteral("Nie można ustawić parametrów portu szeregowego %s: %s")), FName,
-                ErrorText(errno)));
+                SerialErrorText(errno)));
     if (settings.FlowControl == TFlowControl::Hardware) {
         // Not every device has modem lines (a pseudo-terminal has none).
         const int lines = TIOCM_DTR | TIOCM_RTS;
@@ -146,7 +146,7 @@ void TSerialPort::Write(const QByteArray& data, int timeoutMs)
         }
         if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             throw ESerialPortError(Common::Format(
-                Translate(QStringLiteral("Błąd zapisu do portu szeregowego %s: %s")), FName, ErrorText(errno)));
+                Translate(QStringLiteral("Błąd zapisu do portu szeregowego %s: %s")), FName, SerialErrorText(errno)));
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             break;
@@ -163,7 +163,7 @@ bool TSerialPort::Read(QByteArray& data)
 {
     data.clear();
     char chunk[4096];
-    while (data.size() < MaxReadPerCall) {
+    while (data.size() < MaxSerialReadPerCall) {
         const ssize_t count = ::read(FDescriptor, chunk, sizeof chunk);
         if (count > 0) {
             if (data.capacity() < data.size() + count)
@@ -180,7 +180,7 @@ bool TSerialPort::Read(QByteArray& data)
         if (!data.isEmpty())
             break;
         throw ESerialPortError(Common::Format(
-            Translate(QStringLiteral("Błąd odczytu z portu szeregowego %s: %s")), FName, ErrorText(errno)));
+            Translate(QStringLiteral("Błąd odczytu z portu szeregowego %s: %s")), FName, SerialErrorText(errno)));
     }
     return !data.isEmpty();
 }

@@ -23,6 +23,7 @@ namespace {
 
 using Protocol::FrameCodec::EncodeFrame;
 using Protocol::FrameCodec::EncodeFrameNoCheck;
+using Protocol::FrameCodec::FrameEnd;
 
 constexpr char ENQ = 0x05;
 constexpr char DLE = 0x10;
@@ -30,7 +31,6 @@ constexpr char SUB = 0x1A;
 constexpr char CAN = 0x18;
 constexpr char ESC = 0x1B;
 
-const QByteArray FrameEnd = QByteArrayLiteral("\x1b\\");
 const QByteArray Mask = QByteArrayLiteral("***");
 
 // The most a raw read takes on a time-out, and the most a download collects.

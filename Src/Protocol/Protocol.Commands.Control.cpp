@@ -17,7 +17,7 @@ const std::array<const char*, 5> ErrorHandlingModeTexts = {
 
 namespace {
 
-bool IsDigit(char c)
+bool IsAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -31,7 +31,7 @@ bool DigitsToInt(const QByteArray& digits, bool negative, int& value)
     const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     qint64 result = 0;
     for (char c : digits) {
-        if (!IsDigit(c))
+        if (!IsAsciiDigit(c))
             return false;
         result = result * 10 + (c - '0');
         if (result > limit)
@@ -83,7 +83,7 @@ int ParseLastErrorAnswer(const QByteArray& answer)
     if (marker < 0)
         throw EInvalidLastErrorResponse(Translate(missingMarker));
     qsizetype end = marker + 2;
-    while (end < answer.size() && IsDigit(answer.at(end)))
+    while (end < answer.size() && IsAsciiDigit(answer.at(end)))
         ++end;
     int code = 0;
     if (!DigitsToInt(answer.mid(marker + 2, end - marker - 2), false, code))

@@ -14,7 +14,7 @@ namespace {
 
 using TextFields::DecimalOr;
 
-const QString CR = QStringLiteral("\r");
+using TextFields::CR;
 
 // Each field up to CR, shown after its label.
 void AddFields(TReadCursor& cursor, QStringList& lines, std::initializer_list<const char*> labels)

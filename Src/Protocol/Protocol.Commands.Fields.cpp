@@ -76,6 +76,12 @@ bool TryParseInt(const QString& text, int& value)
     return true;
 }
 
+int IntOr(const QString& text, int fallback)
+{
+    int value = 0;
+    return TryParseInt(text, value) ? value : fallback;
+}
+
 int StrToInt(const QString& text)
 {
     int value = 0;

@@ -18,6 +18,10 @@ QString Amount(const QString& text);
 // A decimal integer with an optional sign and nothing else; false for
 // anything else, an empty text or a value outside int.
 bool TryParseInt(const QString& text, int& value);
+
+// The text as TryParseInt reads it, or the fallback when it is none.
+int IntOr(const QString& text, int fallback);
+
 // The one strict integer reader of answers, files and settings: the number
 // TryParseInt reads; anything else raises EConvertError "'%s' nie jest
 // prawidłową liczbą całkowitą." naming the text.

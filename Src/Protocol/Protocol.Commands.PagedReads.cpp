@@ -25,7 +25,7 @@ TPagedReadResult EndOfData()
     return result;
 }
 
-QString YesNo(const QString& flag)
+QString FlagYesNo(const QString& flag)
 {
     return flag == QLatin1String("0") ? QStringLiteral(TRANSLATABLE("nie")) : QStringLiteral(TRANSLATABLE("tak"));
 }
@@ -100,9 +100,9 @@ TPagedReadResult ParseNetworkInterfaceRecord(const QString& answer)
     AddPagedLine(result, QStringLiteral(TRANSLATABLE("Brama")) + QLatin1String(": ") + cursor.TakeTo(cr));
     AddPagedLine(result,
         QStringLiteral(TRANSLATABLE("Bezprzewodowy")) + QLatin1String(": ")
-            + YesNo(cursor.TakeTo(QStringLiteral("/"))));
+            + FlagYesNo(cursor.TakeTo(QStringLiteral("/"))));
     AddPagedLine(result,
-        QStringLiteral(TRANSLATABLE("Aktywny")) + QLatin1String(": ") + YesNo(cursor.TakeTo(QStringLiteral("/"))));
+        QStringLiteral(TRANSLATABLE("Aktywny")) + QLatin1String(": ") + FlagYesNo(cursor.TakeTo(QStringLiteral("/"))));
     AddPagedLine(result, QString());
     return result;
 }

@@ -49,7 +49,7 @@ bool RateEquals(const QString& text, double value)
 }
 
 // Whole fields appended after their labels, each up to the delimiter.
-void AddFields(
+void AddDelimitedFields(
     TReadCursor& cursor, QStringList& lines, std::initializer_list<const char*> labels, const QString& delimiter)
 {
     for (const char* label : labels)
@@ -134,7 +134,7 @@ QStringList ParseAdditionalCashInfo(const QString& answer)
     const QString month = cursor.TakeTo(Semicolon);
     const QString day = cursor.TakeTo(Semicolon);
     AddLine(lines, TRANSLATABLE("Data fiskalizacji") ": " + year + "-" + month + "-" + day);
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Liczba zapisanych rekordów dobowych") ": ",
             TRANSLATABLE("Liczba wolnych rekordów w pamięci fiskalnej") ": ",
             TRANSLATABLE("Liczba towarów zablokowanych") ": " },
@@ -163,7 +163,7 @@ QStringList ParseDocumentsInfoOrvantaZgodny(const QString& answer)
     cursor.Init(answer);
     cursor.SkipTo(QStringLiteral("X"));
     QStringList lines;
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Liczba dokumentów pomniejszona o liczbę faktur") ": ", TRANSLATABLE("Ilość faktur") ": " },
         Slash);
     return lines;
@@ -176,7 +176,7 @@ QStringList ParseDocumentsCounters(const QString& answer)
     cursor.SkipTo(QStringLiteral("X"));
     QStringList lines;
     AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(cursor.TakeTo(Slash)));
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Ilość dokumentów") ": ", TRANSLATABLE("Ilość dokumentów od ostatniego raportu dobowego") ": ",
             TRANSLATABLE("Ilość paragonów lub numer ostatniego paragonu") ": ",
             TRANSLATABLE("Ilość anulowanych paragonów lub numer ostatniego anulowanego paragonu") ": ",
@@ -252,25 +252,26 @@ QStringList ParseLastDailyReport(int variantIdx, const QString& answer)
     if (!cursor.SkipTo(QString::fromLatin1(marker)))
         return { NoAnswer };
     QStringList lines;
-    AddFields(cursor, lines, { TRANSLATABLE("Numer unikatowy") ": ", TRANSLATABLE("Data i czas raportu") ": " }, CR);
-    AddFields(cursor, lines, { TRANSLATABLE("Numer raportu") ": " }, Slash);
+    AddDelimitedFields(
+        cursor, lines, { TRANSLATABLE("Numer unikatowy") ": ", TRANSLATABLE("Data i czas raportu") ": " }, CR);
+    AddDelimitedFields(cursor, lines, { TRANSLATABLE("Numer raportu") ": " }, Slash);
     AddRateFields(cursor, lines, GrossLabels);
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Suma brutto") ": ", TRANSLATABLE("Ilość paragonów") ": ", TRANSLATABLE("Ilość wydruków") ": ",
             TRANSLATABLE("Ilość anulowanych paragonów") ": " },
         Slash);
     AddRateFields(cursor, lines, InvoiceGrossLabels);
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Suma brutto dla faktur") ": ", TRANSLATABLE("Ilość faktur") ": ",
             TRANSLATABLE("Ilość anulowanych faktur") ": " },
         Slash);
     AddRateFields(cursor, lines, PharmacyReceiptFeeLabels);
-    AddFields(cursor, lines, { TRANSLATABLE("Suma opłat dla paragonów aptecznych") ": " }, Slash);
+    AddDelimitedFields(cursor, lines, { TRANSLATABLE("Suma opłat dla paragonów aptecznych") ": " }, Slash);
     if (variantIdx == 1 || variantIdx == 2) {
         AddRateFields(cursor, lines, PharmacyInvoiceFeeLabels);
-        AddFields(cursor, lines, { TRANSLATABLE("Suma opłat dla faktur aptecznych") ": " }, Slash);
+        AddDelimitedFields(cursor, lines, { TRANSLATABLE("Suma opłat dla faktur aptecznych") ": " }, Slash);
     }
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Ilość wycen") ": ", TRANSLATABLE("Ilość anulowanych wycen") ": ",
             TRANSLATABLE("Numer ostatniego paragonu") ": ", TRANSLATABLE("Numer ostatniego wydruku") ": ",
             TRANSLATABLE("Numer ostatniej faktury") ": ", TRANSLATABLE("Ilość wydruków niefiskalnych") ": ",
@@ -278,12 +279,12 @@ QStringList ParseLastDailyReport(int variantIdx, const QString& answer)
         Slash);
     for (char16_t letter = u'A'; letter <= u'G'; ++letter)
         AddLine(lines, QStringLiteral("PTU ") + QChar(letter) + ": " + DailyReportRateText(cursor.TakeTo(Slash)));
-    AddFields(cursor, lines,
+    AddDelimitedFields(cursor, lines,
         { TRANSLATABLE("Waluta") ": ", TRANSLATABLE("Data i czas pierwszej sprzedaży") ": ",
             TRANSLATABLE("Data i czas ostatniej sprzedaży") ": " },
         CR);
     if (variantIdx == 2)
-        AddFields(cursor, lines, { TRANSLATABLE("Liczba zmian w bazie") ": " }, Slash);
+        AddDelimitedFields(cursor, lines, { TRANSLATABLE("Liczba zmian w bazie") ": " }, Slash);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "Protocol.Commands.Reports.h"
 
 #include "Protocol.Commands.Fields.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 
@@ -31,7 +32,7 @@ const std::array<TPeriodicalReportKind, 4> CompatiblePeriodicalReportKinds = { {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
+using TextFields::CR;
 
 QString CashCashierLines(const QString& cashName, const QString& cashierName)
 {

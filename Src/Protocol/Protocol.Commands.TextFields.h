@@ -25,6 +25,7 @@ int ClampedCount(int count);
 // lacks its marker.
 inline const QString CR = QStringLiteral("\r");
 inline const QString Slash = QStringLiteral("/");
+inline const QString Semicolon = QStringLiteral(";");
 inline const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z urządzenia."));
 
 // Blanks and control characters (codes up to 32) removed at both ends.

@@ -3,13 +3,14 @@
 #include "Common.Conversions.h"
 #include "Common.Format.h"
 #include "Device.Session.h"
+#include "Protocol.FrameCodec.h"
 #include "Translation.h"
 
 namespace Protocol::FrameCheck {
 
 namespace {
 
-const QByteArray FrameEnd = QByteArrayLiteral("\x1b\\");
+using FrameCodec::FrameEnd;
 
 } // namespace
 

@@ -8,8 +8,6 @@ namespace Protocol::FrameCodec {
 
 namespace {
 
-const QByteArray FrameStart("\x1bP");
-const QByteArray FrameEnd("\x1b\\");
 constexpr qsizetype MinFrameLength = 6;
 
 char UpperHex(char ch)

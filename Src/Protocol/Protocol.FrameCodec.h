@@ -13,6 +13,10 @@ PELMAR_DECLARE_EXCEPTION(EInvalidPacketCRC, Exception)
 // hexadecimal check digits, ESC "\". Only the low 8 bits of each byte count.
 namespace Protocol::FrameCodec {
 
+// The marks around every frame.
+inline const QByteArray FrameStart = QByteArrayLiteral("\x1bP");
+inline const QByteArray FrameEnd = QByteArrayLiteral("\x1b\\");
+
 // 0xFF XOR-ed with every payload byte.
 quint8 XorCheck(const QByteArray& payload);
 

@@ -7,8 +7,8 @@ namespace Protocol::SequenceCodec {
 
 namespace {
 
-const QByteArray FrameStart("\x1bP");
-const QByteArray FrameEnd("\x1b\\");
+using FrameCodec::FrameEnd;
+using FrameCodec::FrameStart;
 
 const char* SequenceName(quint8 byte)
 {

@@ -17,7 +17,7 @@ using namespace Control::PortConfigString;
 
 namespace {
 
-const QString Section = QLatin1String(TPortConfigStringEditor::SettingsSection);
+const QString EditorSection = QLatin1String(TPortConfigStringEditor::SettingsSection);
 
 QComboBox* MakeList(QWidget* parent, const QString& name, const QStringList& items, bool editable)
 {
@@ -42,7 +42,7 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& name, const QString& captio
     return check;
 }
 
-QWidget* MakePage(QStackedWidget* pages, const QString& name)
+QWidget* MakeEditorPage(QStackedWidget* pages, const QString& name)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(name);
@@ -71,7 +71,7 @@ TPortConfigStringEditor::TPortConfigStringEditor(TDemoSettings& settings, QWidge
     Connections = new QStackedWidget(this);
     Connections->setObjectName(QStringLiteral("Connections"));
 
-    QWidget* serial = MakePage(Connections, QStringLiteral("RS232"));
+    QWidget* serial = MakeEditorPage(Connections, QStringLiteral("RS232"));
     auto* serialLayout = new QFormLayout(serial);
     SerialPortName = MakeList(serial, QStringLiteral("SerialPortName"), DesignSerialPorts(), true);
     SerialPortDataBits = MakeList(serial, QStringLiteral("SerialPortDataBits"), DataBitsItems(), false);
@@ -94,7 +94,7 @@ TPortConfigStringEditor::TPortConfigStringEditor(TDemoSettings& settings, QWidge
     serialLayout->addRow(QStringLiteral("Write timeout"), SerialPortWriteTimeout);
     serialLayout->addRow(SerialPortUseReadBuffer);
 
-    QWidget* network = MakePage(Connections, QStringLiteral("TCPIP"));
+    QWidget* network = MakeEditorPage(Connections, QStringLiteral("TCPIP"));
     auto* networkLayout = new QFormLayout(network);
     TCPIPHost = MakeEdit(network, QStringLiteral("TCPIPHost"));
     TCPIPPort = MakeEdit(network, QStringLiteral("TCPIPPort"));
@@ -105,7 +105,7 @@ TPortConfigStringEditor::TPortConfigStringEditor(TDemoSettings& settings, QWidge
     networkLayout->addRow(QStringLiteral("Connection timeout"), TCPIPConnectionTimeout);
     networkLayout->addRow(QStringLiteral("Timeout "), TCPIPTimeout);
 
-    QWidget* hub = MakePage(Connections, QStringLiteral("ZelkCommHub"));
+    QWidget* hub = MakeEditorPage(Connections, QStringLiteral("ZelkCommHub"));
     auto* hubLayout = new QFormLayout(hub);
     ZelkCommHubChannelID = MakeEdit(hub, QStringLiteral("ZelkCommHubChannelID"));
     ZelkCommHubChannelName = MakeEdit(hub, QStringLiteral("ZelkCommHubChannelName"));
@@ -270,11 +270,11 @@ const TStoredCheck StoredChecks[] = {
 void TPortConfigStringEditor::RestoreSettings()
 {
     const TIniFile ini = FSettings.Read();
-    const auto stored = [&ini](const char* key) { return ini.ValueExists(Section, QLatin1String(key)); };
-    const auto text = [&ini](const char* key) { return ini.ReadString(Section, QLatin1String(key), QString()); };
+    const auto stored = [&ini](const char* key) { return ini.ValueExists(EditorSection, QLatin1String(key)); };
+    const auto text = [&ini](const char* key) { return ini.ReadString(EditorSection, QLatin1String(key), QString()); };
     if (stored("Left") && stored("Top"))
-        move(ini.ReadInteger(Section, QStringLiteral("Left"), x()),
-            ini.ReadInteger(Section, QStringLiteral("Top"), y()));
+        move(ini.ReadInteger(EditorSection, QStringLiteral("Left"), x()),
+            ini.ReadInteger(EditorSection, QStringLiteral("Top"), y()));
     for (const TStoredText& entry : StoredTexts)
         if (stored(entry.Key))
             (this->*entry.Edit)->setText(text(entry.Key));
@@ -294,15 +294,15 @@ void TPortConfigStringEditor::RestoreSettings()
 void TPortConfigStringEditor::SaveSettings()
 {
     FSettings.Update([this](TIniFile& ini) {
-        ini.WriteInteger(Section, QStringLiteral("Left"), x());
-        ini.WriteInteger(Section, QStringLiteral("Top"), y());
+        ini.WriteInteger(EditorSection, QStringLiteral("Left"), x());
+        ini.WriteInteger(EditorSection, QStringLiteral("Top"), y());
         for (const TStoredText& entry : StoredTexts)
-            ini.WriteString(Section, QLatin1String(entry.Key), (this->*entry.Edit)->text());
+            ini.WriteString(EditorSection, QLatin1String(entry.Key), (this->*entry.Edit)->text());
         for (const TStoredIndex& entry : StoredIndexes)
-            ini.WriteInteger(Section, QLatin1String(entry.Key), (this->*entry.List)->currentIndex());
+            ini.WriteInteger(EditorSection, QLatin1String(entry.Key), (this->*entry.List)->currentIndex());
         for (const TStoredCheck& entry : StoredChecks)
             ini.WriteString(
-                Section, QLatin1String(entry.Key), TDemoSettings::BoolText((this->*entry.Check)->isChecked()));
+                EditorSection, QLatin1String(entry.Key), TDemoSettings::BoolText((this->*entry.Check)->isChecked()));
     });
 }
 

@@ -17,7 +17,7 @@ namespace RenderingEngine {
 
 namespace {
 
-namespace F = Flags;
+namespace EF = Flags;
 namespace Fonts = ProtectedMemory::Viewer::Fonts;
 namespace MI = Graphics::MonoImage;
 
@@ -157,7 +157,7 @@ QImage TRender::Run()
         const quint32 flags = ReadFlags(header);
         if (first)
             Settle(flags, quint8(header.at(4)));
-        FIndent = (flags & F::Indented) ? IndentWidth : 0;
+        FIndent = (flags & EF::Indented) ? IndentWidth : 0;
         if (!ReadExactly(FInput, FRecordSize, payload))
             break;
         if (first) {
@@ -166,7 +166,7 @@ QImage TRender::Run()
         }
         const int y0 = FY;
         DrawRecord(flags, payload);
-        if (flags & F::SideMarks)
+        if (flags & EF::SideMarks)
             DrawSideMarks(FIndent, FPhase, y0, FPage, FY);
     }
     if (first)
@@ -215,16 +215,16 @@ void TRender::DrawRecord(quint32 flags, const QByteArray& payload)
 
 void TRender::DrawTextRecord(quint32 flags, const QByteArray& payload)
 {
-    if (flags & F::Skip) {
+    if (flags & EF::Skip) {
         // Takes no rows, but may still arm or set the graphic index.
-    } else if (flags & F::Underline) {
+    } else if (flags & EF::Underline) {
         DrawUnderlineRow();
     } else {
         const Fonts::TFont index = Fonts::SelectFontIndex(flags);
         const TGlyphSheet& font = Fonts::Sheet(index, 0);
         AdvanceLine(FPage, FY, Fonts::GlyphHeight(font, flags));
         const int width = Fonts::GlyphWidth(font, flags);
-        const bool inverse = flags & F::Inverse;
+        const bool inverse = flags & EF::Inverse;
         int x = FIndent;
         for (const char code : payload) {
             // The line's rows are fresh paper: a blank glyph would change
@@ -287,14 +287,14 @@ void TRender::ApplyGraphicIndexRule(const QByteArray& payload)
 
 int AdjustRecordSize(quint32 flags, quint8 widthChar, int recordSize)
 {
-    if (!(flags & (F::RecordSize54 | F::RecordSize82)) && widthChar != '@') {
+    if (!(flags & (EF::RecordSize54 | EF::RecordSize82)) && widthChar != '@') {
         if (recordSize == 82 && widthChar == '*')
             return 54;
         if (recordSize == 54 && widthChar == ',')
             return 82;
         return recordSize;
     }
-    return (flags & F::RecordSize54) ? 54 : 82;
+    return (flags & EF::RecordSize54) ? 54 : 82;
 }
 
 int SettleRecordSize(TStreamKind kind, quint32 flags, quint8 widthChar, int recordSize)
@@ -306,11 +306,11 @@ int SettleRecordSize(TStreamKind kind, quint32 flags, quint8 widthChar, int reco
 
 int PageWidth(quint32 flags, quint8 widthChar, int recordSize)
 {
-    if ((flags & F::PageWidth396) && !(flags & F::WideFamily))
+    if ((flags & EF::PageWidth396) && !(flags & EF::WideFamily))
         return 396;
     if (recordSize != 82)
         return 384;
-    return widthChar * ((flags & F::WideFamily) ? 13 : 9);
+    return widthChar * ((flags & EF::WideFamily) ? 13 : 9);
 }
 
 void AdvanceLine(QImage& bitmap, int& y, int height)

@@ -17,12 +17,7 @@ const QString Data = QStringLiteral("InvoiceData");
 const QString Options = QStringLiteral("InvoiceOptionsFrame");
 const QString Info = QStringLiteral("AdditionalInfoFrame");
 
-QString Key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QString CellKey(int column, int row)
+QString InvoiceCellKey(int column, int row)
 {
     return QStringLiteral("InvoiceItemsGrid_Cell_%1_%2").arg(column).arg(row);
 }
@@ -48,7 +43,7 @@ QStringList ReadLines(const QHash<QString, QString>& values, const QString& name
 int Integer(const QHash<QString, QString>& values, const char* key, int defaultValue)
 {
     int value = defaultValue;
-    if (!F::TryParseInt(values.value(Key(key).toUpper()), value))
+    if (!F::TryParseInt(values.value(QString::fromLatin1(key).toUpper()), value))
         return defaultValue;
     return value;
 }
@@ -64,81 +59,81 @@ bool Bool(const QHash<QString, QString>& values, const char* key)
     return Integer(values, key, 0) != 0;
 }
 
-QString Text(const QHash<QString, QString>& values, const char* key, const QString& defaultValue = QString())
+QString InvoiceText(const QHash<QString, QString>& values, const char* key, const QString& defaultValue = QString())
 {
-    const auto it = values.constFind(Key(key).toUpper());
+    const auto it = values.constFind(QString::fromLatin1(key).toUpper());
     return it == values.constEnd() ? defaultValue : it.value();
 }
 
 void ReadDate(const QHash<QString, QString>& values, const char* key, TDateTime& date)
 {
     TDateTime value = 0;
-    if (ParseFileDate(Text(values, key), value))
+    if (ParseFileDate(InvoiceText(values, key), value))
         date = value;
 }
 
-TIniFile ModelIni(const TInvoiceModel& model)
+TIniFile InvoiceIni(const TInvoiceModel& model)
 {
     TIniFile ini;
     ini.SetEncoding(TIniEncoding::Windows1250);
     const int rows = InvoiceModel::LastNamedRow(model.Items);
-    ini.WriteInteger(Items, Key("InvoiceItemsGrid_Rows"), rows);
+    ini.WriteInteger(Items, QString::fromLatin1("InvoiceItemsGrid_Rows"), rows);
     for (int column = 0; column < 5; ++column)
         for (int row = 1; row <= rows; ++row) {
             const TDocumentItemRow& item = model.Items.at(row - 1);
             const QString* cells[] = { &item.Name, &item.Quantity, &item.PTU, &item.Price, &item.Discount };
-            ini.WriteString(Items, CellKey(column, row), *cells[column]);
+            ini.WriteString(Items, InvoiceCellKey(column, row), *cells[column]);
         }
-    ini.WriteString(Items, Key("TotalDiscountED"), model.TotalDiscount);
-    ini.WriteInteger(Items, Key("PaymentFormsGrid_Rows"), TReceiptModel::PaymentRows);
+    ini.WriteString(Items, QString::fromLatin1("TotalDiscountED"), model.TotalDiscount);
+    ini.WriteInteger(Items, QString::fromLatin1("PaymentFormsGrid_Rows"), TReceiptModel::PaymentRows);
     for (int row = 1; row <= TReceiptModel::PaymentRows; ++row) {
         ini.WriteString(Items, QStringLiteral("PaymentFormsGrid_Cell_1_%1").arg(row), model.Payments[row - 1].Amount);
         ini.WriteString(Items, QStringLiteral("PaymentFormsGrid_Cell_2_%1").arg(row), model.Payments[row - 1].Name);
     }
     WriteLines(ini, Items, QStringLiteral("FooterStringsME"), model.FooterLines);
-    ini.WriteString(Items, Key("ParUnitCodeEd"), model.Cashier);
-    ini.WriteString(Items, Key("CopiesEd"), model.Copies);
-    ini.WriteBool(Items, Key("ShortEndCB"), model.ShortEnd);
-    ini.WriteInteger(Items, Key("EndTypeCO"), model.EndType);
-    ini.WriteInteger(Items, Key("ReceiptCloseCO"), model.CloseVariant);
-    ini.WriteBool(Items, Key("NonFiscalContent"), model.NonFiscalContent);
-    ini.WriteString(Items, Key("NonFiscalFile"), model.NonFiscalFile);
+    ini.WriteString(Items, QString::fromLatin1("ParUnitCodeEd"), model.Cashier);
+    ini.WriteString(Items, QString::fromLatin1("CopiesEd"), model.Copies);
+    ini.WriteBool(Items, QString::fromLatin1("ShortEndCB"), model.ShortEnd);
+    ini.WriteInteger(Items, QString::fromLatin1("EndTypeCO"), model.EndType);
+    ini.WriteInteger(Items, QString::fromLatin1("ReceiptCloseCO"), model.CloseVariant);
+    ini.WriteBool(Items, QString::fromLatin1("NonFiscalContent"), model.NonFiscalContent);
+    ini.WriteString(Items, QString::fromLatin1("NonFiscalFile"), model.NonFiscalFile);
 
     WriteLines(ini, Data, QStringLiteral("AdditionalLines"), model.AdditionalLines);
-    ini.WriteInteger(Data, Key("InvoiceType"), model.InvoiceType);
-    ini.WriteString(Data, Key("Number"), model.Number);
-    ini.WriteBool(Data, Key("AddMargin"), model.AddMargin);
-    ini.WriteBool(Data, Key("AddPlaceForSigns"), model.AddPlaceForSigns);
-    ini.WriteString(Data, Key("AdditionalCopyCount"), model.AdditionalCopyCount);
-    ini.WriteString(Data, Key("Buyer"), model.Buyer);
-    ini.WriteString(Data, Key("NIP"), model.NIP);
-    ini.WriteString(Data, Key("PaymentType"), model.PaymentType);
-    ini.WriteString(Data, Key("Customer"), model.Customer);
-    ini.WriteString(Data, Key("Seller"), model.Seller);
-    ini.WriteInteger(Data, Key("Description"), model.Description);
-    ini.WriteString(Data, Key("SystemNumber"), model.SystemNumber);
-    ini.WriteInteger(Data, Key("FormType"), model.FormType);
-    ini.WriteBool(Data, Key("PLInNIP"), model.PLInNIP);
-    ini.WriteString(Data, Key("PaymentDate"), FormatFileDate(model.PaymentDate));
-    ini.WriteBool(Data, Key("UsePaymentDate"), model.UsePaymentDate);
+    ini.WriteInteger(Data, QString::fromLatin1("InvoiceType"), model.InvoiceType);
+    ini.WriteString(Data, QString::fromLatin1("Number"), model.Number);
+    ini.WriteBool(Data, QString::fromLatin1("AddMargin"), model.AddMargin);
+    ini.WriteBool(Data, QString::fromLatin1("AddPlaceForSigns"), model.AddPlaceForSigns);
+    ini.WriteString(Data, QString::fromLatin1("AdditionalCopyCount"), model.AdditionalCopyCount);
+    ini.WriteString(Data, QString::fromLatin1("Buyer"), model.Buyer);
+    ini.WriteString(Data, QString::fromLatin1("NIP"), model.NIP);
+    ini.WriteString(Data, QString::fromLatin1("PaymentType"), model.PaymentType);
+    ini.WriteString(Data, QString::fromLatin1("Customer"), model.Customer);
+    ini.WriteString(Data, QString::fromLatin1("Seller"), model.Seller);
+    ini.WriteInteger(Data, QString::fromLatin1("Description"), model.Description);
+    ini.WriteString(Data, QString::fromLatin1("SystemNumber"), model.SystemNumber);
+    ini.WriteInteger(Data, QString::fromLatin1("FormType"), model.FormType);
+    ini.WriteBool(Data, QString::fromLatin1("PLInNIP"), model.PLInNIP);
+    ini.WriteString(Data, QString::fromLatin1("PaymentDate"), FormatFileDate(model.PaymentDate));
+    ini.WriteBool(Data, QString::fromLatin1("UsePaymentDate"), model.UsePaymentDate);
 
-    ini.WriteInteger(Options, Key("Protocol"), model.OptProtocol);
-    ini.WriteInteger(Options, Key("IdentifierType"), model.OptIdentifierType);
-    ini.WriteString(Options, Key("AdditionalCopyCount"), model.OptAdditionalCopyCount);
-    ini.WriteInteger(Options, Key("BuyerOptions"), model.OptBuyerOptions);
-    ini.WriteInteger(Options, Key("PurchaserLabelOptions"), model.OptPurchaserLabel);
-    ini.WriteInteger(Options, Key("SellerOptions"), model.OptSellerOptions);
-    ini.WriteString(Options, Key("PaymentForm"), model.OptPaymentForm);
-    ini.WriteString(Options, Key("Customer"), model.OptCustomer);
-    ini.WriteString(Options, Key("Seller"), model.OptSeller);
-    ini.WriteString(Options, Key("Paid"), model.OptPaid);
-    ini.WriteString(Options, Key("SystemNumber"), model.OptSystemNumber);
+    ini.WriteInteger(Options, QString::fromLatin1("Protocol"), model.OptProtocol);
+    ini.WriteInteger(Options, QString::fromLatin1("IdentifierType"), model.OptIdentifierType);
+    ini.WriteString(Options, QString::fromLatin1("AdditionalCopyCount"), model.OptAdditionalCopyCount);
+    ini.WriteInteger(Options, QString::fromLatin1("BuyerOptions"), model.OptBuyerOptions);
+    ini.WriteInteger(Options, QString::fromLatin1("PurchaserLabelOptions"), model.OptPurchaserLabel);
+    ini.WriteInteger(Options, QString::fromLatin1("SellerOptions"), model.OptSellerOptions);
+    ini.WriteString(Options, QString::fromLatin1("PaymentForm"), model.OptPaymentForm);
+    ini.WriteString(Options, QString::fromLatin1("Customer"), model.OptCustomer);
+    ini.WriteString(Options, QString::fromLatin1("Seller"), model.OptSeller);
+    ini.WriteString(Options, QString::fromLatin1("Paid"), model.OptPaid);
+    ini.WriteString(Options, QString::fromLatin1("SystemNumber"), model.OptSystemNumber);
     for (int i = 0; i < TInvoiceModel::PrintOptionCount; ++i)
         ini.WriteBool(Options, QStringLiteral("PrintingOptions_Checked_%1").arg(i), model.OptPrintingOptions[i]);
-    ini.WriteString(Options, Key("Buyer"), model.OptBuyer);
-    ini.WriteString(Options, Key("SaleDate"), FormatFileDate(model.OptSaleDate));
-    ini.WriteString(Options, Key("PaymentDate"), FormatFileDate(model.OptPaymentDate));
-    ini.WriteBool(Options, Key("PaymentDateAndForm"), model.OptPaymentDateAndForm);
+    ini.WriteString(Options, QString::fromLatin1("Buyer"), model.OptBuyer);
+    ini.WriteString(Options, QString::fromLatin1("SaleDate"), FormatFileDate(model.OptSaleDate));
+    ini.WriteString(Options, QString::fromLatin1("PaymentDate"), FormatFileDate(model.OptPaymentDate));
+    ini.WriteBool(Options, QString::fromLatin1("PaymentDateAndForm"), model.OptPaymentDateAndForm);
 
     for (const auto& [key, value] : model.AdditionalInfoKeys)
         ini.WriteString(Info, key, value);
@@ -171,12 +166,12 @@ bool ParseFileDate(const QString& text, TDateTime& value)
 
 QByteArray InvoiceFileBytes(const TInvoiceModel& model)
 {
-    return ModelIni(model).ToBytes();
+    return InvoiceIni(model).ToBytes();
 }
 
 void WriteInvoiceFile(const QString& fileName, const TInvoiceModel& model)
 {
-    TIniFile ini = ModelIni(model);
+    TIniFile ini = InvoiceIni(model);
     ini.SetFileName(fileName);
     ini.UpdateFile();
 }
@@ -200,36 +195,36 @@ TInvoiceModel ReadInvoiceBytes(const QByteArray& bytes, const TInvoiceModel& cur
     if (rows > model.Items.size())
         model.Items.resize(rows);
     for (int row = 1; row <= rows; ++row)
-        model.Items[row - 1] = { items.value(CellKey(0, row).toUpper()), items.value(CellKey(1, row).toUpper()),
-            items.value(CellKey(2, row).toUpper()), items.value(CellKey(3, row).toUpper()),
-            items.value(CellKey(4, row).toUpper()) };
+        model.Items[row - 1] = { items.value(InvoiceCellKey(0, row).toUpper()),
+            items.value(InvoiceCellKey(1, row).toUpper()), items.value(InvoiceCellKey(2, row).toUpper()),
+            items.value(InvoiceCellKey(3, row).toUpper()), items.value(InvoiceCellKey(4, row).toUpper()) };
     for (int row = 1; row <= TReceiptModel::PaymentRows; ++row) {
         model.Payments[row - 1].Amount = items.value(QStringLiteral("PAYMENTFORMSGRID_CELL_1_%1").arg(row));
         model.Payments[row - 1].Name = items.value(QStringLiteral("PAYMENTFORMSGRID_CELL_2_%1").arg(row));
     }
-    model.TotalDiscount = Text(items, "TotalDiscountED", QStringLiteral("0"));
+    model.TotalDiscount = InvoiceText(items, "TotalDiscountED", QStringLiteral("0"));
     model.FooterLines = ReadLines(items, QStringLiteral("FooterStringsME"));
-    model.Cashier = Text(items, "ParUnitCodeEd", QStringLiteral("00A"));
-    model.Copies = Text(items, "CopiesEd", QStringLiteral("1"));
+    model.Cashier = InvoiceText(items, "ParUnitCodeEd", QStringLiteral("00A"));
+    model.Copies = InvoiceText(items, "CopiesEd", QStringLiteral("1"));
     model.ShortEnd = Bool(items, "ShortEndCB");
     model.EndType = Index(items, "EndTypeCO", 3);
     model.CloseVariant = Index(items, "ReceiptCloseCO", 3);
     model.NonFiscalContent = Bool(items, "NonFiscalContent");
-    model.NonFiscalFile = Text(items, "NonFiscalFile");
+    model.NonFiscalFile = InvoiceText(items, "NonFiscalFile");
 
     model.AdditionalLines = ReadLines(data, QStringLiteral("AdditionalLines"));
     model.InvoiceType = Index(data, "InvoiceType", 4);
-    model.Number = Text(data, "Number");
+    model.Number = InvoiceText(data, "Number");
     model.AddMargin = Bool(data, "AddMargin");
     model.AddPlaceForSigns = Bool(data, "AddPlaceForSigns");
-    model.AdditionalCopyCount = Text(data, "AdditionalCopyCount", QStringLiteral("1"));
-    model.Buyer = Text(data, "Buyer");
-    model.NIP = Text(data, "NIP");
-    model.PaymentType = Text(data, "PaymentType");
-    model.Customer = Text(data, "Customer");
-    model.Seller = Text(data, "Seller");
+    model.AdditionalCopyCount = InvoiceText(data, "AdditionalCopyCount", QStringLiteral("1"));
+    model.Buyer = InvoiceText(data, "Buyer");
+    model.NIP = InvoiceText(data, "NIP");
+    model.PaymentType = InvoiceText(data, "PaymentType");
+    model.Customer = InvoiceText(data, "Customer");
+    model.Seller = InvoiceText(data, "Seller");
     model.Description = Index(data, "Description", 3);
-    model.SystemNumber = Text(data, "SystemNumber");
+    model.SystemNumber = InvoiceText(data, "SystemNumber");
     model.FormType = Index(data, "FormType", 4);
     model.PLInNIP = Bool(data, "PLInNIP");
     ReadDate(data, "PaymentDate", model.PaymentDate);
@@ -237,19 +232,19 @@ TInvoiceModel ReadInvoiceBytes(const QByteArray& bytes, const TInvoiceModel& cur
 
     model.OptProtocol = Integer(options, "Protocol", 1);
     model.OptIdentifierType = Index(options, "IdentifierType", 3);
-    model.OptAdditionalCopyCount = Text(options, "AdditionalCopyCount");
+    model.OptAdditionalCopyCount = InvoiceText(options, "AdditionalCopyCount");
     model.OptBuyerOptions = Index(options, "BuyerOptions", 3);
     model.OptPurchaserLabel = Index(options, "PurchaserLabelOptions", 2);
     model.OptSellerOptions = Index(options, "SellerOptions", 3);
-    model.OptPaymentForm = Text(options, "PaymentForm");
-    model.OptCustomer = Text(options, "Customer");
-    model.OptSeller = Text(options, "Seller");
-    model.OptPaid = Text(options, "Paid");
-    model.OptSystemNumber = Text(options, "SystemNumber");
+    model.OptPaymentForm = InvoiceText(options, "PaymentForm");
+    model.OptCustomer = InvoiceText(options, "Customer");
+    model.OptSeller = InvoiceText(options, "Seller");
+    model.OptPaid = InvoiceText(options, "Paid");
+    model.OptSystemNumber = InvoiceText(options, "SystemNumber");
     for (int i = 0; i < TInvoiceModel::PrintOptionCount; ++i)
         model.OptPrintingOptions[i]
             = Integer(options, QStringLiteral("PrintingOptions_Checked_%1").arg(i).toLatin1().constData(), 0) != 0;
-    model.OptBuyer = Text(options, "Buyer");
+    model.OptBuyer = InvoiceText(options, "Buyer");
     ReadDate(options, "SaleDate", model.OptSaleDate);
     ReadDate(options, "PaymentDate", model.OptPaymentDate);
     model.OptPaymentDateAndForm = Bool(options, "PaymentDateAndForm");

@@ -16,7 +16,7 @@ using namespace NonFiscalPrintoutsGrid;
 namespace {
 
 const QString Checked = QStringLiteral("Checked");
-const QString Text = QStringLiteral("Text");
+const QString TextKey = QStringLiteral("Text");
 const QString ItemIndex = QStringLiteral("ItemIndex");
 const QString GridSection = QStringLiteral("NonFiscalReportLineArgumentsSG");
 const QString PrintoutIdSection = QStringLiteral("NonFiscalReportTypeIDED");
@@ -90,9 +90,9 @@ void WritePrintoutsFile(const QString& fileName, const TPrintoutsFileContent& co
     for (int i = 0; i < 3; ++i)
         ini.WriteBool(Section(SendSections[i]), Checked, content.*SendFlags[i]);
     ini.WriteInteger(QStringLiteral("NonFiscalReportTypeCB"), ItemIndex, content.PrintoutIndex);
-    ini.WriteString(PrintoutIdSection, Text, content.PrintoutId);
+    ini.WriteString(PrintoutIdSection, TextKey, content.PrintoutId);
     ini.WriteInteger(QStringLiteral("NonFiscalReportHeaderIndexCB"), ItemIndex, content.HeaderIndex);
-    ini.WriteString(HeaderIdSection, Text, content.HeaderId);
+    ini.WriteString(HeaderIdSection, TextKey, content.HeaderId);
     for (int i = 0; i < 4; ++i)
         ini.WriteBool(Section(OptionSections[i]), Checked, content.Options[i]);
     ini.EraseSection(GridSection);
@@ -103,7 +103,7 @@ void WritePrintoutsFile(const QString& fileName, const TPrintoutsFileContent& co
                 ini.WriteString(GridSection, CellKey(column, row), text);
         }
     for (int i = 0; i < 4; ++i)
-        ini.WriteString(Section(FooterSections[i]), Text, FooterText(content, i));
+        ini.WriteString(Section(FooterSections[i]), TextKey, FooterText(content, i));
     ini.WriteBool(IndependentSection, Checked, content.IndependentFooter);
     ini.UpdateFile();
 }
@@ -120,8 +120,8 @@ TPrintoutsFileContent ReadPrintoutsBytes(const QByteArray& bytes, const TPrintou
     TPrintoutsFileContent content = current;
     for (int i = 0; i < 3; ++i)
         content.*SendFlags[i] = ini.ReadBool(Section(SendSections[i]), Checked, content.*SendFlags[i]);
-    content.PrintoutId = ini.ReadString(PrintoutIdSection, Text, content.PrintoutId);
-    content.HeaderId = ini.ReadString(HeaderIdSection, Text, content.HeaderId);
+    content.PrintoutId = ini.ReadString(PrintoutIdSection, TextKey, content.PrintoutId);
+    content.HeaderId = ini.ReadString(HeaderIdSection, TextKey, content.HeaderId);
     for (int i = 0; i < 4; ++i)
         content.Options[i] = ini.ReadBool(Section(OptionSections[i]), Checked, content.Options[i]);
 
@@ -137,7 +137,7 @@ TPrintoutsFileContent ReadPrintoutsBytes(const QByteArray& bytes, const TPrintou
     NormalizeAttributeCells(content.Grid);
 
     for (int i = 0; i < 4; ++i)
-        FooterText(content, i) = ini.ReadString(Section(FooterSections[i]), Text, FooterText(content, i));
+        FooterText(content, i) = ini.ReadString(Section(FooterSections[i]), TextKey, FooterText(content, i));
     content.IndependentFooter = ini.ReadBool(IndependentSection, Checked, content.IndependentFooter);
     return content;
 }

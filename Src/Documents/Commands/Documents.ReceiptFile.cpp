@@ -22,31 +22,26 @@ const QString EndingSection = QStringLiteral("Ending");
 constexpr const char* PaymentKeys[][2] = { { "CardName", "Card" }, { "ChequeName", "Cheque" },
     { "VoucherName", "Voucher" }, { "OtherName", "Other" }, { "CreditName", "Credit" }, { "AccountName", "Account" } };
 
-QString Key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 QString CellKey(int row, int column)
 {
     return QString::number(row) + QString::number(column);
 }
 
-TIniFile ModelIni(const TReceiptModel& model)
+TIniFile ReceiptIni(const TReceiptModel& model)
 {
     TIniFile ini;
     ini.SetEncoding(TIniEncoding::Windows1250);
-    ini.WriteBool(TypeSection, Key("ONLINE"), model.ReceiptType == 0);
-    ini.WriteBool(TypeSection, Key("RETURN"), false);
-    ini.WriteInteger(TypeSection, Key("PRINTERVERSION"), 0);
+    ini.WriteBool(TypeSection, QString::fromLatin1("ONLINE"), model.ReceiptType == 0);
+    ini.WriteBool(TypeSection, QString::fromLatin1("RETURN"), false);
+    ini.WriteInteger(TypeSection, QString::fromLatin1("PRINTERVERSION"), 0);
     for (int i = 0; i < model.FooterLines.size(); ++i)
         ini.WriteString(ExtraSection, QString::number(i), model.FooterLines.at(i));
-    ini.WriteBool(MetaSection, Key("PrintCustomerIdentifier"), model.PrintCustomerIdentifier);
-    ini.WriteString(MetaSection, Key("CustomerIdentifier"), model.CustomerIdentifier);
-    ini.WriteBool(MetaSection, Key("SendTransactionID"), model.SendTransactionID);
-    ini.WriteString(MetaSection, Key("TransactionID"), model.TransactionID);
-    ini.WriteBool(MetaSection, Key("NonFiscalContent"), model.NonFiscalContent);
-    ini.WriteString(MetaSection, Key("NonFiscalFile"), model.NonFiscalFile);
+    ini.WriteBool(MetaSection, QString::fromLatin1("PrintCustomerIdentifier"), model.PrintCustomerIdentifier);
+    ini.WriteString(MetaSection, QString::fromLatin1("CustomerIdentifier"), model.CustomerIdentifier);
+    ini.WriteBool(MetaSection, QString::fromLatin1("SendTransactionID"), model.SendTransactionID);
+    ini.WriteString(MetaSection, QString::fromLatin1("TransactionID"), model.TransactionID);
+    ini.WriteBool(MetaSection, QString::fromLatin1("NonFiscalContent"), model.NonFiscalContent);
+    ini.WriteString(MetaSection, QString::fromLatin1("NonFiscalFile"), model.NonFiscalFile);
     int row = 0;
     for (const TDocumentItemRow& item : model.Items) {
         if (item.Name.trimmed().isEmpty())
@@ -56,17 +51,17 @@ TIniFile ModelIni(const TReceiptModel& model)
         for (int column = 0; column < 5; ++column)
             ini.WriteString(BillSection, CellKey(row, column), *cells[column]);
     }
-    ini.WriteString(EndingSection, Key("Cash"), model.Payments[0].Amount);
+    ini.WriteString(EndingSection, QString::fromLatin1("Cash"), model.Payments[0].Amount);
     for (int i = 0; i < 6; ++i) {
-        ini.WriteString(EndingSection, Key(PaymentKeys[i][0]), model.Payments[i + 1].Name);
-        ini.WriteString(EndingSection, Key(PaymentKeys[i][1]), model.Payments[i + 1].Amount);
+        ini.WriteString(EndingSection, QString::fromLatin1(PaymentKeys[i][0]), model.Payments[i + 1].Name);
+        ini.WriteString(EndingSection, QString::fromLatin1(PaymentKeys[i][1]), model.Payments[i + 1].Amount);
     }
-    ini.WriteString(EndingSection, Key("Bonus"), model.TotalDiscount);
-    ini.WriteString(EndingSection, Key("Cashier"), model.Cashier);
-    ini.WriteString(EndingSection, Key("CopyCount"), model.Copies);
-    ini.WriteBool(EndingSection, Key("ShortEnd"), model.ShortEnd);
-    ini.WriteInteger(EndingSection, Key("EndType"), model.EndType);
-    ini.WriteInteger(EndingSection, Key("CloseEx2"), model.CloseVariant);
+    ini.WriteString(EndingSection, QString::fromLatin1("Bonus"), model.TotalDiscount);
+    ini.WriteString(EndingSection, QString::fromLatin1("Cashier"), model.Cashier);
+    ini.WriteString(EndingSection, QString::fromLatin1("CopyCount"), model.Copies);
+    ini.WriteBool(EndingSection, QString::fromLatin1("ShortEnd"), model.ShortEnd);
+    ini.WriteInteger(EndingSection, QString::fromLatin1("EndType"), model.EndType);
+    ini.WriteInteger(EndingSection, QString::fromLatin1("CloseEx2"), model.CloseVariant);
     return ini;
 }
 
@@ -117,12 +112,12 @@ void CheckRowCount(qsizetype count)
 
 QByteArray ReceiptFileBytes(const TReceiptModel& model)
 {
-    return ModelIni(model).ToBytes();
+    return ReceiptIni(model).ToBytes();
 }
 
 void WriteReceiptFile(const QString& fileName, const TReceiptModel& model)
 {
-    TIniFile ini = ModelIni(model);
+    TIniFile ini = ReceiptIni(model);
     ini.SetFileName(fileName);
     ini.UpdateFile();
 }
@@ -137,19 +132,19 @@ TReceiptModel ReadReceiptBytes(const QByteArray& bytes, const TReceiptModel& cur
     TIniFile ini;
     ini.SetBytes(bytes);
     TReceiptModel model = ReceiptModel::Cleared(current);
-    model.ReceiptType = ini.ReadBool(TypeSection, Key("ONLINE"), true) ? 0 : 1;
+    model.ReceiptType = ini.ReadBool(TypeSection, QString::fromLatin1("ONLINE"), true) ? 0 : 1;
 
     const auto extra = ini.ReadSectionValues(ExtraSection);
     CheckRowCount(extra.size());
     for (const auto& [key, value] : extra)
         model.FooterLines << value;
 
-    model.PrintCustomerIdentifier = ini.ReadBool(MetaSection, Key("PrintCustomerIdentifier"), false);
-    model.CustomerIdentifier = ini.ReadString(MetaSection, Key("CustomerIdentifier"), QString());
-    model.SendTransactionID = ini.ReadBool(MetaSection, Key("SendTransactionID"), false);
-    model.TransactionID = ini.ReadString(MetaSection, Key("TransactionID"), QString());
-    model.NonFiscalContent = ini.ReadBool(MetaSection, Key("NonFiscalContent"), false);
-    model.NonFiscalFile = ini.ReadString(MetaSection, Key("NonFiscalFile"), QString());
+    model.PrintCustomerIdentifier = ini.ReadBool(MetaSection, QString::fromLatin1("PrintCustomerIdentifier"), false);
+    model.CustomerIdentifier = ini.ReadString(MetaSection, QString::fromLatin1("CustomerIdentifier"), QString());
+    model.SendTransactionID = ini.ReadBool(MetaSection, QString::fromLatin1("SendTransactionID"), false);
+    model.TransactionID = ini.ReadString(MetaSection, QString::fromLatin1("TransactionID"), QString());
+    model.NonFiscalContent = ini.ReadBool(MetaSection, QString::fromLatin1("NonFiscalContent"), false);
+    model.NonFiscalFile = ini.ReadString(MetaSection, QString::fromLatin1("NonFiscalFile"), QString());
 
     const QHash<QString, QString> cells = SectionMap(ini, BillSection);
     QList<TDocumentItemRow> items;
@@ -163,18 +158,18 @@ TReceiptModel ReadReceiptBytes(const QByteArray& bytes, const TReceiptModel& cur
         items.resize(TReceiptModel::DefaultItemRows);
     model.Items = items;
 
-    model.Payments[0].Amount = ini.ReadString(EndingSection, Key("Cash"), QString());
+    model.Payments[0].Amount = ini.ReadString(EndingSection, QString::fromLatin1("Cash"), QString());
     for (int i = 0; i < 6; ++i) {
-        model.Payments[i + 1].Name = ini.ReadString(EndingSection, Key(PaymentKeys[i][0]), QString());
-        model.Payments[i + 1].Amount = ini.ReadString(EndingSection, Key(PaymentKeys[i][1]), QString());
+        model.Payments[i + 1].Name = ini.ReadString(EndingSection, QString::fromLatin1(PaymentKeys[i][0]), QString());
+        model.Payments[i + 1].Amount = ini.ReadString(EndingSection, QString::fromLatin1(PaymentKeys[i][1]), QString());
     }
-    model.TotalDiscount = ini.ReadString(EndingSection, Key("Bonus"), QStringLiteral("0"));
-    model.Cashier = ini.ReadString(EndingSection, Key("Cashier"), QStringLiteral("00A"));
-    model.Copies = ini.ReadString(EndingSection, Key("CopyCount"), QStringLiteral("1"));
-    model.ShortEnd = ini.ReadBool(EndingSection, Key("ShortEnd"), false);
-    model.EndType = IndexOrDefault(ini.ReadInteger(EndingSection, Key("EndType"), 0), 3, 0);
+    model.TotalDiscount = ini.ReadString(EndingSection, QString::fromLatin1("Bonus"), QStringLiteral("0"));
+    model.Cashier = ini.ReadString(EndingSection, QString::fromLatin1("Cashier"), QStringLiteral("00A"));
+    model.Copies = ini.ReadString(EndingSection, QString::fromLatin1("CopyCount"), QStringLiteral("1"));
+    model.ShortEnd = ini.ReadBool(EndingSection, QString::fromLatin1("ShortEnd"), false);
+    model.EndType = IndexOrDefault(ini.ReadInteger(EndingSection, QString::fromLatin1("EndType"), 0), 3, 0);
     model.CloseVariant = IndexOrDefault(
-        ini.ReadInteger(EndingSection, Key("CloseEx2"), current.CloseVariant), 3, current.CloseVariant);
+        ini.ReadInteger(EndingSection, QString::fromLatin1("CloseEx2"), current.CloseVariant), 3, current.CloseVariant);
     return model;
 }
 

@@ -14,6 +14,7 @@
 #include "Protocol.Commands.InvoiceOptions.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.Named.h"
 #include "UI.StringGrid.h"
 
 #include <QCheckBox>
@@ -35,33 +36,26 @@
 
 namespace {
 
-namespace M = Documents::InvoiceModel;
+namespace IM = Documents::InvoiceModel;
 
-constexpr const char* ItemHeaders[] = { "Nazwa towaru", "Ilość", "PTU", "Cena", "Rabat" };
-constexpr const char* PaymentLabels[] = { "Gotówka", "Karta", "Czek", "Bon", "Inna", "Kredyt", "Konto klienta" };
+constexpr const char* InvoiceItemHeaders[] = { "Nazwa towaru", "Ilość", "PTU", "Cena", "Rabat" };
+constexpr const char* InvoicePaymentLabels[] = { "Gotówka", "Karta", "Czek", "Bon", "Inna", "Kredyt", "Konto klienta" };
 const QString InfoSection = QStringLiteral("AdditionalInfoFrame");
 
-QStringList Lines(const QPlainTextEdit& memo)
+QStringList InvoiceMemoLines(const QPlainTextEdit& memo)
 {
     const QString text = memo.toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-template <typename TCallable> auto Slot(TCallable callable)
-{
-    return App::ExceptionGuard::Slot(std::move(callable));
-}
+using App::ExceptionGuard::Slot;
 
 TDateTime DaysFromToday(int days)
 {
     return TDateTime(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(days)));
 }
 
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using UI::Named;
 
 QComboBox* Combo(QWidget* owner, const char* name, std::initializer_list<const char*> items)
 {
@@ -91,7 +85,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     InvoiceItemsGrid->SetRowCount(1 + TReceiptModel::DefaultItemRows);
     InvoiceItemsGrid->SetFixedRows(1);
     for (int column = 0; column < 5; ++column)
-        InvoiceItemsGrid->SetCells(column, 0, QString::fromUtf8(ItemHeaders[column]));
+        InvoiceItemsGrid->SetCells(column, 0, QString::fromUtf8(InvoiceItemHeaders[column]));
     InvoiceItemsGrid->verticalHeader()->setDefaultSectionSize(20);
     InvoiceItemsGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* totalCaption = Named(new QLabel(QStringLiteral("Razem :"), items), "RazemLB");
@@ -109,7 +103,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     PaymentFormSG->SetCells(1, 0, QStringLiteral("Kwota zł"));
     PaymentFormSG->SetCells(2, 0, QStringLiteral("Nazwa"));
     for (int row = 0; row < TReceiptModel::PaymentRows; ++row)
-        PaymentFormSG->SetCells(0, row + 1, QString::fromUtf8(PaymentLabels[row]));
+        PaymentFormSG->SetCells(0, row + 1, QString::fromUtf8(InvoicePaymentLabels[row]));
     PaymentFormSG->verticalHeader()->setDefaultSectionSize(20);
     PaymentFormSG->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     PaymentFormSG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -336,7 +330,7 @@ TInvoiceModel TInvoiceDocument::Model() const
     model.Items = GridItems(*InvoiceItemsGrid);
     for (int row = 0; row < TReceiptModel::PaymentRows; ++row)
         model.Payments[row] = { PaymentFormSG->Cells(1, row + 1), PaymentFormSG->Cells(2, row + 1) };
-    model.FooterLines = Lines(*FooterStringsME);
+    model.FooterLines = InvoiceMemoLines(*FooterStringsME);
     model.SendTransactionID = SendTransactionID->isChecked();
     model.TransactionID = TransactionID->text();
     model.NonFiscalContent = FNonFiscalCB->isChecked();
@@ -347,7 +341,7 @@ TInvoiceModel TInvoiceDocument::Model() const
     model.ShortEnd = ShortEndCB->isChecked();
     model.EndType = EndTypeCO->currentIndex();
     model.CloseVariant = ReceiptCloseCO->currentIndex();
-    model.AdditionalLines = Lines(*AdditionalLines);
+    model.AdditionalLines = InvoiceMemoLines(*AdditionalLines);
     model.InvoiceType = InvoiceType->currentIndex();
     model.Number = Number->text();
     model.AddMargin = AddMargin->isChecked();
@@ -457,7 +451,7 @@ void TInvoiceDocument::SetModel(const TInvoiceModel& model)
 
 void TInvoiceDocument::ShowTotal()
 {
-    TDocumentWindow::ShowTotal(*TotalLB, M::DisplayTotal(Model()));
+    TDocumentWindow::ShowTotal(*TotalLB, IM::DisplayTotal(Model()));
 }
 
 void TInvoiceDocument::UpdateNonFiscalControls()
@@ -467,7 +461,7 @@ void TInvoiceDocument::UpdateNonFiscalControls()
 
 void TInvoiceDocument::CalcBtClick()
 {
-    const double total = M::DisplayTotal(Model());
+    const double total = IM::DisplayTotal(Model());
     TDocumentWindow::ShowTotal(*TotalLB, total);
     FillPaymentTotal(*PaymentFormSG, TReceiptModel::PaymentRows, total);
 }
@@ -489,7 +483,7 @@ void TInvoiceDocument::WriteDocumentFile(const QString& fileName)
 
 void TInvoiceDocument::DocNew()
 {
-    SetModel(M::Cleared(Model()));
+    SetModel(IM::Cleared(Model()));
     MakeNew();
 }
 
@@ -518,7 +512,7 @@ void TInvoiceDocument::SendInvoice()
             return;
         }
     }
-    if (const QString refusal = M::SendRefusal(model); !refusal.isEmpty()) {
+    if (const QString refusal = IM::SendRefusal(model); !refusal.isEmpty()) {
         TDialog::ShowWarning(Word(), refusal);
         return;
     }
@@ -526,7 +520,7 @@ void TInvoiceDocument::SendInvoice()
     if (model.UsePaymentDate && !Operations::Views::SelectorDate::TryTakeDate(*FPaymentDate, paymentDate))
         return;
     SendDocument(session,
-        M::BuildSend(model, model.NonFiscalContent ? &attached : nullptr, session.OptionalCashName(),
+        IM::BuildSend(model, model.NonFiscalContent ? &attached : nullptr, session.OptionalCashName(),
             session.OptionalCashierName(), session.OutputCodePage()));
 }
 

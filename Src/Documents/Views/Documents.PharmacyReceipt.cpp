@@ -6,6 +6,7 @@
 #include "Operations.Views.Busy.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.Named.h"
 #include "UI.StringGrid.h"
 
 #include <QComboBox>
@@ -21,20 +22,13 @@
 
 namespace {
 
-namespace M = Documents::PharmacyModel;
+namespace PM = Documents::PharmacyModel;
 
 constexpr const char* Headers[] = { "Nazwa towaru", "Ilość", "PTU", "Cena", "Opłata", "Recepta" };
 
-template <typename TCallable> auto Slot(TCallable callable)
-{
-    return App::ExceptionGuard::Slot(std::move(callable));
-}
+using App::ExceptionGuard::Slot;
 
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using UI::Named;
 
 } // namespace
 
@@ -126,7 +120,7 @@ void TPharmacyReceiptDocument::SetModel(const TPharmacyModel& model)
 
 void TPharmacyReceiptDocument::CalcBtClick()
 {
-    CashED->setText(RegionalAmount(M::FeeTotal(Model())));
+    CashED->setText(RegionalAmount(PM::FeeTotal(Model())));
 }
 
 void TPharmacyReceiptDocument::WriteDocumentFile(const QString& fileName)
@@ -136,7 +130,7 @@ void TPharmacyReceiptDocument::WriteDocumentFile(const QString& fileName)
 
 void TPharmacyReceiptDocument::DocNew()
 {
-    SetModel(M::Cleared());
+    SetModel(PM::Cleared());
     MakeNew();
 }
 
@@ -152,7 +146,8 @@ void TPharmacyReceiptDocument::DocSend()
     Operations::Views::Busy::RunBusy([this] {
         TDeviceSession& session = Session();
         SendDocument(session,
-            M::BuildSend(Model(), session.OptionalCashName(), session.OptionalCashierName(), session.OutputCodePage()));
+            PM::BuildSend(
+                Model(), session.OptionalCashName(), session.OptionalCashierName(), session.OutputCodePage()));
     });
 }
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace M = Documents::ReceiptModel;
+namespace RM = Documents::ReceiptModel;
 
 constexpr const char* ItemHeaders[] = { "Nazwa towaru", "Ilość", "PTU", "Cena", "Rabat" };
 constexpr const char* PaymentLabels[] = { "Gotówka", "Karta", "Czek", "Bon", "Inna", "Kredyt", "Konto klienta" };
@@ -41,10 +41,7 @@ QStringList Lines(const QPlainTextEdit& memo)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-template <typename TCallable> auto Slot(TCallable callable)
-{
-    return App::ExceptionGuard::Slot(std::move(callable));
-}
+using App::ExceptionGuard::Slot;
 
 } // namespace
 
@@ -264,7 +261,7 @@ void TReceiptDocument::SetModel(const TReceiptModel& model)
 
 void TReceiptDocument::ShowTotal()
 {
-    TDocumentWindow::ShowTotal(*TotalLB, M::DisplayTotal(Model()));
+    TDocumentWindow::ShowTotal(*TotalLB, RM::DisplayTotal(Model()));
 }
 
 void TReceiptDocument::UpdateNonFiscalControls()
@@ -274,7 +271,7 @@ void TReceiptDocument::UpdateNonFiscalControls()
 
 void TReceiptDocument::CalcBtClick()
 {
-    const double total = M::DisplayTotal(Model());
+    const double total = RM::DisplayTotal(Model());
     TDocumentWindow::ShowTotal(*TotalLB, total);
     FillPaymentTotal(*PaymentFormSG, TReceiptModel::PaymentRows, total);
 }
@@ -305,7 +302,7 @@ void TReceiptDocument::WriteDocumentFile(const QString& fileName)
 
 void TReceiptDocument::DocNew()
 {
-    SetModel(M::Cleared(Model()));
+    SetModel(RM::Cleared(Model()));
     MakeNew();
 }
 
@@ -335,12 +332,12 @@ void TReceiptDocument::SendReceipt()
             return;
         }
     }
-    if (const QString refusal = M::SendRefusal(model); !refusal.isEmpty()) {
+    if (const QString refusal = RM::SendRefusal(model); !refusal.isEmpty()) {
         TDialog::ShowWarning(Word(), refusal);
         return;
     }
     SendDocument(session,
-        M::BuildSend(model, model.NonFiscalContent ? &attached : nullptr, session.OptionalCashName(),
+        RM::BuildSend(model, model.NonFiscalContent ? &attached : nullptr, session.OptionalCashName(),
             session.OptionalCashierName(), codePage));
 }
 

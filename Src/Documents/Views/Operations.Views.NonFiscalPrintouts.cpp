@@ -16,6 +16,7 @@
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
+#include "UI.Named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,11 +72,7 @@ private:
     bool FOld;
 };
 
-template <typename T> T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
+using UI::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const char* image)
 {

@@ -19,7 +19,7 @@ namespace Render = Operations::Views::PrintoutRender;
 
 namespace {
 
-constexpr int Margin = 8;
+constexpr int EditorMargin = 8;
 constexpr int BlinkMilliseconds = 500;
 constexpr int MinLineCharCount = 8;
 constexpr int QRCapacity = 1852;
@@ -237,12 +237,12 @@ void TPaperEditor::GraphicsChanged()
 
 int TPaperEditor::ContentWidth() const
 {
-    return Render::PaperWidthPixels(FLineCharCount, FWideHD) * FZoom + 2 * Margin;
+    return Render::PaperWidthPixels(FLineCharCount, FWideHD) * FZoom + 2 * EditorMargin;
 }
 
 int TPaperEditor::ContentHeight() const
 {
-    return LineTop(LineCount()) + Margin;
+    return LineTop(LineCount()) + EditorMargin;
 }
 
 bool TPaperEditor::CaretBounds(int& top, int& height) const
@@ -284,7 +284,7 @@ int TPaperEditor::LineTop(int index) const
                 Render::LineHeight(line, FLineCharCount, FWideHD, graphic.Bitmap, graphic.Note, FCodeParams));
         }
     }
-    int top = Margin;
+    int top = EditorMargin;
     for (int i = 0; i < index && i < int(FHeights.size()); ++i)
         top += (FHeights[size_t(i)] + 1) * FZoom;
     return top;
@@ -391,7 +391,7 @@ void TPaperEditor::paintEvent(QPaintEvent* event)
                 const int caret = i == FCaretLine && showCaret && line.Kind != plkUnderline && line.Kind != plkEmpty
                     ? std::min(FCaretCol, int(line.Text.size()))
                     : -1;
-                painter.drawImage(Margin, top, LinePicture(line, caret, graphic));
+                painter.drawImage(EditorMargin, top, LinePicture(line, caret, graphic));
                 if (FLines[size_t(i)].Text.size() > line.Text.size()) {
                     const int x = paperWidth * FZoom;
                     const int m = top + height * FZoom / 2;
@@ -461,7 +461,7 @@ void TPaperEditor::mousePressEvent(QMouseEvent* event)
         int column = 0;
         if (line.Kind != plkUnderline && line.Kind != plkEmpty)
             column = Render::ColumnAtPoint(
-                line, (x - Margin) / zoom, (y - LineTop(index)) / zoom, FLineCharCount, FWideHD, FCodeParams);
+                line, (x - EditorMargin) / zoom, (y - LineTop(index)) / zoom, FLineCharCount, FWideHD, FCodeParams);
         PlaceCaret(index, column);
         CaretChanged();
     });

@@ -24,7 +24,7 @@ QVariant Money(TCurrency amount)
     return QVariant::fromValue(amount);
 }
 
-TCurrency CurrencyOf(const QVariant& value)
+TCurrency PrinterCurrencyOf(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<TCurrency>())
         return value.value<TCurrency>();
@@ -362,7 +362,7 @@ bool TZelkFiscalPrinter::RefreshPrinterInfo()
         return false;
     const QVariantList totals = outcome.OutValues.value(Text("SaleTotals")).toList();
     for (int index = 0; index < SaleTotalsCount; ++index)
-        FSaleTotals[size_t(index)] = CurrencyOf(totals.value(index));
+        FSaleTotals[size_t(index)] = PrinterCurrencyOf(totals.value(index));
     FLastRecordDate = outcome.OutValues.value(Text("LastRecordDate")).toDouble();
     return true;
 }

@@ -24,7 +24,7 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-const QString DQ = QStringLiteral("\"");
+const QString Quote = QStringLiteral("\"");
 const QString Listed = QStringLiteral("listed");
 const QString Rule = QString(78, QLatin1Char('-'));
 const QString RecoveryPrefix = QStringLiteral("    recovery: ");
@@ -332,14 +332,14 @@ void TTestRunner::RunBuiltIn(const QString& method)
             HandleTestResult(context, success, message);
         });
     if (!found)
-        throw Exception(QStringLiteral("Built-in test ") + DQ + method + DQ + QStringLiteral(" not implemented"));
+        throw Exception(QStringLiteral("Built-in test ") + Quote + method + Quote + QStringLiteral(" not implemented"));
 }
 
 void TTestRunner::CallDemoMethod(const QString& method)
 {
     if (!FHost.CallCommand(method))
         throw Exception(
-            QStringLiteral("Demo command ") + DQ + method + DQ + QStringLiteral(" not found (published method)"));
+            QStringLiteral("Demo command ") + Quote + method + Quote + QStringLiteral(" not found (published method)"));
 }
 
 void TTestRunner::HandleTestResult(const QString& Context, bool Success, const QString& ErrorMessage)
@@ -542,10 +542,10 @@ QString TTestRunner::CommandLineHelp()
         QStringLiteral("  /test=safe    unattended, non-destructive run (default)"),
         QStringLiteral("  /test=full    everything except tests needing an operator"),
         QStringLiteral("  /test=list    write the test list with flags, no device needed"),
-        QStringLiteral("  /port=<config string>   e.g. /port=") + DQ + QStringLiteral("COM3:9600") + DQ,
-        QStringLiteral("  /driver=<name>          e.g. /driver=") + DQ + QStringLiteral("ONLINE PL 3.0") + DQ,
-        QStringLiteral("  /only=<a,b,...>  /skip=<a,b,...>   method or group names, ") + DQ + QStringLiteral("Receipt*")
-            + DQ + QStringLiteral(" wildcard"),
+        QStringLiteral("  /port=<config string>   e.g. /port=") + Quote + QStringLiteral("COM3:9600") + Quote,
+        QStringLiteral("  /driver=<name>          e.g. /driver=") + Quote + QStringLiteral("ONLINE PL 3.0") + Quote,
+        QStringLiteral("  /only=<a,b,...>  /skip=<a,b,...>   method or group names, ") + Quote
+            + QStringLiteral("Receipt*") + Quote + QStringLiteral(" wildcard"),
         QStringLiteral("  /long /external /config /deletes /fiscal /operator   allow test classes"),
         QStringLiteral("  /pc2           a device is connected to the printer PC2 port (tunnels, PC2 notifications)"),
         QStringLiteral("  /timeout=<ms>  /stop  /out=<folder>"),

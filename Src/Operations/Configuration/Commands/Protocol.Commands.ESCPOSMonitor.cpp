@@ -5,16 +5,6 @@
 
 namespace Protocol::Commands::ESCPOSMonitor {
 
-namespace {
-
-int NumberOr(const QString& text, int fallback)
-{
-    int value = 0;
-    return Fields::TryParseInt(text, value) ? value : fallback;
-}
-
-} // namespace
-
 int DocumentMask(const std::array<bool, 5>& documents)
 {
     if (documents[EverythingItem])
@@ -56,13 +46,13 @@ bool ParseSettingsAnswer(const QByteArray& answer, TESCPOSSettings& settings)
     if (!cursor.SkipTo(QStringLiteral("?sep")))
         return false;
     const QString slash = QStringLiteral("/");
-    settings.ModeIdx = NumberOr(cursor.TakeTo(slash), -1);
-    settings.ConfirmationsIdx = NumberOr(cursor.TakeTo(slash), -1);
+    settings.ModeIdx = Fields::IntOr(cursor.TakeTo(slash), -1);
+    settings.ConfirmationsIdx = Fields::IntOr(cursor.TakeTo(slash), -1);
     settings.ConfirmationTimeout = cursor.TakeTo(slash);
     settings.RetransmissionCount = cursor.TakeTo(slash);
     settings.DelayAfterConfirmationTimeout = cursor.TakeTo(slash);
     settings.DelayBetweenPackets = cursor.TakeTo(slash);
-    settings.Documents = DocumentsOfMask(NumberOr(cursor.TakeTo(slash), 0));
+    settings.Documents = DocumentsOfMask(Fields::IntOr(cursor.TakeTo(slash), 0));
     return true;
 }
 
@@ -77,7 +67,7 @@ int ParseForceAnswer(const QByteArray& answer)
     cursor.Init(QString::fromLatin1(answer));
     if (!cursor.SkipTo(QStringLiteral("0!f")))
         return -1;
-    return NumberOr(cursor.TakeTo(QStringLiteral("/")), -1);
+    return Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
 }
 
 } // namespace Protocol::Commands::ESCPOSMonitor

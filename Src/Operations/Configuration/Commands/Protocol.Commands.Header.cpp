@@ -111,7 +111,7 @@ bool HasText(const THeader& header, THeaderFieldKind kind)
     return false;
 }
 
-int CountOf(const THeader& header, THeaderFieldKind kind)
+int FieldCountOf(const THeader& header, THeaderFieldKind kind)
 {
     int count = 0;
     for (const THeaderLine& line : header.Lines)
@@ -240,11 +240,11 @@ void ValidateHeaderContents(const THeader& header)
         Invalid(Translate(QStringLiteral("Brak kodu pocztowego")));
     if (!HasText(header, hfkCity))
         Invalid(Translate(QStringLiteral("Brak nazwy miejscowości")));
-    if (CountOf(header, hfkPostalCode) > 1)
+    if (FieldCountOf(header, hfkPostalCode) > 1)
         Invalid(Translate(QStringLiteral("Kod pocztowy może wystąpić tylko raz")));
-    if (CountOf(header, hfkBuilding) > 1)
+    if (FieldCountOf(header, hfkBuilding) > 1)
         Invalid(Translate(QStringLiteral("Numer budynku może wystąpić tylko raz")));
-    if (CountOf(header, hfkFlat) > 1)
+    if (FieldCountOf(header, hfkFlat) > 1)
         Invalid(Translate(QStringLiteral("Numer lokalu może wystąpić tylko raz")));
     for (const TKindLimit& kind : KindLimits)
         if (JoinedLength(header, kind.Kind) > kind.Limit)

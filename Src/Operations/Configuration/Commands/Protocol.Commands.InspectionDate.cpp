@@ -22,12 +22,6 @@ QByteArray DateFields(TDateTime date)
     return TwoDigits(fields.Year % 100) + '/' + TwoDigits(fields.Month) + '/' + TwoDigits(fields.Day) + '/';
 }
 
-int NumberOrMinusOne(const QString& text)
-{
-    int value = -1;
-    return Fields::TryParseInt(text, value) ? value : -1;
-}
-
 } // namespace
 
 QByteArray BuildInspectionDaysCommand(const QString& days, const QString& phone, int codePage)
@@ -66,9 +60,9 @@ bool ParseInspectionDateAnswer(const QByteArray& answer, bool withPassword, TIns
     cursor.Init(Protocol::Encoding::DecodeFromPrinter(answer, codePage));
     if (!cursor.SkipTo(QStringLiteral("^t")))
         return false;
-    const int year = NumberOrMinusOne(cursor.TakeTo(QStringLiteral("/")));
-    const int month = NumberOrMinusOne(cursor.TakeTo(QStringLiteral("/")));
-    const int day = NumberOrMinusOne(cursor.TakeTo(QStringLiteral("/")));
+    const int year = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
+    const int month = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
+    const int day = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
     TDateTime date = 0;
     // A year of -1 or beyond the calendar makes no date either.
     state.DateValid = year >= 0 && year <= 7999 && Common::Conversions::TryEncodeDate(year + 2000, month, day, date);

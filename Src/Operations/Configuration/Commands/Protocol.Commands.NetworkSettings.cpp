@@ -8,7 +8,7 @@ namespace Protocol::Commands::NetworkSettings {
 
 namespace {
 
-int NumberOrZero(const QString& text)
+int TrimmedNumberOrZero(const QString& text)
 {
     int value = 0;
     return Fields::TryParseInt(Fields::Trim(text), value) ? value : 0;
@@ -21,7 +21,7 @@ QString FormatIPAddress(const QString& text)
     const QStringList parts = text.split(QLatin1Char('.'));
     QStringList octets;
     for (int i = 0; i < 4; ++i) {
-        const int value = i < parts.size() ? NumberOrZero(parts.at(i)) : 0;
+        const int value = i < parts.size() ? TrimmedNumberOrZero(parts.at(i)) : 0;
         octets << QString::number(qBound(0, value, 255)).rightJustified(3, QLatin1Char('0'));
     }
     return octets.join(QLatin1Char('.'));
@@ -38,8 +38,8 @@ QByteArray BuildServiceCommand(int serviceType, bool active, bool rs232IfDisconn
 {
     const int flags = (active ? 1 : 0) | (rs232IfDisconnected ? 2 : 0);
     return QByteArray::number(serviceType) + ';' + QByteArray::number(flags) + "^U"
-        + QByteArray::number(NumberOrZero(serverPort)) + '/' + FormatIPAddress(hostIP).toLatin1() + '\r'
-        + QByteArray::number(NumberOrZero(hostPort)) + '/' + QByteArray::number(protocol) + '/';
+        + QByteArray::number(TrimmedNumberOrZero(serverPort)) + '/' + FormatIPAddress(hostIP).toLatin1() + '\r'
+        + QByteArray::number(TrimmedNumberOrZero(hostPort)) + '/' + QByteArray::number(protocol) + '/';
 }
 
 } // namespace Protocol::Commands::NetworkSettings

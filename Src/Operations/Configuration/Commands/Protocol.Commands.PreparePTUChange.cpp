@@ -7,16 +7,6 @@
 
 namespace Protocol::Commands::PreparePTUChange {
 
-namespace {
-
-int NumberOrMinusOne(const QString& text)
-{
-    int value = -1;
-    return Fields::TryParseInt(text, value) ? value : -1;
-}
-
-} // namespace
-
 QString ExemptCode(int protocolIdx)
 {
     return protocolIdx == 0 ? QStringLiteral("98.99") : QStringLiteral("100");
@@ -86,8 +76,8 @@ bool ParsePreparePTUChangeState(const QString& answer, TPreparePTUChangeState& s
     cursor.Init(answer);
     int fields[6];
     for (int& field : fields)
-        field = NumberOrMinusOne(cursor.TakeTo(QStringLiteral(";")));
-    state.ConfirmationIdx = NumberOrMinusOne(cursor.TakeTo(QStringLiteral("$P")));
+        field = Fields::IntOr(cursor.TakeTo(QStringLiteral(";")), -1);
+    state.ConfirmationIdx = Fields::IntOr(cursor.TakeTo(QStringLiteral("$P")), -1);
     // The raw year, before 2000 is added.
     if (fields[0] < 0)
         return false;

@@ -7,7 +7,7 @@ namespace Protocol::Commands::TextHeader {
 
 namespace {
 
-QByteArray Flag(bool value)
+QByteArray FlagByte(bool value)
 {
     return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
 }
@@ -19,7 +19,7 @@ QByteArray BuildTextHeaderCommand(int languageIdx, bool isFiscal, const QString&
 {
     QByteArray command = "0";
     if (languageIdx != PolishLanguage)
-        command += ";0;" + QByteArray::number(languageIdx) + ';' + Flag(isFiscal);
+        command += ";0;" + QByteArray::number(languageIdx) + ';' + FlagByte(isFiscal);
     command += "$f";
     command += Protocol::Encoding::EncodeForPrinter(text, codePage);
     // The end mark is the byte 0xFF in every code page, so it goes after the conversion.
@@ -32,7 +32,7 @@ QByteArray BuildTextHeaderReadRequest(int languageIdx, bool isFiscal)
 {
     if (languageIdx < 0)
         return "^u";
-    return QByteArray::number(languageIdx) + ';' + Flag(isFiscal) + "^u";
+    return QByteArray::number(languageIdx) + ';' + FlagByte(isFiscal) + "^u";
 }
 
 QByteArray ExtractTextHeader(const QByteArray& answer)

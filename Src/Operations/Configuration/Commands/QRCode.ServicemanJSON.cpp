@@ -49,20 +49,14 @@ QString ValueOf(const QStringList& lines, const QString& key)
     return QString();
 }
 
-int NumberOrZero(const QString& text)
-{
-    int value = 0;
-    return Protocol::Commands::Fields::TryParseInt(text, value) ? value : 0;
-}
-
 // "DD-MM-YYYY"; anything that is no date gives the zero date.
 TDateTime DateOf(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('-'));
     TDateTime date = 0;
     if (parts.size() < 3
-        || !Common::Conversions::TryEncodeDate(
-            NumberOrZero(parts.at(2)), NumberOrZero(parts.at(1)), NumberOrZero(parts.at(0)), date))
+        || !Common::Conversions::TryEncodeDate(Protocol::Commands::Fields::IntOr(parts.at(2), 0),
+            Protocol::Commands::Fields::IntOr(parts.at(1), 0), Protocol::Commands::Fields::IntOr(parts.at(0), 0), date))
         return 0;
     return date;
 }

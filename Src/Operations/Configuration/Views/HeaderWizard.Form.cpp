@@ -24,14 +24,14 @@ const char* const SettingsSection = "KreatorNaglowka";
 
 namespace {
 
-QLineEdit* AddEdit(QWidget* parent, const QString& name)
+QLineEdit* AddWizardEdit(QWidget* parent, const QString& name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     return edit;
 }
 
-QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption)
+QPushButton* AddWizardButton(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -53,17 +53,17 @@ std::array<QString*, 7> Fields(THeaderWizardData& data)
 THeaderWizardForm::THeaderWizardForm(QWidget* owner)
     : TModalForm(owner)
     , DataPanel(new QWidget(this))
-    , EditTaxPayerName(AddEdit(DataPanel, QStringLiteral("EditTaxPayerName")))
-    , EditStreet(AddEdit(DataPanel, QStringLiteral("EditStreet")))
-    , EditBuilding(AddEdit(DataPanel, QStringLiteral("EditBuilding")))
-    , EditFlat(AddEdit(DataPanel, QStringLiteral("EditFlat")))
-    , EditPostalCode(AddEdit(DataPanel, QStringLiteral("EditPostalCode")))
-    , EditCity(AddEdit(DataPanel, QStringLiteral("EditCity")))
-    , EditAdditional(AddEdit(DataPanel, QStringLiteral("EditAdditional")))
+    , EditTaxPayerName(AddWizardEdit(DataPanel, QStringLiteral("EditTaxPayerName")))
+    , EditStreet(AddWizardEdit(DataPanel, QStringLiteral("EditStreet")))
+    , EditBuilding(AddWizardEdit(DataPanel, QStringLiteral("EditBuilding")))
+    , EditFlat(AddWizardEdit(DataPanel, QStringLiteral("EditFlat")))
+    , EditPostalCode(AddWizardEdit(DataPanel, QStringLiteral("EditPostalCode")))
+    , EditCity(AddWizardEdit(DataPanel, QStringLiteral("EditCity")))
+    , EditAdditional(AddWizardEdit(DataPanel, QStringLiteral("EditAdditional")))
     , BottomPanel(new QWidget(this))
-    , ButtonClear(AddButton(BottomPanel, QStringLiteral("ButtonClear"), QStringLiteral(TRANSLATABLE("Wyczyść"))))
-    , ButtonOK(AddButton(BottomPanel, QStringLiteral("ButtonOK"), QStringLiteral("OK")))
-    , ButtonCancel(AddButton(BottomPanel, QStringLiteral("ButtonCancel"), QStringLiteral(TRANSLATABLE("Anuluj"))))
+    , ButtonClear(AddWizardButton(BottomPanel, QStringLiteral("ButtonClear"), QStringLiteral(TRANSLATABLE("Wyczyść"))))
+    , ButtonOK(AddWizardButton(BottomPanel, QStringLiteral("ButtonOK"), QStringLiteral("OK")))
+    , ButtonCancel(AddWizardButton(BottomPanel, QStringLiteral("ButtonCancel"), QStringLiteral(TRANSLATABLE("Anuluj"))))
 {
     setObjectName(QStringLiteral("THeaderWizardForm"));
     setWindowTitle(QStringLiteral(TRANSLATABLE("Kreator nagłówka")));

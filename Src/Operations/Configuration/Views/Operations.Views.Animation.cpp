@@ -47,12 +47,12 @@ enum TAction
     aDeleteAll = 11,
 };
 
-const QString FileKey = QStringLiteral("Plik");
-constexpr int RowHeight = 26;
+const QString AnimationFileKey = QStringLiteral("Plik");
+constexpr int AnimationRowHeight = 26;
 constexpr int MinNameWidth = 120;
 constexpr int ColumnWidths[] = { 240, 100, 90, 90, 90 };
 
-TPathEditFrame* AddPathFrame(QWidget* parent)
+TPathEditFrame* AddAnimationPathFrame(QWidget* parent)
 {
     auto* frame = new TPathEditFrame(parent);
     frame->setObjectName(QStringLiteral("FAnimationFile"));
@@ -97,7 +97,7 @@ TAnimationView::TAnimationView(QWidget* owner)
           aUploadAndActivate))
     // Alt+P moves to the path.
     , FileLabel(AddLabel(QStringLiteral("FileLabel"), QStringLiteral(TRANSLATABLE("&Plik"))))
-    , FAnimationFile(AddPathFrame(this))
+    , FAnimationFile(AddAnimationPathFrame(this))
     , Grid(AddGrid(QStringLiteral("Grid"), 2, 5, 90))
     , RowCRCButton(AddRowButton(this, QStringLiteral("RowCRCButton"), QStringLiteral("CRC")))
     , RowActivateButton(
@@ -121,9 +121,9 @@ TAnimationView::TAnimationView(QWidget* owner)
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (int column = 0; column < 5; ++column)
         Grid->setColumnWidth(column, ColumnWidths[column]);
-    Grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    Grid->verticalHeader()->setDefaultSectionSize(AnimationRowHeight);
     for (int row = 0; row < Grid->RowCount(); ++row)
-        Grid->setRowHeight(row, RowHeight);
+        Grid->setRowHeight(row, AnimationRowHeight);
     Grid->SetCells(0, 0, QStringLiteral(TRANSLATABLE("Animacja")));
     Grid->SetCells(1, 0, QStringLiteral("CRC"));
     Grid->setCurrentCell(1, 0);
@@ -200,13 +200,13 @@ void TAnimationView::AfterLoadState()
 void TAnimationView::SaveState()
 {
     TDedicatedViewBase::SaveState();
-    StateStore().WriteString(StateSection(), FileKey, FAnimationFile->Path());
+    StateStore().WriteString(StateSection(), AnimationFileKey, FAnimationFile->Path());
 }
 
 void TAnimationView::LoadState()
 {
     TDedicatedViewBase::LoadState();
-    FAnimationFile->SetPath(StateStore().ReadString(StateSection(), FileKey, QString()));
+    FAnimationFile->SetPath(StateStore().ReadString(StateSection(), AnimationFileKey, QString()));
     UpdateEnabling();
 }
 
@@ -316,7 +316,7 @@ void TAnimationView::ButtonSendClick()
 void TAnimationView::ShowSingleRow(const QString& name)
 {
     Grid->SetRowCount(2);
-    Grid->setRowHeight(1, RowHeight);
+    Grid->setRowHeight(1, AnimationRowHeight);
     Grid->SetCells(0, 1, name);
     Grid->SetCells(1, 1, QString());
     Grid->setCurrentCell(1, 0);
@@ -350,7 +350,7 @@ void TAnimationView::ButtonReadClick()
             const QStringList names = AnimationCommands::ParseAnimationList(answer, inCodePage);
             Grid->SetRowCount(1 + qMax(1, int(names.size())));
             for (int row = 1; row < Grid->RowCount(); ++row) {
-                Grid->setRowHeight(row, RowHeight);
+                Grid->setRowHeight(row, AnimationRowHeight);
                 Grid->SetCells(0, row, row - 1 < names.size() ? names[row - 1] : QString());
                 Grid->SetCells(1, row, QString());
             }

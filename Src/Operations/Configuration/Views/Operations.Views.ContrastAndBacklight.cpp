@@ -35,18 +35,18 @@ QStringList DeviceTypeNames()
 }
 
 // Sets the flag for the guard's life, also when an exception leaves.
-class TFlagScope
+class TBacklightFlagScope
 {
 public:
-    explicit TFlagScope(bool& flag)
+    explicit TBacklightFlagScope(bool& flag)
         : FFlag(flag)
         , FOld(flag)
     {
         FFlag = true;
     }
-    ~TFlagScope() { FFlag = FOld; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
+    ~TBacklightFlagScope() { FFlag = FOld; }
+    TBacklightFlagScope(const TBacklightFlagScope&) = delete;
+    TBacklightFlagScope& operator=(const TBacklightFlagScope&) = delete;
 
 private:
     bool& FFlag;
@@ -120,7 +120,7 @@ QSlider* TContrastAndBacklightView::AddTrackBar(const QString& name)
 
 void TContrastAndBacklightView::DeviceTypeChange()
 {
-    const TFlagScope updating(FUpdating);
+    const TBacklightFlagScope updating(FUpdating);
     const Contrast::TDeviceRanges& ranges = Contrast::RangesOf(DeviceType->currentIndex());
     if (ranges.HasCustomerDisplay) {
         ServiceDisplay->setTitle(Translate(QStringLiteral(" Wyświetlacz obsługi ")));
@@ -199,7 +199,7 @@ void TContrastAndBacklightView::LoadState()
 {
     // The restored type's ranges first, then the restored values within
     // them; a restore sends nothing.
-    const TFlagScope restoring(FRestoring);
+    const TBacklightFlagScope restoring(FRestoring);
     TDedicatedViewBase::LoadState();
     QStringList values;
     for (const TSetting& setting : FSettings)

@@ -21,7 +21,7 @@ namespace {
 
 const QString DocumentKey = QStringLiteral("Dokument%1");
 
-QListWidget* AddCheckList(QWidget* parent, const QStringList& items)
+QListWidget* AddDocumentList(QWidget* parent, const QStringList& items)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QStringLiteral("Documents"));
@@ -60,7 +60,7 @@ TESCPOSPrinterSettingsView::TESCPOSPrinterSettingsView(QWidget* owner)
           QStringLiteral(TRANSLATABLE("Przerwa [µs] pomiędzy wysyłaniem kolejnych pakietów z danymi"))))
     , DelayBetweenPackets(AddEdit(QStringLiteral("DelayBetweenPackets"), QString()))
     , DocumentsLabel(AddLabel(QStringLiteral("DocumentsLabel"), QStringLiteral(TRANSLATABLE("Dokumenty"))))
-    , Documents(AddCheckList(this,
+    , Documents(AddDocumentList(this,
           { QStringLiteral(TRANSLATABLE("Paragony")), QStringLiteral(TRANSLATABLE("Faktury")),
               QStringLiteral(TRANSLATABLE("Wydruki niefiskalne")), QStringLiteral(TRANSLATABLE("Raporty")),
               QStringLiteral(TRANSLATABLE("Wszystko")) }))

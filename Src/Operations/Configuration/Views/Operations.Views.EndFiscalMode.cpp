@@ -25,15 +25,15 @@ const char* const ConfirmationText = TRANSLATABLE("Ta operacja spowoduje NIEODWR
 
 namespace {
 
-constexpr int SelectorWidth = 180;
-constexpr int SelectorHeight = 24;
+constexpr int EndSelectorWidth = 180;
+constexpr int EndSelectorHeight = 24;
 
-TDateTimeSelector* AddDateSelector(QWidget* parent, TDateTime value)
+TDateTimeSelector* AddEndDateSelector(QWidget* parent, TDateTime value)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
     selector->SetDateTime(value);
-    selector->resize(SelectorWidth, SelectorHeight);
+    selector->resize(EndSelectorWidth, EndSelectorHeight);
     return selector;
 }
 
@@ -58,9 +58,9 @@ TEndFiscalModeView::TEndFiscalModeView(QWidget* owner)
     , ReportType(AddCombo(QStringLiteral("ReportType"),
           { QStringLiteral(TRANSLATABLE("Pełny")), QStringLiteral(TRANSLATABLE("Podsumowanie")) }, 0))
     , FromLabel(AddLabel(QStringLiteral("FromLabel"), QStringLiteral(TRANSLATABLE("Od"))))
-    , FFromDate(AddDateSelector(this, FirstOf2000()))
+    , FFromDate(AddEndDateSelector(this, FirstOf2000()))
     , ToLabel(AddLabel(QStringLiteral("ToLabel"), QStringLiteral(TRANSLATABLE("Do"))))
-    , FToDate(AddDateSelector(this, Common::Conversions::EncodeDate(QDate::currentDate())))
+    , FToDate(AddEndDateSelector(this, Common::Conversions::EncodeDate(QDate::currentDate())))
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
 {

@@ -103,7 +103,7 @@ QSlider* NewTrackBar(QWidget* parent, int minimum, int maximum, int tick, int po
     return slider;
 }
 
-TPathEditFrame* NewPathFrame(QWidget* parent)
+TPathEditFrame* NewLogoPathFrame(QWidget* parent)
 {
     auto* frame = new TPathEditFrame(parent);
     frame->SetMode(pemFileOpen);
@@ -190,7 +190,7 @@ TGraphicView::TGraphicView(QWidget* owner)
     , IndexEdit(AddEdit(QStringLiteral("IndexEdit"), QStringLiteral("0")))
     , IndexUpDown(new QScrollBar(Qt::Vertical, this))
     , GraphicFileLabel(AddLabel(QStringLiteral("GraphicFileLabel"), QStringLiteral(TRANSLATABLE("Plik grafiki"))))
-    , FGraphicFile(NewPathFrame(this))
+    , FGraphicFile(NewLogoPathFrame(this))
     , ChecksumLabel(AddLabel(QStringLiteral("ChecksumLabel"), QStringLiteral(TRANSLATABLE("Suma kontrolna"))))
     , Checksum(AddEdit(QStringLiteral("Checksum"), QString()))
     , PasteButton(NewButton(this, QStringLiteral("PasteButton"), QStringLiteral(TRANSLATABLE("Wklej ze schowka")),

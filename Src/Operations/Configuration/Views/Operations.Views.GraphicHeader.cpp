@@ -20,7 +20,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-const QString FileKey = QStringLiteral("Plik");
+const QString HeaderFileKey = QStringLiteral("Plik");
 constexpr int SaveOperation = 0;
 
 TPathEditFrame* NewPathFrame(QWidget* parent)
@@ -98,13 +98,13 @@ void TGraphicHeaderView::OperationChange()
 void TGraphicHeaderView::SaveState()
 {
     TDedicatedViewBase::SaveState();
-    StateStore().WriteString(StateSection(), FileKey, FBitmapFile->Path());
+    StateStore().WriteString(StateSection(), HeaderFileKey, FBitmapFile->Path());
 }
 
 void TGraphicHeaderView::LoadState()
 {
     TDedicatedViewBase::LoadState();
-    FBitmapFile->SetPath(StateStore().ReadString(StateSection(), FileKey, QString()));
+    FBitmapFile->SetPath(StateStore().ReadString(StateSection(), HeaderFileKey, QString()));
     OperationChange();
 }
 

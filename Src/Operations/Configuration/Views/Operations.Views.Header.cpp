@@ -36,10 +36,10 @@ namespace {
 
 constexpr int MazoviaCodePage = 0;
 constexpr int KindComboWidth = 170;
-constexpr int RowHeight = 24;
+constexpr int HeaderRowHeight = 24;
 constexpr int RemoveWidth = 26;
 
-const char* const FileFilter = TRANSLATABLE("Pliki nagłówka (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*");
+const char* const HeaderFileFilter = TRANSLATABLE("Pliki nagłówka (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*");
 
 const char* const KindItems[] = {
     TRANSLATABLE("Nazwa podatnika"),
@@ -315,13 +315,13 @@ void THeaderView::RebuildEditor()
         for (const char* item : KindItems)
             row.Kind->addItem(Translation::Translate(QString::fromUtf8(item)));
         row.Kind->setCurrentIndex(int(fields[f].Kind) - 1);
-        row.Kind->setGeometry(0, top, KindComboWidth, RowHeight);
+        row.Kind->setGeometry(0, top, KindComboWidth, HeaderRowHeight);
         row.Text = new QLineEdit(fields[f].Text, FEditPanel);
-        row.Text->setGeometry(174, top, std::max(panelWidth - 204, 20), RowHeight);
+        row.Text->setGeometry(174, top, std::max(panelWidth - 204, 20), HeaderRowHeight);
         row.Remove = new QToolButton(FEditPanel);
         row.Remove->setText(QStringLiteral("×"));
         row.Remove->setToolTip(Translation::Translate(QStringLiteral(TRANSLATABLE("Usuń pole"))));
-        row.Remove->setGeometry(panelWidth - RemoveWidth, top, RemoveWidth, RowHeight);
+        row.Remove->setGeometry(panelWidth - RemoveWidth, top, RemoveWidth, HeaderRowHeight);
         connect(row.Kind, &QComboBox::activated, this, Slot([this, f](int index) {
             if (FEditIndex < 0 || f >= FHeader.Lines[FEditIndex].Fields.size())
                 return;
@@ -346,7 +346,7 @@ void THeaderView::RebuildEditor()
         for (QWidget* control : std::initializer_list<QWidget*> { row.Kind, row.Text, row.Remove })
             control->show();
         FFieldRows.append(row);
-        top += RowHeight + 5;
+        top += HeaderRowHeight + 5;
     }
     FAddField->move(0, top);
     FEditPanel->resize(panelWidth, top + FAddField->height() + 6);
@@ -521,7 +521,7 @@ void THeaderView::ButtonWizardClick()
 void THeaderView::ButtonOpenClick()
 {
     QString fileName;
-    if (!UI::FileDialogs::SelectOpenFile(Translation::Translate(QString::fromUtf8(FileFilter)), fileName,
+    if (!UI::FileDialogs::SelectOpenFile(Translation::Translate(QString::fromUtf8(HeaderFileFilter)), fileName,
             QStringLiteral("txt"), QString(),
             Translation::Translate(QStringLiteral(TRANSLATABLE("Otwórz nagłówek z pliku")))))
         return;
@@ -567,7 +567,7 @@ void THeaderView::ButtonOpenClick()
 void THeaderView::ButtonSaveClick()
 {
     QString fileName;
-    if (!UI::FileDialogs::SelectSaveFile(Translation::Translate(QString::fromUtf8(FileFilter)), fileName,
+    if (!UI::FileDialogs::SelectSaveFile(Translation::Translate(QString::fromUtf8(HeaderFileFilter)), fileName,
             QStringLiteral("txt"), QString(),
             Translation::Translate(QStringLiteral(TRANSLATABLE("Zapisz nagłówek do pliku")))))
         return;

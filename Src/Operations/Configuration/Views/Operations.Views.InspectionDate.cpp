@@ -34,16 +34,16 @@ using Operations::Views::InspectionDate::PhonePlaceholder;
 
 const QString VariantKey = QStringLiteral("Wariant");
 
-constexpr int SelectorWidth = 180;
-constexpr int SelectorHeight = 24;
-constexpr int LabelToControl = 17;
+constexpr int InspectionSelectorWidth = 180;
+constexpr int InspectionSelectorHeight = 24;
+constexpr int InspectionLabelToControl = 17;
 
-TDateTimeSelector* AddDateSelector(QWidget* parent)
+TDateTimeSelector* AddInspectionDateSelector(QWidget* parent)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
     selector->SetDateTime(Common::Conversions::EncodeDate(QDate::currentDate()));
-    selector->resize(SelectorWidth, SelectorHeight);
+    selector->resize(InspectionSelectorWidth, InspectionSelectorHeight);
     return selector;
 }
 
@@ -75,14 +75,14 @@ TInspectionDateView::TInspectionDateView(QWidget* owner)
     , DateRadioButton(AddRadio(this, QStringLiteral("DateRadioButton"),
           QStringLiteral(TRANSLATABLE("2. Programowanie daty przeglądu poprzez podanie daty"))))
     , DateLabel(AddLabel(QStringLiteral("DateLabel"), QStringLiteral(TRANSLATABLE("Data przeglądu"))))
-    , FDate(AddDateSelector(this))
+    , FDate(AddInspectionDateSelector(this))
     , DatePhoneNumberLabel(
           AddLabel(QStringLiteral("DatePhoneNumberLabel"), QStringLiteral(TRANSLATABLE("Numer telefonu"))))
     , DatePhoneNumber(AddEdit(QStringLiteral("DatePhoneNumber"), QString::fromUtf8(PhonePlaceholder)))
     , LockRadioButton(AddRadio(this, QStringLiteral("LockRadioButton"),
           QStringLiteral(TRANSLATABLE("3. Programowanie daty blokady poprzez podanie daty"))))
     , LockDateLabel(AddLabel(QStringLiteral("LockDateLabel"), QStringLiteral(TRANSLATABLE("Data blokady"))))
-    , FLockDate(AddDateSelector(this))
+    , FLockDate(AddInspectionDateSelector(this))
     , LockPasswordLabel(AddLabel(QStringLiteral("LockPasswordLabel"), QStringLiteral(TRANSLATABLE("Hasło"))))
     , LockPassword(AddEdit(QStringLiteral("LockPassword"), Configuration::LockPassword::Value()))
     , LockPhoneNumberLabel(
@@ -264,23 +264,23 @@ void TInspectionDateView::ArrangeControls()
     DaysRadioButton->setGeometry(Margin, 24, wide, 17);
     DaysLabel->move(Margin, 44);
     DaysPhoneNumberLabel->move(Margin, 44);
-    Days->move(Margin, 44 + LabelToControl);
-    DaysPhoneNumber->move(Margin, 44 + LabelToControl);
+    Days->move(Margin, 44 + InspectionLabelToControl);
+    DaysPhoneNumber->move(Margin, 44 + InspectionLabelToControl);
     SpreadControls({ Days, DaysPhoneNumber }, { DaysLabel, DaysPhoneNumberLabel }, Margin);
     DaysLabel->resize(Days->width(), DaysLabel->height());
     DaysPhoneNumberLabel->resize(DaysPhoneNumber->width(), DaysPhoneNumberLabel->height());
 
     DateRadioButton->setGeometry(Margin, 92, wide, 17);
-    DateLabel->setGeometry(Margin, 112, SelectorWidth, DateLabel->height());
-    FDate->move(Margin, 112 + LabelToControl);
+    DateLabel->setGeometry(Margin, 112, InspectionSelectorWidth, DateLabel->height());
+    FDate->move(Margin, 112 + InspectionLabelToControl);
     DatePhoneNumberLabel->setGeometry(right, 112, half, DatePhoneNumberLabel->height());
-    DatePhoneNumber->setGeometry(right, 112 + LabelToControl, half, DatePhoneNumber->height());
+    DatePhoneNumber->setGeometry(right, 112 + InspectionLabelToControl, half, DatePhoneNumber->height());
 
     LockRadioButton->setGeometry(Margin, 160, wide, 17);
-    LockDateLabel->setGeometry(Margin, 180, SelectorWidth, LockDateLabel->height());
-    FLockDate->move(Margin, 180 + LabelToControl);
+    LockDateLabel->setGeometry(Margin, 180, InspectionSelectorWidth, LockDateLabel->height());
+    FLockDate->move(Margin, 180 + InspectionLabelToControl);
     LockPasswordLabel->setGeometry(right, 180, half, LockPasswordLabel->height());
-    LockPassword->setGeometry(right, 180 + LabelToControl, half, LockPassword->height());
+    LockPassword->setGeometry(right, 180 + InspectionLabelToControl, half, LockPassword->height());
     LockPhoneNumberLabel->setGeometry(Margin, 224, wide, LockPhoneNumberLabel->height());
-    LockPhoneNumber->setGeometry(Margin, 224 + LabelToControl, wide, LockPhoneNumber->height());
+    LockPhoneNumber->setGeometry(Margin, 224 + InspectionLabelToControl, wide, LockPhoneNumber->height());
 }

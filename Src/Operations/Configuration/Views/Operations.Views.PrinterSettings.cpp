@@ -57,7 +57,7 @@ constexpr qint64 MaxCfgFileSize = 1024 * 1024;
 constexpr int ColumnName = 0;
 constexpr int ColumnTick = 1;
 constexpr int ColumnValue = 2;
-constexpr int RowHeight = 22;
+constexpr int SettingsRowHeight = 22;
 
 int IntOr(const QString& text, int fallback)
 {
@@ -161,7 +161,7 @@ TPrinterSettingsView::TPrinterSettingsView(QWidget* owner)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    Grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    Grid->verticalHeader()->setDefaultSectionSize(SettingsRowHeight);
     Grid->verticalHeader()->setMinimumSectionSize(1);
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->hide();
@@ -288,7 +288,7 @@ void TPrinterSettingsView::BuildGrid()
     const QSignalBlocker blocker(Grid);
     Grid->SetRowCount(qMax(2, int(FRowMap.size()) + 1));
     for (int row = 0; row < Grid->RowCount(); ++row)
-        Grid->setRowHeight(row, RowHeight);
+        Grid->setRowHeight(row, SettingsRowHeight);
     Grid->SetCells(ColumnName, 0, Translate(QStringLiteral(TRANSLATABLE("Parametr"))));
     Grid->SetCells(ColumnTick, 0, QString());
     Grid->SetCells(ColumnValue, 0, Translate(QStringLiteral(TRANSLATABLE("Wartość"))));

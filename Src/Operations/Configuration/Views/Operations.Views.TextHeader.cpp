@@ -18,14 +18,14 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QWidget* AddHost(QWidget* parent, const QString& name)
+QWidget* AddHeaderHost(QWidget* parent, const QString& name)
 {
     auto* host = new QWidget(parent);
     host->setObjectName(name);
     return host;
 }
 
-TPrintTextEditorFrame* AddEditor(QWidget* host, const QString& name)
+TPrintTextEditorFrame* AddHeaderEditor(QWidget* host, const QString& name)
 {
     auto* editor = new TPrintTextEditorFrame(host);
     editor->setObjectName(name);
@@ -42,8 +42,8 @@ TTextHeaderView::TTextHeaderView(QWidget* owner)
               QStringLiteral(TRANSLATABLE("Serbski")), QStringLiteral(TRANSLATABLE("Polski")) },
           TextHeader::PolishLanguage))
     , IsFiscal(AddCheck(QStringLiteral("IsFiscal"), QStringLiteral(TRANSLATABLE("Fiskalny"))))
-    , EditorHost(AddHost(this, QStringLiteral("EditorHost")))
-    , FEditor(AddEditor(EditorHost, QStringLiteral("FEditor")))
+    , EditorHost(AddHeaderHost(this, QStringLiteral("EditorHost")))
+    , FEditor(AddHeaderEditor(EditorHost, QStringLiteral("FEditor")))
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
     , ButtonRead(AddButton(

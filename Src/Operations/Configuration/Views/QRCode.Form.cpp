@@ -46,7 +46,7 @@ constexpr int LabelHeight = 15;
 constexpr int ButtonWidth = 100;
 constexpr int ButtonHeight = 32;
 
-const char* const IdentifierCharacters = "ABCDEFGHIJKLŁMNOPQRSTUVWXYZ0123456789-/";
+const char* const QRIdentifierCharacters = "ABCDEFGHIJKLŁMNOPQRSTUVWXYZ0123456789-/";
 
 QLabel* AddLabel(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -198,7 +198,7 @@ TQRCodeForm::TQRCodeForm(QWidget* owner)
     FIdentifierDate->SetDataType(DateTimeSelector::dtDate);
     FIdentifierDate->SetDateTime(Common::Conversions::EncodeDate(QDate::currentDate()));
     UI::InputFilters::AttachCharFilter(ServicemanIdentifierNumber,
-        Protocol::CharSets::MakeCharRule(QString::fromUtf8(IdentifierCharacters), true, 0, true));
+        Protocol::CharSets::MakeCharRule(QString::fromUtf8(QRIdentifierCharacters), true, 0, true));
     SetButtonResult(OKButton, UI::Modal::mrOk, true, false);
     SetButtonResult(CancelButton, UI::Modal::mrCancel, false, true);
 

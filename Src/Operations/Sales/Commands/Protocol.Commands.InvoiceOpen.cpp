@@ -7,6 +7,8 @@ namespace Protocol::Commands::InvoiceOpen {
 
 namespace {
 
+using Sales::Flag;
+
 bool IsOnLine(int invoiceTypeIdx)
 {
     return invoiceTypeIdx == 1 || invoiceTypeIdx == 3;
@@ -15,11 +17,6 @@ bool IsOnLine(int invoiceTypeIdx)
 bool IsPharmacy(int invoiceTypeIdx)
 {
     return invoiceTypeIdx == 2 || invoiceTypeIdx == 3;
-}
-
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Protocol.Commands.PaymentForms.h"
 
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 
@@ -25,12 +26,8 @@ const char* const CompatibleType8 = TRANSLATABLE("Waluta");
 
 namespace {
 
-const QChar CR(u'\r');
-
-QString AmountField(const QString& amount)
-{
-    return Sales::CommaToDot(amount) + QLatin1Char('/');
-}
+using Sales::AmountField;
+using TextFields::CR;
 
 QString OptionalNumber(int value)
 {

@@ -2,15 +2,16 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 
 namespace Protocol::Commands::ReceiptLine {
 
 namespace {
 
-using Sales::CommaToDot;
+using TextFields::CR;
 
-const QLatin1Char CR('\r');
+using Sales::CommaToDot;
 
 struct TDiscount
 {

@@ -12,6 +12,16 @@ QString CommaToDot(const QString& text)
     return dotted.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString AmountField(const QString& amount)
+{
+    return CommaToDot(amount) + QLatin1Char('/');
+}
+
 int CountLines(const QStringList& lines, int maximum)
 {
     int count = 0;

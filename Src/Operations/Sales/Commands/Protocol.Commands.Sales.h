@@ -17,6 +17,12 @@ namespace Protocol::Commands::Sales {
 // trimmed (unlike Fields::Amount).
 QString CommaToDot(const QString& text);
 
+// A yes/no field: "1" or "0".
+QString Flag(bool value);
+
+// An amount field: the amount as CommaToDot gives it, then "/".
+QString AmountField(const QString& amount);
+
 // The 1-based position of the last line that is not empty after trimming
 // blanks and control characters, at most maximum; 0 when there is none.
 int CountLines(const QStringList& lines, int maximum);

@@ -1,19 +1,16 @@
 #include "Protocol.Commands.Taxi.h"
 
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 
 namespace Protocol::Commands::Taxi {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
-const QChar Slash = QLatin1Char('/');
-
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
+using Sales::Flag;
+using TextFields::CR;
+using TextFields::Slash;
 
 } // namespace
 

@@ -1,20 +1,17 @@
 #include "Protocol.Commands.TicketLine.h"
 
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 
 namespace Protocol::Commands::TicketLine {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
-const QChar Slash = QLatin1Char('/');
-const QChar Semicolon = QLatin1Char(';');
-
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
+using Sales::Flag;
+using TextFields::CR;
+using TextFields::Semicolon;
+using TextFields::Slash;
 
 QString Tail(const TTicketLineParams& p)
 {

@@ -4,6 +4,7 @@
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.Reads.h"
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.Translation.h"
 #include "Translation.h"
@@ -12,10 +13,9 @@ namespace Protocol::Commands::Tickets {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
-const QString Slash = QStringLiteral("/");
-const QString CRText = QStringLiteral("\r");
-const QString Semicolon = QStringLiteral(";");
+using TextFields::CR;
+using TextFields::Semicolon;
+using TextFields::Slash;
 
 // Places the cursor after the marker or raises with the message naming the
 // whole answer.
@@ -143,7 +143,7 @@ TConcessionRow ParseConcessionData(const QString& answer)
         row.Value.chop(1);
     cursor.TakeTo(Slash);
     cursor.TakeTo(Slash);
-    row.Name = cursor.TakeTo(CRText);
+    row.Name = cursor.TakeTo(CR);
     return row;
 }
 
@@ -157,7 +157,7 @@ QList<TConcessionGroupRow> ParseConcessionGroups(const QString& answer)
     for (int i = 0; i < count; ++i) {
         TConcessionGroupRow group;
         group.Index = cursor.TakeTo(Slash);
-        group.Name = cursor.TakeTo(CRText);
+        group.Name = cursor.TakeTo(CR);
         groups << group;
     }
     return groups;
@@ -177,7 +177,7 @@ TConcessionValues ParseConcessionValues(const QString& answer)
         values.Lines << Protocol::Translation::TranslateLine(QString::fromUtf8(label) + QStringLiteral(": ") + value);
     };
     add(TRANSLATABLE("Nr raportu dobowego"), number);
-    add(TRANSLATABLE("Data i czas raportu dobowego"), cursor.TakeTo(CRText));
+    add(TRANSLATABLE("Data i czas raportu dobowego"), cursor.TakeTo(CR));
     const int count = CountOf(cursor.TakeTo(Slash));
     add(TRANSLATABLE("Ilość aktywnych ulg"), QString::number(count));
     values.Lines << QStringLiteral("---");

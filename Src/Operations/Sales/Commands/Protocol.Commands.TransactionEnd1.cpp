@@ -2,16 +2,18 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 
 namespace Protocol::Commands::TransactionEnd1 {
 
 namespace {
 
-using Sales::CommaToDot;
+using Sales::Flag;
+using TextFields::CR;
+using TextFields::Slash;
 
-const QLatin1Char CR('\r');
-const QLatin1Char Slash('/');
+using Sales::CommaToDot;
 
 int FooterCount(const TTransactionEnd1Params& params, int maximum)
 {
@@ -21,11 +23,6 @@ int FooterCount(const TTransactionEnd1Params& params, int maximum)
 QString Footer(const TTransactionEnd1Params& params, int maximum)
 {
     return Sales::LinesText(params.FooterLines, FooterCount(params, maximum));
-}
-
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString Payment(const TTransactionEnd1Params& params)

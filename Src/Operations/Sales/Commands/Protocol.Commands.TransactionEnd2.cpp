@@ -7,15 +7,8 @@ namespace Protocol::Commands::TransactionEnd2 {
 
 namespace {
 
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QString AmountField(const QString& amount)
-{
-    return Sales::CommaToDot(amount) + QLatin1Char('/');
-}
+using Sales::AmountField;
+using Sales::Flag;
 
 // Each item stands when its own form or a later one is used, so that the
 // printer finds every currency at its position.

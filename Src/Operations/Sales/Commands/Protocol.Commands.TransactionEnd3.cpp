@@ -3,23 +3,16 @@
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.Sales.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 
 namespace Protocol::Commands::TransactionEnd3 {
 
 namespace {
 
-const QChar CR(u'\r');
-
-QString Flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QString AmountField(const QString& amount)
-{
-    return Sales::CommaToDot(amount) + QLatin1Char('/');
-}
+using Sales::AmountField;
+using Sales::Flag;
+using TextFields::CR;
 
 // Trimmed, "," read as "."; 0 when it is no number.
 double AmountValue(const QString& amount)

@@ -19,11 +19,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 QStringList KeywordNames()
 {
     QStringList names;
@@ -35,34 +30,36 @@ QStringList KeywordNames()
 } // namespace
 
 TAdditionalLinesView::TAdditionalLinesView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Linie dodatkowe na paragonie")))
-    , LineTypeLabel(AddLabel(QStringLiteral("LineTypeLabel"), L(TRANSLATABLE("Rodzaj linii"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Linie dodatkowe na paragonie")))
+    , LineTypeLabel(AddLabel(QStringLiteral("LineTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj linii"))))
     , LineType(AddCombo(QStringLiteral("LineType"),
-          { L(TRANSLATABLE("Przyjęcie kaucji")), L(TRANSLATABLE("Zwrot kaucji")),
-              L(TRANSLATABLE("Rozliczenie form płatności")), L(TRANSLATABLE("Dodatkowa stopka paragonu")),
-              L(TRANSLATABLE("Linie informacyjne - definicja")), L(TRANSLATABLE("Płatność w EURO")),
-              L(TRANSLATABLE("Koniec wydruku")) },
+          { QString::fromUtf8(TRANSLATABLE("Przyjęcie kaucji")), QString::fromUtf8(TRANSLATABLE("Zwrot kaucji")),
+              QString::fromUtf8(TRANSLATABLE("Rozliczenie form płatności")),
+              QString::fromUtf8(TRANSLATABLE("Dodatkowa stopka paragonu")),
+              QString::fromUtf8(TRANSLATABLE("Linie informacyjne - definicja")),
+              QString::fromUtf8(TRANSLATABLE("Płatność w EURO")), QString::fromUtf8(TRANSLATABLE("Koniec wydruku")) },
           0))
-    , FooterTypeLabel(AddLabel(QStringLiteral("FooterTypeLabel"), L(TRANSLATABLE("Rodzaj stopki"))))
+    , FooterTypeLabel(AddLabel(QStringLiteral("FooterTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj stopki"))))
     , FooterType(AddCombo(QStringLiteral("FooterType"), KeywordNames(), 0))
     , FooterTypeIdLabel(AddLabel(QStringLiteral("FooterTypeIdLabel"), QStringLiteral("ID")))
     , FooterTypeId(AddEdit(QStringLiteral("FooterTypeId"), QString()))
-    , LineTextLabel(AddLabel(QStringLiteral("LineTextLabel"), L(TRANSLATABLE("Tekst"))))
+    , LineTextLabel(AddLabel(QStringLiteral("LineTextLabel"), QString::fromUtf8(TRANSLATABLE("Tekst"))))
     , LineText(AddEdit(QStringLiteral("LineText"), QString()))
-    , QuantityLabel(AddLabel(QStringLiteral("QuantityLabel"), L(TRANSLATABLE("Ilość"))))
+    , QuantityLabel(AddLabel(QStringLiteral("QuantityLabel"), QString::fromUtf8(TRANSLATABLE("Ilość"))))
     , Quantity(AddEdit(QStringLiteral("Quantity"), QString()))
-    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), L(TRANSLATABLE("Kwota"))))
+    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), QString::fromUtf8(TRANSLATABLE("Kwota"))))
     , Amount(AddEdit(QStringLiteral("Amount"), QString()))
-    , EndTypeLabel(AddLabel(QStringLiteral("EndTypeLabel"), L(TRANSLATABLE("Zakończenie"))))
+    , EndTypeLabel(AddLabel(QStringLiteral("EndTypeLabel"), QString::fromUtf8(TRANSLATABLE("Zakończenie"))))
     , EndType(AddCombo(QStringLiteral("EndType"),
-          { L(TRANSLATABLE("Zakończenie normalne")), L(TRANSLATABLE("Zakończenie bez odcięcia")),
-              L(TRANSLATABLE("Tryb blokowy")) },
+          { QString::fromUtf8(TRANSLATABLE("Zakończenie normalne")),
+              QString::fromUtf8(TRANSLATABLE("Zakończenie bez odcięcia")),
+              QString::fromUtf8(TRANSLATABLE("Tryb blokowy")) },
           0))
-    , DefinedLinesLabel(
-          AddLabel(QStringLiteral("DefinedLinesLabel"), L(TRANSLATABLE("Linie informacyjne (po jednej w wierszu)"))))
+    , DefinedLinesLabel(AddLabel(QStringLiteral("DefinedLinesLabel"),
+          QString::fromUtf8(TRANSLATABLE("Linie informacyjne (po jednej w wierszu)"))))
     , DefinedLines(AddGrid(QStringLiteral("DefinedLines"), DefinedLineRows, 1, 200))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     DefinedLines->SetFixedRows(0);
     OnResized(DefinedLines->viewport(),

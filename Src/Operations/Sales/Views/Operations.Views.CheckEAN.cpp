@@ -15,25 +15,16 @@
 namespace MOSK = Protocol::Commands::MOSK;
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TCheckEANView::TCheckEANView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Sprawdzenie, czy towar istnieje")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Sprawdzenie, czy towar istnieje")))
     , EANLabel(AddLabel(QStringLiteral("EANLabel"), QStringLiteral("EAN")))
     , EAN(AddEdit(QStringLiteral("EAN"), QString()))
     , StateLabel(AddLabel(QStringLiteral("StateLabel"), QStringLiteral("Status")))
     , State(AddEdit(QStringLiteral("State"), QString()))
-    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), L(TRANSLATABLE("Cena"))))
+    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), QString::fromUtf8(TRANSLATABLE("Cena"))))
     , Price(AddEdit(QStringLiteral("Price"), QString()))
-    , ButtonCheck(
-          AddButton(QStringLiteral("ButtonCheck"), L(TRANSLATABLE("Sprawdź")), QStringLiteral("fiscalprinterread")))
+    , ButtonCheck(AddButton(QStringLiteral("ButtonCheck"), QString::fromUtf8(TRANSLATABLE("Sprawdź")),
+          QStringLiteral("fiscalprinterread")))
 {
     State->setReadOnly(true);
     Price->setReadOnly(true);

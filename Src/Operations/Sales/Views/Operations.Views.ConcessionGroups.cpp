@@ -18,31 +18,27 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-const char* const FileFilter = TRANSLATABLE("Pliki danych grup ulg (*.GrupyUlg)|*.GrupyUlg|Wszystkie pliki (*.*)|*.*");
+const char* const ConcessionGroupsFileFilter
+    = TRANSLATABLE("Pliki danych grup ulg (*.GrupyUlg)|*.GrupyUlg|Wszystkie pliki (*.*)|*.*");
 
 } // namespace
 
 TConcessionGroupsView::TConcessionGroupsView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Programowanie i odczyt grup ulg")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Programowanie i odczyt grup ulg")))
     , ClearButton(AddButton(QStringLiteral("ClearButton"), QString(), QStringLiteral("fiscalprinternew")))
     , OpenButton(AddButton(QStringLiteral("OpenButton"), QString(), QStringLiteral("fiscalprinteropen")))
     , SaveButton(AddButton(QStringLiteral("SaveButton"), QString(), QStringLiteral("fiscalprintersave")))
     , ConcessionGroups(AddGrid(QStringLiteral("ConcessionGroups"), DataRowCount + 1, ColumnCount, 64))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
-    , ButtonRead(
-          AddButton(QStringLiteral("ButtonRead"), L(TRANSLATABLE("Odbierz")), QStringLiteral("fiscalprinterread")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
+    , ButtonRead(AddButton(QStringLiteral("ButtonRead"), QString::fromUtf8(TRANSLATABLE("Odbierz")),
+          QStringLiteral("fiscalprinterread")))
 {
-    ConcessionGroups->SetCells(0, 0, L(TRANSLATABLE("Indeks")));
-    ConcessionGroups->SetCells(1, 0, L(TRANSLATABLE("Nazwa")));
-    ClearButton->setToolTip(L(TRANSLATABLE("Wyczyść listę grup ulg")));
-    OpenButton->setToolTip(L(TRANSLATABLE("Wczytaj dane grup ulg z pliku")));
-    SaveButton->setToolTip(L(TRANSLATABLE("Zapisz dane grup ulg do pliku")));
+    ConcessionGroups->SetCells(0, 0, QString::fromUtf8(TRANSLATABLE("Indeks")));
+    ConcessionGroups->SetCells(1, 0, QString::fromUtf8(TRANSLATABLE("Nazwa")));
+    ClearButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wyczyść listę grup ulg")));
+    OpenButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wczytaj dane grup ulg z pliku")));
+    SaveButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Zapisz dane grup ulg do pliku")));
     OnResized(ConcessionGroups->viewport(), [this] { FitColumns(); });
     connect(ClearButton, &QPushButton::clicked, this, Slot([this] { ClearButtonClick(); }));
     connect(OpenButton, &QPushButton::clicked, this, Slot([this] { OpenButtonClick(); }));
@@ -87,16 +83,18 @@ void TConcessionGroupsView::ClearButtonClick()
 void TConcessionGroupsView::OpenButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(L(FileFilter)), fileName, QStringLiteral("GrupyUlg"), QString(),
-            Translate(L(TRANSLATABLE("Z jakiego pliku odczytać dane grup ulg?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(ConcessionGroupsFileFilter)), fileName,
+            QStringLiteral("GrupyUlg"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać dane grup ulg?")))))
         LoadFromFile(fileName);
 }
 
 void TConcessionGroupsView::SaveButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(L(FileFilter)), fileName, QStringLiteral("GrupyUlg"), QString(),
-            Translate(L(TRANSLATABLE("Do jakiego pliku zapisać dane grup ulg?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(ConcessionGroupsFileFilter)), fileName,
+            QStringLiteral("GrupyUlg"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać dane grup ulg?")))))
         SaveToFile(fileName);
 }
 

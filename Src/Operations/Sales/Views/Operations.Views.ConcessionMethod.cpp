@@ -15,29 +15,22 @@
 namespace ConcessionMethod = Protocol::Commands::ConcessionMethod;
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TConcessionMethodView::TConcessionMethodView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Metoda liczenia rabatu / ulgi")))
-    , TaskLabel(AddLabel(QStringLiteral("TaskLabel"), L(TRANSLATABLE("Zadanie"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Metoda liczenia rabatu / ulgi")))
+    , TaskLabel(AddLabel(QStringLiteral("TaskLabel"), QString::fromUtf8(TRANSLATABLE("Zadanie"))))
     , Task(AddCombo(QStringLiteral("Task"),
-          { L(TRANSLATABLE("Zaprogramuj metodę liczenia ulgi")), L(TRANSLATABLE("Odczytaj metodę liczenia ulgi")) }, 0))
-    , MethodLabel(AddLabel(QStringLiteral("MethodLabel"), L(TRANSLATABLE("Metoda"))))
-    , Method(AddCombo(QStringLiteral("Method"),
-          { L(TRANSLATABLE("Bezpośrednia: kwota ulgi = kwota × ulga%")),
-              L(TRANSLATABLE("Pośrednia: kwota ulgi = kwota × (100% + ulga%) - kwota")) },
+          { QString::fromUtf8(TRANSLATABLE("Zaprogramuj metodę liczenia ulgi")),
+              QString::fromUtf8(TRANSLATABLE("Odczytaj metodę liczenia ulgi")) },
           0))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
-    , ButtonRead(
-          AddButton(QStringLiteral("ButtonRead"), L(TRANSLATABLE("Odbierz")), QStringLiteral("fiscalprinterread")))
+    , MethodLabel(AddLabel(QStringLiteral("MethodLabel"), QString::fromUtf8(TRANSLATABLE("Metoda"))))
+    , Method(AddCombo(QStringLiteral("Method"),
+          { QString::fromUtf8(TRANSLATABLE("Bezpośrednia: kwota ulgi = kwota × ulga%")),
+              QString::fromUtf8(TRANSLATABLE("Pośrednia: kwota ulgi = kwota × (100% + ulga%) - kwota")) },
+          0))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
+    , ButtonRead(AddButton(QStringLiteral("ButtonRead"), QString::fromUtf8(TRANSLATABLE("Odbierz")),
+          QStringLiteral("fiscalprinterread")))
 {
     connect(Task, &QComboBox::activated, this, Slot([this] { TaskChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));

@@ -26,12 +26,7 @@ const QChar TConcessionsView::PercentMark = QChar(0x00A8);
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-const char* const FileFilter = TRANSLATABLE("Pliki danych ulg (*.ulgi)|*.ulgi|Wszystkie pliki (*.*)|*.*");
+const char* const ConcessionsFileFilter = TRANSLATABLE("Pliki danych ulg (*.ulgi)|*.ulgi|Wszystkie pliki (*.*)|*.*");
 
 // The amount column as a check box, centred, ticked for an amount; none in
 // a row without an index. The column opens no editor.
@@ -102,23 +97,23 @@ private:
 } // namespace
 
 TConcessionsView::TConcessionsView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Programowanie i odczyt ulg")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Programowanie i odczyt ulg")))
     , ClearButton(AddButton(QStringLiteral("ClearButton"), QString(), QStringLiteral("fiscalprinternew")))
     , OpenButton(AddButton(QStringLiteral("OpenButton"), QString(), QStringLiteral("fiscalprinteropen")))
     , SaveButton(AddButton(QStringLiteral("SaveButton"), QString(), QStringLiteral("fiscalprintersave")))
     , Concessions(AddGrid(QStringLiteral("Concessions"), DataRowCount + 1, ColumnCount, 64))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
-    , ButtonRead(
-          AddButton(QStringLiteral("ButtonRead"), L(TRANSLATABLE("Odbierz")), QStringLiteral("fiscalprinterread")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
+    , ButtonRead(AddButton(QStringLiteral("ButtonRead"), QString::fromUtf8(TRANSLATABLE("Odbierz")),
+          QStringLiteral("fiscalprinterread")))
 {
     const char* headings[ColumnCount] = { TRANSLATABLE("Indeks"), TRANSLATABLE("Grupa"), TRANSLATABLE("Wartość"),
         TRANSLATABLE("Kwotowa"), TRANSLATABLE("Nazwa") };
     for (int column = 0; column < ColumnCount; ++column)
-        Concessions->SetCells(column, 0, L(headings[column]));
-    ClearButton->setToolTip(L(TRANSLATABLE("Wyczyść listę ulg")));
-    OpenButton->setToolTip(L(TRANSLATABLE("Wczytaj dane ulg z pliku")));
-    SaveButton->setToolTip(L(TRANSLATABLE("Zapisz dane ulg do pliku")));
+        Concessions->SetCells(column, 0, QString::fromUtf8(headings[column]));
+    ClearButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wyczyść listę ulg")));
+    OpenButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wczytaj dane ulg z pliku")));
+    SaveButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Zapisz dane ulg do pliku")));
     Concessions->setItemDelegateForColumn(AmountColumn, new TAmountDelegate(Concessions));
     new TAmountPresses(this);
     // The keyboard never stops on the amount column either.
@@ -196,16 +191,18 @@ void TConcessionsView::ClearButtonClick()
 void TConcessionsView::OpenButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(L(FileFilter)), fileName, QStringLiteral("ulgi"), QString(),
-            Translate(L(TRANSLATABLE("Z jakiego pliku odczytać dane ulg?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(ConcessionsFileFilter)), fileName,
+            QStringLiteral("ulgi"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać dane ulg?")))))
         LoadFromFile(fileName);
 }
 
 void TConcessionsView::SaveButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(L(FileFilter)), fileName, QStringLiteral("ulgi"), QString(),
-            Translate(L(TRANSLATABLE("Do jakiego pliku zapisać dane ulg?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(ConcessionsFileFilter)), fileName,
+            QStringLiteral("ulgi"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać dane ulg?")))))
         SaveToFile(fileName);
 }
 

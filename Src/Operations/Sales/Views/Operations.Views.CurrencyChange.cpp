@@ -19,12 +19,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-TDateTimeSelector* MakeSelector(QWidget* parent)
+TDateTimeSelector* MakeChangeSelector(QWidget* parent)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDateTime);
@@ -35,15 +30,15 @@ TDateTimeSelector* MakeSelector(QWidget* parent)
 } // namespace
 
 TCurrencyChangeView::TCurrencyChangeView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Zmiana waluty")))
-    , DateAndTimeLabel(AddLabel(QStringLiteral("DateAndTimeLabel"), L(TRANSLATABLE("Data i czas"))))
-    , FDateAndTime(MakeSelector(this))
-    , CurrencyNameLabel(AddLabel(QStringLiteral("CurrencyNameLabel"), L(TRANSLATABLE("Waluta"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Zmiana waluty")))
+    , DateAndTimeLabel(AddLabel(QStringLiteral("DateAndTimeLabel"), QString::fromUtf8(TRANSLATABLE("Data i czas"))))
+    , FDateAndTime(MakeChangeSelector(this))
+    , CurrencyNameLabel(AddLabel(QStringLiteral("CurrencyNameLabel"), QString::fromUtf8(TRANSLATABLE("Waluta"))))
     , CurrencyName(AddEdit(QStringLiteral("CurrencyName"), QStringLiteral("EUR")))
-    , ExchangeRateLabel(AddLabel(QStringLiteral("ExchangeRateLabel"), L(TRANSLATABLE("Kurs"))))
+    , ExchangeRateLabel(AddLabel(QStringLiteral("ExchangeRateLabel"), QString::fromUtf8(TRANSLATABLE("Kurs"))))
     , ExchangeRate(AddEdit(QStringLiteral("ExchangeRate"), QStringLiteral("4,50")))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     FDateAndTime->SetDateTime(Common::Conversions::EncodeDateTime(QDateTime::currentDateTime()));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
@@ -58,7 +53,7 @@ void TCurrencyChangeView::Activate()
 void TCurrencyChangeView::ButtonSendClick()
 {
     if (!Currency::IsValidExchangeRate(ExchangeRate->text())) {
-        TDialog::ShowError(Translate(L(TRANSLATABLE("Błędna wartość kursu \"%s\".")))
+        TDialog::ShowError(Translate(QString::fromUtf8(TRANSLATABLE("Błędna wartość kursu \"%s\".")))
                                .replace(QStringLiteral("%s"), ExchangeRate->text()));
         ExchangeRate->setFocus();
         return;

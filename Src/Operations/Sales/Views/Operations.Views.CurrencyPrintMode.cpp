@@ -16,28 +16,21 @@
 namespace Currency = Protocol::Commands::Currency;
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TCurrencyPrintModeView::TCurrencyPrintModeView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Tryb wydruku przeliczenia")))
-    , ModeLabel(AddLabel(QStringLiteral("ModeLabel"), L(TRANSLATABLE("Tryb"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Tryb wydruku przeliczenia")))
+    , ModeLabel(AddLabel(QStringLiteral("ModeLabel"), QString::fromUtf8(TRANSLATABLE("Tryb"))))
     , Mode(AddCombo(QStringLiteral("Mode"),
-          { L(TRANSLATABLE("Brak przeliczenia")), L(TRANSLATABLE("Do poprzedniej waluty")),
-              L(TRANSLATABLE("Do następnej waluty")), L(TRANSLATABLE("Do zdefiniowanej waluty")) },
+          { QString::fromUtf8(TRANSLATABLE("Brak przeliczenia")),
+              QString::fromUtf8(TRANSLATABLE("Do poprzedniej waluty")),
+              QString::fromUtf8(TRANSLATABLE("Do następnej waluty")),
+              QString::fromUtf8(TRANSLATABLE("Do zdefiniowanej waluty")) },
           DefinedCurrencyMode))
-    , CurrencyNameLabel(AddLabel(QStringLiteral("CurrencyNameLabel"), L(TRANSLATABLE("Waluta"))))
+    , CurrencyNameLabel(AddLabel(QStringLiteral("CurrencyNameLabel"), QString::fromUtf8(TRANSLATABLE("Waluta"))))
     , CurrencyName(AddEdit(QStringLiteral("CurrencyName"), QStringLiteral("EUR")))
-    , ExchangeRateLabel(AddLabel(QStringLiteral("ExchangeRateLabel"), L(TRANSLATABLE("Kurs"))))
+    , ExchangeRateLabel(AddLabel(QStringLiteral("ExchangeRateLabel"), QString::fromUtf8(TRANSLATABLE("Kurs"))))
     , ExchangeRate(AddEdit(QStringLiteral("ExchangeRate"), QStringLiteral("4,50")))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(Mode, &QComboBox::activated, this, Slot([this] { ModeChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
@@ -60,7 +53,7 @@ void TCurrencyPrintModeView::ModeChange()
 void TCurrencyPrintModeView::ButtonSendClick()
 {
     if (Mode->currentIndex() == DefinedCurrencyMode && !Currency::IsValidExchangeRate(ExchangeRate->text())) {
-        TDialog::ShowError(L(TRANSLATABLE("Błędna wartość kursu.")));
+        TDialog::ShowError(QString::fromUtf8(TRANSLATABLE("Błędna wartość kursu.")));
         ExchangeRate->setFocus();
         return;
     }

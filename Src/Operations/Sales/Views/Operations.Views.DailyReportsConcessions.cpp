@@ -20,12 +20,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-TDateTimeSelector* MakeDaySelector(QWidget* parent, int monthsFromToday)
+TDateTimeSelector* MakeReportDaySelector(QWidget* parent, int monthsFromToday)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
@@ -54,22 +49,22 @@ private:
 } // namespace
 
 TDailyReportsConcessionsView::TDailyReportsConcessionsView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Odczyt wartości ulg z zakresu raportów dobowych")))
-    , RangeTypeLabel(AddLabel(QStringLiteral("RangeTypeLabel"), L(TRANSLATABLE("Zakres raportów"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Odczyt wartości ulg z zakresu raportów dobowych")))
+    , RangeTypeLabel(AddLabel(QStringLiteral("RangeTypeLabel"), QString::fromUtf8(TRANSLATABLE("Zakres raportów"))))
     , RangeType(AddCombo(QStringLiteral("RangeType"),
-          { L(TRANSLATABLE("Zakres raportów określony za pomocą dat")),
-              L(TRANSLATABLE("Zakres raportów określony za pomocą numerów")) },
+          { QString::fromUtf8(TRANSLATABLE("Zakres raportów określony za pomocą dat")),
+              QString::fromUtf8(TRANSLATABLE("Zakres raportów określony za pomocą numerów")) },
           ByDates))
-    , FromLabel(AddLabel(QStringLiteral("FromLabel"), L(TRANSLATABLE("Od"))))
+    , FromLabel(AddLabel(QStringLiteral("FromLabel"), QString::fromUtf8(TRANSLATABLE("Od"))))
     , FromNumber(AddEdit(QStringLiteral("FromNumber"), QStringLiteral("0")))
-    , ToLabel(AddLabel(QStringLiteral("ToLabel"), L(TRANSLATABLE("Do"))))
+    , ToLabel(AddLabel(QStringLiteral("ToLabel"), QString::fromUtf8(TRANSLATABLE("Do"))))
     , ToNumber(AddEdit(QStringLiteral("ToNumber"), QStringLiteral("10000")))
-    , DataLabel(AddLabel(QStringLiteral("DataLabel"), L(TRANSLATABLE("Odczytane dane"))))
+    , DataLabel(AddLabel(QStringLiteral("DataLabel"), QString::fromUtf8(TRANSLATABLE("Odczytane dane"))))
     , Data(AddMemo(QStringLiteral("Data")))
-    , ButtonRead(
-          AddButton(QStringLiteral("ButtonRead"), L(TRANSLATABLE("Odbierz")), QStringLiteral("fiscalprinterread")))
-    , FFromDate(MakeDaySelector(this, -12))
-    , FToDate(MakeDaySelector(this, 0))
+    , ButtonRead(AddButton(QStringLiteral("ButtonRead"), QString::fromUtf8(TRANSLATABLE("Odbierz")),
+          QStringLiteral("fiscalprinterread")))
+    , FFromDate(MakeReportDaySelector(this, -12))
+    , FToDate(MakeReportDaySelector(this, 0))
 {
     Data->setReadOnly(true);
     Data->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -24,7 +24,7 @@ namespace GridRows = Operations::Views::GridRows;
 namespace {
 
 constexpr std::array<const char*, 3> KindItems = { "", TRANSLATABLE("Pobrana"), TRANSLATABLE("Zwrócona") };
-constexpr std::array<const char*, 4> Headings = {
+constexpr std::array<const char*, 4> DepositHeadings = {
     TRANSLATABLE("Rodzaj kaucji"),
     TRANSLATABLE("Kwota (storno gdy < 0)"),
     TRANSLATABLE("Nr (opcja)"),
@@ -54,13 +54,13 @@ TDepositsView::TDepositsView(QWidget* owner)
     , HintLabel(AddLabel(QStringLiteral("HintLabel"),
           QStringLiteral(TRANSLATABLE("Kliknij kolumnę Rodzaj, aby wybrać typ. Kwota ujemna = storno."))))
     , KindCombo(AddKindList(this))
-    , Deposits(AddGrid(QStringLiteral("Deposits"), DataRowCount + 1, int(Headings.size()), 90))
+    , Deposits(AddGrid(QStringLiteral("Deposits"), DataRowCount + 1, int(DepositHeadings.size()), 90))
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
     , FKinds(new TGridCellCombo(Deposits, KindCombo))
 {
-    for (int column = 0; column < int(Headings.size()); ++column) {
-        Deposits->SetCells(column, 0, QString::fromUtf8(Headings[column]));
+    for (int column = 0; column < int(DepositHeadings.size()); ++column) {
+        Deposits->SetCells(column, 0, QString::fromUtf8(DepositHeadings[column]));
         Deposits->setColumnWidth(column, Widths[column]);
     }
     OnResized(Deposits->viewport(), [this] { FitColumn(Deposits, 1, 120); });

@@ -12,25 +12,18 @@
 
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TDiscountFromTEVOView::TDiscountFromTEVOView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Rabat naliczony do pozycji paragonu")))
-    , PositionIndexLabel(AddLabel(QStringLiteral("PositionIndexLabel"), L(TRANSLATABLE("Indeks pozycji"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Rabat naliczony do pozycji paragonu")))
+    , PositionIndexLabel(
+          AddLabel(QStringLiteral("PositionIndexLabel"), QString::fromUtf8(TRANSLATABLE("Indeks pozycji"))))
     , PositionIndex(AddEdit(QStringLiteral("PositionIndex"), QStringLiteral("1")))
-    , DiscountValueLabel(AddLabel(QStringLiteral("DiscountValueLabel"), L(TRANSLATABLE("Wartość rabatu"))))
+    , DiscountValueLabel(
+          AddLabel(QStringLiteral("DiscountValueLabel"), QString::fromUtf8(TRANSLATABLE("Wartość rabatu"))))
     , DiscountValue(AddEdit(QStringLiteral("DiscountValue"), QStringLiteral("10")))
-    , DescriptionLabel(AddLabel(QStringLiteral("DescriptionLabel"), L(TRANSLATABLE("Opis"))))
+    , DescriptionLabel(AddLabel(QStringLiteral("DescriptionLabel"), QString::fromUtf8(TRANSLATABLE("Opis"))))
     , Description(AddEdit(QStringLiteral("Description"), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
 }

@@ -19,11 +19,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 TDateTimeSelector* MakeSelector(QWidget* parent, const QDateTime& moment)
 {
     auto* selector = new TDateTimeSelector(parent);
@@ -36,25 +31,25 @@ TDateTimeSelector* MakeSelector(QWidget* parent, const QDateTime& moment)
 } // namespace
 
 TDiscountRuleView::TDiscountRuleView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Reguła rabatowa dla towaru")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Reguła rabatowa dla towaru")))
     , EANLabel(AddLabel(QStringLiteral("EANLabel"), QStringLiteral("EAN")))
     , EAN(AddEdit(QStringLiteral("EAN"), QString()))
     , StateLabel(AddLabel(QStringLiteral("StateLabel"), QStringLiteral("Status")))
     , State(AddEdit(QStringLiteral("State"), QString()))
-    , StartLabel(AddLabel(QStringLiteral("StartLabel"), L(TRANSLATABLE("Początek obowiązywania"))))
+    , StartLabel(AddLabel(QStringLiteral("StartLabel"), QString::fromUtf8(TRANSLATABLE("Początek obowiązywania"))))
     , FStartDate(MakeSelector(this, QDateTime::currentDateTime()))
-    , StopLabel(AddLabel(QStringLiteral("StopLabel"), L(TRANSLATABLE("Koniec obowiązywania"))))
+    , StopLabel(AddLabel(QStringLiteral("StopLabel"), QString::fromUtf8(TRANSLATABLE("Koniec obowiązywania"))))
     , FStopDate(MakeSelector(this, QDateTime::currentDateTime().addMonths(1)))
-    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), L(TRANSLATABLE("Cena"))))
+    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), QString::fromUtf8(TRANSLATABLE("Cena"))))
     , Price(AddEdit(QStringLiteral("Price"), QStringLiteral("0")))
-    , IdentifierLabel(AddLabel(QStringLiteral("IdentifierLabel"), L(TRANSLATABLE("Identyfikator"))))
+    , IdentifierLabel(AddLabel(QStringLiteral("IdentifierLabel"), QString::fromUtf8(TRANSLATABLE("Identyfikator"))))
     , Identifier(AddEdit(QStringLiteral("Identifier"), QStringLiteral("0")))
     , LimitLabel(AddLabel(QStringLiteral("LimitLabel"), QStringLiteral("Limit")))
     , Limit(AddEdit(QStringLiteral("Limit"), QStringLiteral("0")))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
-    , ButtonRead(
-          AddButton(QStringLiteral("ButtonRead"), L(TRANSLATABLE("Odbierz")), QStringLiteral("fiscalprinterread")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
+    , ButtonRead(AddButton(QStringLiteral("ButtonRead"), QString::fromUtf8(TRANSLATABLE("Odbierz")),
+          QStringLiteral("fiscalprinterread")))
 {
     State->setReadOnly(true);
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));

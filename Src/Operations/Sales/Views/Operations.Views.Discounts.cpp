@@ -16,15 +16,10 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 QStringList Kinds()
 {
-    return { L(TRANSLATABLE("Rabat procentowy")), L(TRANSLATABLE("Narzut procentowy")),
-        L(TRANSLATABLE("Rabat kwotowy")), L(TRANSLATABLE("Narzut kwotowy")) };
+    return { QString::fromUtf8(TRANSLATABLE("Rabat procentowy")), QString::fromUtf8(TRANSLATABLE("Narzut procentowy")),
+        QString::fromUtf8(TRANSLATABLE("Rabat kwotowy")), QString::fromUtf8(TRANSLATABLE("Narzut kwotowy")) };
 }
 
 } // namespace
@@ -36,30 +31,33 @@ QStringList DescriptionItems()
     static const char* const words[]
         = { "specjalny", "okolicznosciowy", "okazja", "swiateczny", "staly klient", "jubileuszowy", "urodzinowy",
               "dla pracownika", "promocja", "nagroda", "wyprzedaz", "przecena", "sezonowy", "nocny", "obsluga" };
-    QStringList items { L(TRANSLATABLE("Brak")) };
+    QStringList items { QString::fromUtf8(TRANSLATABLE("Brak")) };
     for (const char* word : words)
         items << QLatin1Char('"') + QLatin1String(word) + QLatin1Char('"');
-    items << L(TRANSLATABLE("Definiowany przez uzytkownika"));
+    items << QString::fromUtf8(TRANSLATABLE("Definiowany przez uzytkownika"));
     return items;
 }
 
 } // namespace Operations::Views::Discounts
 
 TDiscountInTransactionView::TDiscountInTransactionView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Rabat / narzut w trakcie transakcji")))
-    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), L(TRANSLATABLE("Rodzaj"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Rabat / narzut w trakcie transakcji")))
+    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj"))))
     , DiscountType(AddCombo(QStringLiteral("DiscountType"),
-          { L(TRANSLATABLE("Brak")), L(TRANSLATABLE("Rabat procentowy")), L(TRANSLATABLE("Narzut procentowy")),
-              L(TRANSLATABLE("Rabat kwotowy")), L(TRANSLATABLE("Narzut kwotowy")),
-              L(TRANSLATABLE("Rabat procentowy natychmiastowy")), L(TRANSLATABLE("Narzut procentowy natychmiastowy")),
-              L(TRANSLATABLE("Rabat kwotowy natychmiastowy")), L(TRANSLATABLE("Narzut kwotowy natychmiastowy")) },
+          { QString::fromUtf8(TRANSLATABLE("Brak")), QString::fromUtf8(TRANSLATABLE("Rabat procentowy")),
+              QString::fromUtf8(TRANSLATABLE("Narzut procentowy")), QString::fromUtf8(TRANSLATABLE("Rabat kwotowy")),
+              QString::fromUtf8(TRANSLATABLE("Narzut kwotowy")),
+              QString::fromUtf8(TRANSLATABLE("Rabat procentowy natychmiastowy")),
+              QString::fromUtf8(TRANSLATABLE("Narzut procentowy natychmiastowy")),
+              QString::fromUtf8(TRANSLATABLE("Rabat kwotowy natychmiastowy")),
+              QString::fromUtf8(TRANSLATABLE("Narzut kwotowy natychmiastowy")) },
           0))
-    , NameLabel(AddLabel(QStringLiteral("NameLabel"), L(TRANSLATABLE("Nazwa"))))
+    , NameLabel(AddLabel(QStringLiteral("NameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa"))))
     , Name(AddEdit(QStringLiteral("Name"), QString()))
-    , ValueLabel(AddLabel(QStringLiteral("ValueLabel"), L(TRANSLATABLE("Wartość"))))
+    , ValueLabel(AddLabel(QStringLiteral("ValueLabel"), QString::fromUtf8(TRANSLATABLE("Wartość"))))
     , Value(AddEdit(QStringLiteral("Value"), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
 }
@@ -82,24 +80,25 @@ void TDiscountInTransactionView::ArrangeControls()
 }
 
 TDiscountInTaxGroupView::TDiscountInTaxGroupView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Rabat / narzut do towarów w danej stawce PTU")))
-    , PTULabel(AddLabel(QStringLiteral("PTULabel"), L(TRANSLATABLE("Stawka PTU"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Rabat / narzut do towarów w danej stawce PTU")))
+    , PTULabel(AddLabel(QStringLiteral("PTULabel"), QString::fromUtf8(TRANSLATABLE("Stawka PTU"))))
     , PTU(AddCombo(QStringLiteral("PTU"),
           { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"),
               QStringLiteral("F"), QStringLiteral("G") },
           0))
-    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), L(TRANSLATABLE("Rodzaj"))))
+    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj"))))
     , DiscountType(AddCombo(QStringLiteral("DiscountType"), Kinds(), 0))
-    , DescriptionTypeLabel(AddLabel(QStringLiteral("DescriptionTypeLabel"), L(TRANSLATABLE("Rodzaj opisu"))))
+    , DescriptionTypeLabel(
+          AddLabel(QStringLiteral("DescriptionTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj opisu"))))
     , DescriptionType(AddCombo(QStringLiteral("DescriptionType"), Operations::Views::Discounts::DescriptionItems(), 0))
-    , TotalLabel(AddLabel(QStringLiteral("TotalLabel"), L(TRANSLATABLE("Suma"))))
+    , TotalLabel(AddLabel(QStringLiteral("TotalLabel"), QString::fromUtf8(TRANSLATABLE("Suma"))))
     , Total(AddEdit(QStringLiteral("Total"), QString()))
-    , ValueLabel(AddLabel(QStringLiteral("ValueLabel"), L(TRANSLATABLE("Wartość"))))
+    , ValueLabel(AddLabel(QStringLiteral("ValueLabel"), QString::fromUtf8(TRANSLATABLE("Wartość"))))
     , Value(AddEdit(QStringLiteral("Value"), QString()))
-    , DescriptionLabel(AddLabel(QStringLiteral("DescriptionLabel"), L(TRANSLATABLE("Opis"))))
+    , DescriptionLabel(AddLabel(QStringLiteral("DescriptionLabel"), QString::fromUtf8(TRANSLATABLE("Opis"))))
     , Description(AddEdit(QStringLiteral("Description"), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     connect(DescriptionType, &QComboBox::activated, this, Slot([this] { DescriptionTypeChange(); }));
@@ -136,19 +135,21 @@ void TDiscountInTaxGroupView::ArrangeControls()
 }
 
 TSubtotalDiscountView::TSubtotalDiscountView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Rabat / narzut od podsumy")))
-    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), L(TRANSLATABLE("Rodzaj"))))
-    , DiscountType(AddCombo(QStringLiteral("DiscountType"), QStringList { L(TRANSLATABLE("Brak")) } + Kinds(), 0))
-    , DescriptionTypeLabel(AddLabel(QStringLiteral("DescriptionTypeLabel"), L(TRANSLATABLE("Rodzaj opisu"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Rabat / narzut od podsumy")))
+    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj"))))
+    , DiscountType(AddCombo(
+          QStringLiteral("DiscountType"), QStringList { QString::fromUtf8(TRANSLATABLE("Brak")) } + Kinds(), 0))
+    , DescriptionTypeLabel(
+          AddLabel(QStringLiteral("DescriptionTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj opisu"))))
     , DescriptionType(AddCombo(QStringLiteral("DescriptionType"), Operations::Views::Discounts::DescriptionItems(), 0))
-    , SubtotalLabel(AddLabel(QStringLiteral("SubtotalLabel"), L(TRANSLATABLE("Podsuma"))))
+    , SubtotalLabel(AddLabel(QStringLiteral("SubtotalLabel"), QString::fromUtf8(TRANSLATABLE("Podsuma"))))
     , Subtotal(AddEdit(QStringLiteral("Subtotal"), QString()))
-    , ValueLabel(AddLabel(QStringLiteral("ValueLabel"), L(TRANSLATABLE("Wartość"))))
+    , ValueLabel(AddLabel(QStringLiteral("ValueLabel"), QString::fromUtf8(TRANSLATABLE("Wartość"))))
     , Value(AddEdit(QStringLiteral("Value"), QString()))
-    , DescriptionLabel(AddLabel(QStringLiteral("DescriptionLabel"), L(TRANSLATABLE("Opis"))))
+    , DescriptionLabel(AddLabel(QStringLiteral("DescriptionLabel"), QString::fromUtf8(TRANSLATABLE("Opis"))))
     , Description(AddEdit(QStringLiteral("Description"), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     connect(DescriptionType, &QComboBox::activated, this, Slot([this] { DescriptionTypeChange(); }));

@@ -16,18 +16,14 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 TRadioGroup* MakePrintingMode(QWidget* parent)
 {
     auto* group = new TRadioGroup(parent);
     group->setObjectName(QStringLiteral("PrintingMode"));
-    group->setTitle(L(TRANSLATABLE("Sposób drukowania")));
-    group->SetItems({ L(TRANSLATABLE("Oryginał i kopia z oczekiwaniem na wciśnięcie klawisza")),
-        L(TRANSLATABLE("Oryginał i kopia bez oczekiwania na wciśnięcie klawisza")), L(TRANSLATABLE("Bez kopii")) });
+    group->setTitle(QString::fromUtf8(TRANSLATABLE("Sposób drukowania")));
+    group->SetItems({ QString::fromUtf8(TRANSLATABLE("Oryginał i kopia z oczekiwaniem na wciśnięcie klawisza")),
+        QString::fromUtf8(TRANSLATABLE("Oryginał i kopia bez oczekiwania na wciśnięcie klawisza")),
+        QString::fromUtf8(TRANSLATABLE("Bez kopii")) });
     group->SetItemIndex(0);
     return group;
 }
@@ -35,34 +31,35 @@ TRadioGroup* MakePrintingMode(QWidget* parent)
 } // namespace
 
 TEFTReceiptView::TEFTReceiptView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Pokwitowanie EFT")))
-    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), L(TRANSLATABLE("Numer kasy"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Pokwitowanie EFT")))
+    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), QString::fromUtf8(TRANSLATABLE("Numer kasy"))))
     , CashDesk(AddEdit(QStringLiteral("CashDesk"), QString()))
-    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), L(TRANSLATABLE("Numer kasjera"))))
+    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), QString::fromUtf8(TRANSLATABLE("Numer kasjera"))))
     , Cashier(AddEdit(QStringLiteral("Cashier"), QString()))
-    , ReceiptLabel(AddLabel(QStringLiteral("ReceiptLabel"), L(TRANSLATABLE("Numer paragonu"))))
+    , ReceiptLabel(AddLabel(QStringLiteral("ReceiptLabel"), QString::fromUtf8(TRANSLATABLE("Numer paragonu"))))
     , Receipt(AddEdit(QStringLiteral("Receipt"), QString()))
-    , CustomerLabel(AddLabel(QStringLiteral("CustomerLabel"), L(TRANSLATABLE("Kontrahent"))))
+    , CustomerLabel(AddLabel(QStringLiteral("CustomerLabel"), QString::fromUtf8(TRANSLATABLE("Kontrahent"))))
     , Customer(AddEdit(QStringLiteral("Customer"), QString()))
     , TIDLabel(AddLabel(QStringLiteral("TIDLabel"), QStringLiteral("TID")))
     , TID(AddEdit(QStringLiteral("TID"), QString()))
-    , CardNameLabel(AddLabel(QStringLiteral("CardNameLabel"), L(TRANSLATABLE("Nazwa karty"))))
+    , CardNameLabel(AddLabel(QStringLiteral("CardNameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa karty"))))
     , CardName(AddEdit(QStringLiteral("CardName"), QString()))
-    , CardNumberLabel(AddLabel(QStringLiteral("CardNumberLabel"), L(TRANSLATABLE("Numer karty"))))
+    , CardNumberLabel(AddLabel(QStringLiteral("CardNumberLabel"), QString::fromUtf8(TRANSLATABLE("Numer karty"))))
     , CardNumber(AddEdit(QStringLiteral("CardNumber"), QString()))
-    , YearLabel(AddLabel(QStringLiteral("YearLabel"), L(TRANSLATABLE("Rok"))))
+    , YearLabel(AddLabel(QStringLiteral("YearLabel"), QString::fromUtf8(TRANSLATABLE("Rok"))))
     , Year(AddEdit(QStringLiteral("Year"), QString()))
-    , MonthLabel(AddLabel(QStringLiteral("MonthLabel"), L(TRANSLATABLE("Miesiąc"))))
+    , MonthLabel(AddLabel(QStringLiteral("MonthLabel"), QString::fromUtf8(TRANSLATABLE("Miesiąc"))))
     , Month(AddEdit(QStringLiteral("Month"), QString()))
-    , AuthorizationCodeLabel(AddLabel(QStringLiteral("AuthorizationCodeLabel"), L(TRANSLATABLE("Kod autoryzacji"))))
+    , AuthorizationCodeLabel(
+          AddLabel(QStringLiteral("AuthorizationCodeLabel"), QString::fromUtf8(TRANSLATABLE("Kod autoryzacji"))))
     , AuthorizationCode(AddEdit(QStringLiteral("AuthorizationCode"), QString()))
-    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), L(TRANSLATABLE("Kwota zł"))))
+    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), QString::fromUtf8(TRANSLATABLE("Kwota zł"))))
     , Amount(AddEdit(QStringLiteral("Amount"), QString()))
     , PrintingMode(MakePrintingMode(this))
     , PrintInformations(AddCheck(QStringLiteral("PrintInformations"),
-          L(TRANSLATABLE("Linia zawierająca numer kasy / numer kasjera jest drukowana"))))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+          QString::fromUtf8(TRANSLATABLE("Linia zawierająca numer kasy / numer kasjera jest drukowana"))))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
 }
@@ -70,8 +67,9 @@ TEFTReceiptView::TEFTReceiptView(QWidget* owner)
 void TEFTReceiptView::Activate()
 {
     TSalesView::Activate();
-    Title->setText(OperationId() == CreditOperation ? Translate(L(TRANSLATABLE("Transakcja uznania (EFT)")))
-                                                    : Translate(L(TRANSLATABLE("Pokwitowanie sprzedaży (EFT)"))));
+    Title->setText(OperationId() == CreditOperation
+            ? Translate(QString::fromUtf8(TRANSLATABLE("Transakcja uznania (EFT)")))
+            : Translate(QString::fromUtf8(TRANSLATABLE("Pokwitowanie sprzedaży (EFT)"))));
 }
 
 void TEFTReceiptView::ButtonSendClick()

@@ -23,7 +23,7 @@ using App::ExceptionGuard::Slot;
 namespace {
 
 constexpr int SelectorWidth = 200;
-constexpr int PaymentTermDays = 14;
+constexpr int DefaultPaymentTermDays = 14;
 
 QWidget* AddPage(QTabWidget* pages, const QString& name, const QString& caption)
 {
@@ -62,7 +62,7 @@ QListWidget* AddOptionList(QWidget* parent)
     return list;
 }
 
-TPrintTextEditorFrame* AddEditor(QWidget* parent)
+TPrintTextEditorFrame* AddOptionsEditor(QWidget* parent)
 {
     auto* editor = new TPrintTextEditorFrame(parent);
     editor->setObjectName(QStringLiteral("Editor"));
@@ -123,12 +123,12 @@ TInvoiceOptionsView::TInvoiceOptionsView(QWidget* owner)
     , BuyerLabel(AddLabel(QStringLiteral("BuyerLabel"), QStringLiteral(TRANSLATABLE("Odbiorca"))))
     , Buyer(AddEdit(QStringLiteral("Buyer"), QString()))
     , PrintingOptions(AddOptionList(TabOptions))
-    , Editor(AddEditor(TabExtra))
+    , Editor(AddOptionsEditor(TabExtra))
     , ButtonSend((SetControlParent(nullptr),
           AddButton(QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")),
               QStringLiteral("fiscalprinterwrite"))))
     , SaleDate(AddDate(TabGeneral, QStringLiteral("SaleDate"), 0))
-    , PaymentDate(AddDate(TabGeneral, QStringLiteral("PaymentDate"), PaymentTermDays))
+    , PaymentDate(AddDate(TabGeneral, QStringLiteral("PaymentDate"), DefaultPaymentTermDays))
 {
     PaymentDateAndForm->adjustSize();
     PageControl->setCurrentIndex(0);

@@ -17,11 +17,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString MainTextKey = QStringLiteral("TekstGlowny");
 const QString InfoTextKey = QStringLiteral("TekstInfo");
 
@@ -54,16 +49,18 @@ QString DecodeStoredText(const QString& value)
 } // namespace Operations::Views::LockMode
 
 TLockModeView::TLockModeView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Tryb blokady")))
-    , ActionLabel(AddLabel(QStringLiteral("ActionLabel"), L(TRANSLATABLE("Akcja"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Tryb blokady")))
+    , ActionLabel(AddLabel(QStringLiteral("ActionLabel"), QString::fromUtf8(TRANSLATABLE("Akcja"))))
     , Action(AddCombo(QStringLiteral("Action"),
-          { L(TRANSLATABLE("Wyłączenie trybu blokady")), L(TRANSLATABLE("Włączenie trybu blokady")) }, 1))
-    , MainTextLabel(AddLabel(QStringLiteral("MainTextLabel"), L(TRANSLATABLE("Tekst główny"))))
+          { QString::fromUtf8(TRANSLATABLE("Wyłączenie trybu blokady")),
+              QString::fromUtf8(TRANSLATABLE("Włączenie trybu blokady")) },
+          1))
+    , MainTextLabel(AddLabel(QStringLiteral("MainTextLabel"), QString::fromUtf8(TRANSLATABLE("Tekst główny"))))
     , MainText(AddMemo(QStringLiteral("MainText")))
-    , InfoTextLabel(AddLabel(QStringLiteral("InfoTextLabel"), L(TRANSLATABLE("Tekst informacyjny"))))
+    , InfoTextLabel(AddLabel(QStringLiteral("InfoTextLabel"), QString::fromUtf8(TRANSLATABLE("Tekst informacyjny"))))
     , InfoText(AddMemo(QStringLiteral("InfoText")))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     for (QPlainTextEdit* memo : { MainText, InfoText }) {
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -19,11 +19,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 bool HasEitherCell(const TStringGrid& grid, int row)
 {
     return !grid.Cells(0, row).isEmpty() || !grid.Cells(1, row).isEmpty();
@@ -32,23 +27,24 @@ bool HasEitherCell(const TStringGrid& grid, int row)
 } // namespace
 
 TPrintoutAfterReceiptView::TPrintoutAfterReceiptView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Wydruk drukowany po paragonie")))
-    , ActionLabel(AddLabel(QStringLiteral("ActionLabel"), L(TRANSLATABLE("Operacja"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Wydruk drukowany po paragonie")))
+    , ActionLabel(AddLabel(QStringLiteral("ActionLabel"), QString::fromUtf8(TRANSLATABLE("Operacja"))))
     , Action(AddCombo(QStringLiteral("Action"),
-          { L(TRANSLATABLE("Zdefiniuj wydruk drukowany po paragonie")),
-              L(TRANSLATABLE("Usuń definicję wydruku drukowanego po paragonie")) },
+          { QString::fromUtf8(TRANSLATABLE("Zdefiniuj wydruk drukowany po paragonie")),
+              QString::fromUtf8(TRANSLATABLE("Usuń definicję wydruku drukowanego po paragonie")) },
           0))
     , AttrHint(AddLabel(QStringLiteral("AttrHint"),
-          L(TRANSLATABLE("Atrybuty: Wx szerokość, Hx wysokość, N nagłówkowa, I inwers, U ukryte, E kod kreskowy, "
-                         "Q kod QR, G grafika"))))
+          QString::fromUtf8(
+              TRANSLATABLE("Atrybuty: Wx szerokość, Hx wysokość, N nagłówkowa, I inwers, U ukryte, E kod kreskowy, "
+                           "Q kod QR, G grafika"))))
     , Lines(AddGrid(QStringLiteral("Lines"), LineRows, 2, 90))
-    , ButtonClear(AddButton(QStringLiteral("ButtonClear"), L(TRANSLATABLE("Wyczyść")), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonClear(AddButton(QStringLiteral("ButtonClear"), QString::fromUtf8(TRANSLATABLE("Wyczyść")), QString()))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     AttrHint->setWordWrap(true);
-    Lines->SetCells(0, 0, L(TRANSLATABLE("Atrybuty")));
-    Lines->SetCells(1, 0, L(TRANSLATABLE("Tekst")));
+    Lines->SetCells(0, 0, QString::fromUtf8(TRANSLATABLE("Atrybuty")));
+    Lines->SetCells(1, 0, QString::fromUtf8(TRANSLATABLE("Tekst")));
     Lines->setColumnWidth(0, 90);
     OnResized(Lines->viewport(), [this] { FitColumn(Lines, 1, 20); });
     connect(ButtonClear, &QPushButton::clicked, this, Slot([this] { ButtonClearClick(); }));

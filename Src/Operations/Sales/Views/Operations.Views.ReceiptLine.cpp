@@ -60,9 +60,10 @@ QString Heading(const char* text)
 // Widths of columns 1 to 4.
 constexpr std::array<int, 4> ColumnWidths = { 50, 45, 60, 65 };
 
-constexpr int DataRowCount = 29;
+constexpr int ReceiptDataRowCount = 29;
 
-const char* const FileFilter = TRANSLATABLE("Pliki linii paragonów (*.lpr)|*.lpr|Wszystkie pliki (*.*)|*.*");
+const char* const ReceiptLinesFileFilter
+    = TRANSLATABLE("Pliki linii paragonów (*.lpr)|*.lpr|Wszystkie pliki (*.*)|*.*");
 
 } // namespace
 
@@ -77,7 +78,7 @@ TReceiptLineView::TReceiptLineView(QWidget* owner)
     , LineNumber(AddEdit(QStringLiteral("LineNumber"), QStringLiteral("1")))
     , TicketVersion(AddCheck(QStringLiteral("TicketVersion"), QStringLiteral(TRANSLATABLE("Wersja biletowa"))))
     , LinesLabel(AddLabel(QStringLiteral("LinesLabel"), QStringLiteral(TRANSLATABLE("Pozycje"))))
-    , Lines(AddGrid(QStringLiteral("Lines"), DataRowCount + 1, 5, 70))
+    , Lines(AddGrid(QStringLiteral("Lines"), ReceiptDataRowCount + 1, 5, 70))
     , ClearLinesAfterSend(
           AddCheck(QStringLiteral("ClearLinesAfterSend"), QStringLiteral(TRANSLATABLE("Wyczyść pozycje po wysłaniu"))))
     , DepositsButton(AddButton(QStringLiteral("DepositsButton"), QStringLiteral(TRANSLATABLE("Kaucje")),
@@ -159,16 +160,18 @@ void TReceiptLineView::ClearButtonClick()
 void TReceiptLineView::SaveButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("lpr"),
-            QString(), Translate(QStringLiteral(TRANSLATABLE("Do jakiego pliku zapisać linie paragonu?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(ReceiptLinesFileFilter)), fileName,
+            QStringLiteral("lpr"), QString(),
+            Translate(QStringLiteral(TRANSLATABLE("Do jakiego pliku zapisać linie paragonu?")))))
         SaveToFile(fileName);
 }
 
 void TReceiptLineView::LoadButtonClick()
 {
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(FileFilter)), fileName, QStringLiteral("lpr"),
-            QString(), Translate(QStringLiteral(TRANSLATABLE("Z jakiego pliku odczytać linie paragonu?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(ReceiptLinesFileFilter)), fileName,
+            QStringLiteral("lpr"), QString(),
+            Translate(QStringLiteral(TRANSLATABLE("Z jakiego pliku odczytać linie paragonu?")))))
         LoadFromFile(fileName);
 }
 

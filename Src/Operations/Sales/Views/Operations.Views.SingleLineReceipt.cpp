@@ -17,41 +17,38 @@
 namespace SingleLineReceipt = Protocol::Commands::SingleLineReceipt;
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TSingleLineReceiptView::TSingleLineReceiptView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Paragon jednopozycyjny")))
-    , PaymentTypeLabel(AddLabel(QStringLiteral("PaymentTypeLabel"), L(TRANSLATABLE("Typ płatności"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Paragon jednopozycyjny")))
+    , PaymentTypeLabel(AddLabel(QStringLiteral("PaymentTypeLabel"), QString::fromUtf8(TRANSLATABLE("Typ płatności"))))
     , PaymentType(AddCombo(QStringLiteral("PaymentType"),
-          { L(TRANSLATABLE("Gotówka")), L(TRANSLATABLE("Karta")), L(TRANSLATABLE("Czek")), L(TRANSLATABLE("Bon")),
-              L(TRANSLATABLE("Inna")), L(TRANSLATABLE("Kredyt")), L(TRANSLATABLE("Konto klienta")),
-              L(TRANSLATABLE("Waluta (protokół ORVANTA), Voucher (protokół \"Orvanta zgodny\")")),
-              L(TRANSLATABLE("Przelew")), L(TRANSLATABLE("Mobilna")), QStringLiteral("Voucher") },
+          { QString::fromUtf8(TRANSLATABLE("Gotówka")), QString::fromUtf8(TRANSLATABLE("Karta")),
+              QString::fromUtf8(TRANSLATABLE("Czek")), QString::fromUtf8(TRANSLATABLE("Bon")),
+              QString::fromUtf8(TRANSLATABLE("Inna")), QString::fromUtf8(TRANSLATABLE("Kredyt")),
+              QString::fromUtf8(TRANSLATABLE("Konto klienta")),
+              QString::fromUtf8(TRANSLATABLE("Waluta (protokół ORVANTA), Voucher (protokół \"Orvanta zgodny\")")),
+              QString::fromUtf8(TRANSLATABLE("Przelew")), QString::fromUtf8(TRANSLATABLE("Mobilna")),
+              QStringLiteral("Voucher") },
           0))
-    , ArticleNameLabel(AddLabel(QStringLiteral("ArticleNameLabel"), L(TRANSLATABLE("Nazwa"))))
+    , ArticleNameLabel(AddLabel(QStringLiteral("ArticleNameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa"))))
     , ArticleName(AddEdit(QStringLiteral("ArticleName"), QString()))
     , PTULabel(AddLabel(QStringLiteral("PTULabel"), QStringLiteral("PTU")))
     , PTU(AddEdit(QStringLiteral("PTU"), QString()))
-    , QuantityLabel(AddLabel(QStringLiteral("QuantityLabel"), L(TRANSLATABLE("Ilość"))))
+    , QuantityLabel(AddLabel(QStringLiteral("QuantityLabel"), QString::fromUtf8(TRANSLATABLE("Ilość"))))
     , Quantity(AddEdit(QStringLiteral("Quantity"), QString()))
-    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), L(TRANSLATABLE("Cena"))))
+    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), QString::fromUtf8(TRANSLATABLE("Cena"))))
     , Price(AddEdit(QStringLiteral("Price"), QString()))
-    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), L(TRANSLATABLE("Wartość"))))
+    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), QString::fromUtf8(TRANSLATABLE("Wartość"))))
     , Amount(AddEdit(QStringLiteral("Amount"), QString()))
-    , PaymentAmountLabel(AddLabel(QStringLiteral("PaymentAmountLabel"), L(TRANSLATABLE("Kwota płatności"))))
+    , PaymentAmountLabel(
+          AddLabel(QStringLiteral("PaymentAmountLabel"), QString::fromUtf8(TRANSLATABLE("Kwota płatności"))))
     , PaymentAmount(AddEdit(QStringLiteral("PaymentAmount"), QString()))
-    , PaymentDescriptionLabel(AddLabel(QStringLiteral("PaymentDescriptionLabel"), L(TRANSLATABLE("Opis płatności"))))
+    , PaymentDescriptionLabel(
+          AddLabel(QStringLiteral("PaymentDescriptionLabel"), QString::fromUtf8(TRANSLATABLE("Opis płatności"))))
     , PaymentDescription(AddEdit(QStringLiteral("PaymentDescription"), QString()))
-    , ReceiptNumberLabel(AddLabel(QStringLiteral("ReceiptNumberLabel"), L(TRANSLATABLE("Numer paragonu"))))
+    , ReceiptNumberLabel(
+          AddLabel(QStringLiteral("ReceiptNumberLabel"), QString::fromUtf8(TRANSLATABLE("Numer paragonu"))))
     , ReceiptNumber(AddEdit(QStringLiteral("ReceiptNumber"), QString()))
-    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij i odbierz numer")),
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij i odbierz numer")),
           QStringLiteral("fiscalprinterwrite")))
 {
     ReceiptNumber->setReadOnly(true);

@@ -13,29 +13,22 @@
 
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TTaxiReceiptCancelView::TTaxiReceiptCancelView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Anulowanie paragonu taxi")))
-    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), L(TRANSLATABLE("Kasjer"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Anulowanie paragonu taxi")))
+    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), QString::fromUtf8(TRANSLATABLE("Kasjer"))))
     , Cashier(AddEdit(QStringLiteral("Cashier"), QString()))
-    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), L(TRANSLATABLE("Kasa"))))
+    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), QString::fromUtf8(TRANSLATABLE("Kasa"))))
     , CashDesk(AddEdit(QStringLiteral("CashDesk"), QString()))
-    , SystemNumberLabel(AddLabel(QStringLiteral("SystemNumberLabel"), L(TRANSLATABLE("Nr systemowy"))))
+    , SystemNumberLabel(AddLabel(QStringLiteral("SystemNumberLabel"), QString::fromUtf8(TRANSLATABLE("Nr systemowy"))))
     , SystemNumber(AddEdit(QStringLiteral("SystemNumber"), QString()))
-    , TripTimeLabel(AddLabel(QStringLiteral("TripTimeLabel"), L(TRANSLATABLE("Czas trwania kursu [s]"))))
+    , TripTimeLabel(
+          AddLabel(QStringLiteral("TripTimeLabel"), QString::fromUtf8(TRANSLATABLE("Czas trwania kursu [s]"))))
     , TripTime(AddEdit(QStringLiteral("TripTime"), QString()))
-    , DistanceLabel(AddLabel(QStringLiteral("DistanceLabel"), L(TRANSLATABLE("Odległość przejechana [setki m]"))))
+    , DistanceLabel(
+          AddLabel(QStringLiteral("DistanceLabel"), QString::fromUtf8(TRANSLATABLE("Odległość przejechana [setki m]"))))
     , Distance(AddEdit(QStringLiteral("Distance"), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
 {
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
 }

@@ -24,11 +24,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The discount kinds; the discount's label names the chosen one.
 constexpr std::array<const char*, 5> DiscountTypes = {
     TRANSLATABLE("Brak"),
@@ -41,7 +36,7 @@ constexpr std::array<const char*, 5> DiscountTypes = {
 // The trip lasts 32 minutes by default.
 constexpr int DefaultTripSeconds = 1920;
 
-TDateTimeSelector* MakeTripSelector(QWidget* parent, int secondsFromNow)
+TDateTimeSelector* MakeTripEndSelector(QWidget* parent, int secondsFromNow)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDateTime);
@@ -54,40 +49,41 @@ QStringList DiscountTypeItems()
 {
     QStringList items;
     for (const char* item : DiscountTypes)
-        items << L(item);
+        items << QString::fromUtf8(item);
     return items;
 }
 
 } // namespace
 
 TTaxiReceiptCloseView::TTaxiReceiptCloseView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Zakończenie paragonu taxi")))
-    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), L(TRANSLATABLE("Kasjer"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Zakończenie paragonu taxi")))
+    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), QString::fromUtf8(TRANSLATABLE("Kasjer"))))
     , Cashier(AddEdit(QStringLiteral("Cashier"), QStringLiteral("Anna Nowak")))
-    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), L(TRANSLATABLE("Kasa"))))
+    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), QString::fromUtf8(TRANSLATABLE("Kasa"))))
     , CashDesk(AddEdit(QStringLiteral("CashDesk"), QStringLiteral("001")))
-    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), L(TRANSLATABLE("Rodzaj rabatu"))))
+    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj rabatu"))))
     , DiscountType(AddCombo(QStringLiteral("DiscountType"), DiscountTypeItems(), 0))
     , DiscountLabel(AddLabel(QStringLiteral("DiscountLabel"), QString()))
     , Discount(AddEdit(QStringLiteral("Discount"), QStringLiteral("0")))
-    , TotalLabel(AddLabel(QStringLiteral("TotalLabel"), L(TRANSLATABLE("Razem"))))
+    , TotalLabel(AddLabel(QStringLiteral("TotalLabel"), QString::fromUtf8(TRANSLATABLE("Razem"))))
     , Total(AddEdit(QStringLiteral("Total"), QStringLiteral("150")))
-    , CashLabel(AddLabel(QStringLiteral("CashLabel"), L(TRANSLATABLE("Wpłata"))))
+    , CashLabel(AddLabel(QStringLiteral("CashLabel"), QString::fromUtf8(TRANSLATABLE("Wpłata"))))
     , Cash(AddEdit(QStringLiteral("Cash"), QStringLiteral("200")))
-    , SystemNumberLabel(AddLabel(QStringLiteral("SystemNumberLabel"), L(TRANSLATABLE("Nr systemowy"))))
+    , SystemNumberLabel(AddLabel(QStringLiteral("SystemNumberLabel"), QString::fromUtf8(TRANSLATABLE("Nr systemowy"))))
     , SystemNumber(AddEdit(QStringLiteral("SystemNumber"), QStringLiteral("Transakcja 234")))
-    , DistanceLabel(AddLabel(QStringLiteral("DistanceLabel"), L(TRANSLATABLE("Odległ. [setki m]"))))
+    , DistanceLabel(AddLabel(QStringLiteral("DistanceLabel"), QString::fromUtf8(TRANSLATABLE("Odległ. [setki m]"))))
     , Distance(AddEdit(QStringLiteral("Distance"), QStringLiteral("125")))
-    , TripBeginLabel(AddLabel(QStringLiteral("TripBeginLabel"), L(TRANSLATABLE("Początek kursu"))))
-    , TripEndLabel(AddLabel(QStringLiteral("TripEndLabel"), L(TRANSLATABLE("Koniec kursu"))))
-    , AdditionalLinesLabel(AddLabel(QStringLiteral("AdditionalLinesLabel"), L(TRANSLATABLE("Dodatkowe linie"))))
+    , TripBeginLabel(AddLabel(QStringLiteral("TripBeginLabel"), QString::fromUtf8(TRANSLATABLE("Początek kursu"))))
+    , TripEndLabel(AddLabel(QStringLiteral("TripEndLabel"), QString::fromUtf8(TRANSLATABLE("Koniec kursu"))))
+    , AdditionalLinesLabel(
+          AddLabel(QStringLiteral("AdditionalLinesLabel"), QString::fromUtf8(TRANSLATABLE("Dodatkowe linie"))))
     , AdditionalLines(AddMemo(QStringLiteral("AdditionalLines")))
     , NonFiscalPartAvailable(AddCheck(QStringLiteral("NonFiscalPartAvailable"),
-          L(TRANSLATABLE("Możliwość drukowania dowolnej części niefiskalnej"))))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
-    , FTripBegin(MakeTripSelector(this, 0))
-    , FTripEnd(MakeTripSelector(this, DefaultTripSeconds))
+          QString::fromUtf8(TRANSLATABLE("Możliwość drukowania dowolnej części niefiskalnej"))))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
+    , FTripBegin(MakeTripEndSelector(this, 0))
+    , FTripEnd(MakeTripEndSelector(this, DefaultTripSeconds))
 {
     AdditionalLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AdditionalLines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -122,7 +118,7 @@ void TTaxiReceiptCloseView::DiscountTypeChange()
 {
     const int kind = DiscountType->currentIndex();
     DiscountLabel->setText(
-        kind > 0 && kind < int(DiscountTypes.size()) ? Translate(L(DiscountTypes[kind])) : QString());
+        kind > 0 && kind < int(DiscountTypes.size()) ? Translate(QString::fromUtf8(DiscountTypes[kind])) : QString());
     Discount->setEnabled(kind > 0);
 }
 

@@ -20,16 +20,12 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-const char* const FileFilter = TRANSLATABLE("Pliki linii paragonów taxi (*.tpr)|*.tpr|Wszystkie pliki (*.*)|*.*");
+const char* const TaxiLinesFileFilter
+    = TRANSLATABLE("Pliki linii paragonów taxi (*.tpr)|*.tpr|Wszystkie pliki (*.*)|*.*");
 
 // The service types; the one a row names is sent as its position. The
 // agreed-price name is the printer's own and stays untranslated.
-QComboBox* AddTypeList(QWidget* parent)
+QComboBox* AddLineTypeList(QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QStringLiteral("LineType"));
@@ -41,27 +37,28 @@ QComboBox* AddTypeList(QWidget* parent)
 } // namespace
 
 TTaxiReceiptLinesView::TTaxiReceiptLinesView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Pozycje paragonu taxi")))
-    , LinesLabel(AddLabel(QStringLiteral("LinesLabel"), L(TRANSLATABLE("Linie paragonu"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Pozycje paragonu taxi")))
+    , LinesLabel(AddLabel(QStringLiteral("LinesLabel"), QString::fromUtf8(TRANSLATABLE("Linie paragonu"))))
     , Lines(AddGrid(QStringLiteral("Lines"), DataRowCount + 1, ColumnCount, 110))
-    , LineType(AddTypeList(this))
-    , ClearLinesAfterSend(AddCheck(QStringLiteral("ClearLinesAfterSend"), L(TRANSLATABLE("Skasuj linie po wysłaniu"))))
+    , LineType(AddLineTypeList(this))
+    , ClearLinesAfterSend(
+          AddCheck(QStringLiteral("ClearLinesAfterSend"), QString::fromUtf8(TRANSLATABLE("Skasuj linie po wysłaniu"))))
     , ClearButton(AddButton(QStringLiteral("ClearButton"), QString(), QStringLiteral("fiscalprinternew")))
     , OpenButton(AddButton(QStringLiteral("OpenButton"), QString(), QStringLiteral("fiscalprinteropen")))
     , SaveButton(AddButton(QStringLiteral("SaveButton"), QString(), QStringLiteral("fiscalprintersave")))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
     , FTypeEditor(new TGridCellCombo(Lines, LineType))
 {
     FTypeEditor->SetSelectsByText(true);
-    Lines->SetCells(0, 0, L(TRANSLATABLE("Rodzaj usługi")));
+    Lines->SetCells(0, 0, QString::fromUtf8(TRANSLATABLE("Rodzaj usługi")));
     Lines->SetCells(1, 0, QStringLiteral("PTU"));
-    Lines->SetCells(2, 0, L(TRANSLATABLE("Cena")));
+    Lines->SetCells(2, 0, QString::fromUtf8(TRANSLATABLE("Cena")));
     Lines->setColumnWidth(0, 150);
     Lines->setColumnWidth(1, 80);
-    ClearButton->setToolTip(L(TRANSLATABLE("Wyczyść linie paragonu")));
-    OpenButton->setToolTip(L(TRANSLATABLE("Wczytaj linie paragonu z pliku")));
-    SaveButton->setToolTip(L(TRANSLATABLE("Zapisz linie paragonu do pliku")));
+    ClearButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wyczyść linie paragonu")));
+    OpenButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Wczytaj linie paragonu z pliku")));
+    SaveButton->setToolTip(QString::fromUtf8(TRANSLATABLE("Zapisz linie paragonu do pliku")));
     OnResized(Lines->viewport(), [this] { FitColumn(Lines, 2, 100); });
     connect(ClearButton, &QPushButton::clicked, this, Slot([this] { ClearButtonClick(); }));
     connect(OpenButton, &QPushButton::clicked, this, Slot([this] { OpenButtonClick(); }));
@@ -102,8 +99,9 @@ void TTaxiReceiptLinesView::OpenButtonClick()
 {
     FTypeEditor->Hide();
     QString fileName;
-    if (UI::FileDialogs::SelectOpenFile(Translate(L(FileFilter)), fileName, QStringLiteral("tpr"), QString(),
-            Translate(L(TRANSLATABLE("Z jakiego pliku odczytać linie paragonu taxi?")))))
+    if (UI::FileDialogs::SelectOpenFile(Translate(QString::fromUtf8(TaxiLinesFileFilter)), fileName,
+            QStringLiteral("tpr"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Z jakiego pliku odczytać linie paragonu taxi?")))))
         LoadFromFile(fileName);
 }
 
@@ -111,8 +109,9 @@ void TTaxiReceiptLinesView::SaveButtonClick()
 {
     FTypeEditor->Hide();
     QString fileName;
-    if (UI::FileDialogs::SelectSaveFile(Translate(L(FileFilter)), fileName, QStringLiteral("tpr"), QString(),
-            Translate(L(TRANSLATABLE("Do jakiego pliku zapisać linie paragonu taxi?")))))
+    if (UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(TaxiLinesFileFilter)), fileName,
+            QStringLiteral("tpr"), QString(),
+            Translate(QString::fromUtf8(TRANSLATABLE("Do jakiego pliku zapisać linie paragonu taxi?")))))
         SaveToFile(fileName);
 }
 

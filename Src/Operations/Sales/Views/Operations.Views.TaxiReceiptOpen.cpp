@@ -22,11 +22,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int OnlineType = 0;
 
 TDateTimeSelector* MakeTripSelector(QWidget* parent)
@@ -41,30 +36,34 @@ TDateTimeSelector* MakeTripSelector(QWidget* parent)
 } // namespace
 
 TTaxiReceiptOpenView::TTaxiReceiptOpenView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Rozpoczęcie paragonu taxi")))
-    , ReceiptTypeLabel(AddLabel(QStringLiteral("ReceiptTypeLabel"), L(TRANSLATABLE("Rodzaj paragonu"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Rozpoczęcie paragonu taxi")))
+    , ReceiptTypeLabel(AddLabel(QStringLiteral("ReceiptTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj paragonu"))))
     , ReceiptType(AddCombo(QStringLiteral("ReceiptType"), { QStringLiteral("ON-LINE"), QStringLiteral("OFF-LINE") }, 0))
-    , LinesCountLabel(AddLabel(QStringLiteral("LinesCountLabel"), L(TRANSLATABLE("Ilość pozycji"))))
+    , LinesCountLabel(AddLabel(QStringLiteral("LinesCountLabel"), QString::fromUtf8(TRANSLATABLE("Ilość pozycji"))))
     , LinesCount(AddEdit(QStringLiteral("LinesCount"), QStringLiteral("1")))
-    , RegistrationNumberLabel(AddLabel(QStringLiteral("RegistrationNumberLabel"), L(TRANSLATABLE("Nr rejestracyjny"))))
+    , RegistrationNumberLabel(
+          AddLabel(QStringLiteral("RegistrationNumberLabel"), QString::fromUtf8(TRANSLATABLE("Nr rejestracyjny"))))
     , RegistrationNumber(AddEdit(QStringLiteral("RegistrationNumber"), QStringLiteral("KN 32918")))
-    , TaxiNumberLabel(AddLabel(QStringLiteral("TaxiNumberLabel"), L(TRANSLATABLE("Nr boczny"))))
+    , TaxiNumberLabel(AddLabel(QStringLiteral("TaxiNumberLabel"), QString::fromUtf8(TRANSLATABLE("Nr boczny"))))
     , TaxiNumber(AddEdit(QStringLiteral("TaxiNumber"), QStringLiteral("1624")))
-    , TripBeginLabel(AddLabel(QStringLiteral("TripBeginLabel"), L(TRANSLATABLE("Początek kursu"))))
-    , TripEndLabel(AddLabel(QStringLiteral("TripEndLabel"), L(TRANSLATABLE("Koniec kursu"))))
-    , DistanceLabel(AddLabel(QStringLiteral("DistanceLabel"), L(TRANSLATABLE("Odległość"))))
+    , TripBeginLabel(AddLabel(QStringLiteral("TripBeginLabel"), QString::fromUtf8(TRANSLATABLE("Początek kursu"))))
+    , TripEndLabel(AddLabel(QStringLiteral("TripEndLabel"), QString::fromUtf8(TRANSLATABLE("Koniec kursu"))))
+    , DistanceLabel(AddLabel(QStringLiteral("DistanceLabel"), QString::fromUtf8(TRANSLATABLE("Odległość"))))
     , Distance(AddEdit(QStringLiteral("Distance"), QStringLiteral("1624")))
-    , AdditionalLinesLabel(AddLabel(QStringLiteral("AdditionalLinesLabel"), L(TRANSLATABLE("Linie dodatkowe"))))
+    , AdditionalLinesLabel(
+          AddLabel(QStringLiteral("AdditionalLinesLabel"), QString::fromUtf8(TRANSLATABLE("Linie dodatkowe"))))
     , AdditionalLines(AddMemo(QStringLiteral("AdditionalLines")))
-    , CustomerIdTypeLabel(AddLabel(QStringLiteral("CustomerIdTypeLabel"), L(TRANSLATABLE("Identyfikator klienta"))))
+    , CustomerIdTypeLabel(
+          AddLabel(QStringLiteral("CustomerIdTypeLabel"), QString::fromUtf8(TRANSLATABLE("Identyfikator klienta"))))
     , CustomerIdType(AddCombo(QStringLiteral("CustomerIdType"),
-          { L(TRANSLATABLE("Brak")), L(TRANSLATABLE("1 - NIP")), L(TRANSLATABLE("2 - REGON")),
-              L(TRANSLATABLE("3 - PESEL")) },
+          { QString::fromUtf8(TRANSLATABLE("Brak")), QString::fromUtf8(TRANSLATABLE("1 - NIP")),
+              QString::fromUtf8(TRANSLATABLE("2 - REGON")), QString::fromUtf8(TRANSLATABLE("3 - PESEL")) },
           0))
     , CustomerId(AddEdit(QStringLiteral("CustomerId"), QString()))
-    , PLInNIP(AddCheck(QStringLiteral("PLInNIP"), L(TRANSLATABLE("NIP sprzedawcy ma być poprzedzony literami PL"))))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , PLInNIP(AddCheck(
+          QStringLiteral("PLInNIP"), QString::fromUtf8(TRANSLATABLE("NIP sprzedawcy ma być poprzedzony literami PL"))))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
     , FTripBegin(MakeTripSelector(this))
     , FTripEnd(MakeTripSelector(this))
 {

@@ -21,15 +21,10 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int StandardKind = 0;
 constexpr int ExtendedL3 = 1;
 
-TDateTimeSelector* MakeDaySelector(QWidget* parent, int daysFromToday)
+TDateTimeSelector* MakeValiditySelector(QWidget* parent, int daysFromToday)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
@@ -38,14 +33,14 @@ TDateTimeSelector* MakeDaySelector(QWidget* parent, int daysFromToday)
     return selector;
 }
 
-QWidget* AddHost(QWidget* parent)
+QWidget* AddInfoHost(QWidget* parent)
 {
     auto* host = new QWidget(parent);
     host->setObjectName(QStringLiteral("AdditionalInfoHost"));
     return host;
 }
 
-TPrintTextEditorFrame* AddEditor(QWidget* host)
+TPrintTextEditorFrame* AddInfoEditor(QWidget* host)
 {
     auto* editor = new TPrintTextEditorFrame(host);
     editor->setObjectName(QStringLiteral("Editor"));
@@ -55,80 +50,94 @@ TPrintTextEditorFrame* AddEditor(QWidget* host)
 } // namespace
 
 TTicketLineView::TTicketLineView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Pozycja paragonu biletowego")))
-    , CommandTypeLabel(AddLabel(QStringLiteral("CommandTypeLabel"), L(TRANSLATABLE("Rodzaj pakietu"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Pozycja paragonu biletowego")))
+    , CommandTypeLabel(AddLabel(QStringLiteral("CommandTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj pakietu"))))
     , CommandType(AddCombo(QStringLiteral("CommandType"),
-          { L(TRANSLATABLE("Standardowy")), L(TRANSLATABLE("Rozszerzony @L3")), L(TRANSLATABLE("Rozszerzony @L4")) },
+          { QString::fromUtf8(TRANSLATABLE("Standardowy")), QString::fromUtf8(TRANSLATABLE("Rozszerzony @L3")),
+              QString::fromUtf8(TRANSLATABLE("Rozszerzony @L4")) },
           0))
-    , TicketTypeLabel(AddLabel(QStringLiteral("TicketTypeLabel"), L(TRANSLATABLE("Typ biletu"))))
+    , TicketTypeLabel(AddLabel(QStringLiteral("TicketTypeLabel"), QString::fromUtf8(TRANSLATABLE("Typ biletu"))))
     , TicketType(AddCombo(QStringLiteral("TicketType"),
-          { L(TRANSLATABLE("Zwykły")), L(TRANSLATABLE("Okresowy")), L(TRANSLATABLE("Dobowy")),
-              L(TRANSLATABLE("Tygodniowy")), L(TRANSLATABLE("Weekendowy")), L(TRANSLATABLE("Miesięczny")),
-              L(TRANSLATABLE("Kwartalny")), L(TRANSLATABLE("Sieciowy")), L(TRANSLATABLE("Wieloprzejazdowy")),
-              L(TRANSLATABLE("Strefowy")) },
+          { QString::fromUtf8(TRANSLATABLE("Zwykły")), QString::fromUtf8(TRANSLATABLE("Okresowy")),
+              QString::fromUtf8(TRANSLATABLE("Dobowy")), QString::fromUtf8(TRANSLATABLE("Tygodniowy")),
+              QString::fromUtf8(TRANSLATABLE("Weekendowy")), QString::fromUtf8(TRANSLATABLE("Miesięczny")),
+              QString::fromUtf8(TRANSLATABLE("Kwartalny")), QString::fromUtf8(TRANSLATABLE("Sieciowy")),
+              QString::fromUtf8(TRANSLATABLE("Wieloprzejazdowy")), QString::fromUtf8(TRANSLATABLE("Strefowy")) },
           0))
-    , TicketKindLabel(AddLabel(QStringLiteral("TicketKindLabel"), L(TRANSLATABLE("Rodzaj biletu"))))
+    , TicketKindLabel(AddLabel(QStringLiteral("TicketKindLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj biletu"))))
     , TicketKind(AddCombo(QStringLiteral("TicketKind"),
-          { L(TRANSLATABLE("Jednoczęściowy (tylko część krajowa)")), L(TRANSLATABLE("Transgraniczny, część krajowa")),
-              L(TRANSLATABLE("Transgraniczny, część zagraniczna")) },
+          { QString::fromUtf8(TRANSLATABLE("Jednoczęściowy (tylko część krajowa)")),
+              QString::fromUtf8(TRANSLATABLE("Transgraniczny, część krajowa")),
+              QString::fromUtf8(TRANSLATABLE("Transgraniczny, część zagraniczna")) },
           0))
-    , ArticleNameLabel(AddLabel(QStringLiteral("ArticleNameLabel"), L(TRANSLATABLE("Nazwa"))))
+    , ArticleNameLabel(AddLabel(QStringLiteral("ArticleNameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa"))))
     , ArticleName(AddEdit(QStringLiteral("ArticleName"), QString()))
-    , QuantityLabel(AddLabel(QStringLiteral("QuantityLabel"), L(TRANSLATABLE("Ilość"))))
+    , QuantityLabel(AddLabel(QStringLiteral("QuantityLabel"), QString::fromUtf8(TRANSLATABLE("Ilość"))))
     , Quantity(AddEdit(QStringLiteral("Quantity"), QString()))
-    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), L(TRANSLATABLE("Cena"))))
+    , PriceLabel(AddLabel(QStringLiteral("PriceLabel"), QString::fromUtf8(TRANSLATABLE("Cena"))))
     , Price(AddEdit(QStringLiteral("Price"), QString()))
-    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), L(TRANSLATABLE("Wartość"))))
+    , AmountLabel(AddLabel(QStringLiteral("AmountLabel"), QString::fromUtf8(TRANSLATABLE("Wartość"))))
     , Amount(AddEdit(QStringLiteral("Amount"), QString()))
     , TaxRateLabel(AddLabel(QStringLiteral("TaxRateLabel"), QStringLiteral("PTU")))
     , TaxRate(AddEdit(QStringLiteral("TaxRate"), QString()))
-    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), L(TRANSLATABLE("Rodzaj rabatu"))))
+    , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj rabatu"))))
     , DiscountType(AddCombo(QStringLiteral("DiscountType"),
-          { L(TRANSLATABLE("Brak")), L(TRANSLATABLE("Rabat zł")), L(TRANSLATABLE("Rabat %")),
-              L(TRANSLATABLE("Dopłata zł")), L(TRANSLATABLE("Dopłata %")) },
+          { QString::fromUtf8(TRANSLATABLE("Brak")), QString::fromUtf8(TRANSLATABLE("Rabat zł")),
+              QString::fromUtf8(TRANSLATABLE("Rabat %")), QString::fromUtf8(TRANSLATABLE("Dopłata zł")),
+              QString::fromUtf8(TRANSLATABLE("Dopłata %")) },
           0))
-    , DiscountLabel(AddLabel(QStringLiteral("DiscountLabel"), L(TRANSLATABLE("Rabat"))))
+    , DiscountLabel(AddLabel(QStringLiteral("DiscountLabel"), QString::fromUtf8(TRANSLATABLE("Rabat"))))
     , Discount(AddEdit(QStringLiteral("Discount"), QString()))
-    , ConcessionIndexLabel(AddLabel(QStringLiteral("ConcessionIndexLabel"), L(TRANSLATABLE("Indeks ulgi"))))
+    , ConcessionIndexLabel(
+          AddLabel(QStringLiteral("ConcessionIndexLabel"), QString::fromUtf8(TRANSLATABLE("Indeks ulgi"))))
     , ConcessionIndex(AddEdit(QStringLiteral("ConcessionIndex"), QString()))
-    , ChargeCheckBox(AddCheck(QStringLiteral("ChargeCheckBox"), L(TRANSLATABLE("Opłata"))))
+    , ChargeCheckBox(AddCheck(QStringLiteral("ChargeCheckBox"), QString::fromUtf8(TRANSLATABLE("Opłata"))))
     , Charge(AddEdit(QStringLiteral("Charge"), QString()))
-    , ConcessionTypeLabel(AddLabel(QStringLiteral("ConcessionTypeLabel"), L(TRANSLATABLE("Rodzaj ulgi"))))
+    , ConcessionTypeLabel(
+          AddLabel(QStringLiteral("ConcessionTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj ulgi"))))
     , ConcessionType(AddCombo(QStringLiteral("ConcessionType"),
-          { L(TRANSLATABLE("Brak (bilet normalny)")), L(TRANSLATABLE("Ulga %")), L(TRANSLATABLE("Ulga zł")) }, 0))
-    , RoundingLabel(AddLabel(QStringLiteral("RoundingLabel"), L(TRANSLATABLE("Zaokrąglenie"))))
-    , Rounding(AddCombo(QStringLiteral("Rounding"),
-          { L(TRANSLATABLE("Brak zaokrąglenia")), L(TRANSLATABLE("Do 5 groszy")), L(TRANSLATABLE("Do 10 groszy")),
-              L(TRANSLATABLE("Do 20 groszy")), L(TRANSLATABLE("Do 50 groszy")), L(TRANSLATABLE("Do 100 groszy")),
-              L(TRANSLATABLE("W dół do 5 groszy")), L(TRANSLATABLE("W dół do 10 groszy")) },
+          { QString::fromUtf8(TRANSLATABLE("Brak (bilet normalny)")), QString::fromUtf8(TRANSLATABLE("Ulga %")),
+              QString::fromUtf8(TRANSLATABLE("Ulga zł")) },
           0))
-    , ConcessionValueLabel(AddLabel(QStringLiteral("ConcessionValueLabel"), L(TRANSLATABLE("Wartość ulgi"))))
+    , RoundingLabel(AddLabel(QStringLiteral("RoundingLabel"), QString::fromUtf8(TRANSLATABLE("Zaokrąglenie"))))
+    , Rounding(AddCombo(QStringLiteral("Rounding"),
+          { QString::fromUtf8(TRANSLATABLE("Brak zaokrąglenia")), QString::fromUtf8(TRANSLATABLE("Do 5 groszy")),
+              QString::fromUtf8(TRANSLATABLE("Do 10 groszy")), QString::fromUtf8(TRANSLATABLE("Do 20 groszy")),
+              QString::fromUtf8(TRANSLATABLE("Do 50 groszy")), QString::fromUtf8(TRANSLATABLE("Do 100 groszy")),
+              QString::fromUtf8(TRANSLATABLE("W dół do 5 groszy")),
+              QString::fromUtf8(TRANSLATABLE("W dół do 10 groszy")) },
+          0))
+    , ConcessionValueLabel(
+          AddLabel(QStringLiteral("ConcessionValueLabel"), QString::fromUtf8(TRANSLATABLE("Wartość ulgi"))))
     , ConcessionValue(AddEdit(QStringLiteral("ConcessionValue"), QString()))
-    , ConcessionRefund(AddCheck(QStringLiteral("ConcessionRefund"), L(TRANSLATABLE("Zwrot ulgi"))))
-    , ConcessionNameLabel(AddLabel(QStringLiteral("ConcessionNameLabel"), L(TRANSLATABLE("Nazwa ulgi"))))
+    , ConcessionRefund(AddCheck(QStringLiteral("ConcessionRefund"), QString::fromUtf8(TRANSLATABLE("Zwrot ulgi"))))
+    , ConcessionNameLabel(
+          AddLabel(QStringLiteral("ConcessionNameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa ulgi"))))
     , ConcessionName(AddEdit(QStringLiteral("ConcessionName"), QString()))
-    , ConcessionGroupNameLabel(AddLabel(QStringLiteral("ConcessionGroupNameLabel"), L(TRANSLATABLE("Nazwa grupy ulg"))))
+    , ConcessionGroupNameLabel(
+          AddLabel(QStringLiteral("ConcessionGroupNameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa grupy ulg"))))
     , ConcessionGroupName(AddEdit(QStringLiteral("ConcessionGroupName"), QString()))
-    , ValidFromCheck(AddCheck(QStringLiteral("ValidFromCheck"), L(TRANSLATABLE("Ważny od"))))
-    , ValidToCheck(AddCheck(QStringLiteral("ValidToCheck"), L(TRANSLATABLE("Ważny do"))))
+    , ValidFromCheck(AddCheck(QStringLiteral("ValidFromCheck"), QString::fromUtf8(TRANSLATABLE("Ważny od"))))
+    , ValidToCheck(AddCheck(QStringLiteral("ValidToCheck"), QString::fromUtf8(TRANSLATABLE("Ważny do"))))
     , StornoFlag(AddCheck(QStringLiteral("StornoFlag"), QStringLiteral("STORNO")))
-    , PassengerLabel(AddLabel(QStringLiteral("PassengerLabel"), L(TRANSLATABLE("Pasażer"))))
+    , PassengerLabel(AddLabel(QStringLiteral("PassengerLabel"), QString::fromUtf8(TRANSLATABLE("Pasażer"))))
     , Passenger(AddEdit(QStringLiteral("Passenger"), QString()))
-    , FromBusStopLabel(AddLabel(QStringLiteral("FromBusStopLabel"), L(TRANSLATABLE("Od przystanku"))))
+    , FromBusStopLabel(AddLabel(QStringLiteral("FromBusStopLabel"), QString::fromUtf8(TRANSLATABLE("Od przystanku"))))
     , FromBusStop(AddEdit(QStringLiteral("FromBusStop"), QString()))
-    , AwayCourseLabel(AddLabel(QStringLiteral("AwayCourseLabel"), L(TRANSLATABLE("Kurs wyjazdu"))))
+    , AwayCourseLabel(AddLabel(QStringLiteral("AwayCourseLabel"), QString::fromUtf8(TRANSLATABLE("Kurs wyjazdu"))))
     , AwayCourse(AddEdit(QStringLiteral("AwayCourse"), QString()))
-    , ToBusStopLabel(AddLabel(QStringLiteral("ToBusStopLabel"), L(TRANSLATABLE("Do przystanku"))))
+    , ToBusStopLabel(AddLabel(QStringLiteral("ToBusStopLabel"), QString::fromUtf8(TRANSLATABLE("Do przystanku"))))
     , ToBusStop(AddEdit(QStringLiteral("ToBusStop"), QString()))
-    , ReturnCourseLabel(AddLabel(QStringLiteral("ReturnCourseLabel"), L(TRANSLATABLE("Kurs powrotu"))))
+    , ReturnCourseLabel(AddLabel(QStringLiteral("ReturnCourseLabel"), QString::fromUtf8(TRANSLATABLE("Kurs powrotu"))))
     , ReturnCourse(AddEdit(QStringLiteral("ReturnCourse"), QString()))
-    , AdditionalInfoLabel(AddLabel(QStringLiteral("AdditionalInfoLabel"), L(TRANSLATABLE("Informacje dodatkowe"))))
-    , AdditionalInfoHost(AddHost(this))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
-    , FValidFrom(MakeDaySelector(this, 0))
-    , FValidTo(MakeDaySelector(this, 1))
-    , FEditor(AddEditor(AdditionalInfoHost))
+    , AdditionalInfoLabel(
+          AddLabel(QStringLiteral("AdditionalInfoLabel"), QString::fromUtf8(TRANSLATABLE("Informacje dodatkowe"))))
+    , AdditionalInfoHost(AddInfoHost(this))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
+    , FValidFrom(MakeValiditySelector(this, 0))
+    , FValidTo(MakeValiditySelector(this, 1))
+    , FEditor(AddInfoEditor(AdditionalInfoHost))
 {
     ValidFromCheck->setChecked(true);
     ValidToCheck->setChecked(true);

@@ -18,11 +18,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 TDateTimeSelector* MakeDaySelector(QWidget* parent, int monthsFromToday)
 {
     auto* selector = new TDateTimeSelector(parent);
@@ -35,21 +30,23 @@ TDateTimeSelector* MakeDaySelector(QWidget* parent, int monthsFromToday)
 } // namespace
 
 TTicketReportsView::TTicketReportsView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Raporty biletowe")))
-    , ReportTypeLabel(AddLabel(QStringLiteral("ReportTypeLabel"), L(TRANSLATABLE("Rodzaj raportu"))))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Raporty biletowe")))
+    , ReportTypeLabel(AddLabel(QStringLiteral("ReportTypeLabel"), QString::fromUtf8(TRANSLATABLE("Rodzaj raportu"))))
     , ReportType(AddCombo(QStringLiteral("ReportType"),
-          { L(TRANSLATABLE("Okresowy raport dopłat")), L(TRANSLATABLE("Miesięczny raport dopłat")),
-              L(TRANSLATABLE("Dobowy raport dopłat")), L(TRANSLATABLE("Raport ulg i grup ulg")),
-              L(TRANSLATABLE("Raport zmian ulg i grup ulg")) },
+          { QString::fromUtf8(TRANSLATABLE("Okresowy raport dopłat")),
+              QString::fromUtf8(TRANSLATABLE("Miesięczny raport dopłat")),
+              QString::fromUtf8(TRANSLATABLE("Dobowy raport dopłat")),
+              QString::fromUtf8(TRANSLATABLE("Raport ulg i grup ulg")),
+              QString::fromUtf8(TRANSLATABLE("Raport zmian ulg i grup ulg")) },
           0))
-    , FromLabel(AddLabel(QStringLiteral("FromLabel"), L(TRANSLATABLE("Od"))))
-    , ToLabel(AddLabel(QStringLiteral("ToLabel"), L(TRANSLATABLE("Do"))))
-    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), L(TRANSLATABLE("Kasjer"))))
+    , FromLabel(AddLabel(QStringLiteral("FromLabel"), QString::fromUtf8(TRANSLATABLE("Od"))))
+    , ToLabel(AddLabel(QStringLiteral("ToLabel"), QString::fromUtf8(TRANSLATABLE("Do"))))
+    , CashierLabel(AddLabel(QStringLiteral("CashierLabel"), QString::fromUtf8(TRANSLATABLE("Kasjer"))))
     , Cashier(AddEdit(QStringLiteral("Cashier"), QString()))
-    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), L(TRANSLATABLE("Numer kasy"))))
+    , CashDeskLabel(AddLabel(QStringLiteral("CashDeskLabel"), QString::fromUtf8(TRANSLATABLE("Numer kasy"))))
     , CashDesk(AddEdit(QStringLiteral("CashDesk"), QString()))
-    , ButtonSend(
-          AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
+          QStringLiteral("fiscalprinterwrite")))
     , FFromDate(MakeDaySelector(this, -12))
     , FToDate(MakeDaySelector(this, 0))
 {

@@ -21,7 +21,7 @@ using App::ExceptionGuard::Slot;
 namespace {
 
 // The discount label by discount kind.
-constexpr std::array<const char*, 5> DiscountCaptions = {
+constexpr std::array<const char*, 5> End2DiscountCaptions = {
     TRANSLATABLE("Rabat"),
     TRANSLATABLE("Rabat %"),
     TRANSLATABLE("Dopłata %"),
@@ -48,11 +48,11 @@ TTransactionEnd2View::TTransactionEnd2View(QWidget* owner)
     , Cashier(AddEdit(QStringLiteral("Cashier"), QStringLiteral("00A")))
     , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QStringLiteral(TRANSLATABLE("Rodzaj rabatu"))))
     , DiscountType(AddCombo(QStringLiteral("DiscountType"),
-          { QStringLiteral(TRANSLATABLE("Brak")), QString::fromUtf8(DiscountCaptions[1]),
-              QString::fromUtf8(DiscountCaptions[2]), QString::fromUtf8(DiscountCaptions[3]),
-              QString::fromUtf8(DiscountCaptions[4]) },
+          { QStringLiteral(TRANSLATABLE("Brak")), QString::fromUtf8(End2DiscountCaptions[1]),
+              QString::fromUtf8(End2DiscountCaptions[2]), QString::fromUtf8(End2DiscountCaptions[3]),
+              QString::fromUtf8(End2DiscountCaptions[4]) },
           0))
-    , DiscountLabel(AddLabel(QStringLiteral("DiscountLabel"), QString::fromUtf8(DiscountCaptions[0])))
+    , DiscountLabel(AddLabel(QStringLiteral("DiscountLabel"), QString::fromUtf8(End2DiscountCaptions[0])))
     , Discount(AddEdit(QStringLiteral("Discount"), QStringLiteral("0")))
     , PaymentFormsLabel(AddLabel(QStringLiteral("PaymentFormsLabel"), QStringLiteral(TRANSLATABLE("Formy płatności"))))
     , AmountHeader(AddLabel(QStringLiteral("AmountHeader"), QStringLiteral(TRANSLATABLE("Kwota"))))
@@ -131,8 +131,8 @@ void TTransactionEnd2View::ControlChange()
     DepositsOut->setEnabled(UseDepositsOut->isChecked());
     Lines->setEnabled(UseLines->isChecked());
     const int kind = DiscountType->currentIndex();
-    DiscountLabel->setText(
-        Translate(QString::fromUtf8(DiscountCaptions[kind > 0 && kind < int(DiscountCaptions.size()) ? kind : 0])));
+    DiscountLabel->setText(Translate(
+        QString::fromUtf8(End2DiscountCaptions[kind > 0 && kind < int(End2DiscountCaptions.size()) ? kind : 0])));
     Discount->setEnabled(kind > 0);
 }
 

@@ -25,8 +25,8 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-constexpr int CompatibleProtocol = 1;
-constexpr int Gap = 6;
+constexpr int End3CompatibleProtocol = 1;
+constexpr int End3Gap = 6;
 
 constexpr std::array<const char*, 5> DiscountItems = {
     TRANSLATABLE("Brak"),
@@ -70,7 +70,7 @@ void ReplaceItems(QComboBox* combo, const QStringList& items)
 
 // An empty item, then the types after cash: the item index is the type
 // number sent.
-QComboBox* AddTypeList(QWidget* parent)
+QComboBox* AddPaymentTypeList(QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QStringLiteral("PaymentType"));
@@ -81,7 +81,7 @@ QComboBox* AddTypeList(QWidget* parent)
     return list;
 }
 
-QStringList Headings(const auto& texts)
+QStringList End3Headings(const auto& texts)
 {
     QStringList headings;
     for (const char* text : texts)
@@ -129,7 +129,7 @@ TTransactionEnd3View::TTransactionEnd3View(QWidget* owner)
     , UseChange(AddCheck(QStringLiteral("UseChange"), QStringLiteral(TRANSLATABLE("Reszta [zł]"))))
     , Change(AddEdit(QStringLiteral("Change"), QStringLiteral("0")))
     , DiscountTypeLabel(AddLabel(QStringLiteral("DiscountTypeLabel"), QStringLiteral(TRANSLATABLE("Rodzaj rabatu"))))
-    , DiscountType(AddCombo(QStringLiteral("DiscountType"), Headings(DiscountItems), 0))
+    , DiscountType(AddCombo(QStringLiteral("DiscountType"), End3Headings(DiscountItems), 0))
     , DiscountLabel(AddLabel(QStringLiteral("DiscountLabel"), QString()))
     , Discount(AddEdit(QStringLiteral("Discount"), QStringLiteral("0")))
     , UseDiscountDescription(
@@ -149,7 +149,7 @@ TTransactionEnd3View::TTransactionEnd3View(QWidget* owner)
     , UseFooterLines(AddCheck(QStringLiteral("UseFooterLines"), QStringLiteral(TRANSLATABLE("Dodatkowe linie"))))
     , FooterLines(AddMemo(QStringLiteral("FooterLines")))
     , PaymentFormsLabel(AddLabel(QStringLiteral("PaymentFormsLabel"), QStringLiteral(TRANSLATABLE("Formy płatności"))))
-    , PaymentType(AddTypeList(this))
+    , PaymentType(AddPaymentTypeList(this))
     , PaymentForms(AddGrid(QStringLiteral("PaymentForms"), PaymentRowCount + 1, 3, 70))
     , DepositsInLabel(AddLabel(QStringLiteral("DepositsInLabel"), QStringLiteral(TRANSLATABLE("Kaucje pobrane"))))
     , DepositsIn(AddGrid(QStringLiteral("DepositsIn"), DepositRowCount + 1, 3, 70))
@@ -164,10 +164,11 @@ TTransactionEnd3View::TTransactionEnd3View(QWidget* owner)
     ShortEnd->setChecked(true);
     FooterLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FooterLines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetHeadings(
-        PaymentForms, Headings(std::array { TRANSLATABLE("Rodzaj"), TRANSLATABLE("Kwota"), TRANSLATABLE("Nazwa") }));
+    SetHeadings(PaymentForms,
+        End3Headings(std::array { TRANSLATABLE("Rodzaj"), TRANSLATABLE("Kwota"), TRANSLATABLE("Nazwa") }));
     for (TStringGrid* grid : { DepositsIn, DepositsOut }) {
-        SetHeadings(grid, Headings(std::array { TRANSLATABLE("Kwota"), TRANSLATABLE("Nr"), TRANSLATABLE("Ilość") }));
+        SetHeadings(
+            grid, End3Headings(std::array { TRANSLATABLE("Kwota"), TRANSLATABLE("Nr"), TRANSLATABLE("Ilość") }));
         OnResized(grid->viewport(), [grid] { ShareColumns(grid); });
     }
     OnResized(PaymentForms->viewport(), [this] { ShareColumns(PaymentForms); });
@@ -198,7 +199,7 @@ void TTransactionEnd3View::ControlChange()
     if (FUpdating)
         return;
     FUpdating = true;
-    const bool compatible = Protocol->currentIndex() == CompatibleProtocol;
+    const bool compatible = Protocol->currentIndex() == End3CompatibleProtocol;
     if (PaymentType->count() > PaymentForms::TransferType) {
         PaymentType->setItemText(PaymentForms::CurrencyType,
             Translate(QString::fromUtf8(compatible ? PaymentForms::CompatibleType7
@@ -277,7 +278,7 @@ void TTransactionEnd3View::ArrangeControls()
     LayOutButtons({ ButtonSend });
     const int column = (width() - 30) / 4;
     const auto place = [&](QWidget* label, QWidget* control, int top, int index) {
-        const int left = 6 + index * (column + Gap);
+        const int left = 6 + index * (column + End3Gap);
         const int wide = index == 3 ? width() - 6 - left : column;
         if (label)
             label->setGeometry(left, top, wide, label->height());
@@ -295,26 +296,26 @@ void TTransactionEnd3View::ArrangeControls()
     place(SystemNumberLabel, SystemNumber, 106, 1);
     place(EndTypeLabel, EndType, 106, 2);
     const int halfWidth = (width() - 18) / 2;
-    const int rightLeft = 6 + halfWidth + Gap;
+    const int rightLeft = 6 + halfWidth + End3Gap;
     const int rightWidth = width() - 6 - rightLeft;
     const int top = 148;
     ProtocolLabel->setGeometry(6, top, halfWidth, ProtocolLabel->height());
     Protocol->setGeometry(6, top + 17, halfWidth, Protocol->height());
     UseFooterLines->setGeometry(6, top + 44, halfWidth, UseFooterLines->height());
     PaymentFormsLabel->setGeometry(rightLeft, top, rightWidth, PaymentFormsLabel->height());
-    const int checksTop = ButtonSend->y() - Gap - ShortEnd->height();
+    const int checksTop = ButtonSend->y() - End3Gap - ShortEnd->height();
     ShortEnd->setGeometry(6, checksTop, halfWidth, ShortEnd->height());
     PharmacyVersion->setGeometry(rightLeft, checksTop, rightWidth, PharmacyVersion->height());
     const int gridTop = top + 17;
     const int labelHeight = DepositsInLabel->height();
-    const int gridHeight = qMax(PaymentForms->rowHeight(0) + 4, (checksTop - Gap - gridTop - labelHeight - 12) / 2);
+    const int gridHeight = qMax(PaymentForms->rowHeight(0) + 4, (checksTop - End3Gap - gridTop - labelHeight - 12) / 2);
     PaymentForms->setGeometry(rightLeft, gridTop, rightWidth, gridHeight);
     const int memoTop = top + 64;
     FooterLines->setGeometry(6, memoTop, halfWidth, qMax(20, gridTop + gridHeight - memoTop));
-    const int depositsTop = gridTop + gridHeight + Gap;
+    const int depositsTop = gridTop + gridHeight + End3Gap;
     DepositsInLabel->setGeometry(6, depositsTop, halfWidth, labelHeight);
     DepositsOutLabel->setGeometry(rightLeft, depositsTop, rightWidth, labelHeight);
-    const int depositsHeight = qMax(PaymentForms->rowHeight(0) + 4, checksTop - Gap - depositsTop - labelHeight);
+    const int depositsHeight = qMax(PaymentForms->rowHeight(0) + 4, checksTop - End3Gap - depositsTop - labelHeight);
     DepositsIn->setGeometry(6, depositsTop + labelHeight, halfWidth, depositsHeight);
     DepositsOut->setGeometry(rightLeft, depositsTop + labelHeight, rightWidth, depositsHeight);
 }

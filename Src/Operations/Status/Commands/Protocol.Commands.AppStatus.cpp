@@ -51,12 +51,6 @@ const std::array<const char*, 4> ValueTypeTexts = {
 
 namespace {
 
-int NumberOr(const QString& field, int fallback)
-{
-    int value = 0;
-    return Fields::TryParseInt(field, value) ? value : fallback;
-}
-
 template <size_t N> QString TextOf(const std::array<TCodeText, N>& table, int code)
 {
     for (const TCodeText& row : table)
@@ -119,9 +113,9 @@ QStringList DecodeApplicationAnswer(const QString& answer)
     cursor.Init(answer);
     cursor.SkipTo(QStringLiteral("^r"));
     const std::array<QString, 5> fields = TakeFields(cursor);
-    const int function = NumberOr(fields[0], -1);
-    const int type = NumberOr(fields[1], -1);
-    const int options = NumberOr(fields[2], -1);
+    const int function = Fields::IntOr(fields[0], -1);
+    const int type = Fields::IntOr(fields[1], -1);
+    const int options = Fields::IntOr(fields[2], -1);
     QStringList lines;
     AddLine(lines, QStringLiteral("Funkcja: ") + TextOf(FunctionTexts, function));
     AddLine(lines, QStringLiteral("Typ transakcji: ") + TextOf(TransactionTypeTexts, type));
@@ -139,9 +133,9 @@ QStringList DecodeStatusAnswer(const QString& answer)
     cursor.Init(answer);
     cursor.SkipTo(QStringLiteral("^s"));
     const std::array<QString, 5> fields = TakeFields(cursor);
-    const int status = NumberOr(fields[0], -1);
-    const int options = NumberOr(fields[1], 0);
-    const int valueType = NumberOr(fields[2], 0);
+    const int status = Fields::IntOr(fields[0], -1);
+    const int options = Fields::IntOr(fields[1], 0);
+    const int valueType = Fields::IntOr(fields[2], 0);
     QStringList lines;
     AddLine(lines, QStringLiteral("Status: ") + TextOf(TransactionStatusTexts, status));
     AddLine(lines, QStringLiteral("Opcje:"));

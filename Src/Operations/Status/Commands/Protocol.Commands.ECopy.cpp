@@ -8,7 +8,7 @@ namespace Protocol::Commands::ECopy {
 namespace {
 
 // "ddmmyyyy"
-QByteArray Day(TDateTime value)
+QByteArray DayMonthYear(TDateTime value)
 {
     const Fields::TDateFields f = Fields::DecodeDateTime(value);
     return (Fields::TwoDigits(f.Day) + Fields::TwoDigits(f.Month) + Fields::FourDigits(f.Year)).toLatin1();
@@ -22,7 +22,7 @@ QByteArray BuildReadCommand(bool bigPackets, int action, bool byDates, TDateTime
     using Protocol::Encoding::EncodeForPrinter;
     QByteArray command = QByteArray(bigPackets ? "1" : "0") + "@EP" + QByteArray::number(action) + '/';
     if (byDates)
-        command += "1/\r" + Day(fromDate) + '\r' + Day(toDate) + "\r1/";
+        command += "1/\r" + DayMonthYear(fromDate) + '\r' + DayMonthYear(toDate) + "\r1/";
     else
         command
             += "2/\r" + EncodeForPrinter(fromNumber, codePage) + '\r' + EncodeForPrinter(toNumber, codePage) + "\r1/";

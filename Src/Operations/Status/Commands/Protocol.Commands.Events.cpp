@@ -78,7 +78,7 @@ const std::array<const char*, 59> RecordTypeNames = {
 namespace {
 
 // "yyyy-mm-dd" of the date part.
-QByteArray Day(TDateTime value)
+QByteArray YearMonthDay(TDateTime value)
 {
     const Fields::TDateFields f = Fields::DecodeDateTime(value);
     return (Fields::FourDigits(f.Year) + QLatin1Char('-') + Fields::TwoDigits(f.Month) + QLatin1Char('-')
@@ -96,7 +96,7 @@ int IntegerOr(const QString& text, int fallback)
 
 QByteArray BuildDateRangeCommand(TDateTime from, TDateTime to)
 {
-    return "10$o" + Day(from) + '\r' + Day(to) + '\r';
+    return "10$o" + YearMonthDay(from) + '\r' + YearMonthDay(to) + '\r';
 }
 
 QByteArray BuildNumberRangeCommand(const QString& from, const QString& to, int codePage)

@@ -54,12 +54,6 @@ qint64 Int64Or(const QString& text, qint64 fallback)
     return TryParseInt64(text, value) ? value : fallback;
 }
 
-int IntOr(const QString& text, int fallback)
-{
-    int value = 0;
-    return Fields::TryParseInt(text, value) ? value : fallback;
-}
-
 } // namespace
 
 QByteArray BuildRangeRequest()
@@ -95,10 +89,10 @@ TJPKResult DecodeChunk(const QString& answer, qint64 jpkId, qint64 bound)
     cursor.SkipTo(QStringLiteral("@PMD"));
     const QString slash = QStringLiteral("/");
     const QString cr = QStringLiteral("\r");
-    const int status = IntOr(cursor.TakeTo(slash), -1);
-    const int type = IntOr(cursor.TakeTo(slash), 0);
-    const int size = IntOr(cursor.TakeTo(slash), 0);
-    const int position = IntOr(cursor.TakeTo(slash), 0);
+    const int status = Fields::IntOr(cursor.TakeTo(slash), -1);
+    const int type = Fields::IntOr(cursor.TakeTo(slash), 0);
+    const int size = Fields::IntOr(cursor.TakeTo(slash), 0);
+    const int position = Fields::IntOr(cursor.TakeTo(slash), 0);
     const QString idText = cursor.TakeTo(cr);
     const QString idz = cursor.TakeTo(cr);
     const QString data = cursor.TakeTo(cr);

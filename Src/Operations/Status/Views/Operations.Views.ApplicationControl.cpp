@@ -17,8 +17,8 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-constexpr int Margin = 4;
-constexpr int LabelHeight = 15;
+constexpr int ControlMargin = 4;
+constexpr int ControlLabelHeight = 15;
 constexpr int LabelToControl = 17;
 constexpr int DataHeight = 44;
 
@@ -26,7 +26,7 @@ QLabel* NamedLabel(QWidget* owner, const QString& name, const QString& caption)
 {
     auto* label = new QLabel(caption, owner);
     label->setObjectName(name);
-    label->resize(100, LabelHeight);
+    label->resize(100, ControlLabelHeight);
     return label;
 }
 
@@ -177,20 +177,20 @@ void TApplicationControlView::LayOutRow(int top, const QList<QWidget*>& controls
         label->move(label->x(), top);
     for (QWidget* control : controls)
         control->move(control->x(), top + LabelToControl);
-    SpreadControls(controls, labels, Margin);
+    SpreadControls(controls, labels, ControlMargin);
     for (int i = 0; i < labels.size() && i < controls.size(); ++i)
         labels[i]->resize(controls[i]->width(), labels[i]->height());
 }
 
 void TApplicationControlView::PlaceMemos(int dataTop)
 {
-    const int width = qMax(0, this->width() - 2 * Margin);
-    TransactionDataLabel->setGeometry(Margin, dataTop, width, LabelHeight);
-    TransactionData->setGeometry(Margin, dataTop + LabelToControl, width, DataHeight);
+    const int width = qMax(0, this->width() - 2 * ControlMargin);
+    TransactionDataLabel->setGeometry(ControlMargin, dataTop, width, ControlLabelHeight);
+    TransactionData->setGeometry(ControlMargin, dataTop + LabelToControl, width, DataHeight);
     const int responseTop = TransactionData->geometry().bottom() + 6;
-    ResponseDataLabel->setGeometry(Margin, responseTop, width, LabelHeight);
+    ResponseDataLabel->setGeometry(ControlMargin, responseTop, width, ControlLabelHeight);
     const int memoTop = responseTop + LabelToControl;
-    ResponseData->setGeometry(Margin, memoTop, width, qMax(0, ButtonSend->y() - 8 - memoTop));
+    ResponseData->setGeometry(ControlMargin, memoTop, width, qMax(0, ButtonSend->y() - 8 - memoTop));
 }
 
 void TApplicationControlView::resizeEvent(QResizeEvent* event)

@@ -13,7 +13,7 @@ using namespace Protocol::Commands;
 
 namespace {
 
-constexpr int Margin = 4;
+constexpr int StateControlMargin = 4;
 constexpr int OptionsHeight = 58;
 
 } // namespace
@@ -74,8 +74,8 @@ void TApplicationStateControlView::ArrangeControls()
 {
     LayOutRow(24, { FunctionType, TransactionType }, { FunctionTypeLabel, TransactionTypeLabel });
     LayOutRow(70, { State, ValueType, TransactionAmount }, { StateLabel, ValueTypeLabel, TransactionAmountLabel });
-    const int width = qMax(0, this->width() - 2 * Margin);
-    OptionsLabel->setGeometry(Margin, 116, width, OptionsLabel->height());
-    Options->setGeometry(Margin, 133, width, OptionsHeight);
+    const int width = qMax(0, this->width() - 2 * StateControlMargin);
+    OptionsLabel->setGeometry(StateControlMargin, 116, width, OptionsLabel->height());
+    Options->setGeometry(StateControlMargin, 133, width, OptionsHeight);
     PlaceMemos(Options->geometry().bottom() + 6);
 }

@@ -35,7 +35,7 @@ QLineEdit* NamedEdit(QWidget* owner, const QString& name)
     return edit;
 }
 
-QLabel* NamedLabel(QWidget* owner, const QString& name, const QString& caption)
+QLabel* CashNamedLabel(QWidget* owner, const QString& name, const QString& caption)
 {
     auto* label = new QLabel(caption, owner);
     label->setObjectName(name);
@@ -59,9 +59,9 @@ TCashMovementView::TCashMovementView(QWidget* owner, bool cashIn)
     , PaymentFormLabel(
           AddLabel(QStringLiteral("PaymentFormLabel"), QStringLiteral(TRANSLATABLE("Forma płatności")), 4, 24))
     , PaymentForm(AddList(QStringLiteral("PaymentForm"), PaymentForms(cashIn), QRect(4, 41, 435, 23)))
-    , AmountLabel(NamedLabel(this, QStringLiteral("AmountLabel"), QStringLiteral(TRANSLATABLE("Kwota"))))
+    , AmountLabel(CashNamedLabel(this, QStringLiteral("AmountLabel"), QStringLiteral(TRANSLATABLE("Kwota"))))
     , Amount(NamedEdit(this, QStringLiteral("Amount")))
-    , CurrencyLabel(NamedLabel(this, QStringLiteral("CurrencyLabel"), QStringLiteral(TRANSLATABLE("Waluta"))))
+    , CurrencyLabel(CashNamedLabel(this, QStringLiteral("CurrencyLabel"), QStringLiteral(TRANSLATABLE("Waluta"))))
     , Currency(NamedEdit(this, QStringLiteral("Currency")))
     , SignaturePlace(AddCheck(QStringLiteral("SignaturePlace"),
           QStringLiteral(TRANSLATABLE("Miejsce na podpis na potwierdzeniu")), QRect(4, 116, 435, 17)))

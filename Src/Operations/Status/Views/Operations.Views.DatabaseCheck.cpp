@@ -20,7 +20,7 @@ namespace GridState = Operations::Views::ReportGridState;
 namespace {
 
 const QString GridRowsKey = QStringLiteral("GridRows");
-constexpr int NameColumn = 0;
+constexpr int CheckNameColumn = 0;
 constexpr int PTUColumn = 1;
 
 QString NameKey(int row)
@@ -35,7 +35,7 @@ QString PTUKey(int row)
 
 bool HasName(const TStringGrid* grid, int row)
 {
-    return !Protocol::Commands::Fields::Trim(grid->Cells(NameColumn, row)).isEmpty();
+    return !Protocol::Commands::Fields::Trim(grid->Cells(CheckNameColumn, row)).isEmpty();
 }
 
 } // namespace
@@ -52,7 +52,7 @@ TDatabaseCheckView::TDatabaseCheckView(QWidget* owner)
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
 {
-    ItemsGrid->SetCells(NameColumn, 0, QStringLiteral(TRANSLATABLE("Nazwa towaru")));
+    ItemsGrid->SetCells(CheckNameColumn, 0, QStringLiteral(TRANSLATABLE("Nazwa towaru")));
     ItemsGrid->SetCells(PTUColumn, 0, QStringLiteral("PTU"));
     ItemsGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OnResized(ItemsGrid->viewport(), [this] { FitColumns(); });
@@ -69,7 +69,7 @@ QList<TDatabaseCheckItem> TDatabaseCheckView::CollectItems() const
     QList<TDatabaseCheckItem> items;
     for (int row = ItemsGrid->FixedRows(); row < ItemsGrid->RowCount(); ++row)
         if (HasName(ItemsGrid, row))
-            items.append({ ItemsGrid->Cells(NameColumn, row), ItemsGrid->Cells(PTUColumn, row) });
+            items.append({ ItemsGrid->Cells(CheckNameColumn, row), ItemsGrid->Cells(PTUColumn, row) });
     return items;
 }
 
@@ -109,7 +109,7 @@ void TDatabaseCheckView::SaveGrid()
             last = row;
     StateStore().WriteInteger(StateSection(), GridRowsKey, last);
     for (int row = 1; row <= last; ++row) {
-        GridState::WriteCell(*this, NameKey(row), ItemsGrid->Cells(NameColumn, row));
+        GridState::WriteCell(*this, NameKey(row), ItemsGrid->Cells(CheckNameColumn, row));
         GridState::WriteCell(*this, PTUKey(row), ItemsGrid->Cells(PTUColumn, row));
     }
 }
@@ -119,7 +119,7 @@ void TDatabaseCheckView::LoadGrid()
     // Only the grid's own rows, whatever the stored count says.
     const int rows = qMin(StateStore().ReadInteger(StateSection(), GridRowsKey, 0), ItemsGrid->RowCount() - 1);
     for (int row = 1; row <= rows; ++row) {
-        ItemsGrid->SetCells(NameColumn, row, GridState::ReadCell(*this, NameKey(row), QString()));
+        ItemsGrid->SetCells(CheckNameColumn, row, GridState::ReadCell(*this, NameKey(row), QString()));
         ItemsGrid->SetCells(PTUColumn, row, GridState::ReadCell(*this, PTUKey(row), QString()));
     }
 }
@@ -127,7 +127,7 @@ void TDatabaseCheckView::LoadGrid()
 void TDatabaseCheckView::FitColumns()
 {
     ItemsGrid->setColumnWidth(PTUColumn, 60);
-    ItemsGrid->setColumnWidth(NameColumn, qMax(20, ItemsGrid->viewport()->width() - 62));
+    ItemsGrid->setColumnWidth(CheckNameColumn, qMax(20, ItemsGrid->viewport()->width() - 62));
 }
 
 void TDatabaseCheckView::ArrangeControls()

@@ -27,7 +27,7 @@ constexpr int RowTop = 72;
 constexpr int SelectorWidth = 150;
 constexpr int SelectorHeight = 24;
 
-TDateTimeSelector* DateSelector(QWidget* parent, const char* name, const QDate& date)
+TDateTimeSelector* ECopyDateSelector(QWidget* parent, const char* name, const QDate& date)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->setObjectName(QString::fromLatin1(name));
@@ -58,9 +58,9 @@ TECopyView::TECopyView(QWidget* owner)
     , UseBigPackets(AddCheck(QStringLiteral("UseBigPackets"), QStringLiteral(TRANSLATABLE("Duże pakiety danych"))))
     , UseDates(Radio(this, "UseDates", QStringLiteral(TRANSLATABLE("Od daty"))))
     , UseNumbers(Radio(this, "UseNumbers", QStringLiteral(TRANSLATABLE("Od numeru"))))
-    , FDate1(DateSelector(this, "FDate1", QDate::currentDate().addMonths(-12)))
+    , FDate1(ECopyDateSelector(this, "FDate1", QDate::currentDate().addMonths(-12)))
     , DatesToLabel(AddLabel(QStringLiteral("DatesToLabel"), QStringLiteral(TRANSLATABLE("do"))))
-    , FDate2(DateSelector(this, "FDate2", QDate::currentDate()))
+    , FDate2(ECopyDateSelector(this, "FDate2", QDate::currentDate()))
     , Number1(AddEdit(QStringLiteral("Number1"), QStringLiteral("1")))
     , NumbersToLabel(AddLabel(QStringLiteral("NumbersToLabel"), QStringLiteral(TRANSLATABLE("do"))))
     , Number2(AddEdit(QStringLiteral("Number2"), QStringLiteral("1")))

@@ -14,6 +14,7 @@
 #include "StyleSync.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Named.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,17 +37,13 @@
 
 namespace {
 
-constexpr int ButtonWidth = 96;
-constexpr int ButtonHeight = 40;
-constexpr int EditHeight = 23;
+constexpr int EDocButtonWidth = 96;
+constexpr int EDocButtonHeight = 40;
+constexpr int EDocEditHeight = 23;
 
-template <typename T> T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
+using UI::Named;
 
-QComboBox* List(QWidget* parent, const char* name, const QStringList& items, int index)
+QComboBox* EDocList(QWidget* parent, const char* name, const QStringList& items, int index)
 {
     auto* combo = Named(new QComboBox(parent), name);
     combo->addItems(items);
@@ -56,7 +53,7 @@ QComboBox* List(QWidget* parent, const char* name, const QStringList& items, int
 }
 
 // A page filled by one control.
-QWidget* Page(QTabWidget* pages, const char* name, const char* caption)
+QWidget* EDocPage(QTabWidget* pages, const char* name, const char* caption)
 {
     auto* page = Named(new QWidget(pages), name);
     auto* layout = new QVBoxLayout(page);
@@ -91,9 +88,10 @@ QString ChangeExtension(const QString& fileName, const QString& extension)
 TEDocumentView::TEDocumentView(QWidget* owner)
     : TOperationView(owner)
     , Title(Named(new QLabel(QStringLiteral(TRANSLATABLE("Odczyt e-dokumentu")), this), "Title"))
-    , NumberType(List(this, "NumberType", { QStringLiteral("JPK ID"), QStringLiteral(TRANSLATABLE("Wydruk nr")) }, 1))
+    , NumberType(
+          EDocList(this, "NumberType", { QStringLiteral("JPK ID"), QStringLiteral(TRANSLATABLE("Wydruk nr")) }, 1))
     , Number(Named(new QLineEdit(QStringLiteral("1"), this), "Number"))
-    , Contents(List(this, "Contents",
+    , Contents(EDocList(this, "Contents",
           { QStringLiteral("JWS"), QStringLiteral(TRANSLATABLE("Wizualizacja")),
               QStringLiteral(TRANSLATABLE("Wizualizacja bez grafik")),
               QStringLiteral(TRANSLATABLE("JWS + Wizualizacja")),
@@ -107,9 +105,9 @@ TEDocumentView::TEDocumentView(QWidget* owner)
     , MaxDataSize(Named(new QLineEdit(QStringLiteral("4"), this), "MaxDataSize"))
     , ProgressBar(Named(new QProgressBar(this), "ProgressBar"))
     , PageControl(Named(new QTabWidget(this), "PageControl"))
-    , JWSTab(Page(PageControl, "JWSTab", "JWS"))
-    , JPKTab(Page(PageControl, "JPKTab", "JPK"))
-    , VisualizationTab(Page(PageControl, "VisualizationTab", TRANSLATABLE("Wizualizacja")))
+    , JWSTab(EDocPage(PageControl, "JWSTab", "JWS"))
+    , JPKTab(EDocPage(PageControl, "JPKTab", "JPK"))
+    , VisualizationTab(EDocPage(PageControl, "VisualizationTab", TRANSLATABLE("Wizualizacja")))
     , JWS(Filling(JWSTab, Named(new QPlainTextEdit(JWSTab), "JWS")))
     , FJPK(Filling(JPKTab, Named(new TJSONEditor(JPKTab), "FJPK")))
     , ScrollBox(Filling(VisualizationTab, Named(new QScrollArea(VisualizationTab), "ScrollBox")))
@@ -137,7 +135,7 @@ TEDocumentView::TEDocumentView(QWidget* owner)
     Image->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Image, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu->popup(Image->mapToGlobal(at)); });
-    ButtonRead->resize(ButtonWidth, ButtonHeight);
+    ButtonRead->resize(EDocButtonWidth, EDocButtonHeight);
     AssignButtonImage(ButtonRead, QStringLiteral("fiscalprinterread"));
 
     using App::ExceptionGuard::Slot;
@@ -354,15 +352,15 @@ void TEDocumentView::resizeEvent(QResizeEvent* event)
     const int h = height();
     Title->setGeometry(4, 2, std::max(0, w - 8), 17);
     for (QWidget* control : std::initializer_list<QWidget*> { NumberType, Number, Contents })
-        control->setGeometry(control->x(), 24, control->width(), EditHeight);
+        control->setGeometry(control->x(), 24, control->width(), EDocEditHeight);
     SpreadControls({ NumberType, Number, Contents }, {}, 4);
-    MaxDataSize->setGeometry(w - 8 - 48, 54, 48, EditHeight);
+    MaxDataSize->setGeometry(w - 8 - 48, 54, 48, EDocEditHeight);
     MaxDataSizeLabel->adjustSize();
     MaxDataSizeLabel->move(std::max(8, MaxDataSize->x() - 6 - MaxDataSizeLabel->width()), 58);
     ProgressBar->setGeometry(8, 88, std::max(0, w - 16), 8);
     PageControl->setGeometry(8, 100, std::max(0, w - 16), std::max(0, h - 52 - 100));
     ReadTimeoutLabel->adjustSize();
     ReadTimeoutLabel->move(8, h - 31 + 3);
-    ReadTimeout->setGeometry(ReadTimeoutLabel->x() + ReadTimeoutLabel->width() + 6, h - 31, 80, EditHeight);
+    ReadTimeout->setGeometry(ReadTimeoutLabel->x() + ReadTimeoutLabel->width() + 6, h - 31, 80, EDocEditHeight);
     ButtonRead->move(w - ButtonRead->width() - 5, h - ButtonRead->height() - 5);
 }

@@ -36,7 +36,7 @@ QColor OddRowBackground(const QColor& window)
 
 namespace {
 
-constexpr int Margin = 4;
+constexpr int ErrorListMargin = 4;
 constexpr int CodeColumnWidth = 64;
 
 // Paints every cell itself, in the colours of the view's palette: headings
@@ -252,13 +252,13 @@ void TErrorListView::resizeEvent(QResizeEvent* event)
 void TErrorListView::ArrangeList()
 {
     // The label's width follows its translated text.
-    SearchLabel->setGeometry(Margin, 26, SearchLabel->sizeHint().width(), 15);
-    const int editLeft = SearchLabel->x() + SearchLabel->width() + Margin;
+    SearchLabel->setGeometry(ErrorListMargin, 26, SearchLabel->sizeHint().width(), 15);
+    const int editLeft = SearchLabel->x() + SearchLabel->width() + ErrorListMargin;
     const int buttonSize = 23;
-    ClearButton->setGeometry(width() - Margin - buttonSize, 22, buttonSize, buttonSize);
-    SearchEdit->setGeometry(editLeft, 22, qMax(0, ClearButton->x() - Margin - editLeft), buttonSize);
+    ClearButton->setGeometry(width() - ErrorListMargin - buttonSize, 22, buttonSize, buttonSize);
+    SearchEdit->setGeometry(editLeft, 22, qMax(0, ClearButton->x() - ErrorListMargin - editLeft), buttonSize);
     const int top = 50;
-    ErrorList->setGeometry(Margin, top, qMax(0, width() - 2 * Margin), qMax(0, height() - 4 - top));
+    ErrorList->setGeometry(ErrorListMargin, top, qMax(0, width() - 2 * ErrorListMargin), qMax(0, height() - 4 - top));
     FitColumns();
 }
 

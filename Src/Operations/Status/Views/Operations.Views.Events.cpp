@@ -17,7 +17,7 @@ namespace Events = Protocol::Commands::Events;
 
 namespace {
 
-TDateTimeSelector* DateSelector(QWidget* parent, const char* name, const QDate& date)
+TDateTimeSelector* EventsDateSelector(QWidget* parent, const char* name, const QDate& date)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->setObjectName(QString::fromLatin1(name));
@@ -41,8 +41,8 @@ TEventsView::TEventsView(QWidget* owner)
     , ToLabel(AddLabel(QStringLiteral("ToLabel"), QStringLiteral(TRANSLATABLE("Do"))))
     , FromNumber(AddEdit(QStringLiteral("FromNumber"), QString()))
     , ToNumber(AddEdit(QStringLiteral("ToNumber"), QString()))
-    , FromDate(DateSelector(this, "FromDate", QDate::currentDate().addDays(-365)))
-    , ToDate(DateSelector(this, "ToDate", QDate::currentDate()))
+    , FromDate(EventsDateSelector(this, "FromDate", QDate::currentDate().addDays(-365)))
+    , ToDate(EventsDateSelector(this, "ToDate", QDate::currentDate()))
 {
     connect(RangeType, &QComboBox::activated, this, Slot([this] { UpdateRangeControls(); }));
     connect(ButtonRead, &QPushButton::clicked, this, Slot([this] { ButtonReadClick(); }));

@@ -22,8 +22,8 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-constexpr int RangeByNumbers = 0;
-constexpr int RangeByDates = 1;
+constexpr int EventsByNumbers = 0;
+constexpr int EventsByDates = 1;
 
 // Report types 0 and 1: any of these; the index is the bit sent.
 constexpr std::array<const char*, 5> OnlineEventKinds = {
@@ -150,8 +150,8 @@ void TEventsReportView::RangeTypeChange()
             field->setEnabled(shown);
         }
     };
-    showPair(FromNumber, ToNumber, range == RangeByNumbers);
-    showPair(FromDate, ToDate, range == RangeByDates);
+    showPair(FromNumber, ToNumber, range == EventsByNumbers);
+    showPair(FromDate, ToDate, range == EventsByDates);
     showPair(FromDateTime, ToDateTime, range == RangeByTime);
     if (range == RangeByTime) {
         ReportType->setCurrentIndex(SoftwareReport);
@@ -202,7 +202,7 @@ void TEventsReportView::ButtonSendClick()
 void TEventsReportView::LayOutFields()
 {
     const int range = RangeType->currentIndex();
-    const int fieldWidth = range == RangeByTime ? 250 : range == RangeByDates ? 160 : 110;
+    const int fieldWidth = range == RangeByTime ? 250 : range == EventsByDates ? 160 : 110;
     const int toLeft = width() - 8 - fieldWidth;
     const int fromLeft = toLeft - 8 - fieldWidth;
     for (QWidget* field : std::initializer_list<QWidget*> { FromNumber, FromDate, FromDateTime })

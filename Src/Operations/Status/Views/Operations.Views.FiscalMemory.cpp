@@ -5,6 +5,7 @@
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.FiscalMemory.h"
 #include "Translation.h"
+#include "UI.Named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,13 +20,9 @@ namespace FiscalMemory = Protocol::Commands::FiscalMemory;
 namespace {
 
 constexpr int FieldLeft = 224;
-constexpr int FieldWidth = 211;
+constexpr int MemoryFieldWidth = 211;
 
-template <typename T> T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
+using UI::Named;
 
 } // namespace
 
@@ -45,16 +42,16 @@ TFiscalMemoryView::TFiscalMemoryView(QWidget* owner)
         Version->addItem(QString::fromUtf8(version.ListText));
     Version->setMaxVisibleItems(7);
     Version->setCurrentIndex(0);
-    Version->setGeometry(FieldLeft, 26, FieldWidth, 23);
-    HexadecimalFormat->setGeometry(FieldLeft, 54, FieldWidth, 20);
+    Version->setGeometry(FieldLeft, 26, MemoryFieldWidth, 23);
+    HexadecimalFormat->setGeometry(FieldLeft, 54, MemoryFieldWidth, 20);
     RangeType->addItems(
         { QStringLiteral(TRANSLATABLE("Od daty i godziny")), QStringLiteral(TRANSLATABLE("Od numeru")) });
     RangeType->setCurrentIndex(0);
-    RangeType->setGeometry(FieldLeft, 80, FieldWidth, 23);
+    RangeType->setGeometry(FieldLeft, 80, MemoryFieldWidth, 23);
     FromDateAndTime->SetDataType(DateTimeSelector::dtDateTime);
     FromDateAndTime->SetDateTime(Common::Conversions::EncodeDateTime(QDateTime::currentDateTime()));
-    FromDateAndTime->setGeometry(FieldLeft, 110, FieldWidth, 24);
-    FromNumber->setGeometry(FieldLeft, 110, FieldWidth, 24);
+    FromDateAndTime->setGeometry(FieldLeft, 110, MemoryFieldWidth, 24);
+    FromNumber->setGeometry(FieldLeft, 110, MemoryFieldWidth, 24);
     PlaceMemo(140);
 
     using App::ExceptionGuard::Slot;

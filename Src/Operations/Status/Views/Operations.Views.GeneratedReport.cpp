@@ -16,6 +16,7 @@
 #include "StyleSync.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Named.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -110,11 +111,7 @@ const char* const DataFormats[] = {
 
 const QString RecordTypesKey = QStringLiteral("RodzajeZapisow");
 
-template <typename T> T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
+using UI::Named;
 
 QLabel* Label(QWidget* parent, const char* name, const char* caption)
 {

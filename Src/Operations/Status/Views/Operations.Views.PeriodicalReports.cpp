@@ -23,20 +23,20 @@ namespace {
 const QString ReportTypeKey = QStringLiteral("ReportType");
 const QString RangeTypeKey = QStringLiteral("RangeType");
 
-constexpr int RangeByDates = 0;
-constexpr int RangeByNumbers = 1;
-constexpr int FieldWidth = 160;
+constexpr int PeriodicalByDates = 0;
+constexpr int PeriodicalByNumbers = 1;
+constexpr int PeriodicalFieldWidth = 160;
 constexpr int MinWidthForFields = 420;
 
-const char* const ByDates = TRANSLATABLE("Datami raportów dobowych");
+const char* const ByDatesCaption = TRANSLATABLE("Datami raportów dobowych");
 const char* const ByNumbers = TRANSLATABLE("Numerami raportów dobowych");
 
-TDateTimeSelector* AddDate(QWidget* parent, int daysBack)
+TDateTimeSelector* AddPeriodDate(QWidget* parent, int daysBack)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
     selector->SetDateTime(Common::Conversions::EncodeDateTime(QDateTime::currentDateTime()) - daysBack);
-    selector->resize(FieldWidth, 24);
+    selector->resize(PeriodicalFieldWidth, 24);
     return selector;
 }
 
@@ -64,13 +64,13 @@ TPeriodicalReportsView::TPeriodicalReportsView(QWidget* owner)
     , ToLabel(AddLabel(QStringLiteral("ToLabel"), QStringLiteral(TRANSLATABLE("Do"))))
     , FromNumber(AddEdit(QStringLiteral("FromNumber"), QString()))
     , ToNumber(AddEdit(QStringLiteral("ToNumber"), QString()))
-    , FromDate(AddDate(this, 365))
-    , ToDate(AddDate(this, 0))
+    , FromDate(AddPeriodDate(this, 365))
+    , ToDate(AddPeriodDate(this, 0))
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
 {
     for (QWidget* field : std::initializer_list<QWidget*> { FromNumber, ToNumber, FromDate, ToDate })
-        field->resize(FieldWidth, field->height());
+        field->resize(PeriodicalFieldWidth, field->height());
     connect(ProtocolVersion, &QComboBox::activated, this, Slot([this] { ProtocolVersionChange(); }));
     connect(RangeType, &QComboBox::activated, this, Slot([this] { RangeTypeChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
@@ -87,7 +87,7 @@ void TPeriodicalReportsView::ProtocolVersionChange()
         ReportType->addItems(compatible ? KindLabels(Reports::PeriodicalReportKinds)
                                         : KindLabels(Reports::CompatiblePeriodicalReportKinds));
         RangeType->clear();
-        RangeType->addItem(Translate(QString::fromUtf8(ByDates)));
+        RangeType->addItem(Translate(QString::fromUtf8(ByDatesCaption)));
         if (compatible)
             RangeType->addItem(Translate(QString::fromUtf8(ByNumbers)));
         for (QComboBox* list : { ReportType, RangeType }) {
@@ -103,12 +103,12 @@ void TPeriodicalReportsView::RangeTypeChange()
 {
     const int range = RangeType->currentIndex();
     for (QWidget* field : std::initializer_list<QWidget*> { FromDate, ToDate }) {
-        field->setVisible(range == RangeByDates);
-        field->setEnabled(range == RangeByDates);
+        field->setVisible(range == PeriodicalByDates);
+        field->setEnabled(range == PeriodicalByDates);
     }
     for (QWidget* field : std::initializer_list<QWidget*> { FromNumber, ToNumber }) {
-        field->setVisible(range == RangeByNumbers);
-        field->setEnabled(range == RangeByNumbers);
+        field->setVisible(range == PeriodicalByNumbers);
+        field->setEnabled(range == PeriodicalByNumbers);
     }
 }
 
@@ -168,11 +168,11 @@ void TPeriodicalReportsView::ArrangeControls()
     const int toLeft = width() - 168;
     const int fromLeft = width() - 336;
     FromDate->move(fromLeft, 125);
-    FromNumber->setGeometry(fromLeft, 125, FieldWidth, FromNumber->height());
+    FromNumber->setGeometry(fromLeft, 125, PeriodicalFieldWidth, FromNumber->height());
     ToDate->move(toLeft, 125);
-    ToNumber->setGeometry(toLeft, 125, FieldWidth, ToNumber->height());
-    FromLabel->setGeometry(fromLeft, 108, FieldWidth, FromLabel->height());
-    ToLabel->setGeometry(toLeft, 108, FieldWidth, ToLabel->height());
+    ToNumber->setGeometry(toLeft, 125, PeriodicalFieldWidth, ToNumber->height());
+    FromLabel->setGeometry(fromLeft, 108, PeriodicalFieldWidth, FromLabel->height());
+    ToLabel->setGeometry(toLeft, 108, PeriodicalFieldWidth, ToLabel->height());
     RangeTypeLabel->resize(qMax(0, fromLeft - 8 - Margin), RangeTypeLabel->height());
     RangeType->resize(qMax(0, fromLeft - 8 - Margin), RangeType->height());
 }

@@ -15,7 +15,7 @@ namespace JPK = Protocol::Commands::JPK;
 
 namespace {
 
-QStringList Captions()
+QStringList JPKCaptions()
 {
     QStringList captions;
     for (const TJPKDocType& type : JPK::JPKDocTypes)
@@ -29,7 +29,7 @@ TReadJPKView::TReadJPKView(QWidget* owner)
     : TCancellableReadView(owner, QStringLiteral(TRANSLATABLE("Odczyt JPK")), QStringLiteral(TRANSLATABLE("Dane")),
         QStringLiteral(TRANSLATABLE("Odbierz")), true)
     , DocumentsLabel(AddLabel(QStringLiteral("DocumentsLabel"), QStringLiteral(TRANSLATABLE("Typy dokumentów"))))
-    , Documents(AddCheckList(QStringLiteral("Documents"), Captions()))
+    , Documents(AddCheckList(QStringLiteral("Documents"), JPKCaptions()))
     , SelectAllButton(
           AddSmallButton(QStringLiteral("SelectAllButton"), QStringLiteral(TRANSLATABLE("Zaznacz wszystkie"))))
     , SelectNoneButton(

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int LabelHeight = 15;
+constexpr int RecordLabelHeight = 15;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const char* image)
 {
@@ -75,14 +75,14 @@ QLabel* TRecordReadView::AddLabel(const QString& name, const QString& caption, i
 {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
-    label->setGeometry(left, top, 200, LabelHeight);
+    label->setGeometry(left, top, 200, RecordLabelHeight);
     return label;
 }
 
 void TRecordReadView::PlaceMemo(int top)
 {
-    DataMemoLabel->setGeometry(Margin, top, DesignWidth - 2 * Margin, LabelHeight);
-    DataMemo->move(Margin, top + LabelHeight + 2);
+    DataMemoLabel->setGeometry(Margin, top, DesignWidth - 2 * Margin, RecordLabelHeight);
+    DataMemo->move(Margin, top + RecordLabelHeight + 2);
     ArrangeControls();
 }
 

@@ -54,7 +54,7 @@ void FillSamples(TStringGrid* grid, const QList<QPair<QString, QString>>& rows)
     }
 }
 
-QString CellKey(const char* prefix, int row, const char* column)
+QString Shift2CellKey(const char* prefix, int row, const char* column)
 {
     return QLatin1String(prefix) + QLatin1Char('_') + QString::number(row) + QLatin1Char('_') + QLatin1String(column);
 }
@@ -187,8 +187,8 @@ void TShiftReport2View::SaveState()
     const QList<QPair<const char*, TStringGrid*>> grids { { "K", Cards }, { "B", Vouchers }, { "C", Cheques } };
     for (const auto& [prefix, grid] : grids)
         for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
-            GridState::WriteCell(*this, CellKey(prefix, row, "N"), grid->Cells(NameColumn, row));
-            GridState::WriteCell(*this, CellKey(prefix, row, "A"), grid->Cells(AmountColumn, row));
+            GridState::WriteCell(*this, Shift2CellKey(prefix, row, "N"), grid->Cells(NameColumn, row));
+            GridState::WriteCell(*this, Shift2CellKey(prefix, row, "A"), grid->Cells(AmountColumn, row));
         }
 }
 
@@ -199,10 +199,10 @@ void TShiftReport2View::AfterLoadState()
     const QList<QPair<const char*, TStringGrid*>> grids { { "K", Cards }, { "B", Vouchers }, { "C", Cheques } };
     for (const auto& [prefix, grid] : grids)
         for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
-            grid->SetCells(
-                NameColumn, row, GridState::ReadCell(*this, CellKey(prefix, row, "N"), grid->Cells(NameColumn, row)));
+            grid->SetCells(NameColumn, row,
+                GridState::ReadCell(*this, Shift2CellKey(prefix, row, "N"), grid->Cells(NameColumn, row)));
             grid->SetCells(AmountColumn, row,
-                GridState::ReadCell(*this, CellKey(prefix, row, "A"), grid->Cells(AmountColumn, row)));
+                GridState::ReadCell(*this, Shift2CellKey(prefix, row, "A"), grid->Cells(AmountColumn, row)));
         }
     ProtocolChange();
 }

@@ -44,8 +44,8 @@ namespace {
 const QString SavedKey = QStringLiteral("G_Saved");
 
 constexpr int TypeColumn = 0;
-constexpr int AmountColumn = 1;
-constexpr int NameColumn = 2;
+constexpr int Shift3AmountColumn = 1;
+constexpr int Shift3NameColumn = 2;
 constexpr int DepositAmountColumn = 0;
 constexpr int DepositNumberColumn = 1;
 
@@ -106,7 +106,7 @@ void ReadDeposits(const TStringGrid* grid, QStringList& values, QStringList& num
     }
 }
 
-QString CellKey(const char* prefix, int row, int column)
+QString Shift3CellKey(const char* prefix, int row, int column)
 {
     return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(row).arg(column);
 }
@@ -171,8 +171,8 @@ TShiftReport3View::TShiftReport3View(QWidget* owner)
         SetHeadings(grid, { QStringLiteral(TRANSLATABLE("Kwota")), QStringLiteral(TRANSLATABLE("Nazwa")) });
     for (int i = 0; i < int(SamplePayments.size()); ++i) {
         FTypeEditor->SetItemIndex(i + 1, SamplePayments[i].Type);
-        PaymentForms->SetCells(AmountColumn, i + 1, QString::fromUtf8(SamplePayments[i].Amount));
-        PaymentForms->SetCells(NameColumn, i + 1, QString::fromUtf8(SamplePayments[i].Name));
+        PaymentForms->SetCells(Shift3AmountColumn, i + 1, QString::fromUtf8(SamplePayments[i].Amount));
+        PaymentForms->SetCells(Shift3NameColumn, i + 1, QString::fromUtf8(SamplePayments[i].Name));
     }
     FillDepositSamples(DepositsIn, 1);
     FillDepositSamples(DepositsOut, 2);
@@ -237,11 +237,11 @@ TShiftReport3Params TShiftReport3View::Params() const
     params.UseCash = UseCash->isChecked();
     // A payment needs an amount; its type and name go with it.
     for (int row = PaymentForms->FixedRows(); row < PaymentForms->RowCount(); ++row) {
-        if (Protocol::Commands::Fields::Trim(PaymentForms->Cells(AmountColumn, row)).isEmpty())
+        if (Protocol::Commands::Fields::Trim(PaymentForms->Cells(Shift3AmountColumn, row)).isEmpty())
             continue;
         params.PaymentTypes << FTypeEditor->ItemIndex(row);
-        params.PaymentValues << PaymentForms->Cells(AmountColumn, row);
-        params.PaymentNames << PaymentForms->Cells(NameColumn, row);
+        params.PaymentValues << PaymentForms->Cells(Shift3AmountColumn, row);
+        params.PaymentNames << PaymentForms->Cells(Shift3NameColumn, row);
     }
     ReadDeposits(DepositsIn, params.DepositInValues, params.DepositInNumbers);
     ReadDeposits(DepositsOut, params.DepositOutValues, params.DepositOutNumbers);
@@ -281,7 +281,7 @@ void TShiftReport3View::SaveState()
         for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
             for (int column = 0; column < grid->ColCount(); ++column)
                 if (!grid->Cells(column, row).isEmpty())
-                    GridState::WriteCell(*this, CellKey(prefix, row, column), grid->Cells(column, row));
+                    GridState::WriteCell(*this, Shift3CellKey(prefix, row, column), grid->Cells(column, row));
     for (int row = PaymentForms->FixedRows(); row < PaymentForms->RowCount(); ++row)
         store.WriteInteger(StateSection(), TypeKey(row), FTypeEditor->ItemIndex(row));
 }
@@ -298,7 +298,8 @@ void TShiftReport3View::AfterLoadState()
         for (const auto& [prefix, grid] : grids)
             for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
                 for (int column = 0; column < grid->ColCount(); ++column)
-                    grid->SetCells(column, row, GridState::ReadCell(*this, CellKey(prefix, row, column), QString()));
+                    grid->SetCells(
+                        column, row, GridState::ReadCell(*this, Shift3CellKey(prefix, row, column), QString()));
     }
     for (int row = PaymentForms->FixedRows(); row < PaymentForms->RowCount(); ++row) {
         int type = saved ? store.ReadInteger(StateSection(), TypeKey(row), -1) : -1;
