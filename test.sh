@@ -15,8 +15,12 @@ export QT_QPA_PLATFORM=offscreen
 # Each test program runs as a few shards rather than once per test case: a
 # sanitized Qt program spends seconds starting up.
 shards=${PELMAR_TEST_SHARDS:-8}
+# Each library and test program compiles as a few combined units, with line
+# tables only for the sanitizers' reports: a full build on two cores takes a
+# fraction of the time.
+fast="-DPELMAR_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1"
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_SANITIZE=ON -DPELMAR_TEST_SHARDS=$shards >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_SANITIZE=ON -DPELMAR_TEST_SHARDS=$shards $fast >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 
@@ -24,10 +28,10 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 # own with only the core and protocol libraries and their tests. Any report
 # fails the test that made it.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_TSAN=ON -DPELMAR_TEST_SHARDS=$shards >/dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_TSAN=ON -DPELMAR_TEST_SHARDS=$shards $fast >/dev/null
 cmake --build build-tsan -j "$jobs"
 ctest --test-dir build-tsan -L tsan --no-tests=error --output-on-failure -j "$jobs" --timeout 300
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPELMAR_FUZZ=ON >/dev/null
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPELMAR_FUZZ=ON -DPELMAR_UNITY=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs"

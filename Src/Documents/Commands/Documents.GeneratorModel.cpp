@@ -26,7 +26,7 @@ int Uniform(TRandom& random, int count)
     return std::uniform_int_distribution<int>(0, count - 1)(random);
 }
 
-bool Named(const QList<TGeneratorItem>& items, int row)
+bool NamedItem(const QList<TGeneratorItem>& items, int row)
 {
     return row >= 1 && row <= items.size() && !items.at(row - 1).Name.trimmed().isEmpty();
 }
@@ -48,8 +48,8 @@ int RandomRow(const TGeneratorSettings& settings, const QList<TGeneratorItem>& i
     int row = 1;
     do
         row = 1 + Uniform(random, bound);
-    while (!Named(items, row) && Named(items, 1));
-    return Named(items, row) ? row : 1;
+    while (!NamedItem(items, row) && NamedItem(items, 1));
+    return NamedItem(items, row) ? row : 1;
 }
 
 } // namespace
@@ -100,7 +100,7 @@ int PauseSeconds(const TGeneratorSettings& settings)
 
 bool HasItems(const QList<TGeneratorItem>& items)
 {
-    return Named(items, 1);
+    return NamedItem(items, 1);
 }
 
 int FirstRow(const TGeneratorSettings& settings, const QList<TGeneratorItem>& items, TRandom& random)
@@ -120,12 +120,12 @@ int NextRow(const TGeneratorSettings& settings, const QList<TGeneratorItem>& ite
     switch (settings.Section) {
     case 1: {
         const int to = std::min(ReadWhole(settings.End, 1), LastRow(items));
-        return row < to && Named(items, row + 1) ? row + 1 : FromRow(settings, items);
+        return row < to && NamedItem(items, row + 1) ? row + 1 : FromRow(settings, items);
     }
     case 2:
         return RandomRow(settings, items, random);
     default:
-        return row < LastRow(items) && Named(items, row + 1) ? row + 1 : 1;
+        return row < LastRow(items) && NamedItem(items, row + 1) ? row + 1 : 1;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Common.IniFile.h"
 #include "Device.Session.h"
 #include "Documents.PrintoutFile.h"
+#include "Documents.Views.FileError.h"
 #include "Documents.Views.Sending.h"
 #include "ImageStore.h"
 #include "Operations.Views.Busy.h"
@@ -44,10 +45,12 @@ namespace PrintoutFile = Documents::PrintoutFile;
 namespace EditorGraphics = Operations::Views::NonFiscalEditorGraphics;
 using App::ExceptionGuard::Slot;
 
+using Documents::Views::FileError::ShowFileError;
+
 namespace {
 
-constexpr int Margin = 8;
-constexpr int ButtonHeight = 40;
+constexpr int ViewMargin = 8;
+constexpr int EditorButtonHeight = 40;
 constexpr int SendWidth = 96;
 constexpr int QRMaxLength = 1852;
 
@@ -161,7 +164,7 @@ template <typename T> T* Named(T* control, const char* name)
     return control;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const char* caption)
+QLabel* EditorLabel(QWidget* parent, const char* name, const char* caption)
 {
     return Named(new QLabel(QString::fromUtf8(caption), parent), name);
 }
@@ -174,26 +177,20 @@ int ButtonImageSize()
     return width > 0 ? width : 32;
 }
 
-void ShowFileError(const char* text, const std::exception& error)
-{
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    TDialog::ShowError(Tr(text) + QStringLiteral("\r\n") + (own ? own->Message() : QString::fromUtf8(error.what())));
-}
-
 } // namespace
 
 TNonFiscalEditorView::TNonFiscalEditorView(QWidget* owner)
     : TOperationView(owner)
-    , Title(Label(this, "Title", TRANSLATABLE("Edytor wydruku niefiskalnego 200")))
-    , DeviceLabel(Label(this, "DeviceLabel", TRANSLATABLE("Mechanizm")))
+    , Title(EditorLabel(this, "Title", TRANSLATABLE("Edytor wydruku niefiskalnego 200")))
+    , DeviceLabel(EditorLabel(this, "DeviceLabel", TRANSLATABLE("Mechanizm")))
     , Device(Named(new QComboBox(this), "Device"))
     , DetectButton(Named(new QPushButton(QStringLiteral(TRANSLATABLE("Wykryj")), this), "DetectButton"))
-    , ZoomLabel(Label(this, "ZoomLabel", TRANSLATABLE("Powiększenie")))
+    , ZoomLabel(EditorLabel(this, "ZoomLabel", TRANSLATABLE("Powiększenie")))
     , Zoom(Named(new QComboBox(this), "Zoom"))
     , NoHeader(Named(new QCheckBox(QStringLiteral(TRANSLATABLE("Bez nagłówka wydruku")), this), "NoHeader"))
     , NoStripes(Named(new QCheckBox(QStringLiteral(TRANSLATABLE("Bez pasków NIEFISKALNY")), this), "NoStripes"))
-    , AttrsLabel(Label(this, "AttrsLabel", TRANSLATABLE("Atrybuty linii")))
-    , LinesLabel(Label(this, "LinesLabel", TRANSLATABLE("Linie specjalne")))
+    , AttrsLabel(EditorLabel(this, "AttrsLabel", TRANSLATABLE("Atrybuty linii")))
+    , LinesLabel(EditorLabel(this, "LinesLabel", TRANSLATABLE("Linie specjalne")))
     , Box(Named(new QScrollArea(this), "Box"))
     , ButtonSend(Named(new QPushButton(QStringLiteral(TRANSLATABLE("Wyślij")), this), "ButtonSend"))
     , Paper(Named(new TPaperEditor, "Paper"))
@@ -214,7 +211,7 @@ TNonFiscalEditorView::TNonFiscalEditorView(QWidget* owner)
     Box->setFrameShape(QFrame::Box);
     Box->setWidgetResizable(false);
     Box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ButtonSend->resize(SendWidth, ButtonHeight);
+    ButtonSend->resize(SendWidth, EditorButtonHeight);
     AssignButtonImage(ButtonSend, QStringLiteral("fiscalprinterwrite"));
 
     for (int i = 0; i < int(AttrButtonRows.size()); ++i) {
@@ -243,7 +240,7 @@ TNonFiscalEditorView::TNonFiscalEditorView(QWidget* owner)
         auto* button = new QPushButton(QString::fromUtf8(row.Caption), this);
         button->setObjectName(QStringLiteral("File%1").arg(i));
         button->setToolTip(QString::fromUtf8(row.Hint));
-        button->resize(row.Width, ButtonHeight);
+        button->resize(row.Width, EditorButtonHeight);
         // The recorder's images, as the file buttons of the recorder.
         if (TImageStore* store = ImageStore::Store())
             store->RecorderImages().AssignIcon(button, QString::fromLatin1(row.Image));
@@ -816,7 +813,7 @@ void TNonFiscalEditorView::LayOut()
 {
     if (FDestroying)
         return;
-    const int m = Margin;
+    const int m = ViewMargin;
     const int w = width();
     Title->setGeometry(m, 8, w - 2 * m, 20);
     DeviceLabel->adjustSize();

@@ -61,7 +61,7 @@ const char* const ReadOneStatus = TRANSLATABLE("Odczyt grafiki o indeksie %d z u
 const char* const ReadManyStatus = TRANSLATABLE("Odczyt grafiki %d z %d (indeks %d) z urządzenia…");
 const char* const AbsentNote = TRANSLATABLE(" - NIEZAPROGRAMOWANA");
 
-QString Tr(const char* text)
+QString GraphicsTr(const char* text)
 {
     return Translate(QString::fromUtf8(text));
 }
@@ -129,7 +129,7 @@ void TEditorGraphics::EnsureGraphic(int index, IProgressWindow* progress)
 
 std::unique_ptr<IProgressWindow> TEditorGraphics::MakeProgress(const QString& status) const
 {
-    return UI::ProgressWindow::CreateProgressWindow(FOwner, Tr(ProgressCaption), status, G::ProgressDelayMs);
+    return UI::ProgressWindow::CreateProgressWindow(FOwner, GraphicsTr(ProgressCaption), status, G::ProgressDelayMs);
 }
 
 void TEditorGraphics::EnsureCurrentLineGraphic()
@@ -144,7 +144,8 @@ void TEditorGraphics::EnsureCurrentLineGraphic()
     if (index < 0)
         return;
     Operations::Views::Busy::RunBusy([this, index] {
-        const std::unique_ptr<IProgressWindow> progress = MakeProgress(Common::Format(Tr(ReadOneStatus), index));
+        const std::unique_ptr<IProgressWindow> progress
+            = MakeProgress(Common::Format(GraphicsTr(ReadOneStatus), index));
         EnsureGraphic(index, progress.get());
     });
 }
@@ -163,8 +164,8 @@ void TEditorGraphics::LoadAllGraphics()
     const std::unique_ptr<IProgressWindow> progress = MakeProgress(QString());
     const int count = int(indexes.size());
     for (int k = 0; k < count; ++k) {
-        progress->SetStatus(count == 1 ? Common::Format(Tr(ReadOneStatus), indexes[k])
-                                       : Common::Format(Tr(ReadManyStatus), k + 1, count, indexes[k]));
+        progress->SetStatus(count == 1 ? Common::Format(GraphicsTr(ReadOneStatus), indexes[k])
+                                       : Common::Format(GraphicsTr(ReadManyStatus), k + 1, count, indexes[k]));
         EnsureGraphic(indexes[k], progress.get());
     }
 }
@@ -202,7 +203,7 @@ TPrintoutGraphicInfo TEditorGraphics::Lookup(int index)
         if (entry.Scaled.width() > 0)
             info.Bitmap = entry.Scaled;
     } else {
-        info.Note = Tr(AbsentNote);
+        info.Note = GraphicsTr(AbsentNote);
     }
     return info;
 }

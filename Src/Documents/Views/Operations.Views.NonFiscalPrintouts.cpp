@@ -7,6 +7,7 @@
 #include "Device.Session.h"
 #include "Documents.NonFiscalPrintoutsGrid.h"
 #include "Documents.NonFiscalPrintoutsXml.h"
+#include "Documents.Views.FileError.h"
 #include "Documents.Views.Sending.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.NonFiscalLinesGrid.h"
@@ -41,6 +42,8 @@ using Documents::NonFiscalPrintoutsFile::TPrintoutsFileContent;
 namespace NonFiscal = ::Protocol::Commands::NonFiscalPrintouts;
 namespace PrinterInfo = ::Protocol::Commands::PrinterInfo;
 namespace FrameCheck = ::Protocol::FrameCheck;
+
+using Documents::Views::FileError::ShowFileError;
 
 namespace {
 
@@ -94,13 +97,6 @@ const QString XmlFilter = QStringLiteral(TRANSLATABLE("Pliki XML (*.xml)|*.xml|W
 QString DefaultFolder(const QString& lastFile)
 {
     return lastFile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : QString();
-}
-
-void ShowFileError(const char* text, const std::exception& error)
-{
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    TDialog::ShowError(Translate(QString::fromUtf8(text)) + QStringLiteral("\r\n")
-        + (own ? own->Message() : QString::fromUtf8(error.what())));
 }
 
 } // namespace

@@ -7,13 +7,13 @@ namespace Protocol::Commands::Pharmacy {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
+const QChar PharmacyCR = QLatin1Char('\r');
 const QChar Slash = QLatin1Char('/');
 const QChar Semicolon = QLatin1Char(';');
 
-QString Text(const QString& value)
+QString FieldText(const QString& value)
 {
-    return value + CR;
+    return value + PharmacyCR;
 }
 
 QString Amount(const QString& value)
@@ -50,7 +50,7 @@ QString Texts(std::initializer_list<QString> values)
 {
     QString text;
     for (const QString& value : values)
-        text += Text(value);
+        text += FieldText(value);
     return text;
 }
 
@@ -90,7 +90,7 @@ QByteArray BuildPharmacyCashdeskReportCommand(const TPharmacyCashdeskReport& p, 
         text += Amount(amount);
     for (const QString& amount : p.VATAmounts)
         text += Amount(amount);
-    text += (p.AdvancesSign.isEmpty() ? QString(QLatin1Char(' ')) : p.AdvancesSign.left(1)) + CR;
+    text += (p.AdvancesSign.isEmpty() ? QString(QLatin1Char(' ')) : p.AdvancesSign.left(1)) + PharmacyCR;
     text += Amounts({ p.Advances, p.Cash1, p.Cash2 });
     return Protocol::Encoding::EncodeForPrinter(text, codePage);
 }
@@ -109,9 +109,9 @@ QByteArray BuildDrugOrderCommand(const TDrugOrder& p, int codePage)
 QByteArray BuildDrugDescriptionCommand(const QString& drugName, const QString& description, int codePage)
 {
     QString body = description;
-    body.remove(CR);
+    body.remove(PharmacyCR);
     // Byte 255 ends the description whatever the code page makes of text.
-    return Protocol::Encoding::EncodeForPrinter(QStringLiteral("*t") + Text(drugName) + body, codePage)
+    return Protocol::Encoding::EncodeForPrinter(QStringLiteral("*t") + FieldText(drugName) + body, codePage)
         + QByteArray(1, char(0xFF));
 }
 
@@ -122,7 +122,7 @@ QByteArray BuildDrugListEvaluationCommand(const TDrugListEvaluation& p, int code
         text += Joined({ Inverted(p.DrukujLimit), Inverted(p.DrukujDoplate), Inverted(p.DrukujMarze),
                     Inverted(p.DrukujTaxaLaborum), Inverted(p.DrukujPacjenta), Inverted(p.DrukujLekarza),
                     Inverted(p.DrukujRefundatora), Inverted(p.DrukujWojewodztwo) })
-            + QStringLiteral("*x") + Text(p.Recepta);
+            + QStringLiteral("*x") + FieldText(p.Recepta);
         for (const QStringList& row : p.Rows)
             text += Texts({ Cell(row, 1), Cell(row, 2), Cell(row, 3), Cell(row, 4) })
                 + Amounts({ Cell(row, 5), Cell(row, 7), Cell(row, 9) });
@@ -154,7 +154,7 @@ QByteArray BuildPrescriptionDrugEvaluationCommand(const TPrescriptionDrugEvaluat
         text += Flag(p.DrukujMarze) + QStringLiteral("@l") + header;
         for (const QStringList& row : p.Components)
             text += Texts({ Cell(row, 0), Cell(row, 1) }) + Amount(Cell(row, 2));
-        text += Text(p.PTU) + Amounts({ p.Wartosc, p.VAT, p.TaxaLaborum, p.Oplata })
+        text += FieldText(p.PTU) + Amounts({ p.Wartosc, p.VAT, p.TaxaLaborum, p.Oplata })
             + Texts({ p.Pacjent, p.Lekarz, p.Refundator, p.Wojewodztwo }) + Amount(p.Marza);
         break;
     case 1:
@@ -191,7 +191,7 @@ QByteArray BuildPrescriptionEvaluationCommand(const TPrescriptionEvaluation& p, 
         + QStringLiteral("*m") + Texts({ p.Recepta, p.Numer });
     for (const QStringList& row : p.Rows)
         for (qsizetype i = 0; i < row.size(); ++i)
-            text += row.at(i) + (i + 1 == row.size() ? Slash : CR);
+            text += row.at(i) + (i + 1 == row.size() ? Slash : PharmacyCR);
     text += p.Wartosc + Slash
         + Texts({ p.WartoscDoLimitu, p.OplataDoLimitu, p.Refundacja, p.Oplata, p.Pacjent, p.Lekarz, p.Refundator,
             p.Wojewodztwo });

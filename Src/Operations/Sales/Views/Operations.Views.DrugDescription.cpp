@@ -18,26 +18,21 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString CountKey = QStringLiteral("Opis_Linie");
 const QString LinePrefix = QStringLiteral("Opis_");
 
 } // namespace
 
 TDrugDescriptionView::TDrugDescriptionView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Opis działania leku")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Opis działania leku")))
 {
-    DrugNameLabel = AddLabel(QStringLiteral("DrugNameLabel"), L(TRANSLATABLE("Nazwa")));
+    DrugNameLabel = AddLabel(QStringLiteral("DrugNameLabel"), QString::fromUtf8(TRANSLATABLE("Nazwa")));
     DrugName = AddEdit(QStringLiteral("DrugName"), QStringLiteral("Relifex"));
-    DescriptionLabel = AddLabel(QStringLiteral("DescriptionLabel"), L(TRANSLATABLE("Opis")));
+    DescriptionLabel = AddLabel(QStringLiteral("DescriptionLabel"), QString::fromUtf8(TRANSLATABLE("Opis")));
     Description = AddMemo(QStringLiteral("Description"));
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
 }
 

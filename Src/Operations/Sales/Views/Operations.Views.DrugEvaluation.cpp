@@ -16,26 +16,17 @@
 
 using App::ExceptionGuard::Slot;
 
-namespace {
-
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 TDrugEvaluationView::TDrugEvaluationView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Wycena leku")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Wycena leku")))
 {
     const auto field
         = [this](QLabel*& label, QLineEdit*& edit, const char* name, const char* caption, const QString& text) {
-              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), L(caption));
+              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), QString::fromUtf8(caption));
               edit = AddEdit(QLatin1String(name), text);
           };
     const auto boxed = [this](QCheckBox*& box, QLineEdit*& edit, const char* boxName, const char* caption,
                            const char* name, const QString& text) {
-        box = AddCheck(QLatin1String(boxName), L(caption));
+        box = AddCheck(QLatin1String(boxName), QString::fromUtf8(caption));
         edit = AddEdit(QLatin1String(name), text);
         connect(box, &QCheckBox::toggled, this, Slot([this] { CheckBoxClick(); }));
     };
@@ -49,7 +40,7 @@ TDrugEvaluationView::TDrugEvaluationView(QWidget* owner)
     field(PTULabel, PTU, "PTU", "PTU", QStringLiteral("B"));
     field(VATLabel, VAT, "VAT", TRANSLATABLE("Kwota PTU"), QStringLiteral("2.10"));
     field(WartoscLabel, Wartosc, "Wartosc", TRANSLATABLE("Wartość"), QStringLiteral("29.99"));
-    field(PlatneLabel, Platne, "Platne", TRANSLATABLE("Płatne"), L("Gotówka"));
+    field(PlatneLabel, Platne, "Platne", TRANSLATABLE("Płatne"), QString::fromUtf8("Gotówka"));
     field(KasaNrLabel, KasaNr, "KasaNr", TRANSLATABLE("Numer kasy"), QStringLiteral("1"));
     field(WydalLabel, Wydal, "Wydal", TRANSLATABLE("Wydał"), QStringLiteral("Nowak"));
     field(DataLabel, Data, "Data", TRANSLATABLE("Data"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
@@ -69,13 +60,14 @@ TDrugEvaluationView::TDrugEvaluationView(QWidget* owner)
     field(RefundatorLabel, Refundator, "Refundator", TRANSLATABLE("Refundator"), QStringLiteral("KCh:17"));
     field(WojewodztwoLabel, Wojewodztwo, "Wojewodztwo", TRANSLATABLE("Województwo"), QStringLiteral("malopolskie"));
     field(IloscLekospisLabel, IloscLekospis, "IloscLekospis", TRANSLATABLE("Ilość (lekospis)"), QString());
-    TrybPracyObcinaczaLabel = AddLabel(QStringLiteral("TrybPracyObcinaczaLabel"), L(TRANSLATABLE("Zakończenie")));
+    TrybPracyObcinaczaLabel
+        = AddLabel(QStringLiteral("TrybPracyObcinaczaLabel"), QString::fromUtf8(TRANSLATABLE("Zakończenie")));
     TrybPracyObcinacza = AddCombo(QStringLiteral("TrybPracyObcinacza"),
-        { L(TRANSLATABLE("Z całkowitym odcięciem")), L(TRANSLATABLE("Bez odcięcia")),
-            L(TRANSLATABLE("Z częściowym odcięciem")) },
+        { QString::fromUtf8(TRANSLATABLE("Z całkowitym odcięciem")), QString::fromUtf8(TRANSLATABLE("Bez odcięcia")),
+            QString::fromUtf8(TRANSLATABLE("Z częściowym odcięciem")) },
         0);
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     CheckBoxClick();
 }

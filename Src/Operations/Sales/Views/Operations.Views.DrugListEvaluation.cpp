@@ -23,11 +23,6 @@ using Operations::Views::BottomBands::LayOutBand;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int OrvantaForm = 0;
 constexpr int CompatibleForm = 1;
 constexpr int NameColumn = 1;
@@ -58,33 +53,34 @@ constexpr std::array<std::array<const char*, 12>, 3> SampleRows = { {
 } // namespace
 
 TDrugListEvaluationView::TDrugListEvaluationView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Wycena listy leków")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Wycena listy leków")))
 {
     const auto field
         = [this](QLabel*& label, QLineEdit*& edit, const char* name, const char* caption, const QString& text) {
-              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), L(caption));
+              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), QString::fromUtf8(caption));
               edit = AddEdit(QLatin1String(name), text);
           };
     const auto boxed = [this](QCheckBox*& box, QLineEdit*& edit, const char* boxName, const char* caption,
                            const char* name, const QString& text) {
-        box = AddCheck(QLatin1String(boxName), L(caption));
+        box = AddCheck(QLatin1String(boxName), QString::fromUtf8(caption));
         box->setChecked(true);
         edit = AddEdit(QLatin1String(name), text);
     };
-    ProtocolLabel = AddLabel(QStringLiteral("ProtocolLabel"), L(TRANSLATABLE("Wersja protokołu")));
-    Protocol = AddCombo(
-        QStringLiteral("Protocol"), { QStringLiteral("ORVANTA"), L(TRANSLATABLE("ORVANTA ZGODNY")) }, CompatibleForm);
-    DrukujRefundacje = AddCheck(QStringLiteral("DrukujRefundacje"), L(TRANSLATABLE("Drukuj refundację")));
+    ProtocolLabel = AddLabel(QStringLiteral("ProtocolLabel"), QString::fromUtf8(TRANSLATABLE("Wersja protokołu")));
+    Protocol = AddCombo(QStringLiteral("Protocol"),
+        { QStringLiteral("ORVANTA"), QString::fromUtf8(TRANSLATABLE("ORVANTA ZGODNY")) }, CompatibleForm);
+    DrukujRefundacje
+        = AddCheck(QStringLiteral("DrukujRefundacje"), QString::fromUtf8(TRANSLATABLE("Drukuj refundację")));
     DrukujRefundacje->setChecked(true);
-    DrukujLimit = AddCheck(QStringLiteral("DrukujLimit"), L(TRANSLATABLE("Drukuj limit")));
+    DrukujLimit = AddCheck(QStringLiteral("DrukujLimit"), QString::fromUtf8(TRANSLATABLE("Drukuj limit")));
     DrukujLimit->setChecked(true);
-    DrugListLabel = AddLabel(QStringLiteral("DrugListLabel"), L(TRANSLATABLE("Dane leków")));
+    DrugListLabel = AddLabel(QStringLiteral("DrugListLabel"), QString::fromUtf8(TRANSLATABLE("Dane leków")));
     DrugList = AddGrid(QStringLiteral("DrugList"), DrugRows + 1, int(Headings.size()), 80);
     for (int column = 0; column < int(Headings.size()); ++column)
-        DrugList->SetCells(column, 0, L(Headings[column]));
+        DrugList->SetCells(column, 0, QString::fromUtf8(Headings[column]));
     for (int row = 0; row < int(SampleRows.size()); ++row)
         for (int column = 0; column < int(Headings.size()); ++column)
-            DrugList->SetCells(column, row + 1, L(SampleRows[row][column]));
+            DrugList->SetCells(column, row + 1, QString::fromUtf8(SampleRows[row][column]));
     field(ReceptaLabel, Recepta, "Recepta", TRANSLATABLE("Recepta"), QStringLiteral("Rp. 100%"));
     field(NumerLabel, Numer, "Numer", TRANSLATABLE("Numer"), QStringLiteral("123/02"));
     field(WartoscDoLimituLabel, WartoscDoLimitu, "WartoscDoLimitu", TRANSLATABLE("Wartość do limitu"),
@@ -101,14 +97,14 @@ TDrugListEvaluationView::TDrugListEvaluationView(QWidget* owner)
     boxed(DrukujRefundatora, Refundator, "DrukujRefundatora", TRANSLATABLE("Refundator"), "Refundator",
         QStringLiteral("MKCh"));
     boxed(DrukujWojewodztwo, Wojewodztwo, "DrukujWojewodztwo", TRANSLATABLE("Województwo"), "Wojewodztwo",
-        L("małopolskie"));
+        QString::fromUtf8("małopolskie"));
     boxed(
         DrukujPacjenta, Pacjent, "DrukujPacjenta", TRANSLATABLE("Pacjent"), "Pacjent", QStringLiteral("Jan Kowalski"));
     boxed(DrukujLekarza, Lekarz, "DrukujLekarza", TRANSLATABLE("Lekarz"), "Lekarz", QStringLiteral("Anna Nowak"));
     field(KasaLabel, Kasa, "Kasa", TRANSLATABLE("Kasa"), QStringLiteral("Kasa 1"));
     field(WydalLabel, Wydal, "Wydal", TRANSLATABLE("Wydał"), QStringLiteral("Nowak"));
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     for (QCheckBox* box : { DrukujDoplate, DrukujMarze, DrukujTaxaLaborum, DrukujRefundatora, DrukujWojewodztwo,
              DrukujPacjenta, DrukujLekarza })
         connect(box, &QCheckBox::toggled, this, Slot([this] { CheckBoxClick(); }));

@@ -19,11 +19,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 TDateTimeSelector* MakeTodaySelector(QWidget* parent)
 {
     auto* selector = new TDateTimeSelector(parent);
@@ -36,26 +31,26 @@ TDateTimeSelector* MakeTodaySelector(QWidget* parent)
 } // namespace
 
 TDrugOrderView::TDrugOrderView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Zamówienie na lek recepturowy")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Zamówienie na lek recepturowy")))
 {
     const auto field
         = [this](QLabel*& label, QLineEdit*& edit, const char* name, const char* caption, const QString& text) {
-              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), L(caption));
+              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), QString::fromUtf8(caption));
               edit = AddEdit(QLatin1String(name), text);
           };
-    AcceptanceDateLabel = AddLabel(QStringLiteral("AcceptanceDateLabel"), L(TRANSLATABLE("Przyjęcie")));
-    ReleaseDateLabel = AddLabel(QStringLiteral("ReleaseDateLabel"), L(TRANSLATABLE("Odbiór")));
+    AcceptanceDateLabel = AddLabel(QStringLiteral("AcceptanceDateLabel"), QString::fromUtf8(TRANSLATABLE("Przyjęcie")));
+    ReleaseDateLabel = AddLabel(QStringLiteral("ReleaseDateLabel"), QString::fromUtf8(TRANSLATABLE("Odbiór")));
     FAcceptanceDate = MakeTodaySelector(this);
     FReleaseDate = MakeTodaySelector(this);
     field(OrderNumberLabel, OrderNumber, "OrderNumber", TRANSLATABLE("Nr zamówienia"), QStringLiteral("123/42"));
-    SkipReceiptNumber = AddCheck(QStringLiteral("SkipReceiptNumber"), L(TRANSLATABLE("Paragon nr")));
+    SkipReceiptNumber = AddCheck(QStringLiteral("SkipReceiptNumber"), QString::fromUtf8(TRANSLATABLE("Paragon nr")));
     ReceiptNumber = AddEdit(QStringLiteral("ReceiptNumber"), QStringLiteral("151900"));
     field(SalesmanLabel, Salesman, "Salesman", TRANSLATABLE("Osoba obsługująca"), QStringLiteral("Anna Nowak"));
     field(PatientLabel, Patient, "Patient", TRANSLATABLE("Pacjent"), QStringLiteral("Jan Kowalski"));
     field(DoctorLabel, Doctor, "Doctor", TRANSLATABLE("Lekarz"), QStringLiteral("Anna Nowak"));
     field(CopyCountLabel, CopyCount, "CopyCount", TRANSLATABLE("Ilość kopii"), QStringLiteral("1"));
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     connect(SkipReceiptNumber, &QCheckBox::toggled, this, Slot([this] { SkipReceiptNumberClick(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     SkipReceiptNumberClick();

@@ -23,11 +23,6 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 constexpr int FiveRates = 0;
 constexpr int SevenRates = 1;
 
@@ -66,7 +61,7 @@ TDateTime At(int year, int month, int day, int hour, int minute)
     return value;
 }
 
-TDateTimeSelector* MakeSelector(QWidget* parent, TDateTime value)
+TDateTimeSelector* MakeCashdeskSelector(QWidget* parent, TDateTime value)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDateTime);
@@ -78,22 +73,24 @@ TDateTimeSelector* MakeSelector(QWidget* parent, TDateTime value)
 } // namespace
 
 TPharmacyCashdeskReportView::TPharmacyCashdeskReportView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Raport kasowy w formacie dla aptek")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Raport kasowy w formacie dla aptek")))
 {
     const auto field
         = [this](QLabel*& label, QLineEdit*& edit, const char* name, const char* caption, const QString& text) {
-              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), L(caption));
+              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), QString::fromUtf8(caption));
               edit = AddEdit(QLatin1String(name), text);
           };
-    ProtocolVersionLabel
-        = AddLabel(QStringLiteral("ProtocolVersionLabel"), L(TRANSLATABLE("Wersja (ilość stawek PTU)")));
+    ProtocolVersionLabel = AddLabel(
+        QStringLiteral("ProtocolVersionLabel"), QString::fromUtf8(TRANSLATABLE("Wersja (ilość stawek PTU)")));
     ProtocolVersion = AddCombo(QStringLiteral("ProtocolVersion"),
         { QStringLiteral("A, B, C, D, Z"), QStringLiteral("A, B, C, D, E, F, G") }, SevenRates);
-    FromDateAndTimeLabel = AddLabel(QStringLiteral("FromDateAndTimeLabel"), L(TRANSLATABLE("Od daty i czasu")));
-    ToDateAndTimeLabel = AddLabel(QStringLiteral("ToDateAndTimeLabel"), L(TRANSLATABLE("Do daty i czasu")));
+    FromDateAndTimeLabel
+        = AddLabel(QStringLiteral("FromDateAndTimeLabel"), QString::fromUtf8(TRANSLATABLE("Od daty i czasu")));
+    ToDateAndTimeLabel
+        = AddLabel(QStringLiteral("ToDateAndTimeLabel"), QString::fromUtf8(TRANSLATABLE("Do daty i czasu")));
     // A fixed period, not one derived from today.
-    FFromDateAndTime = MakeSelector(this, At(2021, 11, 16, 0, 0));
-    FToDateAndTime = MakeSelector(this, At(2021, 11, 30, 23, 59));
+    FFromDateAndTime = MakeCashdeskSelector(this, At(2021, 11, 16, 0, 0));
+    FToDateAndTime = MakeCashdeskSelector(this, At(2021, 11, 30, 23, 59));
     field(CashDeskLabel, CashDesk, "CashDesk", TRANSLATABLE("Kasa"), QStringLiteral("3"));
     field(CashierLabel, Cashier, "Cashier", TRANSLATABLE("Kasjer"), QStringLiteral("Anna Nowak"));
     field(Receipt1Label, Receipt1, "Receipt1", TRANSLATABLE("Nr par. początkowy"), QStringLiteral("1"));
@@ -102,15 +99,17 @@ TPharmacyCashdeskReportView::TPharmacyCashdeskReportView(QWidget* owner)
     field(Cash2Label, Cash2, "Cash2", TRANSLATABLE("Stan got. końcowy"), QStringLiteral("1234.56"));
     field(AdvancesLabel, Advances, "Advances", TRANSLATABLE("Zaliczki"), QStringLiteral("234.56"));
     field(AdvancesSignLabel, AdvancesSign, "AdvancesSign", TRANSLATABLE("Znak zaliczek"), QStringLiteral(" "));
-    AmountsLabel = AddLabel(QStringLiteral("AmountsLabel"), L(TRANSLATABLE("Kwoty")));
+    AmountsLabel = AddLabel(QStringLiteral("AmountsLabel"), QString::fromUtf8(TRANSLATABLE("Kwoty")));
     Amounts = AddGrid(QStringLiteral("Amounts"), int(SevenRateRows.size()) + 1, 3, 80);
     // The grid grows with its rows and never scrolls.
     Amounts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Amounts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SkipVATBlock = AddCheck(QStringLiteral("SkipVATBlock"), L(TRANSLATABLE("Pomiń blok raportu kwot VAT")));
-    SkipCashBlock = AddCheck(QStringLiteral("SkipCashBlock"), L(TRANSLATABLE("Pomiń blok raportu gotówkowego")));
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+    SkipVATBlock
+        = AddCheck(QStringLiteral("SkipVATBlock"), QString::fromUtf8(TRANSLATABLE("Pomiń blok raportu kwot VAT")));
+    SkipCashBlock
+        = AddCheck(QStringLiteral("SkipCashBlock"), QString::fromUtf8(TRANSLATABLE("Pomiń blok raportu gotówkowego")));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     connect(ProtocolVersion, &QComboBox::activated, this, Slot([this] { ProtocolVersionChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     ProtocolVersionChange();
@@ -139,8 +138,8 @@ void TPharmacyCashdeskReportView::ProtocolVersionChange()
 {
     const bool seven = ProtocolVersion->currentIndex() == SevenRates;
     Amounts->SetCells(0, 0, QStringLiteral("PTU"));
-    Amounts->SetCells(1, 0, Translate(L(TRANSLATABLE("Brutto [zł]"))));
-    Amounts->SetCells(2, 0, Translate(L(TRANSLATABLE("VAT [zł]"))));
+    Amounts->SetCells(1, 0, Translate(QString::fromUtf8(TRANSLATABLE("Brutto [zł]"))));
+    Amounts->SetCells(2, 0, Translate(QString::fromUtf8(TRANSLATABLE("VAT [zł]"))));
     const auto fill = [this](const auto& rows) {
         Amounts->SetRowCount(int(rows.size()) + 1);
         for (int i = 0; i < int(rows.size()); ++i) {

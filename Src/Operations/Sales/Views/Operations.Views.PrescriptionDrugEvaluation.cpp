@@ -23,17 +23,12 @@ using Operations::Views::BottomBands::LayOutBand;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-constexpr int OrvantaForm = 0;
+constexpr int PrescriptionOrvantaForm = 0;
 constexpr int SecondVersion = 2;
-constexpr int NameColumn = 0;
+constexpr int DrugNameColumn = 0;
 
 // Sample components: data, not translated.
-constexpr std::array<std::array<const char*, 3>, 5> SampleRows = { {
+constexpr std::array<std::array<const char*, 3>, 5> PrescriptionDrugSampleRows = { {
     { "Ac. hydr. dil.", "3g", "0.02" },
     { "Pepsinum", "5g", "0.20" },
     { "Tr. amarae", "5g", "0.18" },
@@ -44,34 +39,35 @@ constexpr std::array<std::array<const char*, 3>, 5> SampleRows = { {
 } // namespace
 
 TPrescriptionDrugEvaluationView::TPrescriptionDrugEvaluationView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Wycena leku recepturowego")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Wycena leku recepturowego")))
 {
     const auto field
         = [this](QLabel*& label, QLineEdit*& edit, const char* name, const char* caption, const QString& text) {
-              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), L(caption));
+              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), QString::fromUtf8(caption));
               edit = AddEdit(QLatin1String(name), text);
           };
     const auto boxed = [this](QCheckBox*& box, QLineEdit*& edit, const char* boxName, const char* caption,
                            const char* name, const QString& text) {
-        box = AddCheck(QLatin1String(boxName), L(caption));
+        box = AddCheck(QLatin1String(boxName), QString::fromUtf8(caption));
         box->setChecked(true);
         edit = AddEdit(QLatin1String(name), text);
         QCheckBox* clicked = box;
         connect(box, &QCheckBox::toggled, this, Slot([this, clicked] { CheckBoxClick(clicked); }));
     };
-    ProtocolLabel = AddLabel(QStringLiteral("ProtocolLabel"), L(TRANSLATABLE("Wersja protokołu")));
+    ProtocolLabel = AddLabel(QStringLiteral("ProtocolLabel"), QString::fromUtf8(TRANSLATABLE("Wersja protokołu")));
     Protocol = AddCombo(QStringLiteral("Protocol"),
-        { QStringLiteral("ORVANTA"), L(TRANSLATABLE("ORVANTA ZGODNY - wersja 1")),
-            L(TRANSLATABLE("ORVANTA ZGODNY - wersja 2")) },
+        { QStringLiteral("ORVANTA"), QString::fromUtf8(TRANSLATABLE("ORVANTA ZGODNY - wersja 1")),
+            QString::fromUtf8(TRANSLATABLE("ORVANTA ZGODNY - wersja 2")) },
         SecondVersion);
-    ComponentsGridLabel = AddLabel(QStringLiteral("ComponentsGridLabel"), L(TRANSLATABLE("Dane składników")));
+    ComponentsGridLabel
+        = AddLabel(QStringLiteral("ComponentsGridLabel"), QString::fromUtf8(TRANSLATABLE("Dane składników")));
     ComponentsGrid = AddGrid(QStringLiteral("ComponentsGrid"), ComponentRows + 1, 3, 90);
-    ComponentsGrid->SetCells(0, 0, L(TRANSLATABLE("Nazwa")));
-    ComponentsGrid->SetCells(1, 0, L(TRANSLATABLE("Ilość")));
-    ComponentsGrid->SetCells(2, 0, L(TRANSLATABLE("Cena")));
-    for (int row = 0; row < int(SampleRows.size()); ++row)
+    ComponentsGrid->SetCells(0, 0, QString::fromUtf8(TRANSLATABLE("Nazwa")));
+    ComponentsGrid->SetCells(1, 0, QString::fromUtf8(TRANSLATABLE("Ilość")));
+    ComponentsGrid->SetCells(2, 0, QString::fromUtf8(TRANSLATABLE("Cena")));
+    for (int row = 0; row < int(PrescriptionDrugSampleRows.size()); ++row)
         for (int column = 0; column < 3; ++column)
-            ComponentsGrid->SetCells(column, row + 1, L(SampleRows[row][column]));
+            ComponentsGrid->SetCells(column, row + 1, QString::fromUtf8(PrescriptionDrugSampleRows[row][column]));
     OnResized(ComponentsGrid->viewport(), [this] { FitColumn(ComponentsGrid, 0, 40); });
     field(NazwaLabel, Nazwa, "Nazwa", TRANSLATABLE("Nazwa"), QStringLiteral("Mixt. pepsini"));
     field(ReceptaLabel, Recepta, "Recepta", TRANSLATABLE("Recepta"), QStringLiteral("RP"));
@@ -89,12 +85,12 @@ TPrescriptionDrugEvaluationView::TPrescriptionDrugEvaluationView(QWidget* owner)
     boxed(DrukujRefundatora, Refundator, "DrukujRefundatora", TRANSLATABLE("Refundator"), "Refundator",
         QStringLiteral("17B"));
     boxed(DrukujWojewodztwo, Wojewodztwo, "DrukujWojewodztwo", TRANSLATABLE("Województwo"), "Wojewodztwo",
-        L("małopolskie"));
+        QString::fromUtf8("małopolskie"));
     boxed(DrukujPrzyjal, Przyjal, "DrukujPrzyjal", TRANSLATABLE("Przyjął"), "Przyjal", QStringLiteral("Nowak"));
     boxed(DrukujZestawil, Zestawil, "DrukujZestawil", TRANSLATABLE("Zestawił"), "Zestawil", QStringLiteral("Kowalski"));
     boxed(DrukujWydal, Wydal, "DrukujWydal", TRANSLATABLE("Wydał"), "Wydal", QStringLiteral("Nowak"));
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     connect(Protocol, &QComboBox::activated, this, Slot([this] { ProtocolChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     ProtocolChange();
@@ -131,7 +127,7 @@ QList<QCheckBox*> TPrescriptionDrugEvaluationView::PersonBoxes() const
 
 void TPrescriptionDrugEvaluationView::ProtocolChange()
 {
-    if (Protocol->currentIndex() == OrvantaForm)
+    if (Protocol->currentIndex() == PrescriptionOrvantaForm)
         for (QCheckBox* box : PersonBoxes())
             box->setChecked(true);
     EnableEdits();
@@ -140,7 +136,7 @@ void TPrescriptionDrugEvaluationView::ProtocolChange()
 void TPrescriptionDrugEvaluationView::CheckBoxClick(QCheckBox* clicked)
 {
     // The printer's own form prints every line but the margin's.
-    if (Protocol->currentIndex() == OrvantaForm && clicked != DrukujMarze)
+    if (Protocol->currentIndex() == PrescriptionOrvantaForm && clicked != DrukujMarze)
         clicked->setChecked(true);
     EnableEdits();
 }
@@ -187,7 +183,7 @@ void TPrescriptionDrugEvaluationView::ButtonSendClick()
     params.Refundator = Refundator->text();
     params.Wojewodztwo = Wojewodztwo->text();
     for (int row = ComponentsGrid->FixedRows(); row < ComponentsGrid->RowCount(); ++row)
-        if (!ComponentsGrid->Cells(NameColumn, row).isEmpty())
+        if (!ComponentsGrid->Cells(DrugNameColumn, row).isEmpty())
             params.Components << QStringList { ComponentsGrid->Cells(0, row), ComponentsGrid->Cells(1, row),
                 ComponentsGrid->Cells(2, row) };
     Operations::Views::Busy::RunBusyDisabling(ButtonSend, [&] {

@@ -22,12 +22,7 @@ using Operations::Views::BottomBands::LayOutBand;
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-constexpr std::array<const char*, 11> Headings = {
+constexpr std::array<const char*, 11> PrescriptionHeadings = {
     TRANSLATABLE("Recepta"),
     TRANSLATABLE("Nazwa"),
     "PTU",
@@ -42,7 +37,7 @@ constexpr std::array<const char*, 11> Headings = {
 };
 
 // Sample drugs: data, not translated.
-constexpr std::array<std::array<const char*, 11>, 3> SampleRows = { {
+constexpr std::array<std::array<const char*, 11>, 3> PrescriptionSampleRows = { {
     { "Rp. 100%", "Acard", "A", "22%", "3.89", "2.000 op", "", "7.78", "7.78", "0.00", "7.78" },
     { "Rp. R", "Atenplol", "B", "7%", "3.73", "1.000 op", "3.73", "1.23", "3.73", "1.23", "3.73" },
     { "Rp. U50", "Lipanor", "A", "0%", "32.96", "1.000 op", "30.24", "32.96", "32.96", "15.12", "32.96" },
@@ -51,29 +46,29 @@ constexpr std::array<std::array<const char*, 11>, 3> SampleRows = { {
 } // namespace
 
 TPrescriptionEvaluationView::TPrescriptionEvaluationView(QWidget* owner)
-    : TSalesView(owner, L(TRANSLATABLE("Wycena recepty")))
+    : TSalesView(owner, QString::fromUtf8(TRANSLATABLE("Wycena recepty")))
 {
     const auto field
         = [this](QLabel*& label, QLineEdit*& edit, const char* name, const char* caption, const QString& text) {
-              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), L(caption));
+              label = AddLabel(QLatin1String(name) + QStringLiteral("Label"), QString::fromUtf8(caption));
               edit = AddEdit(QLatin1String(name), text);
           };
     const auto boxed = [this](QCheckBox*& box, QLineEdit*& edit, const char* boxName, const char* caption,
                            const char* name, const QString& text) {
-        box = AddCheck(QLatin1String(boxName), L(caption));
+        box = AddCheck(QLatin1String(boxName), QString::fromUtf8(caption));
         box->setChecked(true);
         edit = AddEdit(QLatin1String(name), text);
         connect(box, &QCheckBox::toggled, this, Slot([this] { CheckBoxClick(); }));
     };
     field(ReceptaLabel, Recepta, "Recepta", TRANSLATABLE("Recepta"), QStringLiteral("Rp. 100%"));
     field(NumerLabel, Numer, "Numer", TRANSLATABLE("Numer"), QStringLiteral("123/02"));
-    DrugsLabel = AddLabel(QStringLiteral("DrugsLabel"), L(TRANSLATABLE("Dane leków")));
-    Drugs = AddGrid(QStringLiteral("Drugs"), DrugRows + 1, int(Headings.size()), 70);
-    for (int column = 0; column < int(Headings.size()); ++column)
-        Drugs->SetCells(column, 0, L(Headings[column]));
-    for (int row = 0; row < int(SampleRows.size()); ++row)
-        for (int column = 0; column < int(Headings.size()); ++column)
-            Drugs->SetCells(column, row + 1, L(SampleRows[row][column]));
+    DrugsLabel = AddLabel(QStringLiteral("DrugsLabel"), QString::fromUtf8(TRANSLATABLE("Dane leków")));
+    Drugs = AddGrid(QStringLiteral("Drugs"), DrugRows + 1, int(PrescriptionHeadings.size()), 70);
+    for (int column = 0; column < int(PrescriptionHeadings.size()); ++column)
+        Drugs->SetCells(column, 0, QString::fromUtf8(PrescriptionHeadings[column]));
+    for (int row = 0; row < int(PrescriptionSampleRows.size()); ++row)
+        for (int column = 0; column < int(PrescriptionHeadings.size()); ++column)
+            Drugs->SetCells(column, row + 1, QString::fromUtf8(PrescriptionSampleRows[row][column]));
     field(WartoscLabel, Wartosc, "Wartosc", TRANSLATABLE("Wartość"), QStringLiteral("44.47"));
     field(WartoscDoLimituLabel, WartoscDoLimitu, "WartoscDoLimitu", TRANSLATABLE("Wartość do limitu"),
         QStringLiteral("44.47"));
@@ -87,9 +82,9 @@ TPrescriptionEvaluationView::TPrescriptionEvaluationView(QWidget* owner)
     boxed(DrukujRefundatora, Refundator, "DrukujRefundatora", TRANSLATABLE("Refundator"), "Refundator",
         QStringLiteral("MKCh"));
     boxed(DrukujWojewodztwo, Wojewodztwo, "DrukujWojewodztwo", TRANSLATABLE("Województwo"), "Wojewodztwo",
-        L("małopolskie"));
-    ButtonSend
-        = AddButton(QStringLiteral("ButtonSend"), L(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
+        QString::fromUtf8("małopolskie"));
+    ButtonSend = AddButton(
+        QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite"));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     CheckBoxClick();
 }
