@@ -53,8 +53,9 @@ def strip(src):
 
 def local_names(path):
     s = strip(open(path, encoding='utf-8', errors='replace').read())
-    names = set()
+    found = set()
     stack = []  # 'anon', 'ns', 'other'
+    nsnames = []  # the named namespaces around, innermost last
     stmt = ''
     i = 0
     for tok in re.finditer(r'[{};]|[^{};]+', s):
@@ -65,31 +66,41 @@ def local_names(path):
                 stack.append('anon')
             elif re.match(r'(inline\s+)?namespace\b', head):
                 stack.append('ns')
+                nsnames.append(head.split()[-1])
             elif re.match(r'extern\s+""', head):
                 stack.append('ns')
+                nsnames.append('')
             else:
                 if stack_is_local(stack) and head:
-                    add_name(head, names, True, stack)
+                    add_name(head, found, nsnames)
                 elif head and all(x == 'ns' for x in stack) and re.match(r'static\b', head):
-                    add_name(head, names, True, stack)
+                    add_name(head, found, nsnames)
                 stack.append('other')
             stmt = ''
         elif t == '}':
-            if stack: stack.pop()
+            if stack and stack.pop() == 'ns':
+                nsnames.pop()
             stmt = ''
         elif t == ';':
             head = stmt.strip()
             if head and (stack_is_local(stack) or (all(x == 'ns' for x in stack) and re.match(r'static\b', head))):
-                add_name(head, names, False, stack)
+                add_name(head, found, nsnames)
             stmt = ''
         else:
             stmt += t
-    return names
+    return found
 
 def stack_is_local(stack):
     return bool(stack) and stack[-1] == 'anon'
 
-def add_name(head, names, body, stack):
+def add_name(head, found, nsnames):
+    # names in different named namespaces do not meet
+    names = set()
+    add_plain(head, names)
+    for n in names:
+        found.add('::'.join([x for x in nsnames if x] + [n]))
+
+def add_plain(head, names):
     head = re.sub(r'\s+', ' ', head)
     if head.startswith('using namespace') or head.startswith('template <') and False:
         return
@@ -97,6 +108,9 @@ def add_name(head, names, body, stack):
     m = re.match(r'(?:using (\w+) =|namespace (\w+) =)(.*)', head)
     if m:
         names.add((m.group(1) or m.group(2)) + ' = ' + m.group(3).strip()); return
+    m = re.match(r'using ((?:\w+::)+(\w+))$', head)
+    if m:
+        names.add(m.group(2) + ' = ' + m.group(1)); return
     if head.startswith('using '):
         return
     m = re.match(r'(?:template ?<.*?> )?(?:struct|class|enum(?: class)?|union) (\w+)', head)

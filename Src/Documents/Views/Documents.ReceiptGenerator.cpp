@@ -42,10 +42,7 @@ constexpr int TableRows = 1 + TGeneratorDocument::DefaultItemRows;
 constexpr const char* TableHeaders[] = { "Lp.", "Nazwa towaru", "PTU", "Cena" };
 constexpr int TableWidths[] = { 40, 420, 60, 120 };
 
-template <typename TCallable> auto Slot(TCallable callable)
-{
-    return App::ExceptionGuard::Slot(std::move(callable));
-}
+using App::ExceptionGuard::Slot;
 
 QComboBox* NewCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items)
 {

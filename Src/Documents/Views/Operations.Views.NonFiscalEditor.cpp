@@ -14,6 +14,7 @@
 #include "Protocol.Commands.NonFiscalPrintouts.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Named.h"
 #include "UI.PaperEditor.h"
 
 #include <QActionGroup>
@@ -158,11 +159,7 @@ QString Tr(const char* text)
     return Translate(QString::fromUtf8(text));
 }
 
-template <typename T> T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
+using UI::Named;
 
 QLabel* EditorLabel(QWidget* parent, const char* name, const char* caption)
 {
