@@ -9,17 +9,14 @@ namespace Documents::GeneratorFile {
 
 namespace {
 
+using ReceiptFile::CellKey;
+
 const QString DatabaseSection = QStringLiteral("Database");
 const QString LinesCountKey = QStringLiteral("LinesCount");
 
 QString Text(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-QString GeneratorCellKey(int row, int column)
-{
-    return QString::number(row) + QString::number(column);
 }
 
 // A list index from the file; one outside the list gives the default.
@@ -43,10 +40,10 @@ void WriteTable(TIniFile& ini, const QList<TGeneratorItem>& items)
             last = row;
     for (int row = 1; row <= last; ++row) {
         const TGeneratorItem& item = items.at(row - 1);
-        ini.WriteString(DatabaseSection, GeneratorCellKey(row, 0), QString::number(row));
-        ini.WriteString(DatabaseSection, GeneratorCellKey(row, 1), item.Name);
-        ini.WriteString(DatabaseSection, GeneratorCellKey(row, 2), item.PTU);
-        ini.WriteString(DatabaseSection, GeneratorCellKey(row, 3), item.Price);
+        ini.WriteString(DatabaseSection, CellKey(row, 0), QString::number(row));
+        ini.WriteString(DatabaseSection, CellKey(row, 1), item.Name);
+        ini.WriteString(DatabaseSection, CellKey(row, 2), item.PTU);
+        ini.WriteString(DatabaseSection, CellKey(row, 3), item.Price);
     }
     ini.WriteInteger(DatabaseSection, LinesCountKey, last);
 }
@@ -146,8 +143,8 @@ TGeneratorDocument ReadGeneratorBytes(const QByteArray& bytes, const QString& cu
     const int rows = std::max(lines, TGeneratorDocument::DefaultItemRows);
     document.Items.reserve(rows);
     for (int row = 1; row <= rows; ++row)
-        document.Items << TGeneratorItem { cells.value(GeneratorCellKey(row, 1)), cells.value(GeneratorCellKey(row, 2)),
-            cells.value(GeneratorCellKey(row, 3)) };
+        document.Items << TGeneratorItem { cells.value(CellKey(row, 1)), cells.value(CellKey(row, 2)),
+            cells.value(CellKey(row, 3)) };
     return document;
 }
 
@@ -164,9 +161,9 @@ TGeneratorResults::~TGeneratorResults() = default;
 void TGeneratorResults::AddLine(const QString& name, const QString& ptu, const QString& price)
 {
     ++FLines;
-    FIni->WriteString(DatabaseSection, GeneratorCellKey(FLines, 1), name);
-    FIni->WriteString(DatabaseSection, GeneratorCellKey(FLines, 2), ptu);
-    FIni->WriteString(DatabaseSection, GeneratorCellKey(FLines, 3), price);
+    FIni->WriteString(DatabaseSection, CellKey(FLines, 1), name);
+    FIni->WriteString(DatabaseSection, CellKey(FLines, 2), ptu);
+    FIni->WriteString(DatabaseSection, CellKey(FLines, 3), price);
     FIni->WriteInteger(DatabaseSection, LinesCountKey, FLines);
 }
 

@@ -1,6 +1,7 @@
 #include "Documents.PharmacyFile.h"
 
 #include "Common.IniFile.h"
+#include "Documents.ReceiptFile.h"
 
 #include <QHash>
 
@@ -8,23 +9,20 @@ namespace Documents::PharmacyFile {
 
 namespace {
 
-const QString PharmacyTypeSection = QStringLiteral("Type");
-const QString PharmacyExtraSection = QStringLiteral("Extra lines");
-const QString LinesSection = QStringLiteral("Receipt lines");
-const QString PharmacyEndingSection = QStringLiteral("Ending");
+using ReceiptFile::CellKey;
+using ReceiptFile::EndingSection;
+using ReceiptFile::ExtraSection;
+using ReceiptFile::TypeSection;
 
-QString PharmacyCellKey(int row, int column)
-{
-    return QString::number(row) + QString::number(column);
-}
+const QString LinesSection = QStringLiteral("Receipt lines");
 
 TIniFile PharmacyIni(const TPharmacyModel& model)
 {
     TIniFile ini;
     ini.SetEncoding(TIniEncoding::Windows1250);
-    ini.WriteBool(PharmacyTypeSection, QStringLiteral("ONLINE"), model.ReceiptType == 0);
+    ini.WriteBool(TypeSection, QStringLiteral("ONLINE"), model.ReceiptType == 0);
     for (int i = 0; i < model.FooterLines.size(); ++i)
-        ini.WriteString(PharmacyExtraSection, QString::number(i), model.FooterLines.at(i));
+        ini.WriteString(ExtraSection, QString::number(i), model.FooterLines.at(i));
     int row = 0;
     for (const TPharmacyItemRow& item : model.Items) {
         if (item.Name.trimmed().isEmpty())
@@ -32,11 +30,11 @@ TIniFile PharmacyIni(const TPharmacyModel& model)
         ++row;
         const QString* cells[] = { &item.Name, &item.Quantity, &item.PTU, &item.Price, &item.Fee, &item.Prescription };
         for (int column = 0; column < 6; ++column)
-            ini.WriteString(LinesSection, PharmacyCellKey(row, column), *cells[column]);
+            ini.WriteString(LinesSection, CellKey(row, column), *cells[column]);
     }
-    ini.WriteString(PharmacyEndingSection, QStringLiteral("Cash"), model.Cash);
-    ini.WriteString(PharmacyEndingSection, QStringLiteral("Cashier"), model.Cashier);
-    ini.WriteString(PharmacyEndingSection, QStringLiteral("CopyCount"), model.Copies);
+    ini.WriteString(EndingSection, QStringLiteral("Cash"), model.Cash);
+    ini.WriteString(EndingSection, QStringLiteral("Cashier"), model.Cashier);
+    ini.WriteString(EndingSection, QStringLiteral("CopyCount"), model.Copies);
     return ini;
 }
 
@@ -64,25 +62,25 @@ TPharmacyModel ReadPharmacyBytes(const QByteArray& bytes)
     TIniFile ini;
     ini.SetBytes(bytes);
     TPharmacyModel model = PharmacyModel::Cleared();
-    model.ReceiptType = ini.ReadBool(PharmacyTypeSection, QStringLiteral("ONLINE"), true) ? 0 : 1;
-    const auto extra = ini.ReadSectionValues(PharmacyExtraSection);
+    model.ReceiptType = ini.ReadBool(TypeSection, QStringLiteral("ONLINE"), true) ? 0 : 1;
+    const auto extra = ini.ReadSectionValues(ExtraSection);
     ReceiptFile::CheckRowCount(extra.size());
     for (const auto& [key, value] : extra)
         model.FooterLines << value;
     const QHash<QString, QString> cells = ReceiptFile::SectionMap(ini, LinesSection);
     QList<TPharmacyItemRow> items;
-    for (int row = 1; !cells.value(PharmacyCellKey(row, 0)).isEmpty(); ++row) {
+    for (int row = 1; !cells.value(CellKey(row, 0)).isEmpty(); ++row) {
         ReceiptFile::CheckRowCount(row);
-        items << TPharmacyItemRow { cells.value(PharmacyCellKey(row, 0)), cells.value(PharmacyCellKey(row, 1)),
-            cells.value(PharmacyCellKey(row, 2)), cells.value(PharmacyCellKey(row, 3)),
-            cells.value(PharmacyCellKey(row, 4)), cells.value(PharmacyCellKey(row, 5)) };
+        items << TPharmacyItemRow { cells.value(CellKey(row, 0)), cells.value(CellKey(row, 1)),
+            cells.value(CellKey(row, 2)), cells.value(CellKey(row, 3)), cells.value(CellKey(row, 4)),
+            cells.value(CellKey(row, 5)) };
     }
     if (items.size() < TPharmacyModel::DefaultItemRows)
         items.resize(TPharmacyModel::DefaultItemRows);
     model.Items = items;
-    model.Cash = ini.ReadString(PharmacyEndingSection, QStringLiteral("Cash"), QStringLiteral("0"));
-    model.Cashier = ini.ReadString(PharmacyEndingSection, QStringLiteral("Cashier"), QStringLiteral("00A"));
-    model.Copies = ini.ReadString(PharmacyEndingSection, QStringLiteral("CopyCount"), QStringLiteral("1"));
+    model.Cash = ini.ReadString(EndingSection, QStringLiteral("Cash"), QStringLiteral("0"));
+    model.Cashier = ini.ReadString(EndingSection, QStringLiteral("Cashier"), QStringLiteral("00A"));
+    model.Copies = ini.ReadString(EndingSection, QStringLiteral("CopyCount"), QStringLiteral("1"));
     return model;
 }
 

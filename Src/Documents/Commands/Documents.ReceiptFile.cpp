@@ -12,20 +12,12 @@ namespace Documents::ReceiptFile {
 
 namespace {
 
-const QString TypeSection = QStringLiteral("Type");
-const QString ExtraSection = QStringLiteral("Extra lines");
 const QString MetaSection = QStringLiteral("Metadata");
 const QString BillSection = QStringLiteral("Bill lines");
-const QString EndingSection = QStringLiteral("Ending");
 
 // The payment rows 2 to 7 by their name and amount keys.
 constexpr const char* PaymentKeys[][2] = { { "CardName", "Card" }, { "ChequeName", "Cheque" },
     { "VoucherName", "Voucher" }, { "OtherName", "Other" }, { "CreditName", "Credit" }, { "AccountName", "Account" } };
-
-QString CellKey(int row, int column)
-{
-    return QString::number(row) + QString::number(column);
-}
 
 TIniFile ReceiptIni(const TReceiptModel& model)
 {
@@ -176,6 +168,11 @@ TReceiptModel ReadReceiptBytes(const QByteArray& bytes, const TReceiptModel& cur
 QString LastReceiptFileName(const QString& settingsFolder)
 {
     return QDir(settingsFolder).filePath(QStringLiteral("LastReceipt.par"));
+}
+
+QString CellKey(int row, int column)
+{
+    return QString::number(row) + QString::number(column);
 }
 
 } // namespace Documents::ReceiptFile

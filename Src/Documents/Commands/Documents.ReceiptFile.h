@@ -44,5 +44,11 @@ QByteArray ReadDocumentBytes(const QString& fileName);
 QHash<QString, QString> SectionMap(const TIniFile& ini, const QString& section);
 // Refuses a file with more than MaxFileRows rows of one kind.
 void CheckRowCount(qsizetype count);
+// A grid cell's key: the row number, then the column number.
+QString CellKey(int row, int column);
+// The sections the receipt and the pharmacy receipt files share.
+inline const QString TypeSection = QStringLiteral("Type");
+inline const QString ExtraSection = QStringLiteral("Extra lines");
+inline const QString EndingSection = QStringLiteral("Ending");
 
 } // namespace Documents::ReceiptFile
