@@ -57,13 +57,7 @@ TDateTime DaysFromToday(int days)
 
 using UI::Named;
 
-QComboBox* Combo(QWidget* owner, const char* name, std::initializer_list<const char*> items)
-{
-    auto* combo = Named(new QComboBox(owner), name);
-    for (const char* item : items)
-        combo->addItem(QString::fromUtf8(item));
-    return combo;
-}
+using UI::NamedCombo;
 
 } // namespace
 
@@ -128,9 +122,9 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     ParUnitCodeEd = Named(new QLineEdit(QStringLiteral("00A"), ending), "ParUnitCodeEd");
     CopiesEd = Named(new QLineEdit(QStringLiteral("1"), ending), "CopiesEd");
     ShortEndCB = Named(new QCheckBox(QStringLiteral("Podsumowanie skrócone"), ending), "ShortEndCB");
-    EndTypeCO = Combo(ending, "EndTypeCO",
+    EndTypeCO = NamedCombo(ending, "EndTypeCO",
         { "Zakończenie normalne", "Zakończenie bez odcięcia", "Wejście w specjalny tryb blokowy" });
-    ReceiptCloseCO = Combo(ending, "ReceiptCloseCO",
+    ReceiptCloseCO = NamedCombo(ending, "ReceiptCloseCO",
         { "Akceptacja bez form płatności", "Akceptacja z formami płatności (1)",
             "Akceptacja z formami płatności (2)" });
 
@@ -179,7 +173,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     // Data page.
     auto* data = Named(new QWidget, "TabData");
     AdditionalLines = Named(new QPlainTextEdit(data), "AdditionalLines");
-    InvoiceType = Combo(data, "InvoiceType",
+    InvoiceType = NamedCombo(data, "InvoiceType",
         { "Faktura VAT (offline)", "Faktura VAT (online)", "Apteczna faktura VAT (offline)",
             "Apteczna faktura VAT (online)" });
     Number = Named(new QLineEdit(data), "Number");
@@ -195,9 +189,9 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     PaymentType = Named(new QLineEdit(data), "PaymentType");
     Customer = Named(new QLineEdit(data), "Customer");
     Seller = Named(new QLineEdit(data), "Seller");
-    Description = Combo(data, "Description", { "Brak", "Oryginal", "Oryginal i kopia" });
+    Description = NamedCombo(data, "Description", { "Brak", "Oryginal", "Oryginal i kopia" });
     SystemNumber = Named(new QLineEdit(data), "SystemNumber");
-    FormType = Combo(data, "FormType",
+    FormType = NamedCombo(data, "FormType",
         { "0. Wydruk na SLIPIE - długi", "1. Wydruk na SLIPIE - krótki", "2. Wydruk na rolce kasowej",
             "3. Wydruk na rolce kasowej - skrócony" });
     PLInNIP = Named(new QCheckBox(QStringLiteral("NIP sprzedawcy ma być poprzedzony literami PL"), data), "PLInNIP");
@@ -244,13 +238,13 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     auto* options = Named(new QWidget, "TabOptions");
     auto* optionsPages = Named(new QTabWidget(options), "OptionsPageControl");
     auto* general = Named(new QWidget, "TabGeneral2");
-    OptIdentifierType = Combo(general, "OptIdentifierType", { "NIP", "REGON", "PESEL" });
+    OptIdentifierType = NamedCombo(general, "OptIdentifierType", { "NIP", "REGON", "PESEL" });
     OptAdditionalCopyCount = Named(new QLineEdit(general), "OptAdditionalCopyCount");
-    OptBuyerOptions = Combo(general, "OptBuyerOptions",
+    OptBuyerOptions = NamedCombo(general, "OptBuyerOptions",
         { "Tylko blok informacyjny", "Nazwa kupującego oraz blok informacyjny", "Brak informacji o kupującym" });
-    OptSellerOptions = Combo(general, "OptSellerOptions",
+    OptSellerOptions = NamedCombo(general, "OptSellerOptions",
         { "Tylko blok informacyjny", "Nazwa sprzedającego oraz blok informacyjny", "Brak informacji o sprzedającym" });
-    OptPurchaserLabel = Combo(
+    OptPurchaserLabel = NamedCombo(
         general, "OptPurchaserLabel", { "Wydruk etykiety Nabywca", "Wydruk etykiety Odbiorca (zamiast Nabywca)" });
     FOptSaleDate = Named(new TDateTimeSelector(general), "FOptSaleDate");
     FOptSaleDate->SetDataType(DateTimeSelector::dtDate);

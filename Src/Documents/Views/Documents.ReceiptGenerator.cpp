@@ -11,6 +11,7 @@
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
+#include "UI.Named.h"
 #include "UI.StringGrid.h"
 
 #include <QAction>
@@ -44,34 +45,22 @@ constexpr int TableWidths[] = { 40, 420, 60, 120 };
 
 using App::ExceptionGuard::Slot;
 
-QComboBox* NewCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    for (const char* item : items)
-        combo->addItem(QString::fromUtf8(item));
-    return combo;
-}
+using UI::Named;
+using UI::NamedCombo;
 
 QLineEdit* NewEdit(QWidget* parent, const char* name, const char* text)
 {
-    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
+    return Named(new QLineEdit(QString::fromUtf8(text), parent), name);
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return Named(new QLabel(QString::fromUtf8(text), parent), name);
 }
 
 QCheckBox* NewCheck(QWidget* parent, const char* name, const char* text)
 {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
+    return Named(new QCheckBox(QString::fromUtf8(text), parent), name);
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
@@ -102,21 +91,21 @@ TReceiptGeneratorDocument::TReceiptGeneratorDocument(TDeviceSession& session, QW
     // "Paragony"
     auto* receipts = new QWidget(PageControl);
     receipts->setObjectName(QStringLiteral("ReceiptsTS"));
-    SectionCO = NewCombo(receipts, "SectionCO",
+    SectionCO = NamedCombo(receipts, "SectionCO",
         { "Uwzględniaj wszystkie towary z tabeli", "Uwzględniaj towary z zakresu (Od-Do)", "Losuj towary z tabeli" });
     SecBegLb = NewLabel(receipts, "SecBegLb", "Od");
     SecBegEd = NewEdit(receipts, "SecBegEd", "1");
     SecEndLb = NewLabel(receipts, "SecEndLb", "Do");
     SecEndEd = NewEdit(receipts, "SecEndEd", "1");
     ItemsEd = NewEdit(receipts, "ItemsEd", "10");
-    BillLinesCO = NewCombo(receipts, "BillLinesCO", { "Stała ilość linii", "Losowa ilość linii (maks.)" });
+    BillLinesCO = NamedCombo(receipts, "BillLinesCO", { "Stała ilość linii", "Losowa ilość linii (maks.)" });
     LinesEd = NewEdit(receipts, "LinesEd", "1");
-    QuantitiesCO = NewCombo(receipts, "QuantitiesCO", { "Stałe ilości towarów", "Losowe ilości towarów (maks.)" });
+    QuantitiesCO = NamedCombo(receipts, "QuantitiesCO", { "Stałe ilości towarów", "Losowe ilości towarów (maks.)" });
     QuantityEd = NewEdit(receipts, "QuantityEd", "1");
     auto* receiptsLabel = NewLabel(receipts, "ReceiptsLb", "Ilość paragonów");
     ReceiptsEd = NewEdit(receipts, "ReceiptsEd", "1");
     FrequencyCO
-        = NewCombo(receipts, "FrequencyCO", { "Drukuj paragony bez przerwy", "Drukuj paragony w odstępach co" });
+        = NamedCombo(receipts, "FrequencyCO", { "Drukuj paragony bez przerwy", "Drukuj paragony w odstępach co" });
     FrequencyEd = NewEdit(receipts, "FrequencyEd", "3");
     FrequencyLb = NewLabel(receipts, "FrequencyLb", "sek.");
     ProgressLb = NewLabel(receipts, "ProgressLb", "Wydrukowano");
@@ -147,7 +136,7 @@ TReceiptGeneratorDocument::TReceiptGeneratorDocument(TDeviceSession& session, QW
     control->setObjectName(QStringLiteral("ControlTS"));
     auto* dailyLabel = NewLabel(control, "DailyReportLb", "Raport dobowy");
     DailyReportCO
-        = NewCombo(control, "DailyReportCO", { "Nie drukuj", "Drukuj co", "Drukuj losowo, nie rzadziej niż co" });
+        = NamedCombo(control, "DailyReportCO", { "Nie drukuj", "Drukuj co", "Drukuj losowo, nie rzadziej niż co" });
     ReceiptCountLb = NewLabel(control, "ReceiptCountLb", "Ilość paragonów");
     ReceiptCountEd = NewEdit(control, "ReceiptCountEd", "3");
     ReceiptCountEd->setMaximumWidth(70);
@@ -162,7 +151,7 @@ TReceiptGeneratorDocument::TReceiptGeneratorDocument(TDeviceSession& session, QW
     statusLayout->addWidget(DLEStatusCB);
     statusLayout->addStretch(1);
     auto* protocolLabel = NewLabel(control, "FstRqProtocolLb", "Odbieraj informacje z drukarki zgodnie z");
-    FstRqProtocolCO = NewCombo(control, "FstRqProtocolCO",
+    FstRqProtocolCO = NamedCombo(control, "FstRqProtocolCO",
         { "protokołem ORVANTA", "protokołem ORVANTA (7 stawek)", "protokołem ORVANTA zgodny (wersje 1, 2, 3)",
             "protokołem ORVANTA zgodny (7 stawek - wersja 4)" });
     FstRqProtocolCO->setCurrentIndex(3);
@@ -182,7 +171,7 @@ TReceiptGeneratorDocument::TReceiptGeneratorDocument(TDeviceSession& session, QW
     auto* advanced = new QWidget(PageControl);
     advanced->setObjectName(QStringLiteral("AdvancedTS"));
     auto* namesLabel = NewLabel(advanced, "RandomNamesLb", "Nazwy towarów i stawki PTU");
-    RandomNamesCO = NewCombo(advanced, "RandomNamesCO", { "Pobierane z tabeli", "Losowe" });
+    RandomNamesCO = NamedCombo(advanced, "RandomNamesCO", { "Pobierane z tabeli", "Losowe" });
     RandomNameMinLengthLb = NewLabel(advanced, "RandomNameMinLengthLb", "Ilość znaków od");
     RandomNameMinLengthEd = NewEdit(advanced, "RandomNameMinLengthEd", "3");
     RandomNameMaxLengthLb = NewLabel(advanced, "RandomNameMaxLengthLb", "do");
