@@ -57,7 +57,6 @@ def local_names(path):
     stack = []  # 'anon', 'ns', 'other'
     nsnames = []  # the named namespaces around, innermost last
     stmt = ''
-    i = 0
     for tok in re.finditer(r'[{};]|[^{};]+', s):
         t = tok.group(0)
         if t == '{':
@@ -71,9 +70,7 @@ def local_names(path):
                 stack.append('ns')
                 nsnames.append('')
             else:
-                if stack_is_local(stack) and head:
-                    add_name(head, found, nsnames)
-                elif head and all(x == 'ns' for x in stack) and re.match(r'static\b', head):
+                if head and is_file_local(stack, head):
                     add_name(head, found, nsnames)
                 stack.append('other')
             stmt = ''
@@ -83,15 +80,18 @@ def local_names(path):
             stmt = ''
         elif t == ';':
             head = stmt.strip()
-            if head and (stack_is_local(stack) or (all(x == 'ns' for x in stack) and re.match(r'static\b', head))):
+            if head and is_file_local(stack, head):
                 add_name(head, found, nsnames)
             stmt = ''
         else:
             stmt += t
     return found
 
-def stack_is_local(stack):
-    return bool(stack) and stack[-1] == 'anon'
+def is_file_local(stack, head):
+    # directly in an anonymous namespace, or static at namespace scope
+    if stack and stack[-1] == 'anon':
+        return True
+    return all(x == 'ns' for x in stack) and re.match(r'static\b', head) is not None
 
 def add_name(head, found, nsnames):
     # names in different named namespaces do not meet
@@ -102,7 +102,7 @@ def add_name(head, found, nsnames):
 
 def add_plain(head, names):
     head = re.sub(r'\s+', ' ', head)
-    if head.startswith('using namespace') or head.startswith('template <') and False:
+    if head.startswith('using namespace'):
         return
     # an alias may be declared again when it names the same thing
     m = re.match(r'(?:using (\w+) =|namespace (\w+) =)(.*)', head)
