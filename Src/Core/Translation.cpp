@@ -124,6 +124,11 @@ void FillMaps(const QStringList& lines, TDictionaryMaps& maps)
 
 } // namespace
 
+QString Translate(const char* text)
+{
+    return Translate(QString::fromUtf8(text));
+}
+
 QString Translate(const QString& text)
 {
     const TDictionaryState& state = State();

@@ -23,6 +23,8 @@ constexpr quint8 LanguageEnglish = 1;
 // The text in the current language; unchanged until the first effective
 // language switch, and for any text the dictionary lacks.
 QString Translate(const QString& text);
+// The same for UTF-8 source text.
+QString Translate(const char* text);
 
 // Switches the language; the first switch away from Polish loads the
 // dictionary and may raise EInvalidDictionaryLine, leaving the state as it was.

@@ -45,11 +45,6 @@ const char* const AbortedText = "Komunikacja została przerwana przez użytkowni
 const char* const ConnectionClosedText = TRANSLATABLE("Połączenie zamknięte.");
 const char* const OpeningText = TRANSLATABLE("Otwieranie połączenia: %s");
 
-QString Tr(const char* text)
-{
-    return Translate(QString::fromUtf8(text));
-}
-
 EDeviceReadTimeout ReadTimeout()
 {
     return EDeviceReadTimeout(Translate("Nie powiódł się odczyt danych z urządzenia (timeout)."));
@@ -225,14 +220,14 @@ QString TDeviceSession::OpenFailureText(const QString& configString, const QStri
     const char* pattern = pc2 ? TRANSLATABLE("Nie powiodło się otwarcie połączenia PC2.\r\nBłąd: \"%s\"")
         : serial              ? TRANSLATABLE("Nie powiodło się otwarcie połączenia.\r\nBłąd: \"%s\"")
                               : TRANSLATABLE("Nie można nawiązać połączenia TCP/IP.\r\nBłąd: \"%s\"");
-    return Common::Format(Tr(pattern), reason);
+    return Common::Format(Translate(pattern), reason);
 }
 
 void TDeviceSession::Open(const QString& configString)
 {
     Close();
     FDeviceResponse = drUnknown;
-    Log(false, Common::Format(Tr(OpeningText), configString));
+    Log(false, Common::Format(Translate(OpeningText), configString));
     FCommunication->SetConfigString(configString);
     FOutputCodePage = Communication::Config::Utils::GetOutputCodePage(configString);
     FInputCodePage = Communication::Config::Utils::GetInputCodePage(configString);
@@ -256,14 +251,14 @@ void TDeviceSession::Close()
     FDeviceResponse = drUnknown;
     if (FCommunication->IsOpen()) {
         FCommunication->Close();
-        Log(false, Tr(ConnectionClosedText));
+        Log(false, Translate(ConnectionClosedText));
     } else {
         // A link that never came up still has a thread to stop.
         FCommunication->Close();
     }
     if (FPC2Communication->IsOpen()) {
         FPC2Communication->Close();
-        Log(true, Tr(ConnectionClosedText));
+        Log(true, Translate(ConnectionClosedText));
     } else {
         FPC2Communication->Close();
     }
@@ -287,7 +282,7 @@ void TDeviceSession::OpenPC2()
         throw EDeviceSession(
             Translate("Kanał PC2 nie jest skonfigurowany. Ustaw drugie połączenie (Ustawienia → Komunikacja → "
                       "PC2), aby użyć tej operacji."));
-    Log(true, Common::Format(Tr(OpeningText), FPC2ConfigString));
+    Log(true, Common::Format(Translate(OpeningText), FPC2ConfigString));
     FPC2Communication->SetConfigString(FPC2ConfigString);
     if (!FPC2Communication->Open()) {
         const QString error = FPC2Communication->LastError();
@@ -856,7 +851,7 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
     bool answered = false;
     bool available = false;
     if (FAvailabilityProbe == apDLE) {
-        NotifyStatusChange(Tr(WaitingText));
+        NotifyStatusChange(Translate(WaitingText));
         WriteStatusQuery(QByteArray(1, DLE));
         quint8 byte = 0;
         answered = TryReadByte(byte);
@@ -870,7 +865,7 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
             TExtendedStatus status;
             if (Protocol::Status::TryParseExtendedStatus(Unframe(raw, true), status)) {
                 const QString busy = Protocol::Status::BusyText(status);
-                NotifyStatusChange(busy.isEmpty() ? Tr(WaitingText) : busy);
+                NotifyStatusChange(busy.isEmpty() ? Translate(WaitingText) : busy);
                 available = !(status.Flags & Protocol::Status::BusyFlag);
             }
         }
@@ -932,7 +927,7 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
             if (Protocol::FrameCodec::TryDecodeFrame(frame, payload)
                 && Protocol::Status::TryParseExtendedStatus(payload, status)) {
                 const QString busy = Protocol::Status::BusyText(status);
-                NotifyStatusChange(busy.isEmpty() ? Tr(WaitingText) : busy);
+                NotifyStatusChange(busy.isEmpty() ? Translate(WaitingText) : busy);
                 continue;
             }
             answer = frame;
@@ -962,7 +957,7 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
             AskToContinue(QString::fromUtf8(BusyQuestion), startTick);
         }
         if (FAvailabilityProbe == apDLE) {
-            NotifyStatusChange(Tr(WaitingText));
+            NotifyStatusChange(Translate(WaitingText));
             WriteStatusQuery(QByteArray(1, DLE));
         } else {
             WriteStatusQuery(QByteArray(1, SUB));

@@ -154,11 +154,6 @@ const char* const DeviceItems[] = {
 
 const char* const WnfFilter = TRANSLATABLE("Wydruk niefiskalny (*.wnf)|*.wnf|Wszystkie pliki (*.*)|*.*");
 
-QString Tr(const char* text)
-{
-    return Translate(QString::fromUtf8(text));
-}
-
 using UI::Named;
 
 QLabel* EditorLabel(QWidget* parent, const char* name, const char* caption)
@@ -339,7 +334,7 @@ void TNonFiscalEditorView::DetectButtonClick()
 {
     Operations::Views::Busy::RunBusyDisabling(DetectButton, [this] {
         if (!Session())
-            throw EDeviceSession(Tr(TRANSLATABLE("Brak połączenia z drukarką.")));
+            throw EDeviceSession(Translate(TRANSLATABLE("Brak połączenia z drukarką.")));
         THeaderDeviceProfile profile = hdpKESTRO64;
         if (Session()->DetectOnlineHeaderDevice(profile))
             Device->setCurrentIndex(int(profile));
@@ -469,7 +464,7 @@ void TNonFiscalEditorView::InsertClick(int button)
 
 void TNonFiscalEditorView::ClearAllClick()
 {
-    if (Operations::Views::ConfirmOperation(Tr(TRANSLATABLE("Czy wyczyścić cały wydruk?"))))
+    if (Operations::Views::ConfirmOperation(Translate(TRANSLATABLE("Czy wyczyścić cały wydruk?"))))
         Paper->ClearPaper();
     FocusPaper();
 }
@@ -478,11 +473,11 @@ void TNonFiscalEditorView::BuildLineMenu()
 {
     FLinePopup = new QMenu(this);
     FLinePopup->setObjectName(QStringLiteral("LinePopup"));
-    FMenuKind = FLinePopup->addMenu(Tr(TRANSLATABLE("Zmień rodzaj linii")));
+    FMenuKind = FLinePopup->addMenu(Translate(TRANSLATABLE("Zmień rodzaj linii")));
     FMenuKind->setObjectName(QStringLiteral("LineMenuKind"));
     auto* kinds = new QActionGroup(FMenuKind);
     for (const TKindItemRow& row : KindItemRows) {
-        QAction* item = FMenuKind->addAction(Tr(row.Caption));
+        QAction* item = FMenuKind->addAction(Translate(row.Caption));
         item->setObjectName(QString::fromLatin1(row.Name));
         item->setCheckable(true);
         item->setActionGroup(kinds);
@@ -497,7 +492,7 @@ void TNonFiscalEditorView::BuildLineMenu()
     }
     FLinePopup->addSeparator();
     const auto addItem = [this](const char* caption, const char* name, std::function<void()> action) {
-        QAction* item = FLinePopup->addAction(Tr(caption));
+        QAction* item = FLinePopup->addAction(Translate(caption));
         item->setObjectName(QString::fromLatin1(name));
         connect(item, &QAction::triggered, this, Slot([this, action = std::move(action)] {
             action();
@@ -545,21 +540,22 @@ void TNonFiscalEditorView::PaperChange()
 void TNonFiscalEditorView::PaperContentFiltered(const TFilterOutcome& outcome)
 {
     QString text
-        = Tr(TRANSLATABLE("Wklejony tekst nie mieści się w tym, co przyjmuje ta linia, więc został zmieniony:"));
+        = Translate(TRANSLATABLE("Wklejony tekst nie mieści się w tym, co przyjmuje ta linia, więc został zmieniony:"));
     const QString lineBreak = QStringLiteral("\r\n");
     if (!outcome.Dropped.isEmpty())
-        text += lineBreak + Common::Format(Tr(TRANSLATABLE("  • wypadły znaki: %s")), outcome.Dropped);
+        text += lineBreak + Common::Format(Translate(TRANSLATABLE("  • wypadły znaki: %s")), outcome.Dropped);
     if (outcome.CaseChanged)
-        text += lineBreak + Tr(TRANSLATABLE("  • małe litery zamieniono na WIELKIE"));
+        text += lineBreak + Translate(TRANSLATABLE("  • małe litery zamieniono na WIELKIE"));
     if (outcome.Transliterated)
-        text += lineBreak + Tr(TRANSLATABLE("  • litery z ogonkami zamieniono na bezogonkowe (ó na o, Ł na L)"));
+        text += lineBreak + Translate(TRANSLATABLE("  • litery z ogonkami zamieniono na bezogonkowe (ó na o, Ł na L)"));
     if (outcome.Truncated)
-        text += lineBreak + Tr(TRANSLATABLE("  • tekst ucięto — reszta nie zmieściła się w linii"));
+        text += lineBreak + Translate(TRANSLATABLE("  • tekst ucięto — reszta nie zmieściła się w linii"));
     if (Paper->CurrentKind() == plkQRCode)
         text += lineBreak + lineBreak
-            + Tr(TRANSLATABLE("Kod QR przyjmuje wszystkie znaki klawiatury. Litery z ogonkami zamieniają się na "
-                              "bezogonkowe (ó na o, Ł na L) — czytnik odczytałby je inaczej, niż wyglądają w polu. "
-                              "Wielkość liter zostaje bez zmian, bo ścieżka w adresie bywa na nią wrażliwa."));
+            + Translate(
+                TRANSLATABLE("Kod QR przyjmuje wszystkie znaki klawiatury. Litery z ogonkami zamieniają się na "
+                             "bezogonkowe (ó na o, Ł na L) — czytnik odczytałby je inaczej, niż wyglądają w polu. "
+                             "Wielkość liter zostaje bez zmian, bo ścieżka w adresie bywa na nią wrażliwa."));
     TDialog::ShowWarning(text);
 }
 
@@ -574,7 +570,7 @@ QString TNonFiscalEditorView::CheckPrintout(bool& info)
         [](const TPrintoutLine& line) { return line.Kind != plkText || !line.Text.trimmed().isEmpty(); });
     if (!anyPrints) {
         info = true;
-        return Tr(TRANSLATABLE("Wydruk jest pusty — napisz coś na papierze albo wstaw linię specjalną."));
+        return Translate(TRANSLATABLE("Wydruk jest pusty — napisz coś na papierze albo wstaw linię specjalną."));
     }
     const TCharRule qrRule = Protocol::CharSets::PrintableRule(0);
     for (int i = 0; i < lines.size(); ++i) {
@@ -582,19 +578,21 @@ QString TNonFiscalEditorView::CheckPrintout(bool& info)
         if (line.Kind != plkQRCode)
             continue;
         if (line.Text.size() > QRMaxLength)
-            return Common::Format(Tr(TRANSLATABLE("Linia %d: kod QR przyjmuje najwyżej %d znaków, a ma ich %d.")),
-                i + 1, QRMaxLength, int(line.Text.size()));
+            return Common::Format(
+                Translate(TRANSLATABLE("Linia %d: kod QR przyjmuje najwyżej %d znaków, a ma ich %d.")), i + 1,
+                QRMaxLength, int(line.Text.size()));
         if (const QString outside = Protocol::CharSets::CharsOutside(qrRule.Allowed, line.Text); !outside.isEmpty())
             return Common::Format(
-                Tr(TRANSLATABLE("Linia %d: tych znaków nie da się umieścić w kodzie QR — czytnik odczytałby je "
-                                "inaczej, niż wyglądają. Zamień je na odpowiedniki bez ogonków: %s")),
+                Translate(TRANSLATABLE("Linia %d: tych znaków nie da się umieścić w kodzie QR — czytnik odczytałby je "
+                                       "inaczej, niż wyglądają. Zamień je na odpowiedniki bez ogonków: %s")),
                 i + 1, outside);
         if (!Operations::Views::PrintoutRender::QRFits(line.Text, Paper->CodeParams()))
             return Common::Format(
-                Tr(TRANSLATABLE("Linia %d: kod QR z takimi danymi nie zmieści się w kodzie, który potrafi wydrukować "
-                                "urządzenie (najwyżej wersja 9, czyli 53x53 moduły — rozdz. 2.17 specyfikacji). Skróć "
-                                "dane albo zmniejsz poziom korekcji błędów w parametrach pracy drukarki („Poziom "
-                                "korekcji błędów QRCode\").")),
+                Translate(
+                    TRANSLATABLE("Linia %d: kod QR z takimi danymi nie zmieści się w kodzie, który potrafi wydrukować "
+                                 "urządzenie (najwyżej wersja 9, czyli 53x53 moduły — rozdz. 2.17 specyfikacji). Skróć "
+                                 "dane albo zmniejsz poziom korekcji błędów w parametrach pracy drukarki („Poziom "
+                                 "korekcji błędów QRCode\").")),
                 i + 1);
     }
     for (int i = 0; i < lines.size(); ++i) {
@@ -603,24 +601,26 @@ QString TNonFiscalEditorView::CheckPrintout(bool& info)
         const int index = EditorGraphics::GraphicIndex(lines[i]);
         if (index < 0 || index > EditorGraphics::MaxGraphicIndex)
             return Common::Format(
-                Tr(TRANSLATABLE("Linia %d: indeks grafiki musi być liczbą od 0 do %d. Grafiki programuje operacja "
-                                "„Programowanie grafiki\", a listę zaprogramowanych indeksów pokazuje „Indeksy "
-                                "zaprogramowanych grafik\".")),
+                Translate(
+                    TRANSLATABLE("Linia %d: indeks grafiki musi być liczbą od 0 do %d. Grafiki programuje operacja "
+                                 "„Programowanie grafiki\", a listę zaprogramowanych indeksów pokazuje „Indeksy "
+                                 "zaprogramowanych grafik\".")),
                 i + 1, EditorGraphics::MaxGraphicIndex);
         FGraphics.EnsureGraphic(index, nullptr);
         if (FGraphics.IsGraphicAbsent(index))
             return Common::Format(
-                Tr(TRANSLATABLE("Linia %d: grafika o indeksie %d nie jest zaprogramowana w urządzeniu — wydruk "
-                                "skończyłby się błędem 1075 „Błędna grafika\". Grafiki programuje operacja "
-                                "„Programowanie grafiki\", a listę zaprogramowanych indeksów pokazuje „Indeksy "
-                                "zaprogramowanych grafik\".")),
+                Translate(TRANSLATABLE("Linia %d: grafika o indeksie %d nie jest zaprogramowana w urządzeniu — wydruk "
+                                       "skończyłby się błędem 1075 „Błędna grafika\". Grafiki programuje operacja "
+                                       "„Programowanie grafiki\", a listę zaprogramowanych indeksów pokazuje „Indeksy "
+                                       "zaprogramowanych grafik\".")),
                 i + 1, index);
     }
     for (int i = 0; i < lines.size(); ++i) {
         const TPrintoutLine& line = lines[i];
         if ((line.Kind == plkQRCode || line.Kind == plkBarcode) && line.Text.trimmed().isEmpty())
-            return Common::Format(Tr(TRANSLATABLE("Linia %d to %s bez danych — wpisz treść kodu albo usuń tę linię.")),
-                i + 1, line.Kind == plkBarcode ? Tr(TRANSLATABLE("kod kreskowy")) : Tr(TRANSLATABLE("kod QR")));
+            return Common::Format(
+                Translate(TRANSLATABLE("Linia %d to %s bez danych — wpisz treść kodu albo usuń tę linię.")), i + 1,
+                line.Kind == plkBarcode ? Translate(TRANSLATABLE("kod kreskowy")) : Translate(TRANSLATABLE("kod QR")));
     }
     return QString();
 }
@@ -644,7 +644,7 @@ void TNonFiscalEditorView::ButtonSendClick()
     const int lineWidth = PrinterInfo::ProfileLineCharCount(Profile());
     Operations::Views::Busy::RunBusyDisabling(ButtonSend, [this, &printout, lineWidth] {
         if (!Session())
-            throw EDeviceSession(Tr(TRANSLATABLE("Brak połączenia z drukarką.")));
+            throw EDeviceSession(Translate(TRANSLATABLE("Brak połączenia z drukarką.")));
         TDeviceSession& session = *Session();
         Documents::Views::Sending::SendPackets(
             session, NonFiscal::BuildNonFiscalPackets(printout, session.OutputCodePage(), lineWidth));
@@ -740,7 +740,7 @@ void TNonFiscalEditorView::SavePrintoutToFile(const QString& fileName)
 void TNonFiscalEditorView::LoadPrintoutFromFile(const QString& fileName)
 {
     if (!QFile::exists(fileName))
-        throw EIniFileError(Common::Format(Tr(TRANSLATABLE("Plik %s nie istnieje.")), fileName));
+        throw EIniFileError(Common::Format(Translate(TRANSLATABLE("Plik %s nie istnieje.")), fileName));
     const TIniFile ini(fileName);
     QStringList lines { QLatin1Char('[') + StateSection() + QLatin1Char(']') };
     for (const auto& [key, value] : ini.ReadSectionValues(StateSection()))
@@ -752,7 +752,8 @@ void TNonFiscalEditorView::LoadPrintoutFromFile(const QString& fileName)
 void TNonFiscalEditorView::SaveToFileClick()
 {
     QString fileName = FPrintoutFile;
-    if (!UI::FileDialogs::SelectSaveFile(Tr(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(), QString()))
+    if (!UI::FileDialogs::SelectSaveFile(
+            Translate(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(), QString()))
         return;
     try {
         SavePrintoutToFile(fileName);
@@ -765,7 +766,8 @@ void TNonFiscalEditorView::SaveToFileClick()
 void TNonFiscalEditorView::LoadFromFileClick()
 {
     QString fileName = FPrintoutFile;
-    if (!UI::FileDialogs::SelectOpenFile(Tr(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(), QString()))
+    if (!UI::FileDialogs::SelectOpenFile(
+            Translate(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(), QString()))
         return;
     try {
         LoadPrintoutFromFile(fileName);

@@ -61,11 +61,6 @@ const char* const ReadOneStatus = TRANSLATABLE("Odczyt grafiki o indeksie %d z u
 const char* const ReadManyStatus = TRANSLATABLE("Odczyt grafiki %d z %d (indeks %d) z urządzenia…");
 const char* const AbsentNote = TRANSLATABLE(" - NIEZAPROGRAMOWANA");
 
-QString GraphicsTr(const char* text)
-{
-    return Translate(QString::fromUtf8(text));
-}
-
 } // namespace
 
 TEditorGraphics::TEditorGraphics(QWidget* owner, TPaperEditor* paper, TSessionGetter session)
@@ -129,7 +124,7 @@ void TEditorGraphics::EnsureGraphic(int index, IProgressWindow* progress)
 
 std::unique_ptr<IProgressWindow> TEditorGraphics::MakeProgress(const QString& status) const
 {
-    return UI::ProgressWindow::CreateProgressWindow(FOwner, GraphicsTr(ProgressCaption), status, G::ProgressDelayMs);
+    return UI::ProgressWindow::CreateProgressWindow(FOwner, Translate(ProgressCaption), status, G::ProgressDelayMs);
 }
 
 void TEditorGraphics::EnsureCurrentLineGraphic()
@@ -144,8 +139,7 @@ void TEditorGraphics::EnsureCurrentLineGraphic()
     if (index < 0)
         return;
     Operations::Views::Busy::RunBusy([this, index] {
-        const std::unique_ptr<IProgressWindow> progress
-            = MakeProgress(Common::Format(GraphicsTr(ReadOneStatus), index));
+        const std::unique_ptr<IProgressWindow> progress = MakeProgress(Common::Format(Translate(ReadOneStatus), index));
         EnsureGraphic(index, progress.get());
     });
 }
@@ -156,16 +150,16 @@ void TEditorGraphics::LoadAllGraphics()
         return;
     QList<int> indexes;
     for (const TPrintoutLine& line : FPaper->GetLines()) {
-        if (line.Kind == plkGraphic && G::GraphicIndex(line) >= 0)
-            indexes << G::GraphicIndex(line);
+        if (const int index = G::GraphicIndex(line); line.Kind == plkGraphic && index >= 0)
+            indexes << index;
     }
     if (indexes.isEmpty())
         return;
     const std::unique_ptr<IProgressWindow> progress = MakeProgress(QString());
     const int count = int(indexes.size());
     for (int k = 0; k < count; ++k) {
-        progress->SetStatus(count == 1 ? Common::Format(GraphicsTr(ReadOneStatus), indexes[k])
-                                       : Common::Format(GraphicsTr(ReadManyStatus), k + 1, count, indexes[k]));
+        progress->SetStatus(count == 1 ? Common::Format(Translate(ReadOneStatus), indexes[k])
+                                       : Common::Format(Translate(ReadManyStatus), k + 1, count, indexes[k]));
         EnsureGraphic(indexes[k], progress.get());
     }
 }
@@ -203,7 +197,7 @@ TPrintoutGraphicInfo TEditorGraphics::Lookup(int index)
         if (entry.Scaled.width() > 0)
             info.Bitmap = entry.Scaled;
     } else {
-        info.Note = GraphicsTr(AbsentNote);
+        info.Note = Translate(AbsentNote);
     }
     return info;
 }
