@@ -141,8 +141,8 @@ TEST_F(SessionTest, SecretsAreMaskedEverywhere)
             FAIL() << "replayed";
         } catch (const ESecretCommandReplay& e) {
             EXPECT_EQ(e.Message(),
-                Utf8("Polecenie zawiera dane poufne, które nie zostały zapisane w nagraniu. "
-                     "Wykonaj tę operację z jej widoku."));
+                U("Polecenie zawiera dane poufne, które nie zostały zapisane w nagraniu. "
+                  "Wykonaj tę operację z jej widoku."));
         }
 
         // A secret answer is not shown at all.
@@ -150,8 +150,8 @@ TEST_F(SessionTest, SecretsAreMaskedEverywhere)
         EXPECT_EQ(Session.SendAndReceive("#k", true), QByteArray("#KSECRETKEY"));
         EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("***"));
     }
-    EXPECT_TRUE(Logged(Utf8("-> <ESC>P#k***")));
-    EXPECT_TRUE(Logged(Utf8("<- ***")));
+    EXPECT_TRUE(Logged(U("-> <ESC>P#k***")));
+    EXPECT_TRUE(Logged(U("<- ***")));
     for (const QString& line : LogLines) {
         EXPECT_FALSE(line.contains(pin)) << line.toStdString();
         EXPECT_FALSE(line.contains("SECRETKEY")) << line.toStdString();
@@ -182,7 +182,7 @@ TEST_F(SessionTest, FrameBreakingPayloadsAreRefusedBeforeSending)
     try {
         Session.ExecuteChecked(unsafe);
     } catch (const EUnsafeCommand& e) {
-        EXPECT_EQ(e.Message(), Utf8("Komenda zawiera znacznik końca ramki i nie została wysłana: #t<ESC>\\#u"));
+        EXPECT_EQ(e.Message(), U("Komenda zawiera znacznik końca ramki i nie została wysłana: #t<ESC>\\#u"));
     }
     Session.SendRaw(unsafe); // raw sequences are sent as they are
     EXPECT_TRUE(Printer.WaitForReceived(unsafe.size(), 1000));

@@ -16,9 +16,9 @@ TEST_F(SessionTest, SendAndReceiveUnframesLogsAndNotesTheAnswer)
     EXPECT_EQ(Session.DeviceResponse(), drAnswering);
     EXPECT_EQ(Session.LastSentSequence(), Protocol::FrameCodec::EncodeFrame("1$v"));
     EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x06zz\x1bP#V1.0/\x1b\\"));
-    EXPECT_TRUE(Logged(Utf8("-> <ESC>P1$v")));
-    EXPECT_TRUE(Logged(Utf8("<- <ACK>zz<ESC>P#V1.0/<ESC>\\"))); // stray bytes stay in the log line
-    EXPECT_TRUE(LogText().contains(Utf8("<- <ACK>zz")));
+    EXPECT_TRUE(Logged(U("-> <ESC>P1$v")));
+    EXPECT_TRUE(Logged(U("<- <ACK>zz<ESC>P#V1.0/<ESC>\\"))); // stray bytes stay in the log line
+    EXPECT_TRUE(LogText().contains(U("<- <ACK>zz")));
 
     Printer.Reply(TEmulatorReply::Frame("#X", TCheck::Wrong));
     EXPECT_THROW(Session.SendAndReceive("#x", true), EInvalidPacketCRC);
@@ -30,7 +30,7 @@ TEST_F(SessionTest, SendAndReceiveUnframesLogsAndNotesTheAnswer)
         Session.SendAndReceive("#x", true);
         FAIL() << "no time-out";
     } catch (const EDeviceReadTimeout& e) {
-        EXPECT_EQ(e.Message(), Utf8("Nie powiódł się odczyt danych z urządzenia (timeout)."));
+        EXPECT_EQ(e.Message(), U("Nie powiódł się odczyt danych z urządzenia (timeout)."));
     }
     EXPECT_EQ(Session.DeviceResponse(), drSilent);
 }
@@ -51,9 +51,9 @@ TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
     Printer.Reply(TEmulatorReply::Bytes("\x1bP#V1.0/A").ThenDrop());
     EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
     const QString log = LogText();
-    const qsizetype partial = log.indexOf(Utf8("<- <ESC>P#V1.0/A"));
+    const qsizetype partial = log.indexOf(U("<- <ESC>P#V1.0/A"));
     ASSERT_GE(partial, 0) << log.toStdString();
-    EXPECT_GT(log.indexOf(Utf8("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), partial), partial)
+    EXPECT_GT(log.indexOf(U("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), partial), partial)
         << log.toStdString();
     EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x1bP#V1.0/A"));
 
@@ -61,8 +61,8 @@ TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
     Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
     Printer.Reply(TEmulatorReply::Bytes("\x1bP#V2"));
     EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
-    EXPECT_TRUE(Logged(Utf8("<- <ESC>P#V2")));
-    EXPECT_TRUE(Logged(Utf8("Odpowiedź urządzenia urwała się przed końcem ramki.")));
+    EXPECT_TRUE(Logged(U("<- <ESC>P#V2")));
+    EXPECT_TRUE(Logged(U("Odpowiedź urządzenia urwała się przed końcem ramki.")));
 
     // The same while waiting for the printer's own report of a command's result.
     Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
@@ -71,9 +71,9 @@ TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
     Printer.Reply(TEmulatorReply::Bytes("\x1bP#E1").ThenDrop());
     EXPECT_THROW(Session.ExecuteChecked("#x"), ECommunicationAborted);
     const QString waited = LogText();
-    const qsizetype cut = waited.indexOf(Utf8("<- <ESC>P#E1"));
+    const qsizetype cut = waited.indexOf(U("<- <ESC>P#E1"));
     ASSERT_GE(cut, 0) << waited.toStdString();
-    EXPECT_GT(waited.indexOf(Utf8("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), cut), cut)
+    EXPECT_GT(waited.indexOf(U("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), cut), cut)
         << waited.toStdString();
 }
 
@@ -81,7 +81,7 @@ TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
 {
     Session.SetMaxLoggedPacketLength(10);
     Session.SendRaw("ABCDEFGHIJKLMNOPQRSTUVWXY");
-    EXPECT_TRUE(Logged(Utf8("-> ABCDEFGHIJ …(+15 B)")));
+    EXPECT_TRUE(Logged(U("-> ABCDEFGHIJ …(+15 B)")));
     EXPECT_EQ(Session.LastSentSequence(), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXY"));
 }
 
@@ -98,8 +98,8 @@ TEST_F(SessionTest, SendsOnALinkThatIsDownRaiseTheWriteFailure)
         FAIL() << "sent on a dropped link";
     } catch (const EDeviceWriteFailed& e) {
         EXPECT_EQ(e.Message(),
-            Utf8("Nie powiódł się zapis ") + TConverter::StrToPrintable(Protocol::FrameCodec::EncodeFrame("#x"))
-                + Utf8(" do urządzenia."));
+            U("Nie powiódł się zapis ") + TConverter::StrToPrintable(Protocol::FrameCodec::EncodeFrame("#x"))
+                + U(" do urządzenia."));
     }
     EXPECT_THROW(Session.SendFramed(false, "#y", true), EDeviceWriteFailed);
     EXPECT_THROW(Session.SendRaw("\x1bP#z"), EDeviceWriteFailed);
@@ -130,13 +130,13 @@ TEST_F(SessionTest, RawBytesGoOutAtOnceApartFromTheNextCommand)
 TEST_F(SessionTest, OpenAndCloseAreLogged)
 {
     Session.Close();
-    EXPECT_TRUE(Logged(Utf8("Połączenie zamknięte.")));
+    EXPECT_TRUE(Logged(U("Połączenie zamknięte.")));
     EXPECT_FALSE(Session.IsOpen());
     EXPECT_EQ(Session.DeviceResponse(), drUnknown);
     const QString config = EmulatorConfig::Client(Port, ReadTimeoutMs);
     Session.Open(config);
-    EXPECT_TRUE(Logged(Utf8("Otwieranie połączenia: ") + config));
-    EXPECT_TRUE(Logged(Utf8("Połączenie otwarte.")));
+    EXPECT_TRUE(Logged(U("Otwieranie połączenia: ") + config));
+    EXPECT_TRUE(Logged(U("Połączenie otwarte.")));
 }
 
 TEST_F(SessionTest, OpenFailureShowsOnlyTheLinksMessage)
@@ -146,10 +146,10 @@ TEST_F(SessionTest, OpenFailureShowsOnlyTheLinksMessage)
         other.Open(EmulatorConfig::Client(EmulatorConfig::FreeTcpPort(), ReadTimeoutMs));
         FAIL() << "opened";
     } catch (const EDeviceSession& e) {
-        EXPECT_TRUE(e.Message().startsWith(Utf8("Nie można nawiązać połączenia TCP/IP.\r\nBłąd: \"")))
+        EXPECT_TRUE(e.Message().startsWith(U("Nie można nawiązać połączenia TCP/IP.\r\nBłąd: \"")))
             << e.Message().toStdString();
         EXPECT_TRUE(e.Message().endsWith(u'"'));
-        EXPECT_FALSE(e.Message().contains(Utf8("ESocketError"))) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(U("ESocketError"))) << e.Message().toStdString();
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(SessionTest, ResultVerificationInEveryErrorHandlingMode)
                 ADD_FAILURE() << failure.Command << " passed";
             } catch (const EDeviceCommandFailed& e) {
                 EXPECT_EQ(e.ErrorCode(), failure.Code);
-                EXPECT_EQ(e.Message(), Utf8(failure.Message));
+                EXPECT_EQ(e.Message(), U(failure.Message));
             }
             if (mode == ehmQueryResults) {
                 EXPECT_EQ(LastPayload(), QByteArray("#n"));
@@ -224,7 +224,7 @@ TEST_F(SessionTest, BusyPrinterIsWaitedForThroughDLE)
     Model.SetErrorMode(ehmAutoSend);
     Model.SetBusy(2);
     EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
-    EXPECT_TRUE(StatusTexts.contains(Utf8("Oczekiwanie na dostępność urządzenia...")));
+    EXPECT_TRUE(StatusTexts.contains(U("Oczekiwanie na dostępność urządzenia...")));
     EXPECT_EQ(StatusTexts.last(), QString()); // cleared when the wait ends
 
     // The query-results mode gets no ENQ answer while the printer is busy.
@@ -233,7 +233,7 @@ TEST_F(SessionTest, BusyPrinterIsWaitedForThroughDLE)
     Model.SetErrorMode(ehmQueryResults);
     Model.SetBusy(2);
     EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
-    EXPECT_TRUE(StatusTexts.contains(Utf8("Oczekiwanie na dostępność urządzenia...")));
+    EXPECT_TRUE(StatusTexts.contains(U("Oczekiwanie na dostępność urządzenia...")));
     EXPECT_EQ(StatusTexts.last(), QString());
 }
 
@@ -244,7 +244,7 @@ TEST_F(SessionTest, BusyPrinterIsWaitedForThroughSUBWithItsReasons)
     Model.SetErrorMode(ehmAutoSend);
     Model.SetBusy(2, 0x41);
     EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
-    EXPECT_TRUE(StatusTexts.contains(Utf8("Wykonywanie raportu dobowego, Otwarta pokrywa drukarki")))
+    EXPECT_TRUE(StatusTexts.contains(U("Wykonywanie raportu dobowego, Otwarta pokrywa drukarki")))
         << StatusTexts.join('|').toStdString();
     EXPECT_EQ(StatusTexts.last(), QString());
 
@@ -253,7 +253,7 @@ TEST_F(SessionTest, BusyPrinterIsWaitedForThroughSUBWithItsReasons)
     Model.SetErrorMode(ehmQueryResults);
     Model.SetBusy(2, 0x80000000);
     EXPECT_NO_THROW(Session.ExecuteChecked("#slow"));
-    EXPECT_TRUE(StatusTexts.contains(Utf8("W trakcie wydruku"))) << StatusTexts.join('|').toStdString();
+    EXPECT_TRUE(StatusTexts.contains(U("W trakcie wydruku"))) << StatusTexts.join('|').toStdString();
 }
 
 TEST_F(SessionTest, BusyBeyondTheWaitTimeAsksTheUser)
@@ -271,10 +271,10 @@ TEST_F(SessionTest, BusyBeyondTheWaitTimeAsksTheUser)
         Session.ExecuteChecked("#slow");
         FAIL() << "no abort";
     } catch (const ECommunicationAborted& e) {
-        EXPECT_EQ(e.Message(), Utf8("Komunikacja została przerwana przez użytkownika."));
+        EXPECT_EQ(e.Message(), U("Komunikacja została przerwana przez użytkownika."));
     }
     ASSERT_EQ(questions.size(), 2);
-    EXPECT_EQ(questions[0], Utf8("Urządzenie jest zajęte i nie potwierdza jeszcze wykonania komendy. Czekać dalej?"));
+    EXPECT_EQ(questions[0], U("Urządzenie jest zajęte i nie potwierdza jeszcze wykonania komendy. Czekać dalej?"));
     EXPECT_EQ(StatusTexts.last(), QString());
 }
 
@@ -291,8 +291,8 @@ TEST_F(SessionTest, SilentPrinterIsAskedAboutAndTheLinkReopened)
     EXPECT_NO_THROW(Session.ExecuteChecked("#x"));
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0],
-        Utf8("Urządzenie nie odpowiada. Sprawdź połączenie z drukarką (kabel, zasilanie, sieć). Ponowić próbę?"));
-    EXPECT_TRUE(Logged(Utf8("Ponowne otwieranie połączenia...")));
+        U("Urządzenie nie odpowiada. Sprawdź połączenie z drukarką (kabel, zasilanie, sieć). Ponowić próbę?"));
+    EXPECT_TRUE(Logged(U("Ponowne otwieranie połączenia...")));
     EXPECT_EQ(Printer.PeerCount(), 2);
 
     // Without anyone to ask the wait ends.
@@ -346,7 +346,7 @@ TEST_F(SessionTest, StatusReads)
         Session.ReadDleStatus(false);
         FAIL() << "accepted";
     } catch (const ENoStatusAnswer& e) {
-        EXPECT_EQ(e.Message(), Utf8("To nie jest odpowiedź na pytanie DLE (bajt $78)."));
+        EXPECT_EQ(e.Message(), U("To nie jest odpowiedź na pytanie DLE (bajt $78)."));
     }
     Printer.Reply(TEmulatorReply::Bytes("\x5C"));
     EXPECT_THROW(Session.ReadEnqStatus(false), ENoStatusAnswer);
@@ -370,7 +370,7 @@ TEST_F(SessionTest, TheEnqWaitUsesTheLatestStatusByte)
     const TEnqStatus status = Session.WaitForEnqStatus();
     EXPECT_TRUE(status.LastCommandOK);
     EXPECT_FALSE(status.LastReceiptOK);
-    EXPECT_TRUE(Logged(Utf8("<- abl (pominięto 2 nieaktualnych, użyto ostatniego)")));
+    EXPECT_TRUE(Logged(U("<- abl (pominięto 2 nieaktualnych, użyto ostatniego)")));
 }
 
 TEST_F(SessionTest, CashClockAndHeaderDevice)
@@ -379,7 +379,7 @@ TEST_F(SessionTest, CashClockAndHeaderDevice)
     EXPECT_EQ(Session.ReadCashLevel(), QString("0.00"));
     const size_t before = Requests().size();
     Session.ResetCash(); // an empty drawer: the level is read, nothing is paid out
-    EXPECT_TRUE(Logged(Utf8("Kasa pusta — brak gotówki do wyzerowania.")));
+    EXPECT_TRUE(Logged(U("Kasa pusta — brak gotówki do wyzerowania.")));
     EXPECT_EQ(Requests().size(), before + 1);
 
     Model.Answer("#c", "#C24;2;29;13;5;");
@@ -401,6 +401,6 @@ TEST_F(SessionTest, ResetCashPaysOutTheWholeLevel)
     Session.SetErrorHandlingMode(ehmAutoSend);
     Model.SetErrorMode(ehmAutoSend);
     Session.ResetCash();
-    EXPECT_TRUE(Logged(Utf8("Odczytany stan kasy: 12.50")));
+    EXPECT_TRUE(Logged(U("Odczytany stan kasy: 12.50")));
     EXPECT_EQ(LastPayload(), QByteArray("#d12.50/"));
 }

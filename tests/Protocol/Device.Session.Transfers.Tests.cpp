@@ -15,14 +15,14 @@ TEST_F(SessionTest, SecondChannelMustBeConfigured)
         Session.SendFramed(true, "#a", true);
         FAIL() << "sent";
     } catch (const EDeviceSession& e) {
-        EXPECT_TRUE(e.Message().startsWith(Utf8("Kanał PC2 nie jest skonfigurowany.")));
+        EXPECT_TRUE(e.Message().startsWith(U("Kanał PC2 nie jest skonfigurowany.")));
     }
     Session.SetPC2ConfigString(EmulatorConfig::Client(EmulatorConfig::FreeTcpPort(), ReadTimeoutMs));
     try {
         Session.ExchangeFramed(true, "#a", true, true, 0);
         FAIL() << "sent";
     } catch (const EDeviceSession& e) {
-        EXPECT_TRUE(e.Message().startsWith(Utf8("Nie powiodło się otwarcie połączenia PC2.\r\nBłąd: \"")))
+        EXPECT_TRUE(e.Message().startsWith(U("Nie powiodło się otwarcie połączenia PC2.\r\nBłąd: \"")))
             << e.Message().toStdString();
     }
     QThread::msleep(50);
@@ -183,7 +183,7 @@ TEST_F(SessionTest, StuckDownloadsEnd)
         Session.ReadGeneratedReport(JsonReport(), nullptr);
         FAIL() << "no end";
     } catch (const EDeviceReadTimeout& e) {
-        EXPECT_TRUE(e.Message().startsWith(Utf8("Nie udało się odebrać danych w czasie"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(U("Nie udało się odebrać danych w czasie"))) << e.Message().toStdString();
     }
 
     TPrinterModel::TEDocumentScript document;

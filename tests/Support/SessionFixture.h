@@ -5,6 +5,7 @@
 #include "Communication.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 #include <QThread>
@@ -77,8 +78,3 @@ protected:
     QStringList LogLines;
     QStringList StatusTexts;
 };
-
-inline QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
