@@ -3,6 +3,7 @@
 #include "App.WindowHooks.h"
 #include "Documents.Views.h"
 #include "Operations.Views.Configuration.h"
+#include "Operations.Views.Online.h"
 #include "Operations.Views.Sales.h"
 #include "Operations.Views.Status.h"
 
@@ -20,6 +21,7 @@ void RegisterViews()
     Operations::Views::Sales::RegisterSalesViews();
     Operations::Views::Configuration::RegisterConfigurationViews();
     Operations::Views::Status::RegisterStatusViews();
+    Operations::Views::Online::RegisterOnlineViews();
 }
 
 } // namespace App::Views
