@@ -68,15 +68,21 @@ void BuildCells(TFont font, int set)
     const int w = sheet.CellWidth();
     const int h = sheet.CellHeight();
     const quint32 paper = PaperRow(w);
+    // A one-bit picture whose bit 1 is paper, as the rows keep it.
+    const QImage picture = Graphics::MonoImage::ToInk(sheet.Picture());
+    const qsizetype lineBytes = picture.bytesPerLine();
     cells.Rows.assign(size_t(256 * h), 0);
     for (int code = 0; code < 256; ++code) {
         const QRect cell = sheet.CellRect(quint8(code));
+        const int shift = 8 - (cell.x() & 7);
         bool blank = true;
         for (int y = 0; y < h; ++y) {
-            quint32 row = 0;
-            for (int x = 0; x < w; ++x)
-                if (!Graphics::MonoImage::IsInk(sheet.Picture(), cell.x() + x, cell.y() + y))
-                    row |= 0x80000000u >> x;
+            // Five bytes from the cell's first one hold its up to 32 pixels.
+            const uchar* line = picture.constScanLine(cell.y() + y);
+            quint64 window = 0;
+            for (qsizetype i = cell.x() >> 3; i < (cell.x() >> 3) + 5; ++i)
+                window = window << 8 | (i < lineBytes ? line[i] : 0xFF);
+            const quint32 row = quint32(window >> shift) & paper;
             cells.Rows[size_t(code * h + y)] = row;
             blank = blank && row == paper;
         }
