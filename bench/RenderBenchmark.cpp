@@ -4,7 +4,9 @@
 // same receipt to SVG in the same run (installed from the committed
 // package-lock.json with npm ci, run by the system's Node.js); when
 // receiptline cannot be installed or run, only our figure is printed, and
-// the output says so. Exits with 1 when our median is over the limit.
+// the output says so. Then the cost per row: a printout of 20,000 lines
+// against one of 10,000, whose ratio stays near 2 when the cost is linear.
+// Exits with 1 when our median or that ratio is over its limit.
 #include "ORVPrintoutRendering.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,11 @@ constexpr int Runs = 200;
 constexpr int WarmUps = 10;
 constexpr double LimitMs = 10.0;
 constexpr int RecordSize = 82;
+// Lines of the two long printouts, and the most their times may differ by.
+constexpr int ShortLines = 10000;
+constexpr int LongLines = 20000;
+constexpr int LongRuns = 3;
+constexpr double RatioLimit = 3.0;
 
 struct TReceipt
 {
@@ -89,6 +96,39 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The receipt's goods lines repeated to a printout of that many lines.
+QByteArray LongPrintout(const TReceipt& receipt, int lines)
+{
+    QByteArray stream;
+    for (int i = 0; i < lines; ++i)
+        stream += Record(i == 0 ? 0x80 : 0, receipt.Lines[size_t(5 + i % 48)]);
+    return stream;
+}
+
+struct TExports
+{
+    TRenderPNG RenderPng = nullptr;
+    TFreeAndNilOutput FreeOutput = nullptr;
+};
+
+// Milliseconds of one RenderPNG of the stream, or a negative value when it
+// fails.
+double RenderMs(const TExports& exports, const QByteArray& stream, int32_t& pngSize)
+{
+    void* output = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    const int32_t result = exports.RenderPng(reinterpret_cast<const uint8_t*>(stream.constData()),
+        int32_t(stream.size()), &output, &pngSize, RecordSize, nullptr);
+    exports.FreeOutput(&output);
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (result != 0) {
+        std::fprintf(stderr, "RenderPNG answered %d\n", int(result));
+        return -1;
+    }
+    return elapsed;
+}
+
 // The receiptline figure, or why there is none.
 QString ReceiptlineFigure(const TReceipt& receipt)
 {
@@ -139,11 +179,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot load %s: %s\n", ORV_LIBRARY_PATH, dlerror());
         return 2;
     }
-    TRenderPNG renderPng = nullptr;
-    TFreeAndNilOutput freeOutput = nullptr;
-    *reinterpret_cast<void**>(&renderPng) = dlsym(library, "RenderPNG");
-    *reinterpret_cast<void**>(&freeOutput) = dlsym(library, "FreeAndNilOutput");
-    if (!renderPng || !freeOutput) {
+    TExports exports;
+    *reinterpret_cast<void**>(&exports.RenderPng) = dlsym(library, "RenderPNG");
+    *reinterpret_cast<void**>(&exports.FreeOutput) = dlsym(library, "FreeAndNilOutput");
+    if (!exports.RenderPng || !exports.FreeOutput) {
         std::fprintf(stderr, "the library lacks its exports\n");
         return 2;
     }
@@ -152,25 +191,32 @@ int main(int argc, char** argv)
     std::vector<double> times;
     int32_t pngSize = 0;
     for (int run = 0; run < WarmUps + Runs; ++run) {
-        void* output = nullptr;
-        QElapsedTimer timer;
-        timer.start();
-        const int32_t result = renderPng(reinterpret_cast<const uint8_t*>(stream.constData()), int32_t(stream.size()),
-            &output, &pngSize, RecordSize, nullptr);
-        freeOutput(&output);
-        const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (result != 0) {
-            std::fprintf(stderr, "RenderPNG answered %d\n", int(result));
+        const double elapsed = RenderMs(exports, stream, pngSize);
+        if (elapsed < 0)
             return 2;
-        }
         if (run >= WarmUps)
             times.push_back(elapsed);
     }
-    dlclose(library);
     const double median = Median(times);
     std::printf("RenderPNG (PNG bytes) median: %.3f ms, limit %.0f ms: %s; %zu lines, a QR code and a barcode, "
                 "%d bytes of PNG, %d runs\n",
         median, LimitMs, median <= LimitMs ? "within" : "OVER", receipt.Lines.size(), int(pngSize), Runs);
+
+    std::vector<double> shortTimes;
+    std::vector<double> longTimes;
+    const QByteArray shortStream = LongPrintout(receipt, ShortLines);
+    const QByteArray longStream = LongPrintout(receipt, LongLines);
+    for (int run = 0; run < LongRuns; ++run) {
+        shortTimes.push_back(RenderMs(exports, shortStream, pngSize));
+        longTimes.push_back(RenderMs(exports, longStream, pngSize));
+        if (shortTimes.back() < 0 || longTimes.back() < 0)
+            return 2;
+    }
+    dlclose(library);
+    const double ratio = Median(longTimes) / Median(shortTimes);
+    std::printf("RenderPNG %d lines: %.1f ms, %d lines: %.1f ms, ratio %.2f, limit %.0f: %s; medians of %d runs\n",
+        ShortLines, Median(shortTimes), LongLines, Median(longTimes), ratio, RatioLimit,
+        ratio <= RatioLimit ? "within" : "OVER", LongRuns);
     std::printf("%s\n", qPrintable(ReceiptlineFigure(receipt)));
-    return median <= LimitMs ? 0 : 1;
+    return median <= LimitMs && ratio <= RatioLimit ? 0 : 1;
 }

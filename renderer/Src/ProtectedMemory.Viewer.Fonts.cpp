@@ -53,6 +53,50 @@ QImage CroppedMark(const QImage& block, int fromColumn)
     return mark;
 }
 
+// A row of w pixels of paper, the leftmost in bit 31.
+quint32 PaperRow(int w)
+{
+    return w <= 0 ? 0u : w >= 32 ? ~0u : ~(~0u >> w);
+}
+
+void BuildCells(TFont font, int set)
+{
+    TCellRows& cells = State().Rows[size_t(font)][size_t(set)];
+    const TGlyphSheet& sheet = Sheet(font, set);
+    if (!cells.Rows.empty() || sheet.IsNull() || sheet.CellWidth() < 1 || sheet.CellWidth() > 32)
+        return;
+    const int w = sheet.CellWidth();
+    const int h = sheet.CellHeight();
+    const quint32 paper = PaperRow(w);
+    // A one-bit picture whose bit 1 is paper, as the rows keep it.
+    const QImage picture = Graphics::MonoImage::ToInk(sheet.Picture());
+    const qsizetype lineBytes = picture.bytesPerLine();
+    cells.Rows.assign(size_t(256 * h), 0);
+    for (int code = 0; code < 256; ++code) {
+        const QRect cell = sheet.CellRect(quint8(code));
+        const int shift = 8 - (cell.x() & 7);
+        bool blank = true;
+        for (int y = 0; y < h; ++y) {
+            // Five bytes from the cell's first one hold its up to 32 pixels.
+            const uchar* line = picture.constScanLine(cell.y() + y);
+            quint64 window = 0;
+            for (qsizetype i = cell.x() >> 3; i < (cell.x() >> 3) + 5; ++i)
+                window = window << 8 | (i < lineBytes ? line[i] : 0xFF);
+            const quint32 row = quint32(window >> shift) & paper;
+            cells.Rows[size_t(code * h + y)] = row;
+            blank = blank && row == paper;
+        }
+        cells.Blank[size_t(code)] = blank;
+    }
+}
+
+// Only read once the fonts are loaded, so renders on several threads share
+// them safely.
+const TCellRows& Cells(TFont font, int set)
+{
+    return State().Rows[size_t(font)][size_t(set)];
+}
+
 } // namespace
 
 QString SheetName(TFont font, int set)
@@ -83,6 +127,8 @@ void LoadFonts()
         state.LeftMark = CroppedMark(BuildSideMark(pieces, LeftMarkCodes), 0);
     if (state.Underline.isNull())
         state.Underline = Graphics::GlyphSheet::LoadPicture(QStringLiteral("Underline"));
+    for (const TFontRow& row : FontRows)
+        BuildCells(row.Index, TextSet);
 }
 
 void FreeFonts()
@@ -98,43 +144,6 @@ void FreeFonts()
         for (TCellRows& cells : sets)
             cells = {};
 }
-
-namespace {
-
-// A row of w pixels of paper, the leftmost in bit 31.
-quint32 PaperRow(int w)
-{
-    return w <= 0 ? 0u : w >= 32 ? ~0u : ~(~0u >> w);
-}
-
-// Made on first use of a sheet.
-const TCellRows& Cells(TFont font, int set)
-{
-    TCellRows& cells = State().Rows[size_t(font)][size_t(set)];
-    const TGlyphSheet& sheet = Sheet(font, set);
-    if (!cells.Rows.empty() || sheet.IsNull() || sheet.CellWidth() < 1 || sheet.CellWidth() > 32)
-        return cells;
-    const int w = sheet.CellWidth();
-    const int h = sheet.CellHeight();
-    const quint32 paper = PaperRow(w);
-    cells.Rows.assign(size_t(256 * h), 0);
-    for (int code = 0; code < 256; ++code) {
-        const QRect cell = sheet.CellRect(quint8(code));
-        bool blank = true;
-        for (int y = 0; y < h; ++y) {
-            quint32 row = 0;
-            for (int x = 0; x < w; ++x)
-                if (!Graphics::MonoImage::IsInk(sheet.Picture(), cell.x() + x, cell.y() + y))
-                    row |= 0x80000000u >> x;
-            cells.Rows[size_t(code * h + y)] = row;
-            blank = blank && row == paper;
-        }
-        cells.Blank[size_t(code)] = blank;
-    }
-    return cells;
-}
-
-} // namespace
 
 const std::vector<quint32>& CellRows(TFont font, int set)
 {

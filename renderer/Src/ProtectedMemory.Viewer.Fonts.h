@@ -67,6 +67,7 @@ inline constexpr std::array<TFontRow, 17> FontRows = { {
 // Set 0 is the text set every text record is drawn with; set 1 is loaded
 // beside it; set 2 carries the side-mark pieces.
 inline constexpr int SetCount = 3;
+inline constexpr int TextSet = 0;
 
 // Sheet choice: the family row by 0x20000 (wide, before 0x80000), 0x4000
 // (thin) and 0x80000 (indented); the column by 0x800000 before 0x400000
@@ -96,9 +97,10 @@ inline constexpr std::array<quint8, 6> LeftMarkCodes = { 0xDE, 0xDF, 0xDC, 0xDD,
 // Resource name of a sheet in a set: "Font09x28_2".
 QString SheetName(TFont font, int set);
 
-// Loads sets 0, 1 and 2, builds both side marks from set 2's 9 x 28 sheet and
-// loads the underline tile; a slot already filled is left as it is. A missing
-// picture raises EFontResourceInvalid.
+// Loads sets 0, 1 and 2, builds both side marks from set 2's 9 x 28 sheet,
+// loads the underline tile and makes the text set's glyph rows; a slot
+// already filled is left as it is. A missing picture raises
+// EFontResourceInvalid. Nothing is made later: renders only read the fonts.
 void LoadFonts();
 // Loads the 17 sheets of one set into their empty slots.
 void LoadFontSet(int set);
@@ -126,10 +128,11 @@ int GlyphHeight(const TGlyphSheet& font, quint32 flags);
 void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, const TGlyphSheet& font);
 
 // The glyphs of a sheet in the set as rows of bits, 1 for paper, the
-// leftmost pixel in bit 31: CellHeight rows per code, code by code. Made on
-// first use; empty for an empty slot.
+// leftmost pixel in bit 31: CellHeight rows per code, code by code. Made by
+// LoadFonts for the text set; empty for the other sets and an empty slot,
+// whose glyphs are then copied from the sheet.
 const std::vector<quint32>& CellRows(TFont font, int set);
-// Whether the glyph of the code is all paper.
+// Whether the glyph of the code is all paper; false without glyph rows.
 bool IsBlankCell(TFont font, int set, quint8 code);
 // DrawGlyph with the sheet of the slot; a glyph at 1:1 on a one-bit page is
 // copied from its rows, a row in one go.

@@ -21,9 +21,6 @@ QByteArray TrimBlanks(const QByteArray& bytes)
 
 namespace {
 
-// The barcode's picture is the symbol's canvas plus this much each way.
-constexpr int BarcodeBorder = 8;
-
 // A field read past the payload's end is as long as what is there.
 QByteArray Field(const QByteArray& payload, int offset, int length = -1)
 {
@@ -85,23 +82,51 @@ QImage BuildQRCodeBitmap(const QByteArray& text, int moduleSize, int pageWidth)
     return bitmap;
 }
 
+TBarcodeFields ReadBarcodeRecord(const QByteArray& payload)
+{
+    TBarcodeFields fields;
+    fields.BarHeight = ReadNumberField(payload, 5, 3, QStringLiteral("wysokość kodu kreskowego"));
+    fields.Margin = ReadNumberField(payload, 9, 2, QStringLiteral("margines kodu kreskowego"));
+    fields.Text = TrimBlanks(Field(payload, 12));
+    Graphics::Code128::CheckSetBText(fields.Text);
+    // Only a record far longer than the printers' own could carry more; its
+    // picture would be cut off on any page.
+    if (fields.Text.size() > MaxBarcodeText)
+        throw EBarcodeInvalid(
+            Common::Format(QStringLiteral("Kod kreskowy ma %d znaków, a na stronie wydruku mieści się najwyżej %d."),
+                int(fields.Text.size()), MaxBarcodeText));
+    return fields;
+}
+
 QImage DrawBarcodeRecord(const QByteArray& payload)
 {
-    const int barHeight = ReadNumberField(payload, 5, 3, QStringLiteral("wysokość kodu kreskowego"));
-    const int margin = ReadNumberField(payload, 9, 2, QStringLiteral("margines kodu kreskowego"));
-    return BuildBarcodeBitmap(TrimBlanks(Field(payload, 12)), margin, barHeight);
+    const TBarcodeFields fields = ReadBarcodeRecord(payload);
+    return BuildBarcodeBitmap(fields.Text, fields.Margin, fields.BarHeight);
+}
+
+int BarcodeRecordHeight(const QByteArray& payload)
+{
+    const TBarcodeFields fields = ReadBarcodeRecord(payload);
+    return fields.Text.isEmpty() ? 0 : fields.BarHeight + BarcodeBorder;
+}
+
+TQRCodeFields ReadQRCodeRecord(const QByteArray& payload, const TNextRecord& nextRecord)
+{
+    const int total = ReadNumberField(payload, 3, 7, QStringLiteral("długość danych kodu QR"));
+    TQRCodeFields fields;
+    fields.ModuleSize = ReadNumberField(payload, 16, 3, QStringLiteral("rozmiar modułu kodu QR"));
+    // The announced length only bounds collecting; nothing is sized by it.
+    fields.Data = TrimBlanks(Field(payload, 19));
+    QByteArray next;
+    while (fields.Data.size() < total && nextRecord && nextRecord(next))
+        fields.Data += TrimBlanks(next);
+    return fields;
 }
 
 QImage DrawQRCodeRecord(const QByteArray& payload, const TNextRecord& nextRecord, int pageWidth)
 {
-    const int total = ReadNumberField(payload, 3, 7, QStringLiteral("długość danych kodu QR"));
-    const int moduleSize = ReadNumberField(payload, 16, 3, QStringLiteral("rozmiar modułu kodu QR"));
-    // The announced length only bounds collecting; nothing is sized by it.
-    QByteArray data = TrimBlanks(Field(payload, 19));
-    QByteArray next;
-    while (data.size() < total && nextRecord && nextRecord(next))
-        data += TrimBlanks(next);
-    return BuildQRCodeBitmap(data, moduleSize, pageWidth);
+    const TQRCodeFields fields = ReadQRCodeRecord(payload, nextRecord);
+    return BuildQRCodeBitmap(fields.Data, fields.ModuleSize, pageWidth);
 }
 
 } // namespace RenderingEngine::CodeRecords

@@ -85,12 +85,33 @@ int StrToIntDef(const QByteArray& text, int defaultValue)
     return value > INT_MAX ? defaultValue : int(value);
 }
 
+qint64 BytesPerLine(int width)
+{
+    return (qint64(width) + 31) / 32 * 4;
+}
+
+// The most rows a page of that width may have.
+qint64 RowLimit(int width)
+{
+    const qint64 bytesPerLine = BytesPerLine(width);
+    return bytesPerLine > 0 ? qMin<qint64>(MaxPageBytes / bytesPerLine, INT_MAX) : INT_MAX;
+}
+
+[[noreturn]] void RefuseLargePage()
+{
+    throw EPrintoutRenderError(
+        Common::Format(QStringLiteral("Obraz wydruku przekracza %d MiB."), int(MaxPageBytes / (1024 * 1024))));
+}
+
+qint64 WholeSteps(qint64 rows)
+{
+    return (rows + GrowthRows - 1) / GrowthRows * GrowthRows;
+}
+
 QImage NewRows(int width, int rows)
 {
-    const qint64 bytesPerLine = (qint64(width) + 31) / 32 * 4;
-    if (bytesPerLine * rows > MaxPageBytes)
-        throw EPrintoutRenderError(
-            Common::Format(QStringLiteral("Obraz wydruku przekracza %d MiB."), int(MaxPageBytes / (1024 * 1024))));
+    if (rows > RowLimit(width))
+        RefuseLargePage();
     QImage page = MI::NewPage(width, rows);
     if (page.isNull() && width > 0 && rows > 0)
         throw std::bad_alloc();
@@ -109,23 +130,39 @@ QImage FirstRows(const QImage& page, int rows)
     return cut;
 }
 
-// One render: the page and the state that runs from record to record.
+// One pass over the stream: the page and the state that runs from record to
+// record. A measuring pass reads the records as a drawing pass does and
+// counts the rows they take, with the same failures, but draws nothing; it
+// leaves out stored graphics and QR codes, whose rows only drawing tells.
 class TRender
 {
 public:
-    TRender(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName)
+    enum class TPass
+    {
+        Measure,
+        Draw
+    };
+
+    TRender(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TPass pass,
+        qint64 measuredRows = 0)
         : FInput(input)
         , FKind(kind)
         , FRecordSize(recordSize)
         , FInputFileName(inputFileName)
+        , FDraw(pass == TPass::Draw)
+        , FMeasuredRows(measuredRows)
     {
     }
 
     QImage Run();
+    // Rows counted by a measuring pass.
+    qint64 Rows() const { return FRows; }
 
 private:
     bool ReadRecord(QByteArray& payload);
     void Settle(quint32 flags, quint8 widthChar);
+    void Advance(int height);
+    void Place(const QImage& picture);
     void DrawRecord(quint32 flags, const QByteArray& payload);
     void DrawTextRecord(quint32 flags, const QByteArray& payload);
     void DrawUnderlineRow();
@@ -137,6 +174,9 @@ private:
     TStreamKind FKind;
     int FRecordSize;
     QString FInputFileName;
+    bool FDraw;
+    qint64 FMeasuredRows;
+    qint64 FRows = 0;
     QImage FPage;
     int FWidth = 0;
     int FY = 0;
@@ -160,18 +200,34 @@ QImage TRender::Run()
         FIndent = (flags & EF::Indented) ? IndentWidth : 0;
         if (!ReadExactly(FInput, FRecordSize, payload))
             break;
-        if (first) {
-            FPage = NewRows(FWidth, GrowthRows);
-            first = false;
-        }
+        if (first && FDraw)
+            FPage = NewRows(FWidth, int(qBound<qint64>(GrowthRows, WholeSteps(FMeasuredRows), RowLimit(FWidth))));
+        first = false;
         const int y0 = FY;
         DrawRecord(flags, payload);
-        if (flags & EF::SideMarks)
+        if (FDraw && (flags & EF::SideMarks))
             DrawSideMarks(FIndent, FPhase, y0, FPage, FY);
     }
     if (first)
         throw EPrintoutRenderError(QStringLiteral("Brak rekordów wydruku."));
-    return FY == 0 ? QImage() : FirstRows(FPage, FY);
+    return !FDraw || FY == 0 ? QImage() : FirstRows(FPage, FY);
+}
+
+void TRender::Advance(int height)
+{
+    if (FDraw) {
+        AdvanceLine(FPage, FY, height);
+        return;
+    }
+    FRows += height;
+    if (FRows > RowLimit(FWidth))
+        RefuseLargePage();
+}
+
+void TRender::Place(const QImage& picture)
+{
+    if (FDraw)
+        PlaceImage(FIndent, picture, FPage, FY);
 }
 
 void TRender::Settle(quint32 flags, quint8 widthChar)
@@ -203,11 +259,17 @@ void TRender::DrawRecord(quint32 flags, const QByteArray& payload)
         DrawStoredGraphic(ParseGraphicPrintoutNumber(payload));
     } else if (payload.startsWith("QRT") && payload.size() > 19) {
         const CodeRecords::TNextRecord next = [this](QByteArray& piece) { return ReadRecord(piece); };
-        PlaceImage(FIndent, CodeRecords::DrawQRCodeRecord(payload, next, FWidth), FPage, FY);
+        if (FDraw)
+            Place(CodeRecords::DrawQRCodeRecord(payload, next, FWidth));
+        else
+            CodeRecords::ReadQRCodeRecord(payload, next);
     } else if (payload.startsWith("\xBD"
                                   "EAN ")
         && payload.size() > 9) {
-        PlaceImage(FIndent, CodeRecords::DrawBarcodeRecord(payload), FPage, FY);
+        if (FDraw)
+            Place(CodeRecords::DrawBarcodeRecord(payload));
+        else
+            Advance(CodeRecords::BarcodeRecordHeight(payload));
     } else {
         DrawTextRecord(flags, payload);
     }
@@ -222,7 +284,9 @@ void TRender::DrawTextRecord(quint32 flags, const QByteArray& payload)
     } else {
         const Fonts::TFont index = Fonts::SelectFontIndex(flags);
         const TGlyphSheet& font = Fonts::Sheet(index, 0);
-        AdvanceLine(FPage, FY, Fonts::GlyphHeight(font, flags));
+        Advance(Fonts::GlyphHeight(font, flags));
+        if (!FDraw)
+            return;
         const int width = Fonts::GlyphWidth(font, flags);
         const bool inverse = flags & EF::Inverse;
         int x = FIndent;
@@ -241,7 +305,9 @@ void TRender::DrawTextRecord(quint32 flags, const QByteArray& payload)
 void TRender::DrawUnderlineRow()
 {
     const QImage& tile = Fonts::UnderlineTile();
-    AdvanceLine(FPage, FY, tile.height());
+    Advance(tile.height());
+    if (!FDraw)
+        return;
     for (int x = FIndent; x < FWidth; x += tile.width())
         MI::Blit(tile, tile.rect(), FPage, x, FY - tile.height());
 }
@@ -259,7 +325,7 @@ void TRender::DrawImageRecord(const QByteArray& payload)
 
 void TRender::DrawStoredGraphic(int graphicIndex)
 {
-    if (FInputFileName.isEmpty())
+    if (FInputFileName.isEmpty() || !FDraw)
         return;
     qint64 number = 0;
     ProtectedMemory::Info::TPMDocumentType type {};
@@ -270,7 +336,7 @@ void TRender::DrawStoredGraphic(int graphicIndex)
         ProtectedMemory::Info::TPMInfo().ParsePMDocFileName(FInputFileName, number, type, dateTime);
     QImage picture;
     if (TryGetStoredGraphic(graphicIndex, picture, number) && picture.height() >= 1)
-        PlaceImage(FIndent, MI::ToInk(picture), FPage, FY);
+        Place(MI::ToInk(picture));
 }
 
 void TRender::ApplyGraphicIndexRule(const QByteArray& payload)
@@ -313,12 +379,20 @@ int PageWidth(quint32 flags, quint8 widthChar, int recordSize)
     return widthChar * ((flags & EF::WideFamily) ? 13 : 9);
 }
 
+int GrownHeight(int width, int height, qint64 needed)
+{
+    const qint64 limit = RowLimit(width);
+    if (needed > limit)
+        RefuseLargePage();
+    const qint64 step = qMax(WholeSteps(needed - height), WholeSteps(height));
+    return int(qMin(height + step, limit));
+}
+
 void AdvanceLine(QImage& bitmap, int& y, int height)
 {
     const int next = y + height;
     if (next > bitmap.height()) {
-        const int rows = bitmap.height() + (next - bitmap.height() + GrowthRows - 1) / GrowthRows * GrowthRows;
-        QImage grown = NewRows(bitmap.width(), rows);
+        QImage grown = NewRows(bitmap.width(), GrownHeight(bitmap.width(), bitmap.height(), next));
         if (!bitmap.isNull())
             std::memcpy(grown.bits(), bitmap.constBits(), size_t(bitmap.sizeInBytes()));
         bitmap = grown;
@@ -390,7 +464,16 @@ void SetStoredGraphicLookup(TStoredGraphicLookup lookup)
 
 QImage RenderStream(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName)
 {
-    return TRender(input, kind, recordSize, inputFileName).Run();
+    qint64 rows = 0;
+    if (!input.isSequential()) {
+        const qint64 start = input.pos();
+        TRender measure(input, kind, recordSize, inputFileName, TRender::TPass::Measure);
+        measure.Run();
+        rows = measure.Rows();
+        if (!input.seek(start))
+            throw EPrintoutRenderError(QStringLiteral("Nie można ponownie odczytać rekordów wydruku."));
+    }
+    return TRender(input, kind, recordSize, inputFileName, TRender::TPass::Draw, rows).Run();
 }
 
 QImage RenderRecordFile(const QString& inputFile, int recordSize)

@@ -23,7 +23,7 @@ namespace RenderingEngine {
 
 // Bytes of a record's header.
 inline constexpr int HeaderSize = 6;
-// The page grows by this many rows at a time.
+// The page is sized in whole steps of this many rows.
 inline constexpr int GrowthRows = 1000;
 // A page whose bits would take more than this is refused.
 inline constexpr qint64 MaxPageBytes = qint64(256) * 1024 * 1024;
@@ -47,7 +47,14 @@ int AdjustRecordSize(quint32 flags, quint8 widthChar, int recordSize);
 // record size but 82, else the line width times 13 (0x20000) or 9.
 int PageWidth(quint32 flags, quint8 widthChar, int recordSize);
 
-// Adds height to y; the page grows by whole steps of GrowthRows until y fits.
+// The height a page of that width and height grows to so that its first
+// needed rows fit: by at least its own height, in whole steps of GrowthRows,
+// so that a long printout is copied only a few times; but no higher than
+// MaxPageBytes allows. Raises EPrintoutRenderError when the needed rows take
+// more than MaxPageBytes.
+int GrownHeight(int width, int height, qint64 needed);
+
+// Adds height to y; the page grows (GrownHeight) when y passes its end.
 // Raises EPrintoutRenderError instead of growing past MaxPageBytes.
 void AdvanceLine(QImage& bitmap, int& y, int height);
 
@@ -83,6 +90,9 @@ void SetStoredGraphicLookup(TStoredGraphicLookup lookup);
 // without one complete record, a settled record size below 1 or a page width
 // of 0 raise EPrintoutRenderError; a number field that is not a number raises
 // EConvertError. A page without rows comes back null.
+// A stream that can be read twice is first measured without drawing: a page
+// whose text, rule and barcode rows alone pass MaxPageBytes is refused
+// before anything is drawn, and the page is made as high as that at once.
 QImage RenderStream(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName);
 
 // The file's page; EFOpenError when it cannot be opened.

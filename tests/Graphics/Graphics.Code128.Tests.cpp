@@ -43,10 +43,33 @@ TEST(Code128, SetBSymbolIsStartDataCheckAndStop)
     EXPECT_EQ(Pattern(C::EncodeSetB("A"), 11, 11), "10100011000");
 }
 
+// Every character of set B alone, every pair (so every check character) and
+// longer texts up to libzint's 60: the bar patterns draw libzint's bars.
+TEST(Code128, PatternsGiveLibzintsBars)
+{
+    std::vector<QByteArray> texts;
+    for (int first = 32; first < 128; ++first) {
+        texts.push_back(QByteArray(1, char(first)));
+        for (int second = 32; second < 128; ++second)
+            texts.push_back(QByteArray(1, char(first)) + char(second));
+    }
+    for (const int length : { 3, 17, 40, 59, 60 }) {
+        QByteArray text;
+        for (int i = 0; i < length; ++i)
+            text += char(32 + (i * 37 + length) % 96);
+        texts.push_back(text);
+    }
+    for (const QByteArray& text : texts)
+        ASSERT_EQ(C::EncodeSetBFromPatterns(text).Modules, C::EncodeSetB(text).Modules) << text.toHex().constData();
+}
+
 TEST(Code128, ScannerReadsTheTexts)
 {
-    for (const QByteArray& text :
-        { QByteArray("12345678"), QByteArray("Paragon 2024/05"), QByteArray("x"), QByteArray("AB-cd_{ef}|") }) {
+    QByteArray longest;
+    for (int i = 0; i < 120; ++i)
+        longest += char('!' + i * 11 % 94);
+    for (const QByteArray& text : { QByteArray("12345678"), QByteArray("Paragon 2024/05"), QByteArray("x"),
+             QByteArray("AB-cd_{ef}|"), longest.left(61), longest.left(65), longest }) {
         const auto decoded = ZbarReader::Decode(Picture(C::EncodeSetB(text)), 16, 3);
         ASSERT_EQ(decoded.size(), 1u) << text.constData();
         EXPECT_EQ(decoded.front().Type, "CODE-128");
@@ -59,6 +82,7 @@ TEST(Code128, BytesOutsideSetBAreRefused)
     for (const QByteArray& text :
         { QByteArray("ab\x1f"), QByteArray("\x80"), QByteArray("Za\xbf\xf3\xb3\xe6"), QByteArray("a\0b", 3) }) {
         EXPECT_THROW(C::EncodeSetB(text), EBarcodeInvalid) << text.toHex().constData();
+        EXPECT_THROW(C::EncodeSetB(text + QByteArray(70, 'x')), EBarcodeInvalid) << text.toHex().constData();
     }
     try {
         C::EncodeSetB("ab\xb3");

@@ -105,6 +105,36 @@ TEST(BarcodeRecord, BlankTextDrawsNothing)
                     .isNull());
 }
 
+// libzint takes 60 characters; longer texts draw as long as the widest page
+// (3315 pixels) can show them, and the record's height is known undrawn.
+TEST(BarcodeRecord, TextsLongerThanLibzintTakesDrawUpToTheWidestPage)
+{
+    ASSERT_EQ(R::MaxBarcodeText, 297);
+    for (const int length : { 61, 65, R::MaxBarcodeText }) {
+        QByteArray text;
+        for (int i = 0; i < length; ++i)
+            text += char('!' + i * 7 % 94);
+        const QByteArray payload = CodeBarcodePayload("030", " 4", text);
+        const QImage picture = R::DrawBarcodeRecord(payload);
+        ASSERT_EQ(picture.size(), QSize(11 * (length + 2) + 13 + 8, 38)) << length;
+        EXPECT_LE(picture.width(), R::WidestPage);
+        EXPECT_EQ(R::BarcodeRecordHeight(payload), 38);
+        // zbar reads no more than 256 characters.
+        if (length < 256)
+            EXPECT_EQ(ScannedText(picture), text) << length;
+    }
+    try {
+        R::DrawBarcodeRecord(CodeBarcodePayload("030", " 4", QByteArray(R::MaxBarcodeText + 1, 'x')));
+        FAIL() << "no exception";
+    } catch (const EBarcodeInvalid& e) {
+        EXPECT_EQ(e.Message(),
+            QString::fromUtf8("Kod kreskowy ma 298 znaków, a na stronie wydruku mieści się najwyżej 297."));
+    }
+    EXPECT_EQ(R::BarcodeRecordHeight(CodeBarcodePayload("030", " 4", "")), 0);
+    EXPECT_THROW(R::BarcodeRecordHeight(CodeBarcodePayload("030", " 4", QByteArray(298, 'x'))), EBarcodeInvalid);
+    EXPECT_THROW(R::BarcodeRecordHeight(CodeBarcodePayload("03x", " 4", "A")), EConvertError);
+}
+
 TEST(BarcodeRecord, ByteOutsideSetBFailsTheRender)
 {
     EXPECT_THROW(R::DrawBarcodeRecord(CodeBarcodePayload("050", " 4", "Ma\xb3y")), EBarcodeInvalid);

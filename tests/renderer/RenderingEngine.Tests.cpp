@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 
+#include <cstring>
+
 namespace E = RenderingEngine;
 namespace F = RenderingEngine::Flags;
 namespace Fonts = ProtectedMemory::Viewer::Fonts;
@@ -481,6 +483,118 @@ TEST(AdvanceLine, RefusesAPageOverTheLimitAndLeavesItAsItWas)
     E::AdvanceLine(page, y, 1);
     EXPECT_EQ(page.height(), 2000);
     EXPECT_FALSE(HasInk(page, QRect(0, 1000, 3315, 1000)));
+}
+
+struct TGrowthCase
+{
+    const char* Name;
+    int Width;
+    int Height;
+    qint64 Needed;
+    int Grown;
+
+    friend void PrintTo(const TGrowthCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class Growth : public testing::TestWithParam<TGrowthCase>
+{
+};
+
+// By at least its own height in whole thousands, so a long printout is
+// copied a few times only; never past the picture limit (3315 pixels a row
+// take 416 bytes: 645277 rows).
+TEST_P(Growth, ByItsOwnHeightInThousandsUpToTheLimit)
+{
+    const TGrowthCase& c = GetParam();
+    EXPECT_EQ(E::GrownHeight(c.Width, c.Height, c.Needed), c.Grown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Growth,
+    testing::Values(TGrowthCase { "EmptyPage", 576, 0, 1, 1000 }, TGrowthCase { "OneRowPast", 576, 1000, 1001, 2000 },
+        TGrowthCase { "Doubles", 576, 2000, 2001, 4000 },
+        TGrowthCase { "ATallPictureGrowsToCoverIt", 576, 4000, 12500, 13000 },
+        TGrowthCase { "OwnHeightRoundedUp", 576, 1500, 1501, 3500 },
+        TGrowthCase { "StopsAtTheLimit", 3315, 400000, 400001, 645277 },
+        TGrowthCase { "UpToTheLimitExactly", 3315, 645000, 645277, 645277 }),
+    [](const testing::TestParamInfo<TGrowthCase>& info) { return std::string(info.param.Name); });
+
+TEST(Growth, NeedingMoreThanTheLimitIsRefused)
+{
+    EXPECT_THROW(E::GrownHeight(3315, 645000, 645278), EPrintoutRenderError);
+}
+
+// Tall lines of quadruple height (168 rows) on the widest page: 3841 of them
+// pass 256 MiB. The graphic record at the top shows whether drawing began: its
+// lookup is asked only while drawing.
+TEST_F(RenderingEngineTest, APageOverTheLimitIsRefusedBeforeDrawing)
+{
+    int lookups = 0;
+    E::SetStoredGraphicLookup([&](int, QImage&, qint64) {
+        ++lookups;
+        return false;
+    });
+    const auto tallLines = [](int count) {
+        TStream stream;
+        stream.Record(F::RecordSize82 | F::WideFamily, char(0xFF), "\xBE");
+        for (int i = 0; i < count; ++i)
+            stream.Record(F::TallFont | F::QuadHeight, char(0xFF), "WYSOKI WIERSZ");
+        return stream.Bytes;
+    };
+    const QString fileName = QStringLiteral("/x/00000042_2024-01-02_10-11-12-123.PR");
+    try {
+        Render(tallLines(3841), TStreamKind::File, 82, fileName);
+        FAIL() << "no exception";
+    } catch (const EPrintoutRenderError& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Obraz wydruku przekracza 256 MiB."));
+    }
+    EXPECT_EQ(lookups, 0);
+    // The refusal keeps its message through the memory entry point, and a
+    // short page of the same lines is drawn.
+    try {
+        E::RenderRecordBytes(tallLines(3841), 82);
+        FAIL() << "no exception";
+    } catch (const EPrintoutRenderError& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Obraz wydruku przekracza 256 MiB."));
+    }
+    EXPECT_EQ(Render(tallLines(3), TStreamKind::File, 82, fileName).size(), QSize(3315, 3 * 4 * 42));
+    EXPECT_EQ(lookups, 1);
+}
+
+// A stream that cannot be read twice is drawn in one pass, to the same page.
+TEST_F(RenderingEngineTest, ASequentialStreamGivesTheSamePage)
+{
+    TStream stream;
+    stream.Text(F::RecordSize82, "PARAGON").Text(F::Underline, "").Text(0, BarcodePayload("123456"));
+    for (int i = 0; i < 60; ++i)
+        stream.Text(F::DoubleHeight, "WIERSZ " + QByteArray::number(i));
+    class TSequential : public QIODevice
+    {
+    public:
+        explicit TSequential(const QByteArray& bytes)
+            : FBytes(bytes)
+        {
+            open(QIODevice::ReadOnly);
+        }
+        bool isSequential() const override { return true; }
+
+    protected:
+        qint64 readData(char* data, qint64 count) override
+        {
+            const qint64 taken = qMin(count, FBytes.size() - FAt);
+            if (taken > 0)
+                std::memcpy(data, FBytes.constData() + FAt, size_t(taken));
+            FAt += taken;
+            return taken;
+        }
+        qint64 writeData(const char*, qint64) override { return -1; }
+
+    private:
+        QByteArray FBytes;
+        qint64 FAt = 0;
+    } sequential(stream.Bytes);
+    const QImage page = E::RenderStream(sequential, TStreamKind::Memory, 82, {});
+    EXPECT_EQ(page, Render(stream.Bytes));
+    EXPECT_EQ(page.height(), 28 + 8 + 48 + 60 * 56);
 }
 
 TEST_F(RenderingEngineTest, RenderRecordBytesEncodesThePageAsPng)

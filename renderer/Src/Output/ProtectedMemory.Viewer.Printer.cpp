@@ -208,7 +208,8 @@ void SavePrintout(const QImage& bitmap, const QStringList* textSource, QString o
 {
     const QString section = QString::fromLatin1(SettingsName);
     if (outputFile.isEmpty()) {
-        TIniFile settings(SaveDialogSettingsFile());
+        // A settings file, so UTF-8: a folder outside Windows-1250 reads back.
+        TIniFile settings(SaveDialogSettingsFile(), TIniEncoding::Utf8Bom);
         TSaveDialogRequest request;
         request.Filter = PictureFilter(textSource != nullptr);
         request.InitialDir = settings.ReadString(section, Setting("InitialDir"), QString());
@@ -286,8 +287,9 @@ QFont FitTitleFont(const QString& title, QPaintDevice* device)
 
 void SaveAsPdf(const QImage& bitmap, const QString& fileName, const QString& title)
 {
-    // Pages and fonts need the host's graphical application.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    // The progress window is a widget: a host without a widget application
+    // would be stopped by Qt.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw EPrintoutSaveError(QStringLiteral("Zapis do PDF wymaga programu z interfejsem graficznym."));
     ProgressInfo::ShowPdfProgress();
     const auto hide = qScopeGuard([] { ProgressInfo::HideProgressInfo(); });

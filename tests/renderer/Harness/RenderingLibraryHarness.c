@@ -1,18 +1,24 @@
 /* The rendering library as a host without Qt sees it: loaded by path,
    its three exports looked up by name, every result code and output
    checked, then unloaded; several times in a row, so that the sanitizers
-   see whatever a load, a render or an unload leaves behind. */
+   see whatever a load, a render or an unload leaves behind. Also: renders
+   on two threads at once, a long barcode read back with zbar, and a
+   DISPLAY that names no server. */
 #define _POSIX_C_SOURCE 200809L
 
 #include "ORVPrintoutRendering.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <png.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zbar.h>
 
 enum
 {
@@ -90,6 +96,17 @@ static void AddRecord(TStream* stream, unsigned flags, char widthChar, const cha
 static void AddText(TStream* stream, unsigned flags, const char* text)
 {
     AddRecord(stream, flags, '@', text, strlen(text));
+}
+
+/* A barcode record: bar height 60, margin 4, the text. */
+static void AddBarcode(TStream* stream, const char* text)
+{
+    char payload[RecordSize + 1];
+    snprintf(payload, sizeof payload,
+        "\xbd"
+        "EAN 060 04 %s",
+        text);
+    AddText(stream, 0, payload);
 }
 
 /* A short receipt: text lines, a barcode and a QR code. */
@@ -379,6 +396,283 @@ static void MemoryRenders(const TLibrary* library)
     free(stream);
 }
 
+/* The text of the one barcode zbar finds in a PNG file, in text (capacity
+   bytes with its NUL); 0 when it finds none or several. Each pixel becomes
+   Scale x Scale with a white border, as zbar wants more than one pixel a bar. */
+static int ScanPng(const void* png, size_t size, char* text, size_t capacity)
+{
+    enum
+    {
+        Scale = 2,
+        Border = 16
+    };
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png, size))
+        return 0;
+    image.format = PNG_FORMAT_GRAY;
+    unsigned char* grey = malloc(PNG_IMAGE_SIZE(image));
+    if (!grey || !png_image_finish_read(&image, NULL, grey, 0, NULL)) {
+        png_image_free(&image);
+        free(grey);
+        return 0;
+    }
+    const unsigned width = (image.width + 2 * Border) * Scale;
+    const unsigned height = (image.height + 2 * Border) * Scale;
+    unsigned char* pixels = malloc((size_t)width * height);
+    memset(pixels, 255, (size_t)width * height);
+    for (unsigned y = 0; y < image.height * Scale; ++y)
+        for (unsigned x = 0; x < image.width * Scale; ++x)
+            pixels[(size_t)(y + Border * Scale) * width + x + Border * Scale]
+                = grey[(size_t)(y / Scale) * image.width + x / Scale];
+    free(grey);
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t* picture = zbar_image_create();
+    zbar_image_set_format(picture, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(picture, width, height);
+    zbar_image_set_data(picture, pixels, (unsigned long)width * height, NULL);
+    int found = 0;
+    if (zbar_scan_image(scanner, picture) == 1) {
+        const zbar_symbol_t* symbol = zbar_image_first_symbol(picture);
+        if (zbar_symbol_get_type(symbol) == ZBAR_CODE128 && zbar_symbol_get_data_length(symbol) < capacity) {
+            memcpy(text, zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
+            text[zbar_symbol_get_data_length(symbol)] = 0;
+            found = 1;
+        }
+    }
+    zbar_image_destroy(picture);
+    zbar_image_scanner_destroy(scanner);
+    free(pixels);
+    return found;
+}
+
+/* Barcodes of 60 characters (as many as libzint takes) and longer, on the
+   wide family's page of 832 pixels, read back by a scanner. */
+static void LongBarcodes(const TLibrary* library)
+{
+    static const size_t lengths[] = { 60, 65, 70 };
+    TStream* stream = malloc(sizeof(TStream));
+    char text[RecordSize + 1];
+    char scanned[RecordSize + 1];
+    for (size_t i = 0; i < sizeof lengths / sizeof lengths[0]; ++i) {
+        for (size_t j = 0; j < lengths[i]; ++j)
+            text[j] = (char)('!' + (j * 7 + i) % 94);
+        text[lengths[i]] = 0;
+        stream->Size = 0;
+        AddText(stream, 0x80 | 0x20000, "KOD");
+        AddBarcode(stream, text);
+        void* output = NULL;
+        int32_t outputSize = 0;
+        const int32_t result
+            = library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &output, &outputSize, RecordSize, NULL);
+        CHECK(result == 0, "%zu characters: result %d", lengths[i], (int)result);
+        if (result != 0)
+            continue;
+        CHECK(ScanPng(output, (size_t)outputSize, scanned, sizeof scanned) && strcmp(scanned, text) == 0,
+            "%zu characters: not read back", lengths[i]);
+        library->FreeAndNilOutput(&output);
+    }
+    free(stream);
+}
+
+/* One thread's renders of the shared stream, each kept. */
+enum
+{
+    ThreadCount = 2,
+    RendersPerThread = 4
+};
+
+typedef struct
+{
+    const TLibrary* Library;
+    const TStream* Stream;
+    pthread_barrier_t* Start;
+    void* Outputs[RendersPerThread];
+    int32_t Sizes[RendersPerThread];
+    int Results[RendersPerThread];
+} TThreadRenders;
+
+static void* RenderOnThread(void* argument)
+{
+    TThreadRenders* renders = argument;
+    pthread_barrier_wait(renders->Start);
+    for (int i = 0; i < RendersPerThread; ++i) {
+        renders->Outputs[i] = NULL;
+        renders->Results[i] = renders->Library->RenderPNG(renders->Stream->Bytes, (int32_t)renders->Stream->Size,
+            &renders->Outputs[i], &renders->Sizes[i], RecordSize, NULL);
+    }
+    return NULL;
+}
+
+/* The first calls after a load, from two threads at once, give the bytes
+   that one thread gets alone afterwards. */
+static void TwoThreads(const TLibrary* library)
+{
+    TStream* stream = malloc(sizeof(TStream));
+    Receipt(stream);
+    for (int i = 0; i < 40; ++i)
+        AddText(stream,
+            (unsigned)(i % 3 == 0 ? 0x20 | 0x8
+                    : i % 3 == 1  ? 0x4000
+                                  : 0x100),
+            "Towar 01   2 x 3,00 = 6,00 A");
+    pthread_barrier_t start;
+    pthread_barrier_init(&start, NULL, ThreadCount);
+    TThreadRenders renders[ThreadCount];
+    pthread_t threads[ThreadCount];
+    for (int t = 0; t < ThreadCount; ++t) {
+        renders[t].Library = library;
+        renders[t].Stream = stream;
+        renders[t].Start = &start;
+        CHECK(pthread_create(&threads[t], NULL, RenderOnThread, &renders[t]) == 0, "thread %d not started", t);
+    }
+    for (int t = 0; t < ThreadCount; ++t)
+        pthread_join(threads[t], NULL);
+    pthread_barrier_destroy(&start);
+    void* alone = NULL;
+    int32_t aloneSize = 0;
+    CHECK(library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &alone, &aloneSize, RecordSize, NULL) == 0,
+        "one thread alone");
+    for (int t = 0; t < ThreadCount; ++t)
+        for (int i = 0; i < RendersPerThread; ++i) {
+            CHECK(renders[t].Results[i] == 0, "thread %d render %d: result %d", t, i, renders[t].Results[i]);
+            CHECK(alone && renders[t].Sizes[i] == aloneSize
+                    && memcmp(renders[t].Outputs[i], alone, (size_t)aloneSize) == 0,
+                "thread %d render %d: other bytes than alone", t, i);
+            library->FreeAndNilOutput(&renders[t].Outputs[i]);
+        }
+    library->FreeAndNilOutput(&alone);
+    free(stream);
+}
+
+/* What a call writes to standard error, for the messages of RenderPrintout. */
+typedef struct
+{
+    int Saved;
+    char Path[PathCapacity];
+} TErrorCapture;
+
+static void CaptureErrors(TErrorCapture* capture, const char* folder)
+{
+    fflush(stderr);
+    snprintf(capture->Path, sizeof capture->Path, "%s/stderr.txt", folder);
+    const int file = open(capture->Path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    capture->Saved = dup(2);
+    dup2(file, 2);
+    close(file);
+}
+
+/* Restores standard error and answers whether the text was written to it. */
+static int ErrorsHold(TErrorCapture* capture, const char* text)
+{
+    fflush(stderr);
+    dup2(capture->Saved, 2);
+    close(capture->Saved);
+    static char written[16384];
+    const size_t size = ReadStart(capture->Path, (unsigned char*)written, sizeof written - 1);
+    written[size] = 0;
+    remove(capture->Path);
+    return strstr(written, text) != NULL;
+}
+
+/* The display variables of the environment, kept to be put back. */
+static const char* const DisplayVariables[] = { "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY" };
+enum
+{
+    DisplayVariableCount = sizeof DisplayVariables / sizeof DisplayVariables[0]
+};
+
+typedef struct
+{
+    char* Values[DisplayVariableCount];
+} TDisplayEnvironment;
+
+static void SaveDisplayEnvironment(TDisplayEnvironment* saved)
+{
+    for (size_t i = 0; i < DisplayVariableCount; ++i) {
+        const char* value = getenv(DisplayVariables[i]);
+        saved->Values[i] = value ? strdup(value) : NULL;
+    }
+}
+
+static void RestoreDisplayEnvironment(TDisplayEnvironment* saved)
+{
+    for (size_t i = 0; i < DisplayVariableCount; ++i) {
+        if (saved->Values[i])
+            setenv(DisplayVariables[i], saved->Values[i], 1);
+        else
+            unsetenv(DisplayVariables[i]);
+        free(saved->Values[i]);
+    }
+}
+
+/* A DISPLAY that names no server, and no platform chosen by the host: a
+   file that needs no window is written off screen, the PDF's progress
+   window falls back to it, and the save dialog, which nobody could answer,
+   is refused with a message. Nothing stops the process. */
+static void StaleDisplay(const TLibrary* library, const char* folder)
+{
+    char display[32] = "";
+    for (int number = 90; number < 1000 && !display[0]; ++number) {
+        char socket[64];
+        snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", number);
+        if (access(socket, F_OK) != 0)
+            snprintf(display, sizeof display, ":%d", number);
+    }
+    TDisplayEnvironment saved;
+    SaveDisplayEnvironment(&saved);
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
+    setenv("DISPLAY", display, 1);
+
+    char input[PathCapacity];
+    char output[PathCapacity];
+    char16_t input16[PathCapacity];
+    char16_t output16[PathCapacity];
+    TStream* stream = malloc(sizeof(TStream));
+    Receipt(stream);
+    snprintf(input, sizeof input, "%s/paragon.bin", folder);
+    WriteFile(input, stream->Bytes, stream->Size);
+    Utf16(input, input16);
+
+    static const TOutputCase cases[] = {
+        { "bez-ekranu.png", 0, "\x89PNG\r\n", 6 },
+        { "bez-ekranu.pdf", 0, "%PDF-", 5 },
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        snprintf(output, sizeof output, "%.200s/%.200s", folder, cases[i].Name);
+        const int32_t result = library->RenderPrintout(input16, Utf16(output, output16), RecordSize);
+        CHECK(result == cases[i].Result, "stale display, %s: result %d", cases[i].Name, (int)result);
+        unsigned char start[8] = { 0 };
+        CHECK(ReadStart(output, start, sizeof start) >= cases[i].MagicSize
+                && memcmp(start, cases[i].Magic, cases[i].MagicSize) == 0,
+            "stale display, %s: not the expected file", cases[i].Name);
+        remove(output);
+    }
+
+    TErrorCapture capture;
+    CaptureErrors(&capture, folder);
+    const int32_t result = library->RenderPrintout(input16, u"", RecordSize);
+    CHECK(ErrorsHold(&capture,
+              "nie mo\xC5\xBC"
+              "e pokaza\xC4\x87 okna zapisu"),
+        "stale display, dialog: no message");
+    CHECK(result == 2, "stale display, dialog: result %d", (int)result);
+
+    void* png = NULL;
+    int32_t pngSize = 0;
+    CHECK(library->RenderPNG(stream->Bytes, (int32_t)stream->Size, &png, &pngSize, RecordSize, NULL) == 0,
+        "stale display, RenderPNG");
+    library->FreeAndNilOutput(&png);
+
+    remove(input);
+    free(stream);
+    RestoreDisplayEnvironment(&saved);
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -398,9 +692,13 @@ int main(int argc, char** argv)
             ++failed;
             break;
         }
+        TwoThreads(&library);
         MemoryRenders(&library);
+        LongBarcodes(&library);
         PrintoutInputs(&library, folder);
         OutputFiles(&library, folder);
+        if (round == 0)
+            StaleDisplay(&library, folder);
         Unload(&library);
     }
     CHECK(FolderIsEmpty(folder), "files left in %s", folder);

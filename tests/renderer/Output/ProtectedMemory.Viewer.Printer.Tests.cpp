@@ -466,6 +466,29 @@ TEST_F(PrinterTest, DialogTypeDecidesTheExtensionAndIsRemembered)
     EXPECT_EQ(seen.FilterIndex, 3);
 }
 
+// Greek and Chinese letters lie outside Windows-1250; the folder still comes
+// back as it was.
+TEST_F(PrinterTest, AFolderNamedOutsideWindows1250IsRemembered)
+{
+    const QString folder = File(QString::fromUtf8("Wydruki Ελλάδα 打印 ł"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    P::SetSaveDialogHook([&](P::TSaveDialogRequest& request) {
+        request.FileName = folder + QStringLiteral("/wydruk.png");
+        request.FilterIndex = 2;
+        return true;
+    });
+    P::SavePrintout(Printout(384, 10), nullptr, {}, {});
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/wydruk.png")));
+    P::TSaveDialogRequest seen;
+    P::SetSaveDialogHook([&](P::TSaveDialogRequest& request) {
+        seen = request;
+        return false;
+    });
+    P::SavePrintout(Printout(384, 10), nullptr, {}, {});
+    EXPECT_EQ(seen.InitialDir, folder);
+    EXPECT_EQ(seen.FilterIndex, 2);
+}
+
 TEST_F(PrinterTest, SettingsFileLivesInTheHostProgramsFolder)
 {
     EXPECT_EQ(Library::Common::HostProgramName(), "RendererOutputTests");
