@@ -17,8 +17,6 @@
 
 using namespace EDocumentsTest;
 
-namespace {
-
 class EReceiptSettingsViewTest : public EDocumentsViewTest
 {
 protected:
@@ -43,6 +41,8 @@ protected:
         view.DocumentTypes->item(5)->setCheckState(Qt::Checked);
     }
 };
+
+namespace {
 
 QList<bool> TicksOf(const QListWidget* list)
 {
