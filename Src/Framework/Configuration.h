@@ -220,6 +220,13 @@ inline constexpr char Section[] = "OknoKodQR";
 using namespace Placement;
 } // namespace OknoKodQR
 
+// The address of the tax authority's e-receipt hub that the hub view starts
+// with; none is built in.
+namespace EDokumenty {
+inline constexpr char Section[] = "EDokumenty";
+inline constexpr char AdresHUBMF[] = "AdresHUBMF";
+} // namespace EDokumenty
+
 // The section of an operation view's last inputs: "Operacja." + the view's
 // class name, and for a generic view "." + the operation id.
 QString OperationSection(const QString& viewClassName);

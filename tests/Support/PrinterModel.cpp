@@ -94,6 +94,7 @@ struct TPrinterModel::TState
     QList<TRule> Failures;
     QList<TNthRule> NthFailures;
     QList<TRule> Answers;
+    QList<TStore> Stores;
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
     int Silent = 0;
@@ -129,6 +130,7 @@ struct TPrinterModel::TState
     // A data answer to a slot request, or nothing for the automatic result.
     std::optional<TEmulatorReply> GraphicAnswer(const QByteArray& payload);
     TEmulatorReply EDocumentAnswer(char mode);
+    TEmulatorReply DataAnswer(const QByteArray& data, bool withCheck) const;
 
     TEmulatorReply WithPending(TEmulatorReply reply)
     {
@@ -186,12 +188,11 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
                 data = rule.InTurn.at(qMin(rule.Next, int(rule.InTurn.size()) - 1));
                 rule.Next = qMin(rule.Next + 1, int(rule.InTurn.size()));
             }
-            TEmulatorReply answer = TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None);
-            if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
-                answer.Then(
-                    TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
-            return answer;
+            return DataAnswer(data, rule.WithCheck);
         }
+    for (const TStore& store : Stores)
+        if (const std::optional<QByteArray> data = store(payload, LastError == 0))
+            return DataAnswer(*data, true);
     if (!IsAutomatic(Mode))
         return TEmulatorReply::Silence();
     const TEmulatorReply automatic = TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None);
@@ -200,6 +201,14 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
         return TEmulatorReply::Silence();
     }
     return automatic;
+}
+
+TEmulatorReply TPrinterModel::TState::DataAnswer(const QByteArray& data, bool withCheck) const
+{
+    TEmulatorReply answer = TEmulatorReply::Frame(data, withCheck ? TCheck::Upper : TCheck::None);
+    if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
+        answer.Then(TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
+    return answer;
 }
 
 TEmulatorReply TPrinterModel::TState::Probe(char query)
@@ -423,6 +432,12 @@ void TPrinterModel::SetEDocument(const TEDocumentScript& script)
 {
     std::lock_guard lock(F->Lock);
     F->EDocument = script;
+}
+
+void TPrinterModel::AddStore(TStore store)
+{
+    std::lock_guard lock(F->Lock);
+    F->Stores.append(std::move(store));
 }
 
 void TPrinterModel::SetGraphicScript(const TGraphicScript& script)

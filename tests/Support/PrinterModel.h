@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // A fiscal printer's protocol behaviour for the scripted emulator: the
 // error-handling mode ("#e"), per-command errors reported through ENQ and
@@ -68,6 +70,14 @@ public:
         QByteArray Checksum; // the checksum of every filled slot; empty: computed
     };
 
+    // A store of settings kept apart from the model (see EDocumentsStore.h):
+    // it sees every command the responder does not answer from a rule, with
+    // whether the printer accepted it, and gives the data answer of the
+    // queries it knows (sent with check digits, and followed by the late
+    // result frame as any data answer), or nothing to leave the command to
+    // the model. It runs on the emulator's thread, under the model's lock.
+    using TStore = std::function<std::optional<QByteArray>(const QByteArray& payload, bool accepted)>;
+
     TPrinterModel();
     ~TPrinterModel();
 
@@ -99,6 +109,7 @@ public:
     void SetSilent(int requests);
     void SetReport(const TReportScript& script);
     void SetEDocument(const TEDocumentScript& script);
+    void AddStore(TStore store);
 
     void SetGraphicScript(const TGraphicScript& script);
     void SetGraphicSlot(int slot, const QByteArray& graphicText);

@@ -1,6 +1,11 @@
 #include "Operations.Views.Online.h"
 
+#include "Operations.Views.EReceiptDatabase.h"
+#include "Operations.Views.EReceiptMFHUB.h"
+#include "Operations.Views.EReceiptSettings.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.TransactionId.h"
+#include "Operations.Views.VisualizationParameters.h"
 
 namespace Operations::Views::Online {
 
@@ -16,6 +21,11 @@ template <typename TView> [[maybe_unused]] void RegisterOnline(const char* class
 
 void RegisterOnlineViews()
 {
+    RegisterOnline<TEReceiptSettingsView>("TEReceiptSettingsView");
+    RegisterOnline<TTransactionIdView>("TTransactionIdView");
+    RegisterOnline<TEReceiptMFHUBView>("TEReceiptMFHUBView");
+    RegisterOnline<TVisualizationParametersView>("TVisualizationParametersView");
+    RegisterOnline<TEReceiptDatabaseView>("TEReceiptDatabaseView");
 }
 
 } // namespace Operations::Views::Online
