@@ -94,6 +94,7 @@ struct TPrinterModel::TState
     QList<TRule> Failures;
     QList<TNthRule> NthFailures;
     QList<TRule> Answers;
+    QList<TCommandHook> Hooks;
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
     int Silent = 0;
@@ -129,6 +130,9 @@ struct TPrinterModel::TState
     // A data answer to a slot request, or nothing for the automatic result.
     std::optional<TEmulatorReply> GraphicAnswer(const QByteArray& payload);
     TEmulatorReply EDocumentAnswer(char mode);
+    // A data answer, followed in the modes 2 and 3 by the late result frame
+    // when one is asked for.
+    TEmulatorReply DataAnswer(TEmulatorReply answer) const;
 
     TEmulatorReply WithPending(TEmulatorReply reply)
     {
@@ -177,6 +181,9 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     for (TNthRule& rule : NthFailures)
         if (payload.contains(rule.Text) && ++rule.Seen == rule.Occurrence)
             LastError = rule.Code;
+    for (const TCommandHook& hook : Hooks)
+        if (const std::optional<TEmulatorReply> answer = hook(payload, LastError))
+            return DataAnswer(*answer);
     if (const std::optional<TEmulatorReply> graphic = GraphicAnswer(payload))
         return *graphic;
     for (TRule& rule : Answers)
@@ -186,11 +193,7 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
                 data = rule.InTurn.at(qMin(rule.Next, int(rule.InTurn.size()) - 1));
                 rule.Next = qMin(rule.Next + 1, int(rule.InTurn.size()));
             }
-            TEmulatorReply answer = TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None);
-            if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
-                answer.Then(
-                    TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
-            return answer;
+            return DataAnswer(TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None));
         }
     if (!IsAutomatic(Mode))
         return TEmulatorReply::Silence();
@@ -200,6 +203,13 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
         return TEmulatorReply::Silence();
     }
     return automatic;
+}
+
+TEmulatorReply TPrinterModel::TState::DataAnswer(TEmulatorReply answer) const
+{
+    if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
+        answer.Then(TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
+    return answer;
 }
 
 TEmulatorReply TPrinterModel::TState::Probe(char query)
@@ -356,6 +366,12 @@ TPrinterEmulator::TResponder TPrinterModel::Responder()
         std::lock_guard lock(state->Lock);
         return state->Handle(request);
     };
+}
+
+void TPrinterModel::AddCommandHook(TCommandHook hook)
+{
+    std::lock_guard lock(F->Lock);
+    F->Hooks.append(std::move(hook));
 }
 
 void TPrinterModel::SetErrorMode(int mode)

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // A fiscal printer's protocol behaviour for the scripted emulator: the
 // error-handling mode ("#e"), per-command errors reported through ENQ and
@@ -72,6 +74,15 @@ public:
     ~TPrinterModel();
 
     TPrinterEmulator::TResponder Responder();
+
+    // An addition that keeps a store of the printer's own (certificates,
+    // say): it answers the commands it knows with a data answer, or returns
+    // nothing and leaves the command's result to the model, having set the
+    // command's error code when it refuses it (the code is already set when
+    // a Fail rule matched). Hooks run on the emulator's thread, in the order
+    // added, after the Fail rules.
+    using TCommandHook = std::function<std::optional<TEmulatorReply>(const QByteArray& payload, int& errorCode)>;
+    void AddCommandHook(TCommandHook hook);
 
     void SetErrorMode(int mode);
     int ErrorMode() const;
