@@ -416,6 +416,15 @@ void LoadControls(const QWidget* view, TViewStateStore& store, const QString& se
     ForEachStateControl(view, { store, section, inSnapshot }, isSecret, &TStateKindRow::Load);
 }
 
+void ForgetLines(TViewStateStore& store, const QString& section, const QString& key)
+{
+    const QString countKey = key + QLatin1String("_Linie");
+    const int count = std::min(store.ReadInteger(section, countKey, 0), MaxStoredLines);
+    for (int i = 0; i < count; ++i)
+        store.DeleteKey(section, LineKey(key, i));
+    store.DeleteKey(section, countKey);
+}
+
 } // namespace Operations::Views::State
 
 // ---------------------------------------------------------------------------

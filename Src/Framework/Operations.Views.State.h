@@ -105,6 +105,10 @@ void SaveControls(const QWidget* view, TViewStateStore& store, const QString& se
     const std::function<bool(const QObject*)>& isSecret);
 void LoadControls(const QWidget* view, TViewStateStore& store, const QString& section, bool inSnapshot,
     const std::function<bool(const QObject*)>& isSecret);
+// Takes the lines a memo or print-text editor left under its key out of
+// the store again (a memo that turned out to hold a secret, say), so that
+// applying the store leaves the control as it is.
+void ForgetLines(TViewStateStore& store, const QString& section, const QString& key);
 
 // A memo's lines as the settings know them: none for an empty memo, and a
 // final line break starts no further line.

@@ -212,6 +212,21 @@ TEST_F(ViewState, ApplyingASnapshotSkipsWhatItCannotUse)
     EXPECT_EQ(view.FirstMemo->toPlainText(), QStringLiteral("jedna\n")); // the missing line is empty
 }
 
+TEST(ViewStateStore, ForgottenLinesLeaveTheOtherKeys)
+{
+    TSnapshotStore store;
+    LoadIniLines(store,
+        { QStringLiteral("[S]"), QStringLiteral("Data_Linie=2"), QStringLiteral("Data_0=a"), QStringLiteral("Data_1=b"),
+            QStringLiteral("Data_2=stray"), QStringLiteral("Other_Linie=1"), QStringLiteral("Other_0=c") });
+    ForgetLines(store, QStringLiteral("S"), QStringLiteral("Data"));
+    EXPECT_EQ(store.Lines(),
+        QStringList({ QStringLiteral("[S]"), QStringLiteral("Data_2=stray"), QStringLiteral("Other_Linie=1"),
+            QStringLiteral("Other_0=c") }));
+    // Nothing to forget: nothing changes.
+    ForgetLines(store, QStringLiteral("S"), QStringLiteral("None"));
+    EXPECT_EQ(store.Lines().size(), 4);
+}
+
 TEST_F(ViewState, DefaultsRestoreTheDesignValuesButLeaveASecretAlone)
 {
     TSampleView view;

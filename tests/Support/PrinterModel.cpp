@@ -94,6 +94,7 @@ struct TPrinterModel::TState
     QList<TRule> Failures;
     QList<TNthRule> NthFailures;
     QList<TRule> Answers;
+    QList<TCommandHook> Hooks;
     QList<TStore> Stores;
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
@@ -130,7 +131,9 @@ struct TPrinterModel::TState
     // A data answer to a slot request, or nothing for the automatic result.
     std::optional<TEmulatorReply> GraphicAnswer(const QByteArray& payload);
     TEmulatorReply EDocumentAnswer(char mode);
-    TEmulatorReply DataAnswer(const QByteArray& data, bool withCheck) const;
+    // A data answer, followed in the modes 2 and 3 by the late result frame
+    // when one is asked for.
+    TEmulatorReply DataAnswer(TEmulatorReply answer) const;
 
     TEmulatorReply WithPending(TEmulatorReply reply)
     {
@@ -179,6 +182,9 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     for (TNthRule& rule : NthFailures)
         if (payload.contains(rule.Text) && ++rule.Seen == rule.Occurrence)
             LastError = rule.Code;
+    for (const TCommandHook& hook : Hooks)
+        if (const std::optional<TEmulatorReply> answer = hook(payload, LastError))
+            return DataAnswer(*answer);
     if (const std::optional<TEmulatorReply> graphic = GraphicAnswer(payload))
         return *graphic;
     for (TRule& rule : Answers)
@@ -188,11 +194,11 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
                 data = rule.InTurn.at(qMin(rule.Next, int(rule.InTurn.size()) - 1));
                 rule.Next = qMin(rule.Next + 1, int(rule.InTurn.size()));
             }
-            return DataAnswer(data, rule.WithCheck);
+            return DataAnswer(TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None));
         }
     for (const TStore& store : Stores)
         if (const std::optional<QByteArray> data = store(payload, LastError == 0))
-            return DataAnswer(*data, true);
+            return DataAnswer(TEmulatorReply::Frame(*data, TCheck::Upper));
     if (!IsAutomatic(Mode))
         return TEmulatorReply::Silence();
     const TEmulatorReply automatic = TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None);
@@ -203,9 +209,8 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     return automatic;
 }
 
-TEmulatorReply TPrinterModel::TState::DataAnswer(const QByteArray& data, bool withCheck) const
+TEmulatorReply TPrinterModel::TState::DataAnswer(TEmulatorReply answer) const
 {
-    TEmulatorReply answer = TEmulatorReply::Frame(data, withCheck ? TCheck::Upper : TCheck::None);
     if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
         answer.Then(TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
     return answer;
@@ -365,6 +370,12 @@ TPrinterEmulator::TResponder TPrinterModel::Responder()
         std::lock_guard lock(state->Lock);
         return state->Handle(request);
     };
+}
+
+void TPrinterModel::AddCommandHook(TCommandHook hook)
+{
+    std::lock_guard lock(F->Lock);
+    F->Hooks.append(std::move(hook));
 }
 
 void TPrinterModel::SetErrorMode(int mode)

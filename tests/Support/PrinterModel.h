@@ -71,17 +71,26 @@ public:
     };
 
     // A store of settings kept apart from the model (see EDocumentsStore.h):
-    // it sees every command the responder does not answer from a rule, with
-    // whether the printer accepted it, and gives the data answer of the
-    // queries it knows (sent with check digits, and followed by the late
-    // result frame as any data answer), or nothing to leave the command to
-    // the model. It runs on the emulator's thread, under the model's lock.
+    // unlike a command hook it comes after the Answer rules, so a test can
+    // still script an answer over it; it sees every command with whether
+    // the printer accepted it, and gives the data answer of the queries it
+    // knows (sent with check digits, and followed by the late result frame
+    // as any data answer), or nothing to leave the command to the model.
     using TStore = std::function<std::optional<QByteArray>(const QByteArray& payload, bool accepted)>;
 
     TPrinterModel();
     ~TPrinterModel();
 
     TPrinterEmulator::TResponder Responder();
+
+    // An addition that keeps a store of the printer's own (certificates,
+    // say): it answers the commands it knows with a data answer, or returns
+    // nothing and leaves the command's result to the model, having set the
+    // command's error code when it refuses it (the code is already set when
+    // a Fail rule matched). Hooks run on the emulator's thread, in the order
+    // added, after the Fail rules.
+    using TCommandHook = std::function<std::optional<TEmulatorReply>(const QByteArray& payload, int& errorCode)>;
+    void AddCommandHook(TCommandHook hook);
 
     void SetErrorMode(int mode);
     int ErrorMode() const;

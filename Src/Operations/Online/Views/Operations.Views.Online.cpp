@@ -1,9 +1,17 @@
 #include "Operations.Views.Online.h"
 
+#include "Operations.Views.Certificates.h"
+#include "Operations.Views.DataInitialization.h"
+#include "Operations.Views.EReceiptCertificateDelete.h"
+#include "Operations.Views.EReceiptCertificateList.h"
+#include "Operations.Views.EReceiptCertificateUpload.h"
 #include "Operations.Views.EReceiptDatabase.h"
 #include "Operations.Views.EReceiptMFHUB.h"
 #include "Operations.Views.EReceiptSettings.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.MAC.h"
+#include "Operations.Views.ReadPublicKeys.h"
+#include "Operations.Views.SetCertificates.h"
 #include "Operations.Views.TransactionId.h"
 #include "Operations.Views.VisualizationParameters.h"
 
@@ -12,7 +20,7 @@ namespace Operations::Views::Online {
 namespace {
 
 // The factory checks that the view made reports the same class name.
-template <typename TView> [[maybe_unused]] void RegisterOnline(const char* className)
+template <typename TView> void RegisterOnline(const char* className)
 {
     Factory::RegisterViewClass(QString::fromLatin1(className), [](QWidget* owner) { return new TView(owner); });
 }
@@ -26,6 +34,14 @@ void RegisterOnlineViews()
     RegisterOnline<TEReceiptMFHUBView>("TEReceiptMFHUBView");
     RegisterOnline<TVisualizationParametersView>("TVisualizationParametersView");
     RegisterOnline<TEReceiptDatabaseView>("TEReceiptDatabaseView");
+    RegisterOnline<TMACView>("TMACView");
+    RegisterOnline<TDataInitializationView>("TDataInitializationView");
+    RegisterOnline<TReadPublicKeysView>("TReadPublicKeysView");
+    RegisterOnline<TSetCertificatesView>("TSetCertificatesView");
+    RegisterOnline<TCertificatesView>("TCertificatesView");
+    RegisterOnline<TEReceiptCertificateUploadView>("TEReceiptCertificateUploadView");
+    RegisterOnline<TEReceiptCertificateListView>("TEReceiptCertificateListView");
+    RegisterOnline<TEReceiptCertificateDeleteView>("TEReceiptCertificateDeleteView");
 }
 
 } // namespace Operations::Views::Online

@@ -1,0 +1,177 @@
+#include "Operations.Views.EReceiptCertificateUpload.h"
+
+#include "App.ExceptionGuard.h"
+#include "Common.Dialogs.h"
+#include "Common.Format.h"
+#include "Device.Session.h"
+#include "Frame.PathEdit.h"
+#include "Operations.Views.Busy.h"
+#include "Operations.Views.CertificateFile.h"
+#include "Protocol.Commands.EReceiptCertificates.h"
+#include "Protocol.Commands.Online.h"
+#include "Protocol.FrameCheck.h"
+#include "Translation.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+using App::ExceptionGuard::Slot;
+using namespace Protocol::Commands;
+
+namespace {
+
+const QString CertificateFileKey = QStringLiteral("CertificateFile");
+
+TPathEditFrame* NewTrustedFileFrame(QWidget* parent)
+{
+    auto* frame = new TPathEditFrame(parent);
+    frame->setObjectName(QStringLiteral("FCertificateFile"));
+    frame->SetMode(pemFileOpen);
+    frame->SetFilter(Translate(QStringLiteral(
+        TRANSLATABLE("Certyfikaty (*.cer;*.crt;*.der;*.pem)|*.cer;*.crt;*.der;*.pem|Wszystkie pliki (*.*)|*.*"))));
+    frame->SetDialogTitle(Translate(QStringLiteral(TRANSLATABLE("Wskaż plik certyfikatu"))));
+    frame->resize(TDedicatedViewBase::DesignWidth - 2 * TDedicatedViewBase::Margin, 23);
+    return frame;
+}
+
+} // namespace
+
+TEReceiptCertificateUploadView::TEReceiptCertificateUploadView(QWidget* owner)
+    : TDedicatedViewBase(owner, QStringLiteral(TRANSLATABLE("Wgranie certyfikatu zaufanego eParagonów")))
+    , CertificateFileLabel(AddLabel(
+          QStringLiteral("CertificateFileLabel"), QStringLiteral(TRANSLATABLE("Plik certyfikatu (DER albo PEM)"))))
+    , FCertificateFile(NewTrustedFileFrame(this))
+    , DataLabel(AddLabel(QStringLiteral("DataLabel"),
+          QStringLiteral(TRANSLATABLE("Dane certyfikatu w postaci DER (zapis szesnastkowy)"))))
+    , SizeInfo(AddLabel(QStringLiteral("SizeInfo"), QStringLiteral(TRANSLATABLE("Rozmiar: —"))))
+    , Data(AddMemo(QStringLiteral("Data")))
+    , Note(AddLabel(QStringLiteral("Note"),
+          QStringLiteral(TRANSLATABLE("Urządzenie przechowuje najwyżej 5 certyfikatów zaufanych. Obowiązują one "
+                                      "wyłącznie na połączeniach z serwerem eParagonów w protokole ORVANTA i nie "
+                                      "zmieniają zaufania do serwerów Ministerstwa Finansów."))))
+    , ButtonSend(AddButton(
+          QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+{
+    CertificateFileLabel->resize(DesignWidth - 2 * Margin, CertificateFileLabel->height());
+    DataLabel->resize(DataLabel->sizeHint().width(), DataLabel->height());
+    SizeInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Note->setWordWrap(true);
+    Data->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Data->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(FCertificateFile, &TPathEditFrame::OnPathChange, this, Slot([this] { CertificateFileChanged(); }));
+    connect(Data, &QPlainTextEdit::textChanged, this, Slot([this] { DataChange(); }));
+    connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
+    UpdateSizeInfo();
+}
+
+void TEReceiptCertificateUploadView::SaveState()
+{
+    TDedicatedViewBase::SaveState();
+    StateStore().WriteString(StateSection(), CertificateFileKey, FCertificateFile->Path());
+}
+
+void TEReceiptCertificateUploadView::LoadState()
+{
+    TDedicatedViewBase::LoadState();
+    const QString path = StateStore().ReadString(StateSection(), CertificateFileKey, FCertificateFile->Path());
+    if (InSnapshot()) {
+        {
+            const QSignalBlocker detached(FCertificateFile);
+            FCertificateFile->SetPath(path);
+        }
+        UpdateSizeInfo();
+    } else {
+        FCertificateFile->SetPath(path);
+    }
+}
+
+void TEReceiptCertificateUploadView::SetActionsEnabled(bool enabled)
+{
+    ButtonSend->setEnabled(enabled);
+}
+
+void TEReceiptCertificateUploadView::CertificateFileChanged()
+{
+    FPemBlocks = 0;
+    const QString path = FCertificateFile->Path();
+    if (!QFileInfo(path).isFile()) {
+        UpdateSizeInfo();
+        return;
+    }
+    try {
+        const QByteArray bytes = Operations::Views::CertificateFile::ReadCertificateFile(path);
+        int blocks = 0;
+        const QByteArray der = EReceiptCertificates::PEMToDER(bytes, blocks);
+        FPemBlocks = blocks;
+        Data->setPlainText(Online::BytesToHex(der));
+    } catch (const Exception& error) {
+        FPemBlocks = 0;
+        Data->clear();
+        TDialog::ShowWarning(Translate(TRANSLATABLE("Nie udało się wczytać certyfikatu z pliku:"))
+            + QStringLiteral("\r\n") + path + QStringLiteral("\r\n\r\n") + error.Message());
+    }
+    UpdateSizeInfo();
+}
+
+void TEReceiptCertificateUploadView::UpdateSizeInfo()
+{
+    using namespace EReceiptCertificates;
+    // Counted, not checked: the send checks.
+    const QString hex = StripWhitespace(Data->toPlainText());
+    QString text = Translate(TRANSLATABLE("Rozmiar: —"));
+    if (!hex.isEmpty()) {
+        text = Common::Format(Translate(TRANSLATABLE("Rozmiar: %d B (najwyżej %d), pakietów: %d")), HexByteCount(hex),
+            MaxCertificateBytes, ChunkCount(hex));
+        if (FPemBlocks > 1)
+            text += QStringLiteral(" — ")
+                + Common::Format(Translate(TRANSLATABLE("plik PEM: 1. z %d certyfikatów")), FPemBlocks);
+    }
+    SizeInfo->setText(text);
+    PlaceSizeInfo();
+}
+
+void TEReceiptCertificateUploadView::DataChange()
+{
+    UpdateSizeInfo();
+}
+
+void TEReceiptCertificateUploadView::ButtonSendClick()
+{
+    using namespace EReceiptCertificates;
+    const QString hex = StripWhitespace(Data->toPlainText());
+    QString message;
+    if (!ValidateCertificateHex(hex, message)) {
+        TDialog::ShowWarning(message);
+        return;
+    }
+    Operations::Views::Busy::RunBusyDisabling(ButtonSend, [&] {
+        TDeviceSession& session = Device();
+        const QList<QByteArray> commands = BuildUploadCommands(hex, session.OutputCodePage());
+        Protocol::FrameCheck::CheckAllFramable(commands);
+        for (const QByteArray& command : commands)
+            session.ExecuteChecked(command);
+    });
+}
+
+void TEReceiptCertificateUploadView::PlaceSizeInfo()
+{
+    // On the data label's line, right-aligned with the memo.
+    const int width = SizeInfo->sizeHint().width();
+    SizeInfo->setGeometry(Data->x() + Data->width() - width, DataLabel->y(), width, DataLabel->height());
+}
+
+void TEReceiptCertificateUploadView::ArrangeControls()
+{
+    LayOutButtons({ ButtonSend });
+    CertificateFileLabel->move(Margin, 24);
+    FCertificateFile->setGeometry(Margin, CertificateFileLabel->y() + 18, qMax(0, width() - 2 * Margin), 23);
+    DataLabel->move(Margin, 72);
+    const int noteWidth = qMax(0, width() - 2 * Margin);
+    const int noteHeight = Note->heightForWidth(noteWidth);
+    Note->setGeometry(Margin, ButtonSend->y() - 8 - noteHeight, noteWidth, noteHeight);
+    StretchDownTo(Data, 89, Note->y());
+    PlaceSizeInfo();
+}

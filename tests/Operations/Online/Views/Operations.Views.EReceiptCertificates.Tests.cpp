@@ -1,0 +1,373 @@
+#include "Frame.PathEdit.h"
+#include "OnlineIdentityTestSupport.h"
+#include "Operations.Views.CertificateFile.h"
+#include "Operations.Views.EReceiptCertificateDelete.h"
+#include "Operations.Views.EReceiptCertificateList.h"
+#include "Operations.Views.EReceiptCertificateUpload.h"
+#include "Screenshot.h"
+#include "TestCertificates.h"
+#include "UI.CertificateGrid.h"
+#include "UI.StringGrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace OnlineIdentityTest;
+
+namespace {
+
+constexpr int UploadId = 215;
+constexpr int ListId = 216;
+constexpr int DeleteId = 217;
+
+class EReceiptCertificatesTest : public OnlineIdentityViewTest
+{
+protected:
+    void SetUp() override
+    {
+        OnlineIdentityViewTest::SetUp();
+        // Every command's result is asked for, so each click ends with the
+        // printer's verdict.
+        UseErrorMode(ehmQueryResults);
+    }
+
+    // Certificates kept by the printer, made by libcrypto.
+    QList<QByteArray> Preload(int count)
+    {
+        QList<QByteArray> kept;
+        for (int i = 1; i <= count; ++i) {
+            kept << TestCertificates::MakeCertificate(QStringLiteral("server%1").arg(i));
+            Store.AddTrusted(kept.back());
+        }
+        return kept;
+    }
+
+    QList<QByteArray> Uploads() const
+    {
+        QList<QByteArray> uploads;
+        for (const QByteArray& payload : Sent())
+            if (payload.startsWith("@CERT6/"))
+                uploads << payload;
+        return uploads;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Upload
+
+TEST_F(EReceiptCertificatesTest, A2047ByteDERGoesIn19CommandsAnd2048AreRefused)
+{
+    const QByteArray der = TestCertificates::MakeCertificateOfSize(QStringLiteral("big"), 2047);
+    ASSERT_EQ(der.size(), 2047);
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    view->FCertificateFile->SetPath(WriteFile(QStringLiteral("big.der"), der));
+    EXPECT_EQ(view->Data->toPlainText(), QString::fromLatin1(der.toHex().toUpper()));
+    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: 2047 B (najwyżej 2047), pakietów: 19"));
+    EXPECT_EQ(view->PemBlocks(), 0);
+    view->ButtonSend->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    const QList<QByteArray> uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 19);
+    EXPECT_TRUE(uploads.front().startsWith("@CERT6/2047/0/"));
+    EXPECT_TRUE(uploads.back().startsWith("@CERT6/2047/4032/"));
+    EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ der }));
+
+    // One byte more is refused before anything goes out.
+    view->Data->setPlainText(view->Data->toPlainText() + QStringLiteral("00"));
+    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: 2048 B (najwyżej 2047), pakietów: 19"));
+    const qsizetype sent = Sent().size();
+    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }),
+        U("Certyfikat ma 2048 bajtów, a urządzenie przyjmuje najwyżej 2047."));
+    EXPECT_EQ(Sent().size(), sent);
+}
+
+TEST_F(EReceiptCertificatesTest, APEMFileGivesItsFirstCertificate)
+{
+    const QByteArray first = TestCertificates::MakeCertificate(QStringLiteral("first"));
+    const QByteArray others = TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("second")))
+        + TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("third")));
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    view->FCertificateFile->SetPath(WriteFile(QStringLiteral("three.pem"), TestCertificates::ToPEM(first) + others));
+    EXPECT_EQ(view->PemBlocks(), 3);
+    EXPECT_EQ(view->Data->toPlainText(), QString::fromLatin1(first.toHex().toUpper()));
+    EXPECT_TRUE(view->SizeInfo->text().endsWith(U(" — plik PEM: 1. z 3 certyfikatów")))
+        << view->SizeInfo->text().toStdString();
+    view->ButtonSend->click();
+    EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ first }));
+}
+
+TEST_F(EReceiptCertificatesTest, TypedHexLosesItsBlanksAndGoesUpperCase)
+{
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    view->Data->setPlainText(QStringLiteral("0a 1b\r\n2c\t3d\n"));
+    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: 4 B (najwyżej 2047), pakietów: 1"));
+    view->ButtonSend->click();
+    // Not a certificate: the printer refuses it.
+    EXPECT_EQ(Uploads(), QList<QByteArray>({ "@CERT6/4/0/0A1B2C3D\r" }));
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Store.Trusted().isEmpty());
+}
+
+TEST_F(EReceiptCertificatesTest, AFileThatCannotBeLoadedEmptiesTheMemoWithAWarning)
+{
+    QByteArray junk = TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("x")));
+    junk.insert(40, '*');
+    const QString junkPath = WriteFile(QStringLiteral("junk.pem"), junk);
+    const QString bigPath = WriteFile(QStringLiteral("big.der"), QByteArray(1024 * 1024 + 1, 'x'));
+    const QString fitPath = WriteFile(QStringLiteral("fit.der"), QByteArray(1024 * 1024, '\x30'));
+    const struct
+    {
+        QString Path;
+        QString Reason;
+    } cases[] = {
+        { junkPath, U("Plik PEM nie zawiera danych certyfikatu.") },
+        { bigPath, QStringLiteral("Plik %1 jest za duży (1048577 bajtów).").arg(bigPath) },
+    };
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    for (const auto& c : cases) {
+        view->Data->setPlainText(QStringLiteral("AA"));
+        EXPECT_EQ(MessageOf([&] { view->FCertificateFile->SetPath(c.Path); }),
+            U("Nie udało się wczytać certyfikatu z pliku:\r\n") + c.Path + QStringLiteral("\r\n\r\n") + c.Reason);
+        EXPECT_TRUE(view->Data->toPlainText().isEmpty());
+        EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: —"));
+    }
+    // At the limit a file is still read.
+    EXPECT_EQ(Operations::Views::CertificateFile::ReadCertificateFile(fitPath).size(), 1024 * 1024);
+    // A path to no file keeps the memo.
+    view->Data->setPlainText(QStringLiteral("AA"));
+    view->FCertificateFile->SetPath(Folder.filePath(QStringLiteral("missing.der")));
+    EXPECT_EQ(view->Data->toPlainText(), QStringLiteral("AA"));
+    EXPECT_EQ(view->PemBlocks(), 0);
+}
+
+TEST_F(EReceiptCertificatesTest, ASixthCertificateIsRefusedByThePrinter)
+{
+    Preload(5);
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    view->Data->setPlainText(QString::fromLatin1(TestCertificates::MakeCertificate(QStringLiteral("sixth")).toHex()));
+    view->ButtonSend->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Store.Trusted().size(), 5);
+}
+
+TEST_F(EReceiptCertificatesTest, TheFilePathIsKeptAndASnapshotBringsItsOwnMemo)
+{
+    const QByteArray der = TestCertificates::MakeCertificate(QStringLiteral("kept"));
+    const QString path = WriteFile(QStringLiteral("kept.der"), der);
+    {
+        auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+        view->FCertificateFile->SetPath(path);
+        view->SaveState();
+    }
+    // Reopened: the saved path loads the file again.
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    EXPECT_EQ(view->FCertificateFile->Path(), path);
+    EXPECT_EQ(view->Data->toPlainText(), QString::fromLatin1(der.toHex().toUpper()));
+
+    QStringList snapshot;
+    view->Data->setPlainText(QStringLiteral("0011"));
+    view->CaptureSnapshot(snapshot);
+    EXPECT_TRUE(snapshot.contains(QStringLiteral("CertificateFile=") + path));
+    // Applying it sets the path without loading the file over the memo.
+    view->Data->clear();
+    view->FCertificateFile->SetPath(QString());
+    view->ApplySnapshot(snapshot);
+    EXPECT_EQ(view->FCertificateFile->Path(), path);
+    EXPECT_EQ(view->Data->toPlainText(), QStringLiteral("0011"));
+    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: 2 B (najwyżej 2047), pakietów: 1"));
+}
+
+// ---------------------------------------------------------------------------
+// List
+
+TEST_F(EReceiptCertificatesTest, TheListShowsWhatThePrinterKeepsAndCopiesIt)
+{
+    const QList<QByteArray> kept = Preload(2);
+    auto view = Make<TEReceiptCertificateListView>(ListId);
+    EXPECT_EQ(view->CountInfo->text(), U("Liczba certyfikatów: —"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_EQ(MessageOf([&] { view->CopyButton->click(); }), U("Lista jest pusta — najpierw Odbierz."));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    view->ButtonRead->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(Sent(), QList<QByteArray>({ "?CERTL" }));
+    EXPECT_EQ(view->CountInfo->text(), U("Liczba certyfikatów: 2 z 5"));
+    ASSERT_EQ(view->Certificates->RowCount(), 3);
+    EXPECT_EQ(view->Certificates->Cells(1, 2), QString::fromLatin1(TestCertificates::Fingerprint(kept[1])));
+    EXPECT_EQ(view->Certificates->Cells(2, 1), QStringLiteral("O=Test,CN=server1"));
+    EXPECT_EQ(view->Certificates->Cells(3, 1), QStringLiteral("01-01-2026 00:00"));
+    EXPECT_EQ(view->Certificates->Cells(4, 1), QStringLiteral("01-01-2036 00:00"));
+
+    view->CopyButton->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), view->FGrid->AsText());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        U("Skrót SHA-256: ") + QString::fromLatin1(TestCertificates::Fingerprint(kept[0])) + "\r\n"));
+
+    // Copying needs no printer.
+    view->SetActionsEnabled(false);
+    EXPECT_FALSE(view->ButtonRead->isEnabled());
+    EXPECT_TRUE(view->CopyButton->isEnabled());
+}
+
+TEST_F(EReceiptCertificatesTest, AListAnswerWithoutItsMarkerLeavesTheListAsItWas)
+{
+    Preload(1);
+    auto view = Make<TEReceiptCertificateListView>(ListId);
+    view->ButtonRead->click();
+    Printer.Reply(TEmulatorReply::Frame("#X1/"));
+    view->ButtonRead->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Errors[0], U("Niepoprawna odpowiedź listy certyfikatów: #X1/"));
+    EXPECT_EQ(view->CountInfo->text(), U("Liczba certyfikatów: 1 z 5"));
+    EXPECT_EQ(view->FGrid->Certificates().size(), 1);
+}
+
+// Five rows in a light and a dark palette, drawn by the grid's delegate:
+// pictures for a look by eye, and the row colours read back.
+TEST_F(EReceiptCertificatesTest, TheListInALightAndADarkPalette)
+{
+    Preload(5);
+    struct TLook
+    {
+        const char* Name;
+        QColor Base, Text, Button, ButtonText, Highlight, HighlightedText;
+    };
+    const TLook looks[] = {
+        { "EReceiptCertificateListLight", Qt::white, Qt::black, QColor(0xF0, 0xF0, 0xF0), Qt::black,
+            QColor(0x00, 0x78, 0xD7), Qt::white },
+        { "EReceiptCertificateListDark", QColor(0x20, 0x20, 0x20), QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35),
+            Qt::white, QColor(0x3D, 0x7A, 0xB8), Qt::white },
+    };
+    for (const TLook& look : looks) {
+        SCOPED_TRACE(look.Name);
+        auto view = Make<TEReceiptCertificateListView>(ListId);
+        QPalette palette = view->palette();
+        for (const auto& [role, colour] : { std::pair { QPalette::Base, look.Base },
+                 std::pair { QPalette::Text, look.Text }, std::pair { QPalette::Button, look.Button },
+                 std::pair { QPalette::ButtonText, look.ButtonText }, std::pair { QPalette::Highlight, look.Highlight },
+                 std::pair { QPalette::HighlightedText, look.HighlightedText } })
+            palette.setColor(role, colour);
+        view->setPalette(palette);
+        Owner.resize(700, 360);
+        view->resize(700, 360);
+        Owner.show();
+        view->show();
+        view->ButtonRead->click();
+        TStringGrid* grid = view->Certificates;
+        grid->setCurrentCell(3, 0);
+        ASSERT_EQ(grid->RowCount(), 6);
+        AppTest::CheckScreenshot(*view, QString::fromLatin1(look.Name), { grid, view->CountInfo, view->ButtonRead });
+
+        const QImage image = grid->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const auto pixel
+            = [&](int row) { return QColor(image.pixel(QPoint(1, grid->rowViewportPosition(row) + 2) * ratio)); };
+        EXPECT_EQ(pixel(0), look.Button);
+        EXPECT_EQ(pixel(1), UI::CertificateGrid::OddRowBackground(look.Base));
+        EXPECT_EQ(pixel(2), look.Base);
+        EXPECT_EQ(pixel(3), look.Highlight);
+        EXPECT_EQ(pixel(5), UI::CertificateGrid::OddRowBackground(look.Base));
+        // The free width goes to the fingerprint and the subject.
+        EXPECT_GT(grid->columnWidth(1), grid->columnWidth(3));
+        EXPECT_GE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) + 2 * grid->columnWidth(3),
+            grid->viewport()->width() - 1);
+        Owner.hide();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Delete
+
+TEST_F(EReceiptCertificatesTest, ARowsFingerprintIsDeletedAndLeavesTheList)
+{
+    const QList<QByteArray> kept = Preload(3);
+    const QString second = QString::fromLatin1(TestCertificates::Fingerprint(kept[1]));
+    auto view = Make<TEReceiptCertificateDeleteView>(DeleteId);
+    EXPECT_EQ(view->PrimaryButton(), view->ButtonSend);
+    view->ButtonRead->click();
+    ASSERT_EQ(view->FGrid->Certificates().size(), 3);
+    EXPECT_TRUE(view->Fingerprint->text().isEmpty()) << "filling copies nothing";
+
+    view->Certificates->setCurrentCell(2, 3);
+    Q_EMIT view->Certificates->cellClicked(2, 3);
+    EXPECT_EQ(view->Fingerprint->text(), second);
+    view->ButtonSend->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(Sent().last(), "@CERTD" + second.toLatin1() + "\r");
+    EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ kept[0], kept[2] }));
+    EXPECT_TRUE(view->Fingerprint->text().isEmpty());
+    ASSERT_EQ(view->FGrid->Certificates().size(), 2);
+    EXPECT_EQ(view->Certificates->Cells(1, 2), QString::fromLatin1(TestCertificates::Fingerprint(kept[2])));
+    // The list is not asked for again.
+    EXPECT_EQ(Sent().count("?CERTL"), 1);
+}
+
+TEST_F(EReceiptCertificatesTest, RefillingTheGridDoesNotCopyTheRowItLandsOn)
+{
+    const QList<QByteArray> kept = Preload(4);
+    auto view = Make<TEReceiptCertificateDeleteView>(DeleteId);
+    view->ButtonRead->click();
+    view->Certificates->setCurrentCell(4, 0);
+    EXPECT_EQ(view->Fingerprint->text(), QString::fromLatin1(TestCertificates::Fingerprint(kept[3])));
+    view->Fingerprint->clear();
+    // Fewer rows: the current row moves up while the grid is filled.
+    for (int i = 1; i < 4; ++i)
+        Session.ExecuteChecked("@CERTD" + TestCertificates::Fingerprint(kept[i]) + "\r");
+    QList<int> moves;
+    QObject::connect(
+        view->Certificates, &QTableWidget::currentCellChanged, [&](int row, int, int, int) { moves << row; });
+    view->ButtonRead->click();
+    EXPECT_FALSE(moves.isEmpty());
+    EXPECT_TRUE(view->Fingerprint->text().isEmpty());
+}
+
+TEST_F(EReceiptCertificatesTest, TypedFingerprintsAreCheckedAndNormalised)
+{
+    const QList<QByteArray> kept = Preload(1);
+    const QByteArray fingerprint = TestCertificates::Fingerprint(kept[0]);
+    auto view = Make<TEReceiptCertificateDeleteView>(DeleteId);
+
+    // Typing: lower case goes up, other characters are dropped.
+    view->Fingerprint->setFocus();
+    QTest::keyClicks(view->Fingerprint, QStringLiteral("ab:x-9z g"));
+    EXPECT_EQ(view->Fingerprint->text(), QStringLiteral("AB:-9 "));
+
+    view->Fingerprint->setText(QStringLiteral("AB:CD"));
+    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), U("Skrót SHA-256 ma 64 znaki szesnastkowe, podano 4."));
+    view->Fingerprint->clear();
+    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }),
+        U("Podaj skrót SHA-256 certyfikatu — odczytasz go z listy certyfikatów zaufanych (Odbierz)."));
+    EXPECT_TRUE(Sent().isEmpty());
+
+    // 32 lower-case pairs with ":" go out as 64 upper-case digits.
+    QStringList pairs;
+    for (int i = 0; i < 64; i += 2)
+        pairs << QString::fromLatin1(fingerprint.mid(i, 2).toLower());
+    view->Fingerprint->setText(pairs.join(QLatin1Char(':')));
+    view->ButtonSend->click();
+    EXPECT_EQ(Sent(), QList<QByteArray>({ "@CERTD" + fingerprint + "\r" }));
+    EXPECT_TRUE(Store.Trusted().isEmpty());
+}
+
+TEST_F(EReceiptCertificatesTest, AFailedDeleteKeepsTheRowAndTheFingerprint)
+{
+    Preload(1);
+    auto view = Make<TEReceiptCertificateDeleteView>(DeleteId);
+    view->ButtonRead->click();
+    const QString listed = view->Certificates->Cells(1, 1);
+    // The printer loses it meanwhile.
+    Session.ExecuteChecked("@CERTD" + listed.toLatin1() + "\r");
+    view->Fingerprint->setText(listed);
+    view->ButtonSend->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(view->Fingerprint->text(), listed);
+    EXPECT_EQ(view->FGrid->Certificates().size(), 1);
+}
+
+} // namespace

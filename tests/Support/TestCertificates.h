@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// X.509 certificates made with libcrypto for the tests: self-signed with a
+// fresh Ed25519 key (so the signature, and the size, do not vary), valid
+// from 2026-01-01 for ten years.
+namespace TestCertificates {
+
+// DER bytes of a certificate with the common name; padding adds an unknown
+// non-critical extension of that many bytes.
+QByteArray MakeCertificate(const QString& commonName, int padding = 0);
+
+// DER bytes of exactly derSize bytes (from about 300 up).
+QByteArray MakeCertificateOfSize(const QString& commonName, int derSize);
+
+// The certificate as libcrypto writes PEM: LF line ends, 64 characters a
+// line.
+QByteArray ToPEM(const QByteArray& der);
+
+// SHA-256 of the bytes in upper-case hexadecimal.
+QByteArray Fingerprint(const QByteArray& der);
+
+// What the certificate says: the subject as an RFC 2253 text and the
+// validity bounds as "DD-MM-YYYY HH:NN"; false when the bytes are no
+// certificate.
+bool Describe(const QByteArray& der, QString& subject, QString& validFrom, QString& validTo);
+
+} // namespace TestCertificates
