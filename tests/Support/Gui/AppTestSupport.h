@@ -59,7 +59,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = Test
 }
 
 // A detection scan walks ports and addresses.
-template <typename TForm>::testing::AssertionResult WaitUntilScanned(const TForm& form)
+template <typename TForm> testing::AssertionResult WaitUntilScanned(const TForm& form)
 {
     if (WaitFor([&] { return form.Scanned(); }))
         return ::testing::AssertionSuccess();
