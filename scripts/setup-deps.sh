@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing,
+# and any further packages named as arguments (a script's own tools).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev libpng-dev qpdf
   fonts-dejavu-core xdg-utils qt6-translations-l10n qt6-image-formats-plugins
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

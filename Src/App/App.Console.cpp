@@ -12,11 +12,11 @@
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.MonospacedFont.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,7 +83,7 @@ TMainForm::TMainForm(QWidget* owner)
     Log->setObjectName(QStringLiteral("Log"));
     Log->setReadOnly(true);
     Log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Log->setFont(UI::MonospacedFont::Font(QStringLiteral("Consolas")));
     Log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -3,6 +3,7 @@
 #include "Common.Format.h"
 #include "Translation.h"
 #include "UI.Language.h"
+#include "UI.MonospacedFont.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -96,7 +97,7 @@ TDateTimeForm::TDateTimeForm(QWidget* owner)
 
     Panel->setGeometry(0, 0, 413, 360);
     DataPanel->setObjectName(QStringLiteral("DataPanel"));
-    QFont dataFont(QStringLiteral("Lucida Console"));
+    QFont dataFont = UI::MonospacedFont::Font(QStringLiteral("Lucida Console"));
     dataFont.setPixelSize(18);
     dataFont.setBold(true);
     DataPanel->setFont(dataFont);

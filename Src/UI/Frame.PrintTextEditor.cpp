@@ -14,6 +14,7 @@
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
 #include "UI.Modal.h"
+#include "UI.MonospacedFont.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -75,7 +76,6 @@ int LineSizeOfText(const QString& text)
 
 namespace {
 
-const QString EditorFontFamily = u"Courier New"_s;
 constexpr int DesignWidth = 659;
 constexpr int DesignHeight = 200;
 constexpr int MinimumHeight = 120;
@@ -965,11 +965,10 @@ void TPrintTextEditorFrame::ApplyLineSizeRule()
     }
 }
 
+// The ruler's columns hold only where every character advances alike.
 QFont TPrintTextEditorFrame::EditorFont(int pointSize) const
 {
-    QFont font(EditorFontFamily);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    QFont font = UI::MonospacedFont::Font();
     font.setPointSize(pointSize);
     return font;
 }
@@ -1011,9 +1010,9 @@ void TPrintTextEditorFrame::Refit()
 void TPrintTextEditorFrame::FormatParagraph(const QTextBlock& block, bool bold)
 {
     QTextCharFormat format;
-    format.setFontFamilies({ EditorFontFamily });
-    format.setFontStyleHint(QFont::TypeWriter);
-    format.setFontFixedPitch(true);
+    const QFont font = UI::MonospacedFont::Font();
+    format.setFontFamilies(font.families());
+    format.setFontStyleHint(font.styleHint());
     format.setFontPointSize(FRulerPointSize * (bold ? FBoldSize : 1));
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     // A paragraph already in its format is left alone, so a re-fit adds

@@ -13,6 +13,7 @@
 #include "Runner.Options.h"
 #include "Runner.TestRunner.h"
 #include "Styles.SystemMenu.h"
+#include "UI.MonospacedFont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,8 +63,7 @@ public:
 
 QFont FixedFont(const QString& family)
 {
-    QFont font(family);
-    font.setStyleHint(QFont::Monospace);
+    QFont font = UI::MonospacedFont::Font(family);
     font.setPixelSize(14);
     return font;
 }

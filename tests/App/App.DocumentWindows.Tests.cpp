@@ -15,6 +15,7 @@
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.NonFiscalEditor.h"
 #include "Protocol.Commands.Control.h"
+#include "TestWait.h"
 #include "UI.PaperEditor.h"
 #include "UI.StringGrid.h"
 
@@ -127,7 +128,7 @@ TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)
                         return true;
                 return false;
             },
-            5000);
+            TestWait::DeadlockGuardMs);
     };
     const size_t before = Printer.Requests().size();
     Window->actSend->trigger();

@@ -20,6 +20,7 @@
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Styles.SystemMenu.h"
+#include "TestWait.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 
@@ -362,8 +363,8 @@ TEST_F(MainWindowTest, ListeningForThePrinter)
 
     Printer.ConnectTo(port);
     // The status timer notices the printer and gives it the mode once.
-    EXPECT_TRUE(AppTest::WaitFor([&] { return Window->StatusPanelText(0) == "Połączono"; }, 5000));
-    EXPECT_TRUE(AppTest::WaitFor([&] { return Frames().size() == 1; }, 3000));
+    EXPECT_TRUE(AppTest::WaitFor([&] { return Window->StatusPanelText(0) == "Połączono"; }));
+    EXPECT_TRUE(AppTest::WaitFor([&] { return Frames().size() == 1; }));
     AppTest::WaitFor([] { return false; }, 1200);
     EXPECT_EQ(Frames(), (QList<QByteArray> { "0#e" }));
 }
@@ -425,7 +426,7 @@ TEST_F(MainWindowTest, ABurstOfToolBarClicksDuringASlowAnswerRunsTheActionOnce)
         [&asked, clicksQueued, first = true, model = Model.Responder()](const TEmulatorRequest& request) mutable {
             if (request.Payload.endsWith("#s") && std::exchange(first, false)) {
                 asked.set_value();
-                clicksQueued.wait_for(std::chrono::seconds(5));
+                clicksQueued.wait_for(std::chrono::milliseconds(TestWait::DeadlockGuardMs));
             }
             return model(request);
         });
@@ -445,7 +446,7 @@ TEST_F(MainWindowTest, ABurstOfToolBarClicksDuringASlowAnswerRunsTheActionOnce)
     }
     const qsizetype before = Frames().size();
     std::thread user([&] {
-        requestArrived.wait_for(std::chrono::seconds(5));
+        requestArrived.wait_for(std::chrono::milliseconds(TestWait::DeadlockGuardMs));
         for (QMouseEvent* event : clicks)
             QCoreApplication::postEvent(button, event);
         clicked.set_value();
@@ -1112,7 +1113,7 @@ TEST_F(MainWindowTest, ALogThatCannotBeCreatedIsSaidOnceAndShowLogSaysThereIsNon
     Create();
     EXPECT_TRUE(Window->StatusPanelText(1).contains("Nie można utworzyć pliku logu transmisji z urządzeniem"))
         << Window->StatusPanelText(1).toStdString();
-    AppTest::WaitFor([&] { return !Dialogs.Titles.isEmpty(); }, 1000);
+    EXPECT_TRUE(AppTest::WaitFor([&] { return !Dialogs.Titles.isEmpty(); })) << "no box said so";
     AppTest::WaitFor([] { return false; }, 50);
     EXPECT_EQ(Dialogs.Titles, QStringList { "Pelmar 3" }) << "one box for both channels";
     EXPECT_TRUE(message.contains(blocker)) << message.toStdString();

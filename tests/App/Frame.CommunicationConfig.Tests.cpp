@@ -448,7 +448,7 @@ TEST_F(FrameTest, CodePagesAreReadAndWrittenOverTheMainLinkWithTheChannelsParame
 
         const size_t beforeWrite = Printer.Requests().size();
         frame.WriteCodePageButton->click();
-        ASSERT_TRUE(Printer.WaitForRequests(beforeWrite + 1, 3000));
+        ASSERT_TRUE(Printer.WaitForRequests(beforeWrite + 1));
         EXPECT_EQ(Printer.Requests().at(beforeWrite).Payload, c.Write) << c.Channel;
     }
 }

@@ -21,6 +21,7 @@
 #include "PrinterModel.h"
 #include "Protocol.FrameCodec.h"
 #include "Screenshot.h"
+#include "TestWait.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +74,12 @@ protected:
     // The frames the printer got, status bytes left out.
     QList<QByteArray> Payloads() const { return AppTest::FramePayloads(Printer); }
 
-    // How many frames with the payload the printer got, once they stop coming.
+    // How many frames with the payload the printer got, once the expected
+    // ones have come and a moment more has brought no others.
     int CountOf(const QByteArray& payload, int expected) const
     {
-        for (int round = 0; round < 100 && Payloads().count(payload) < expected; ++round)
-            QThread::msleep(10);
+        EXPECT_TRUE(TestWait::Until([&] { return Payloads().count(payload) >= expected; },
+            std::to_string(expected) + " frames " + payload.toStdString()));
         QThread::msleep(20);
         return int(Payloads().count(payload));
     }
@@ -322,7 +324,7 @@ TEST_F(OperationsFormTest, SecretsAreRecordedMaskedAndNotPlayedBack)
 
     // The whole series is checked first: nothing goes out.
     form->Recordings().Insert(0, Operation(U("Przed"), { Command("#a") }));
-    ASSERT_TRUE(Printer.WaitForRequests(1, 2000)); // the recorded action itself
+    ASSERT_TRUE(Printer.WaitForRequests(1)); // the recorded action itself
     QThread::msleep(50);
     const qsizetype before = Payloads().size();
     EXPECT_THROW(form->PlayRecordings(form->Recordings(), 1, nullptr), ESecretCommandReplay);
@@ -389,7 +391,7 @@ TEST_F(OperationsFormTest, ButtonsFollowTheConnectionAndTheRecorder)
 
     Session.Close();
     // Within a tick of the connection timer.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->PrimaryButton()->isEnabled(); }, 5000));
+    EXPECT_TRUE(AppTest::WaitFor([&] { return !view->PrimaryButton()->isEnabled(); }));
 
     form->Recordings().Add(Operation(U("A"), { Command("#a") }));
     form->UpdateRecorderButtons();
@@ -507,7 +509,7 @@ TEST_F(OperationsFormTest, ScreenshotOfTheWindow)
     form->Recordings().Add(Operation(U("A"), { Command("#a") }));
     form->UpdateRecorderButtons();
     form->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), TestWait::DeadlockGuardMs));
     AppTest::CheckScreenshot(*form, QStringLiteral("OperationsForm"),
         { form->Search, form->Tree, form->FToolbar, form->FTbRecord, form->FOnlySendsCheck, feed,
             feed->PrimaryButton() });

@@ -21,6 +21,7 @@
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Screenshot.h"
+#include "TestWait.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -438,7 +439,7 @@ TEST_F(RecordingListTest, ScreenshotOfTheList)
     List[1]->UsedRead = true;
     TRecordingListForm form(nullptr, &Host, &List);
     form.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, TestWait::DeadlockGuardMs));
     AppTest::CheckScreenshot(form, QStringLiteral("RecordingList"), { form.FList, form.FBtnOk, form.FBtnCancel });
 }
 

@@ -26,6 +26,7 @@
 #include "Protocol.Commands.Reads.InputTable.h"
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Translation.h"
+#include "TestWait.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +63,9 @@ protected:
     // The frames the printer got, status bytes left out.
     std::vector<TEmulatorRequest> Frames() const { return AppTest::FrameRequests(Printer); }
 
-    bool WaitForFrames(size_t count) const
+    ::testing::AssertionResult WaitForFrames(size_t count) const
     {
-        for (int round = 0; round < 100; ++round) {
-            if (Frames().size() >= count)
-                return true;
-            QThread::msleep(10);
-        }
-        return false;
+        return TestWait::Until([&] { return Frames().size() >= count; }, std::to_string(count) + " frames");
     }
 
     QWidget Owner;
@@ -240,7 +236,7 @@ TEST_F(GenericViewTest, TheBeepGoesOutAsOneUnframedByte)
     EXPECT_EQ(view->ClassName(), "TSimpleCommandView");
     view->PrimaryButton()->click();
     EXPECT_TRUE(Errors.isEmpty());
-    ASSERT_TRUE(Printer.WaitForReceived(1, 1000));
+    ASSERT_TRUE(Printer.WaitForReceived(1));
     EXPECT_EQ(Printer.Received(), QByteArray("\x07"));
 }
 
@@ -511,7 +507,7 @@ TEST_F(GenericViewTest, ABurstOfClicksDuringASlowAnswerSendsOneRequest)
     Printer.SetResponder([&asked, clicksQueued, first = true](const TEmulatorRequest&) mutable {
         if (std::exchange(first, false)) {
             asked.set_value();
-            clicksQueued.wait_for(std::chrono::seconds(5));
+            clicksQueued.wait_for(std::chrono::milliseconds(TestWait::DeadlockGuardMs));
         }
         return TEmulatorReply::Frame("#C24;05;17;13;45", TCheck::None);
     });
@@ -530,7 +526,7 @@ TEST_F(GenericViewTest, ABurstOfClicksDuringASlowAnswerSendsOneRequest)
             new QMouseEvent(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     }
     std::thread user([&] {
-        requestArrived.wait_for(std::chrono::seconds(5));
+        requestArrived.wait_for(std::chrono::milliseconds(TestWait::DeadlockGuardMs));
         for (QMouseEvent* event : clicks)
             QCoreApplication::postEvent(button, event);
         clicked.set_value();

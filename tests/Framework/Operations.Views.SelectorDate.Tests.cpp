@@ -1,7 +1,8 @@
 #include "Operations.Views.SelectorDate.h"
 
-#include "ViewTestSupport.h"
 #include "DateTimeSelector.h"
+#include "TestWait.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -19,7 +20,7 @@ TEST(SelectorDate, AnIncompleteDateIsRefusedWithTheSelectorFocused)
     selector->setGeometry(4, 30, 250, 24);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::DeadlockGuardMs));
 
     TDateTime date = 0;
     ASSERT_TRUE(Common::Conversions::TryEncodeDate(2025, 3, 5, date));

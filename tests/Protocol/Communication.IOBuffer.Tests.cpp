@@ -1,4 +1,5 @@
 #include "Communication.IOBuffer.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -172,8 +173,8 @@ TEST(IOBuffer, WaiterWakesOnAppendFromAnotherThread)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         buffer.Append("x");
     });
-    EXPECT_TRUE(buffer.WaitForData(5000));
-    EXPECT_LT(ElapsedMs(start), 2000);
+    EXPECT_TRUE(buffer.WaitForData(TestWait::DeadlockGuardMs)) << "the append did not wake the waiter";
+    EXPECT_LT(ElapsedMs(start), TestWait::DeadlockGuardMs / 10) << "woke at the time-out, not at the append";
     writer.join();
     EXPECT_EQ(buffer.ExtractAll(), "x");
 }
@@ -192,7 +193,7 @@ TEST(IOBuffer, ConcurrentFramesArriveWholeAndInOrder)
     });
     int next = 0;
     const auto start = Clock::now();
-    while (next < Frames && ElapsedMs(start) < 20000) {
+    while (next < Frames && ElapsedMs(start) < TestWait::DeadlockGuardMs) {
         const QByteArray unit = buffer.Extract();
         if (unit.isEmpty()) {
             buffer.WaitForData(50);

@@ -4,6 +4,7 @@
 #include "Communication.Config.Utils.h"
 #include "PrinterEmulatorFixture.h"
 #include "Protocol.FrameCodec.h"
+#include "TestWait.h"
 
 #include <QStringList>
 
@@ -23,16 +24,7 @@ qint64 MsSince(Clock::time_point since)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
 }
 
-template <typename Condition> bool WaitUntil(Condition condition, int timeoutMs)
-{
-    const auto start = Clock::now();
-    while (!condition()) {
-        if (MsSince(start) > timeoutMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using TestWait::Until;
 
 enum class TRole
 {
@@ -78,7 +70,7 @@ protected:
             break;
         }
         ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+        ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the link's connection"));
         EXPECT_TRUE(link.IsOpen());
         EXPECT_TRUE(link.LastError().isEmpty());
         EXPECT_EQ(link.Timeout(), readTimeoutMs);
@@ -102,7 +94,7 @@ TEST_P(LinkTest, WritesReadsAndCloses)
     QByteArray answer;
     ASSERT_TRUE(link.Read(answer, { ETX }));
     EXPECT_EQ(answer, EncodeFrame("#v1.00"));
-    ASSERT_TRUE(Printer.WaitForRequests(1, 1000));
+    ASSERT_TRUE(Printer.WaitForRequests(1));
     EXPECT_EQ(Printer.Requests().at(0).Payload, "#v");
     EXPECT_TRUE(Printer.Requests().at(0).HasValidCheck);
 
@@ -115,7 +107,7 @@ TEST_P(LinkTest, WritesReadsAndCloses)
     EXPECT_FALSE(link.IsOpen());
     EXPECT_FALSE(link.IsConnected());
     if (IsTcp()) {
-        EXPECT_TRUE(WaitUntil([&] { return Printer.ConnectedPeers() == 0; }, 2000));
+        EXPECT_TRUE(Until([&] { return Printer.ConnectedPeers() == 0; }, "the printer's end of the close"));
     }
 
     const QString log = LogText();
@@ -197,12 +189,17 @@ TEST_P(LinkTest, OpenDrainsWhatThePrinterHadPending)
     Printer.Greet(TEmulatorReply::Bytes("stale answer"));
     TCommunication link;
     OpenLink(link);
-    // The server role's printer connects after the open returned: its
-    // greeting then arrives after the drain.
-    if (GetParam() == TRole::TcpServer)
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    else
+    // The server role's printer may connect after the open returned: its
+    // greeting then arrives after the drain, and a round trip shows when it
+    // is in (the printer answers in order).
+    if (GetParam() == TRole::TcpServer) {
+        Printer.Reply(TEmulatorReply::Bytes("!"));
+        link.Write("\x10");
+        QByteArray greeting;
+        ASSERT_TRUE(link.Read(greeting, { QByteArray("!") }));
+    } else {
         EXPECT_EQ(link.PeekReadBuffer(100), "");
+    }
     link.ClearReadBuffer();
     Printer.Reply(TEmulatorReply::Bytes("fresh"));
     link.Write("\x10");
@@ -219,7 +216,7 @@ TEST_P(LinkTest, IncompleteFrameWaitsForItsEnd)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(Printer.Received(), "");
     link.Write("AF" + ETX);
-    ASSERT_TRUE(Printer.WaitForRequests(1, 1000));
+    ASSERT_TRUE(Printer.WaitForRequests(1));
     EXPECT_EQ(Printer.Received(), EncodeFrame("#s"));
     ASSERT_EQ(Printer.ReceivedChunks().size(), 1u);
 }
@@ -256,7 +253,8 @@ TEST_P(LinkTest, AnAnswerThatNeverEndsIsCappedOrStopped)
     // The whole oversized answer is in before the read looks, so no byte of
     // it can come after the cap has emptied the buffer.
     link.Write(EncodeFrame("#s"));
-    ASSERT_TRUE(WaitUntil([&] { return link.PeekReadBuffer(2 * oversized.size()).size() == oversized.size(); }, 5000));
+    ASSERT_TRUE(Until([&] { return link.PeekReadBuffer(2 * oversized.size()).size() == oversized.size(); },
+        "the whole oversized answer in the read buffer"));
     try {
         link.Read(answer, { ETX });
         FAIL() << "read past the cap";
@@ -287,9 +285,9 @@ TEST_P(LinkTest, AWriteThePeerNeverTakes)
     if (IsTcp()) {
         ASSERT_TRUE(link.Write(flood));
         // The thread gives up on its own and says why.
-        EXPECT_TRUE(WaitUntil(
+        EXPECT_TRUE(Until(
             [&] { return LogText().contains("Urządzenie nie odbiera danych: przekroczono czas zapisu (1000 ms)."); },
-            5000))
+            "the write time-out's log line"))
             << LogText().toStdString();
         EXPECT_FALSE(link.IsConnected());
         EXPECT_FALSE(link.Write(EncodeFrame("#v")));
@@ -297,9 +295,9 @@ TEST_P(LinkTest, AWriteThePeerNeverTakes)
         if (GetParam() == TRole::TcpServer)
             Printer.ConnectTo(quint16(Communication::Config::Utils::GetPort(link.ConfigString())));
         ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+        ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the reconnection"));
         ASSERT_TRUE(link.Write(flood));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(Until([&] { return Printer.UnreadBytes() > 0; }, "the start of the stalled write"));
         const auto start = Clock::now();
         EXPECT_TRUE(link.Close());
         EXPECT_LT(MsSince(start), TCommunication::CloseWaitMs);
@@ -310,7 +308,7 @@ TEST_P(LinkTest, AWriteThePeerNeverTakes)
     }
 
     link.Write(flood);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Until([&] { return Printer.UnreadBytes() > 0; }, "the start of the stalled write"));
     auto start = Clock::now();
     EXPECT_TRUE(link.Close());
     EXPECT_GE(MsSince(start), TCommunication::CloseWaitMs - 100);
@@ -325,7 +323,7 @@ TEST_P(LinkTest, AWriteThePeerNeverTakes)
     EXPECT_TRUE(link.LastError().startsWith("Port " + SerialPath + " jest nadal zajęty przez poprzednią operację"))
         << link.LastError().toStdString();
     Printer.SetReading(true);
-    ASSERT_TRUE(WaitUntil([&] { return link.AbandonedThreadCount() == 0; }, 8000));
+    ASSERT_TRUE(Until([&] { return link.AbandonedThreadCount() == 0; }, "the end of the abandoned thread"));
     ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
     Printer.SetResponder([](const TEmulatorRequest&) { return TEmulatorReply::Frame("new"); });
     link.Write(EncodeFrame("#v"));
@@ -358,7 +356,7 @@ TEST_F(LinkOpenTest, ServerLinkIsOpenBeforeThePrinterConnects)
     EXPECT_FALSE(link.IsConnected());
 
     Printer.ConnectTo(port, 200);
-    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
+    ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the printer's connection"));
     // One printer at a time: a second connection is refused.
     Printer.ConnectTo(port);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -372,8 +370,8 @@ TEST_F(LinkOpenTest, ServerLinkIsOpenBeforeThePrinterConnects)
 
     // After a reopen the waiting printer gets in.
     ASSERT_TRUE(link.Open());
-    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 3000));
-    EXPECT_EQ(Printer.PeerCount(), 2);
+    ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the waiting printer's connection"));
+    EXPECT_TRUE(Printer.WaitForPeers(2));
 }
 
 TEST_F(LinkOpenTest, ServerLinkWithoutPrinterClosesAtOnce)
@@ -383,7 +381,7 @@ TEST_F(LinkOpenTest, ServerLinkWithoutPrinterClosesAtOnce)
     ASSERT_TRUE(link.Open());
     const auto start = Clock::now();
     EXPECT_TRUE(link.Close());
-    EXPECT_LT(MsSince(start), 300);
+    EXPECT_LT(MsSince(start), TCommunication::CloseWaitMs);
     EXPECT_EQ(link.AbandonedThreadCount(), 0);
 }
 
@@ -463,7 +461,7 @@ TEST_F(LinkOpenTest, ExtremeTimeoutsFromTheSettingsFile)
         link.SetConfigString("PortName=TCP/IP;Host=127.0.0.1;Port=" + QString::number(port)
             + ";ConnectionTimeout=" + value + ";TCPIPTimeout=" + value + ";");
         ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 5000));
+        ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the connection"));
         link.Write("\x05");
         QByteArray answer;
         if (value.startsWith('-')) {

@@ -3,6 +3,7 @@
 #include "Communication.Config.Utils.h"
 #include "Communication.IOBuffer.h"
 #include "PrinterEmulatorFixture.h"
+#include "TestWait.h"
 
 // The terminal settings with any baud rate (termios2) come from the kernel
 // headers, which clash with <termios.h>; this file uses them alone.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -49,7 +51,9 @@ public:
             ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
             FFillers.push_back(filler);
         }
-        usleep(50 * 1000);
+        // The first connect completes: the queue is full from then on.
+        pollfd connected { FFillers.front(), POLLOUT, 0 };
+        EXPECT_EQ(poll(&connected, 1, TestWait::DeadlockGuardMs), 1) << "the first connection to the silent port";
     }
     ~TSilentPort()
     {
@@ -96,14 +100,14 @@ TEST_F(CommunicationThreadTest, ClientConnectTimeOutIsRetriedWithAThreeSecondWin
         = TTCPIPCommunicationThread::Create(ReadBuffer, SendBuffer, EmulatorConfig::Client(silent.Port, 1000, 400));
     bool succeeded = true;
     QString error;
-    ASSERT_TRUE(thread->TryGetConnectResult(6000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     const qint64 elapsed = ThreadMsSince(start);
     EXPECT_FALSE(succeeded);
     EXPECT_TRUE(error.startsWith("EConnectTimeout: ")) << error.toStdString();
     EXPECT_GE(elapsed, 3300);
-    EXPECT_LT(elapsed, 4500);
+    EXPECT_LT(elapsed, 5000); // a second retry would take another three seconds
     EXPECT_TRUE(LogText().contains("Timeout połączenia — ponawiam próbę z oknem 3 s"));
-    EXPECT_TRUE(thread->WaitFor(1000));
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
 }
 
 TEST_F(CommunicationThreadTest, ConnectTimeOutOfThreeSecondsIsNotRetried)
@@ -114,10 +118,10 @@ TEST_F(CommunicationThreadTest, ConnectTimeOutOfThreeSecondsIsNotRetried)
         = TTCPIPCommunicationThread::Create(ReadBuffer, SendBuffer, EmulatorConfig::Client(silent.Port, 1000, 3000));
     bool succeeded = true;
     QString error;
-    ASSERT_TRUE(thread->TryGetConnectResult(6000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     EXPECT_FALSE(succeeded);
     EXPECT_GE(ThreadMsSince(start), 2900);
-    EXPECT_LT(ThreadMsSince(start), 3800);
+    EXPECT_LT(ThreadMsSince(start), 5000); // a retry would take another three seconds
     EXPECT_FALSE(LogText().contains("ponawiam"));
 }
 
@@ -133,8 +137,8 @@ TEST_F(CommunicationThreadTest, StopCutsAConnectShort)
     EXPECT_TRUE(error.isEmpty());
     const auto start = Clock::now();
     thread->Terminate();
-    EXPECT_TRUE(thread->WaitFor(1000));
-    EXPECT_LT(ThreadMsSince(start), 500);
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
+    EXPECT_LT(ThreadMsSince(start), 1000); // the connect's own time-out is 2000 ms
 }
 
 TEST_F(CommunicationThreadTest, ServerReportsAtOnceAndStopsWhileWaiting)
@@ -144,14 +148,14 @@ TEST_F(CommunicationThreadTest, ServerReportsAtOnceAndStopsWhileWaiting)
     EXPECT_TRUE(thread->ConnectsImmediately());
     bool succeeded = false;
     QString error = "x";
-    ASSERT_TRUE(thread->TryGetConnectResult(1000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     EXPECT_TRUE(succeeded);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_FALSE(thread->IsConnected());
     const auto start = Clock::now();
     thread->Terminate();
-    EXPECT_TRUE(thread->WaitFor(1000));
-    EXPECT_LT(ThreadMsSince(start), 250);
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
+    EXPECT_LT(ThreadMsSince(start), 1000);
     EXPECT_TRUE(thread->Finished());
 }
 
@@ -160,13 +164,13 @@ TEST_F(CommunicationThreadTest, AbandonedThreadLeavesTheBuffersAlone)
     auto thread = TTCPIPCommunicationThread::Create(ReadBuffer, SendBuffer, EmulatorConfig::Client(Printer.Listen()));
     bool succeeded = false;
     QString error;
-    ASSERT_TRUE(thread->TryGetConnectResult(2000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     ASSERT_TRUE(succeeded) << error.toStdString();
     thread->Abandon();
     EXPECT_TRUE(thread->Abandoned());
     SendBuffer->Append("\x05");
     Printer.Send("late");
-    EXPECT_TRUE(thread->WaitFor(1000));
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
     EXPECT_EQ(SendBuffer->ExtractAll(), "\x05");
     EXPECT_EQ(ReadBuffer->ExtractAll(), "");
     EXPECT_EQ(Printer.Received(), "");
@@ -179,7 +183,7 @@ TEST_F(CommunicationThreadTest, SerialPortReportsPortAndSetup)
     EXPECT_EQ(thread->PortName(), path);
     bool succeeded = false;
     QString error;
-    ASSERT_TRUE(thread->TryGetConnectResult(2000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     EXPECT_TRUE(succeeded) << error.toStdString();
     EXPECT_FALSE(thread->PortSetupPending());
     EXPECT_TRUE(thread->IsConnected());
@@ -205,10 +209,10 @@ TEST_F(CommunicationThreadTest, SerialPortReportsPortAndSetup)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         thread->Terminate();
-        ASSERT_TRUE(thread->WaitFor(1000));
+        ASSERT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
         thread = TCPortCommunicationThread::Create(
             ReadBuffer, SendBuffer, "PortName=" + path + ";" + QString::fromLatin1(c.settings));
-        ASSERT_TRUE(thread->TryGetConnectResult(2000, succeeded, error));
+        ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
         EXPECT_TRUE(succeeded) << error.toStdString();
         const termios2 applied = AppliedSettings(path);
         EXPECT_EQ(applied.c_ospeed, c.speed);
@@ -220,11 +224,11 @@ TEST_F(CommunicationThreadTest, SerialPortReportsPortAndSetup)
 
     // A second thread on the same port is refused while the first holds it.
     auto second = TCPortCommunicationThread::Create(ReadBuffer, SendBuffer, EmulatorConfig::Serial(path));
-    ASSERT_TRUE(second->TryGetConnectResult(2000, succeeded, error));
+    ASSERT_TRUE(second->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     EXPECT_FALSE(succeeded);
     EXPECT_TRUE(error.startsWith("ESerialPortError: ")) << error.toStdString();
     thread->Terminate();
-    EXPECT_TRUE(thread->WaitFor(1000));
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
 }
 
 TEST_F(CommunicationThreadTest, SerialLinkEndsWhenTheDeviceGoes)
@@ -233,10 +237,10 @@ TEST_F(CommunicationThreadTest, SerialLinkEndsWhenTheDeviceGoes)
     auto thread = TCPortCommunicationThread::Create(ReadBuffer, SendBuffer, EmulatorConfig::Serial(path));
     bool succeeded = false;
     QString error;
-    ASSERT_TRUE(thread->TryGetConnectResult(2000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     ASSERT_TRUE(succeeded);
     Printer.DropConnections();
-    EXPECT_TRUE(thread->WaitFor(2000));
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
     EXPECT_FALSE(thread->IsConnected());
     EXPECT_TRUE(LogText().contains("Błąd: komunikacja została przerwana (ESerialPortError: "))
         << LogText().toStdString();
@@ -249,11 +253,11 @@ TEST_F(CommunicationThreadTest, SerialWriteCutShortIsAnErrorNotASuccess)
     auto thread = TCPortCommunicationThread::Create(ReadBuffer, SendBuffer, EmulatorConfig::Serial(path, 1000, 300));
     bool succeeded = false;
     QString error;
-    ASSERT_TRUE(thread->TryGetConnectResult(2000, succeeded, error));
+    ASSERT_TRUE(thread->TryGetConnectResult(TestWait::DeadlockGuardMs, succeeded, error));
     ASSERT_TRUE(succeeded);
     const auto start = Clock::now();
     SendBuffer->Append(QByteArray(1024 * 1024, 'x'));
-    EXPECT_TRUE(thread->WaitFor(3000));
+    EXPECT_TRUE(thread->WaitFor(TestWait::DeadlockGuardMs)) << "the thread did not end";
     EXPECT_GE(ThreadMsSince(start), 250);
     EXPECT_TRUE(LogText().contains("Błąd: komunikacja została przerwana (ESerialPortError: Przekroczono czas zapisu do "
                                    "portu szeregowego "

@@ -2,6 +2,7 @@
 
 #include "Protocol.FrameCodec.h"
 #include "SessionFixture.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -92,13 +93,13 @@ TEST_F(SessionTest, ReplayKindByKind)
         SCOPED_TRACE(c.Command.Data.toStdString());
         const size_t before = Printer.Requests().size();
         EXPECT_NO_THROW(Session.ReplayCommand(c.Command));
-        ASSERT_TRUE(Printer.WaitForRequests(before + 1, 1000));
+        ASSERT_TRUE(Printer.WaitForRequests(before + 1));
         EXPECT_EQ(Printer.Requests().at(before).Raw, c.Raw);
         if (c.Command.Kind == dckFramedSend && !c.Command.UsePC2) {
             // A framed send reads nothing: its automatic answer must be in
             // before the next command empties the read buffer.
-            for (int i = 0; i < 200 && Session.Communication().PeekReadBuffer(64).size() < 7; ++i)
-                QThread::msleep(5);
+            ASSERT_TRUE(TestWait::Until([&] { return Session.Communication().PeekReadBuffer(64).size() >= 7; },
+                "the framed send's automatic answer"));
         }
     }
     // The raw send was verified: a failing automatic answer raises.
@@ -185,7 +186,7 @@ TEST_F(SessionTest, FrameBreakingPayloadsAreRefusedBeforeSending)
         EXPECT_EQ(e.Message(), U("Komenda zawiera znacznik końca ramki i nie została wysłana: #t<ESC>\\#u"));
     }
     Session.SendRaw(unsafe); // raw sequences are sent as they are
-    EXPECT_TRUE(Printer.WaitForReceived(unsafe.size(), 1000));
+    EXPECT_TRUE(Printer.WaitForReceived(unsafe.size()));
 }
 
 // The cash level and the last error come without check digits; their records

@@ -3,6 +3,7 @@
 #include "Protocol.Errors.h"
 #include "Protocol.FrameCodec.h"
 #include "SessionFixture.h"
+#include "TestWait.h"
 
 #include <QThread>
 
@@ -37,11 +38,11 @@ TEST_F(SessionTest, SendAndReceiveUnframesLogsAndNotesTheAnswer)
 
 TEST_F(SessionTest, LateAnswerOfAFailedCommandIsNotTakenForTheNextOne)
 {
-    Printer.Reply(TEmulatorReply::Frame("#OLD", TCheck::None).After(ReadTimeoutMs + 150));
+    // Late by a margin that a loaded machine does not eat up.
+    Printer.Reply(TEmulatorReply::Frame("#OLD", TCheck::None).After(ReadTimeoutMs + 1000));
     EXPECT_THROW(Session.SendAndReceive("#a", false), EDeviceReadTimeout);
-    for (int i = 0; i < 200 && Session.Communication().PeekReadBuffer(1).isEmpty(); ++i)
-        QThread::msleep(10); // the late answer arrives meanwhile
-    ASSERT_FALSE(Session.Communication().PeekReadBuffer(1).isEmpty());
+    ASSERT_TRUE(TestWait::Until(
+        [&] { return !Session.Communication().PeekReadBuffer(1).isEmpty(); }, "the late answer's arrival"));
     Printer.Reply(TEmulatorReply::Frame("#NEW", TCheck::None).After(50));
     EXPECT_EQ(Session.SendAndReceive("#b", false), QByteArray("#NEW"));
 }
@@ -90,9 +91,7 @@ TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
 TEST_F(SessionTest, SendsOnALinkThatIsDownRaiseTheWriteFailure)
 {
     Printer.DropConnections();
-    for (int i = 0; i < 300 && Session.IsConnected(); ++i)
-        QThread::msleep(10);
-    ASSERT_FALSE(Session.IsConnected());
+    ASSERT_TRUE(TestWait::Until([&] { return !Session.IsConnected(); }, "the session's notice of the drop"));
     try {
         Session.ExecuteChecked("#x");
         FAIL() << "sent on a dropped link";
@@ -113,10 +112,10 @@ TEST_F(SessionTest, RawBytesGoOutAtOnceApartFromTheNextCommand)
 {
     const QByteArray raw = "\x1bP#unfinished";
     Session.SendRaw(raw);
-    ASSERT_TRUE(Printer.WaitForReceived(raw.size(), 2000)) << "the raw bytes were held back";
+    ASSERT_TRUE(Printer.WaitForReceived(raw.size())) << "the raw bytes were held back";
     Session.ExecuteChecked("#x");
     const QByteArray frame = Protocol::FrameCodec::EncodeFrame("#x");
-    ASSERT_TRUE(Printer.WaitForReceived(raw.size() + frame.size(), 2000));
+    ASSERT_TRUE(Printer.WaitForReceived(raw.size() + frame.size()));
     EXPECT_EQ(Printer.Received(), raw + frame);
     qsizetype boundary = 0;
     for (const TReceivedChunk& chunk : Printer.ReceivedChunks()) {

@@ -3,6 +3,7 @@
 #include "Communication.Logger.h"
 #include "Protocol.FrameCodec.h"
 #include "SessionFixture.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ TEST_F(SessionTest, SecondChannelExchangesAndLogsOnItsOwn)
     EXPECT_EQ(second.Requests().size(), 1u);
     EXPECT_TRUE(Printer.Requests().empty());
     Session.SendRawOn(true, "RAW");
-    ASSERT_TRUE(second.WaitForReceived(Protocol::FrameCodec::EncodeFrame("#c").size() + 3, 1000));
+    ASSERT_TRUE(second.WaitForReceived(Protocol::FrameCodec::EncodeFrame("#c").size() + 3));
     second.Send("OK\r");
     EXPECT_EQ(Session.ReadRawOn(true, 0, "\r"), QByteArray("OK\r"));
     EXPECT_EQ(Session.ReadRawOn(true, 5, QByteArray()), QByteArray()); // nothing more: empty, no exception
@@ -69,12 +70,14 @@ TEST_F(SessionTest, FramedExchangeRestoresTheTimeout)
 
     // A framed send leaves what already came in the read buffer.
     Printer.Send("\x05");
-    QThread::msleep(100);
+    ASSERT_TRUE(TestWait::Until(
+        [&] { return Session.Communication().PeekReadBuffer(1) == "\x05"; }, "the notification's arrival"));
     Session.SendFramed(false, "#n1", false);
     EXPECT_TRUE(Session.PollNotification(false));
     EXPECT_FALSE(Session.PollNotification(false));
     Printer.Send("\x1bP");
-    QThread::msleep(100);
+    ASSERT_TRUE(TestWait::Until(
+        [&] { return Session.Communication().PeekReadBuffer(2) == "\x1bP"; }, "the frame start's arrival"));
     EXPECT_FALSE(Session.PollNotification(false)); // an ESC stays unread
     EXPECT_EQ(Session.Communication().PeekReadBuffer(2), QByteArray("\x1bP"));
 }

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <thread>
@@ -618,31 +619,62 @@ int TPrinterEmulator::ConnectedPeers() const
     return int(std::count_if(F->Peers.begin(), F->Peers.end(), [](const auto& peer) { return peer.Open; }));
 }
 
-bool TPrinterEmulator::WaitForRequests(size_t count, int timeoutMs)
+qsizetype TPrinterEmulator::UnreadBytes(int peer) const
 {
-    std::unique_lock lock(F->Lock);
-    return F->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return F->Requests.size() >= count; });
+    std::lock_guard guard(F->Lock);
+    if (F->Peers.empty())
+        return 0;
+    const auto& connection = F->Peers.at(size_t(peer < 0 ? int(F->Peers.size()) - 1 : peer));
+    int unread = 0;
+    if (!connection.Open || ioctl(connection.Descriptor, FIONREAD, &unread) != 0)
+        return 0;
+    return unread;
 }
 
-bool TPrinterEmulator::WaitForReceived(qsizetype bytes, int timeoutMs)
+namespace {
+
+::testing::AssertionResult Reached(bool reached, const char* what, qint64 count, qint64 got, int timeoutMs)
 {
-    std::unique_lock lock(F->Lock);
-    return F->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return F->Received.size() >= bytes; });
+    if (reached)
+        return ::testing::AssertionSuccess() << "the printer got " << got << ' ' << what;
+    return ::testing::AssertionFailure() << "the printer got " << got << " of " << count << ' ' << what << " within "
+                                         << timeoutMs << " ms";
 }
 
-bool TPrinterEmulator::WaitForPeers(int count, int timeoutMs)
+} // namespace
+
+::testing::AssertionResult TPrinterEmulator::WaitForRequests(size_t count, int timeoutMs)
 {
     std::unique_lock lock(F->Lock);
-    return F->Changed.wait_for(
+    const bool reached
+        = F->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return F->Requests.size() >= count; });
+    return Reached(reached, "requests", qint64(count), qint64(F->Requests.size()), timeoutMs);
+}
+
+::testing::AssertionResult TPrinterEmulator::WaitForReceived(qsizetype bytes, int timeoutMs)
+{
+    std::unique_lock lock(F->Lock);
+    const bool reached
+        = F->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return F->Received.size() >= bytes; });
+    return Reached(reached, "bytes", bytes, F->Received.size(), timeoutMs);
+}
+
+::testing::AssertionResult TPrinterEmulator::WaitForPeers(int count, int timeoutMs)
+{
+    std::unique_lock lock(F->Lock);
+    const bool reached = F->Changed.wait_for(
         lock, std::chrono::milliseconds(timeoutMs), [&] { return int(F->Peers.size()) >= count; });
+    return Reached(reached, "connections", count, qint64(F->Peers.size()), timeoutMs);
 }
 
-bool TPrinterEmulator::WaitForConnectedPeers(int count, int timeoutMs)
+::testing::AssertionResult TPrinterEmulator::WaitForConnectedPeers(int count, int timeoutMs)
 {
     std::unique_lock lock(F->Lock);
-    return F->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::count_if(F->Peers.begin(), F->Peers.end(), [](const auto& peer) { return peer.Open; }) >= count;
-    });
+    const auto open
+        = [&] { return std::count_if(F->Peers.begin(), F->Peers.end(), [](const auto& peer) { return peer.Open; }); };
+    const bool reached
+        = F->Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return open() >= count; });
+    return Reached(reached, "open connections", count, qint64(open()), timeoutMs);
 }
 
 namespace EmulatorConfig {

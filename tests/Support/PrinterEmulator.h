@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWait.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -158,13 +160,17 @@ public:
     // Connections made or accepted so far, and those still open.
     int PeerCount() const;
     int ConnectedPeers() const;
+    // Bytes that wait unread on a connection (the latest one by default):
+    // while reading is off, a sign that the sender's write has begun.
+    qsizetype UnreadBytes(int peer = -1) const;
 
-    // Each waits until the condition holds, at most timeoutMs; false on
-    // time-out.
-    bool WaitForRequests(size_t count, int timeoutMs);
-    bool WaitForReceived(qsizetype bytes, int timeoutMs);
-    bool WaitForPeers(int count, int timeoutMs);
-    bool WaitForConnectedPeers(int count, int timeoutMs);
+    // Each waits until the count is reached; a failure says how far it got.
+    // The time-out is a deadlock guard: pass a short one only where the test
+    // expects the count not to be reached.
+    ::testing::AssertionResult WaitForRequests(size_t count, int timeoutMs = TestWait::DeadlockGuardMs);
+    ::testing::AssertionResult WaitForReceived(qsizetype bytes, int timeoutMs = TestWait::DeadlockGuardMs);
+    ::testing::AssertionResult WaitForPeers(int count, int timeoutMs = TestWait::DeadlockGuardMs);
+    ::testing::AssertionResult WaitForConnectedPeers(int count, int timeoutMs = TestWait::DeadlockGuardMs);
 
 private:
     struct TState;

@@ -6,6 +6,7 @@
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
 #include "TestValues.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QThread>
@@ -54,17 +55,18 @@ protected:
         return requests.empty() ? QByteArray() : requests.back().Payload;
     }
 
-    // Whether the printer got a frame with this payload (waiting a little for
-    // one that was sent without waiting for an answer).
-    bool Received(const QByteArray& payload) const
+    // Whether the printer got a frame with this payload (waiting for one that
+    // was sent without waiting for an answer).
+    ::testing::AssertionResult Received(const QByteArray& payload) const
     {
-        for (int round = 0; round < 50; ++round) {
-            for (const TEmulatorRequest& request : Printer.Requests())
-                if (request.Kind == TEmulatorRequest::TKind::Frame && request.Payload == payload)
-                    return true;
-            QThread::msleep(10);
-        }
-        return false;
+        return TestWait::Until(
+            [&] {
+                const auto requests = Printer.Requests();
+                return std::any_of(requests.begin(), requests.end(), [&](const TEmulatorRequest& request) {
+                    return request.Kind == TEmulatorRequest::TKind::Frame && request.Payload == payload;
+                });
+            },
+            "the frame " + payload.toStdString());
     }
 
     bool Logged(const QString& text) const

@@ -6,6 +6,7 @@
 int main(int argc, char** argv)
 {
     TestEnvironment::IsolateUserFolders();
+    TestEnvironment::UseFixedMachineSettings();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

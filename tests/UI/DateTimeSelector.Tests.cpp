@@ -3,6 +3,7 @@
 #include "FormDateTime.h"
 #include "Screenshot.h"
 #include "TestValues.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -197,7 +198,7 @@ protected:
         layout->addWidget(FAfter);
         FWindow.show();
         QApplication::setActiveWindow(&FWindow);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow, TestWait::DeadlockGuardMs));
         FSelector->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(FSelector->hasFocus());
     }
@@ -320,11 +321,13 @@ TEST(DateTimeSelectorDropDown, ButtonOpensAndClosesWithoutReopening)
     QPointer<TDateTimeForm> watched(form);
     selector->Button()->click();
     EXPECT_EQ(selector->DropForm(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watched.isNull());
-    // The same click must not open it again at once.
+    // The same click must not open it again at once: the next click follows
+    // straight away, well inside the 300 ms that block a reopening.
     selector->Button()->click();
     EXPECT_EQ(selector->DropForm(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    // Once the block has passed, a click opens it.
     QTest::qWait(350);
     selector->Button()->click();
     EXPECT_NE(selector->DropForm(), nullptr);

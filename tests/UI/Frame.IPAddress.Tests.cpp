@@ -1,4 +1,5 @@
 #include "Frame.IPAddress.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -97,7 +98,7 @@ protected:
     {
         FFrame.show();
         QApplication::setActiveWindow(&FFrame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&FFrame));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&FFrame, TestWait::DeadlockGuardMs));
         FFrame.Octet(0)->setFocus();
     }
 

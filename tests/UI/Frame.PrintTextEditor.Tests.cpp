@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +129,15 @@ TEST(PrintTextEditor, StartsWithTheSixtyFourCharacterPrinterInAMonospacedFont)
     EXPECT_TRUE(frame.Bold->isEnabled());
     EXPECT_TRUE(frame.LeftJustify->isChecked());
     EXPECT_EQ(frame.FormattedText(), QString());
-    EXPECT_TRUE(QFontInfo(frame.RTF->document()->defaultFont()).fixedPitch());
+    // The ruler's columns hold where every character advances alike, whatever
+    // the fixed-pitch flag says.
+    for (const QFont& font : { frame.Ruler->document()->defaultFont(), frame.RTF->document()->defaultFont(),
+             frame.RTF->document()->begin().charFormat().font() }) {
+        const QFontMetricsF metrics(font);
+        for (const QChar c : u"iWŁ"_s)
+            EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(u'0'))
+                << QFontInfo(font).family().toStdString() << ": " << QString(c).toStdString();
+    }
     EXPECT_EQ(frame.Ruler->toPlainText().size(), 64);
     EXPECT_TRUE(frame.Ruler->toPlainText().startsWith(u"····•····•"_s));
     EXPECT_EQ(frame.DetectButton->text(), u"Wykryj"_s);

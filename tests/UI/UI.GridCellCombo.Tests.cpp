@@ -1,5 +1,6 @@
 #include "UI.GridCellCombo.h"
 
+#include "TestWait.h"
 #include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
         FCombo->addItems({ QString(), QStringLiteral("Pobrana"), QStringLiteral("Zwrócona") });
         FWindow.show();
         QApplication::setActiveWindow(&FWindow);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow, TestWait::DeadlockGuardMs));
         FGrid->setFocus();
     }
 

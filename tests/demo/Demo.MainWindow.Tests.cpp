@@ -1,4 +1,3 @@
-#include "ModalAnswerer.h"
 #include "Common.IniFile.h"
 #include "Control.ScriptedDevice.h"
 #include "Demo.MainWindow.h"
@@ -6,8 +5,10 @@
 #include "Demo.SourceView.h"
 #include "DemoTestSupport.h"
 #include "Frame.PathEdit.h"
+#include "ModalAnswerer.h"
 #include "PrinterEmulator.h"
 #include "Styles.SystemMenu.h"
+#include "TestWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +88,8 @@ protected:
     void ShowAndActivate()
     {
         Window->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, TestWait::DeadlockGuardMs))
+            << "the window's activation did not run";
     }
 
     QStringList OutputLines() const { return Window->Memo->toPlainText().split(QLatin1Char('\n')); }
@@ -353,7 +355,7 @@ TEST_F(DemoMainWindowTest, TheStartUpProbeShowsTheDriverOnTheExternalDisplay)
     MakeWindow();
     ShowAndActivate();
     EXPECT_FALSE(Window->PortConfigString->currentText().isEmpty());
-    EXPECT_TRUE(printer.WaitForPeers(1, 2000));
+    EXPECT_TRUE(printer.WaitForPeers(1));
     const auto& journal = Script().Journal();
     ASSERT_EQ(journal.size(), 2);
     EXPECT_EQ(

@@ -5,6 +5,7 @@
 #include "Frame.PathEdit.h"
 #include "PrinterEmulator.h"
 #include "Runner.Catalogue.h"
+#include "TestWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,8 @@ protected:
     {
         Window->Arguments = arguments;
         Window->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ExitCode.has_value(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ExitCode.has_value(); }, TestWait::DeadlockGuardMs))
+            << "the run did not end";
     }
 
     QStringList OutputLines() const { return Window->Memo->toPlainText().split(QLatin1Char('\n')); }
@@ -171,9 +173,9 @@ TEST_F(DemoTestRunTest, EscWhileTheProgramIsActiveAbortsTheRun)
 {
     Window->show();
     Window->activateWindow();
-    if (!QTest::qWaitForWindowActive(Window.get(), 2000))
-        GTEST_SKIP() << "the platform does not activate windows";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), TestWait::DeadlockGuardMs)) << "the window was not activated";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, TestWait::DeadlockGuardMs))
+        << "the window's activation did not run";
     ExitCode.reset();
     bool escapeReachedTheTree = false;
     Window->CommandRegistry().Register(QStringLiteral("Beep"), [&] {
@@ -253,9 +255,9 @@ protected:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(DEMO_PROGRAM), arguments + QStringList({ QStringLiteral("/out=") + FOut.path() }));
-        EXPECT_TRUE(program.waitForStarted(10000));
+        EXPECT_TRUE(program.waitForStarted(TestWait::DeadlockGuardMs)) << "the program did not start";
         // The emulator runs on its own thread; this one only waits.
-        EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+        EXPECT_TRUE(program.waitForFinished(TestWait::DeadlockGuardMs)) << "the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         return program.exitCode();
     }

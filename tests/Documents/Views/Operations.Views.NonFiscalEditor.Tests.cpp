@@ -8,6 +8,7 @@
 #include "Operations.Views.Factory.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Screenshot.h"
+#include "TestWait.h"
 #include "UI.PaperEditor.h"
 #include "ViewTestSupport.h"
 
@@ -156,7 +157,7 @@ TEST_F(NonFiscalEditorViewTest, SendingGivesThePacketsOfPrintout200AndAsksForThe
     // cut to 42 columns and centred by the printer, the blank line as 255.
     const QList<QByteArray> packets = { "0;200;1;4;0;0$w", "200;1;0;0;0;1$w" + QByteArray(42, 'x') + "\r", "200;255$w",
         "200;249$whttps://example.com/a_b\r", "200;250$w1\r", "1;200;0;0$w", "#n" };
-    Printer.WaitForRequests(size_t(start + packets.size()), 2000);
+    EXPECT_TRUE(Printer.WaitForRequests(size_t(start + packets.size())));
     QList<QByteArray> sent = AppTest::FramePayloads(Printer).mid(start);
     sent.removeIf([](const QByteArray& payload) { return payload.contains("^f"); }); // the graphic's check and read
     EXPECT_EQ(sent, packets);
@@ -470,7 +471,7 @@ TEST_F(NonFiscalEditorViewTest, Screenshot)
         EditorLine(plkGraphic, U("1")), EditorLine(plkGraphic, U("4")) });
     View->resize(900, 700);
     View->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get(), TestWait::DeadlockGuardMs));
     View->Activate();
     EXPECT_FALSE(View->Graphics().Lookup(1).Bitmap.isNull());
     EXPECT_TRUE(View->Graphics().IsGraphicAbsent(4));
@@ -520,7 +521,7 @@ TEST_F(NonFiscalEditorViewTest, TheWheelScrollsThePaperFortyPixelsANotch)
     View->Paper->SetLines(lines);
     View->resize(700, 460);
     View->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get(), TestWait::DeadlockGuardMs));
     QScrollBar* bar = View->Box->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 200);
     const QPoint at = View->Box->viewport()->rect().center();

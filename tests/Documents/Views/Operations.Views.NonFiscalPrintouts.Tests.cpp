@@ -1,18 +1,19 @@
 #include "Operations.Views.NonFiscalPrintouts.h"
 
 #include "AppTestSupport.h"
-#include "Operations.Views.Busy.h"
-#include "Operations.Views.Factory.h"
-#include "ViewTestSupport.h"
 #include "Common.IniFile.h"
 #include "Common.Windows1250.h"
 #include "Configuration.h"
 #include "Documents.Views.h"
 #include "Operations.Recording.h"
 #include "Operations.Recording.LegacyApply.h"
+#include "Operations.Views.Busy.h"
+#include "Operations.Views.Factory.h"
 #include "Operations.Views.NonFiscalLinesGrid.h"
+#include "TestWait.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -108,13 +109,13 @@ protected:
         View->setParent(nullptr);
         View->resize(width, height);
         View->show();
-        return QTest::qWaitForWindowExposed(View.get());
+        return QTest::qWaitForWindowExposed(View.get(), TestWait::DeadlockGuardMs);
     }
 
     // The frames the printer got once it has got count of them.
     QList<QByteArray> Payloads(size_t count)
     {
-        Printer.WaitForRequests(count, 2000);
+        EXPECT_TRUE(Printer.WaitForRequests(count));
         return AppTest::FramePayloads(Printer);
     }
 
@@ -122,7 +123,7 @@ protected:
     // frames.
     QList<QByteArray> PrintoutPayloads(size_t count)
     {
-        Printer.WaitForRequests(count, 2000);
+        EXPECT_TRUE(Printer.WaitForRequests(count));
         QList<QByteArray> payloads;
         for (const QByteArray& payload : AppTest::FramePayloads(Printer))
             if (payload.contains("$w"))

@@ -374,7 +374,7 @@ TEST_F(PaperEditorTest, ScreenshotsOfEveryKind)
         Line(plkUnderline), Line(plkQRCode, QStringLiteral("https://example.com/")),
         Line(plkBarcode, QStringLiteral("ABC-123")), Line(plkEmpty), Line(plkGraphic, QStringLiteral("1")),
         Line(plkGraphic, QStringLiteral("4")), Line(plkBarcode, QStringLiteral("Łódź")) };
-    const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     for (const auto& [columns, wideHD] : { std::pair { 64, false }, std::pair { 44, true }, std::pair { 42, false } })
         for (int zoom : { 1, 2 }) {

@@ -5,6 +5,7 @@
 #include "PrinterEmulator.h"
 #include "TestFiles.h"
 #include "TestValues.h"
+#include "TestWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -41,8 +42,10 @@ inline void UseShortTimings(TDeviceSession& session)
     session.SetTimings(timings);
 }
 
-// Processes events until the condition holds, at most timeoutMs.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+// Processes events until the condition holds, at most timeoutMs: a deadlock
+// guard unless the test lets events run for a while on purpose (a condition
+// that never holds).
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = TestWait::DeadlockGuardMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
@@ -55,10 +58,12 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000
     return true;
 }
 
-// A detection scan walks ports and addresses; under the sanitizers it wants a longer wait.
-template <typename TForm> bool WaitUntilScanned(const TForm& form)
+// A detection scan walks ports and addresses.
+template <typename TForm> testing::AssertionResult WaitUntilScanned(const TForm& form)
 {
-    return WaitFor([&] { return form.Scanned(); }, 10000);
+    if (WaitFor([&] { return form.Scanned(); }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the scan did not end";
 }
 
 // The frames the printer got, status bytes left out.

@@ -104,9 +104,12 @@ protected:
     }
 
     // Waits for commands sent without waiting for an answer.
-    bool WaitForSent(qsizetype count) const
+    ::testing::AssertionResult WaitForSent(qsizetype count) const
     {
-        return WaitFor([&] { return Sent().size() >= count; }, 3000);
+        if (WaitFor([&] { return Sent().size() >= count; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the printer got " << Sent().size() << " of " << count
+                                             << " commands: " << Sent().join(' ').toStdString();
     }
 };
 

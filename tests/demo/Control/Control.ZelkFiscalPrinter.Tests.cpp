@@ -1,16 +1,15 @@
 #include "Common.Windows1250.h"
+#include "Communication.h"
 #include "Control.ScriptedDevice.h"
 #include "Control.ZelkFiscalPrinter.h"
 #include "Device.Session.h"
 #include "PrinterEmulatorFixture.h"
 #include "Protocol.FrameCodec.h"
+#include "TestWait.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <thread>
 
 namespace {
 
@@ -63,7 +62,7 @@ protected:
 TEST_F(ZelkControlTest, ActiveReadsTrueWhileConnectedAndTakesTheTimeoutFromTheString)
 {
     OpenTcp();
-    EXPECT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    EXPECT_TRUE(Printer.WaitForConnectedPeers(1));
     EXPECT_EQ(FP.LastError(), 0);
     EXPECT_EQ(FP.Timeout(), 1000);
     FP.SetActive(false);
@@ -107,16 +106,12 @@ TEST_F(ZelkControlTest, ANonNumericTimeoutOrPortRaises)
 TEST_F(ZelkControlTest, ReopensAfterTheLinkDropped)
 {
     OpenTcp();
-    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     Printer.DropConnections();
-    QElapsedTimer timer;
-    timer.start();
-    while (FP.Active() && timer.elapsed() < 3000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(FP.Active());
+    EXPECT_TRUE(TestWait::Until([&] { return !FP.Active(); }, "the control's notice of the drop"));
     FP.SetActive(true);
     EXPECT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
-    EXPECT_TRUE(Printer.WaitForPeers(2, 2000));
+    EXPECT_TRUE(Printer.WaitForPeers(2));
 }
 
 TEST_F(ZelkControlTest, PacketAddsCheckDigitsAndFrameAsAsked)
@@ -170,7 +165,7 @@ TEST_F(ZelkControlTest, SendAndReadExchangeExactBytesOnASerialLink)
 TEST_F(ZelkControlTest, ReadTakesExactlyLengthWithoutATerminator)
 {
     OpenTcp();
-    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     Printer.Send("AB\\CDEFGH");
     QByteArray answer;
     EXPECT_TRUE(FP.Read(answer, 5, 0));
@@ -184,7 +179,7 @@ TEST_F(ZelkControlTest, ReadTakesExactlyLengthWithoutATerminator)
 TEST_F(ZelkControlTest, ReadCapsTheLength)
 {
     OpenTcp();
-    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     Printer.Send(QByteArray(TZelkFiscalPrinter::MaxReadLength + 100, 'x'));
     QByteArray answer;
     EXPECT_TRUE(FP.Read(answer, 1000000, 0));
@@ -194,7 +189,7 @@ TEST_F(ZelkControlTest, ReadCapsTheLength)
 TEST_F(ZelkControlTest, SilenceEndsAReadWithLastError3)
 {
     OpenTcp();
-    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     FP.SetTimeout(200);
     Printer.Send("AB");
     QByteArray answer;
@@ -208,9 +203,10 @@ TEST_F(ZelkControlTest, SilenceEndsAReadWithLastError3)
 TEST_F(ZelkControlTest, ResetPortDropsWhatWasWaiting)
 {
     OpenTcp();
-    ASSERT_TRUE(Printer.WaitForConnectedPeers(1, 2000));
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     Printer.Send("stale");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(TestWait::Until(
+        [&] { return FP.Session().Communication().PeekReadBuffer(5) == "stale"; }, "the stale bytes' arrival"));
     EXPECT_TRUE(FP.ResetPort());
     FP.SetTimeout(200);
     QByteArray answer;

@@ -807,6 +807,6 @@ TEST_F(RunnerTest, ASafeRunOfTheWholeCataloguePutsNoReceiptOnTheWire)
 
     // A full run does send it, so the check above sees what it looks for.
     RunWith(Options(tmFull, { QStringLiteral("Send") }));
-    ASSERT_TRUE(Printer.WaitForRequests(257, 30000));
+    ASSERT_TRUE(Printer.WaitForRequests(257));
     EXPECT_TRUE(receiptOnWire());
 }

@@ -4,6 +4,8 @@
 // tests check the file rather than the writer's own account: each page's
 // media box, the straight lines stroked and where each picture lands, in the
 // page's units from the top-left corner.
+#include "TestWait.h"
+
 #include <QFile>
 #include <QLineF>
 #include <QProcess>
@@ -32,7 +34,8 @@ inline std::vector<TPage> Read(const QString& fileName)
     qpdf.start(QStringLiteral(QPDF_PROGRAM),
         { QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
             QStringLiteral("--decode-level=generalized"), fileName, plain });
-    if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+    if (!qpdf.waitForFinished(TestWait::DeadlockGuardMs) || qpdf.exitStatus() != QProcess::NormalExit
+        || qpdf.exitCode() != 0)
         return pages;
     QFile file(plain);
     if (!file.open(QIODevice::ReadOnly))

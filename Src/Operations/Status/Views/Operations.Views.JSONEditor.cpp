@@ -1,6 +1,6 @@
 #include "Operations.Views.JSONEditor.h"
 
-#include <QFontDatabase>
+#include "UI.MonospacedFont.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TJSONEditor::TJSONEditor(QWidget* parent)
     // Still lets the user move the cursor and select, as a viewer should.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = UI::MonospacedFont::Font();
     font.setPointSize(10);
     setFont(font);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { MarkActiveLine(); });

@@ -1,6 +1,7 @@
 #include "Img.OleDropTarget.h"
 
 #include "Img.Processing.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -104,7 +105,8 @@ protected:
         QMimeData data;
         data.setUrls({ url });
         EXPECT_TRUE(Target->Drop(&data));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Target->Downloading(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Target->Downloading(); }, TestWait::DeadlockGuardMs))
+            << "the fetch did not end";
         QCoreApplication::processEvents();
     }
 

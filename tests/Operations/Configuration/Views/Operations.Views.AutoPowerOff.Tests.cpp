@@ -3,6 +3,7 @@
 #include "ConfigurationViewsTestSupport.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.AutoPowerOff.h"
+#include "TestWait.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -124,8 +125,10 @@ TEST_F(AutoPowerOffViewTest, CheckButtonShowsThePowerState)
 TEST_F(AutoPowerOffViewTest, StaleBytesBeforeTheQueryAreDropped)
 {
     auto* view = MakeShown();
-    Printer.Send(Answer(23, 0x11, 1));
-    QThread::msleep(150);
+    const QByteArray stale = Answer(23, 0x11, 1);
+    Printer.Send(stale);
+    ASSERT_TRUE(TestWait::Until([&] { return Session.Communication().PeekReadBuffer(int(stale.size())) == stale; },
+        "the stale bytes' arrival"));
     SetPowerAnswer(OnBattery);
     view->CheckButton->click();
     EXPECT_EQ(view->StatusLabel->text(), U("Stan zasilania: praca na akumulatorze"));
@@ -141,8 +144,8 @@ TEST_F(AutoPowerOffViewTest, TimeZeroOnBatteryPowersOffAtTheFirstCheck)
     view->PerformAutoPowerOff->setChecked(true);
     EXPECT_TRUE(view->CheckPowerTimer->isActive());
     Now += 1;
-    ASSERT_TRUE(AppTest::WaitFor([&] { return !view->PerformAutoPowerOff->isChecked(); }, 3000));
-    ASSERT_TRUE(AppTest::WaitFor([&] { return RawCount(OffFrame) == 1; }, 3000));
+    ASSERT_TRUE(AppTest::WaitFor([&] { return !view->PerformAutoPowerOff->isChecked(); }));
+    ASSERT_TRUE(AppTest::WaitFor([&] { return RawCount(OffFrame) == 1; }));
     EXPECT_FALSE(view->CheckPowerTimer->isActive());
     EXPECT_EQ(view->StatusLabel->text(), U("Stan zasilania: praca na akumulatorze"));
 }
@@ -168,7 +171,7 @@ TEST_F(AutoPowerOffViewTest, MainsReadingRestartsTheMeasurement)
         view->OnCheckPowerTimer();
         EXPECT_EQ(view->PerformAutoPowerOff->isChecked(), check.Ticked) << check.AtMs;
     }
-    ASSERT_TRUE(AppTest::WaitFor([&] { return RawCount(OffFrame) == 1; }, 3000));
+    ASSERT_TRUE(AppTest::WaitFor([&] { return RawCount(OffFrame) == 1; }));
     // A text that is no number counts as 60 s.
     view->AutoPowerOffTime->setText(QStringLiteral("abc"));
     view->PerformAutoPowerOff->setChecked(true);
@@ -178,7 +181,7 @@ TEST_F(AutoPowerOffViewTest, MainsReadingRestartsTheMeasurement)
         view->OnCheckPowerTimer();
     }
     EXPECT_FALSE(view->PerformAutoPowerOff->isChecked());
-    EXPECT_TRUE(AppTest::WaitFor([&] { return RawCount(OffFrame) == 2; }, 3000));
+    EXPECT_TRUE(AppTest::WaitFor([&] { return RawCount(OffFrame) == 2; }));
 }
 
 TEST_F(AutoPowerOffViewTest, AnotherDeviceActionStopsTheChecksButItsOwnDoesNot)

@@ -69,7 +69,7 @@ TEST_F(SalesReadsTest, ConcessionMethodSkipsALateResultFrame)
         view->ButtonRead->click();
         EXPECT_EQ(view->Method->currentIndex(), 1);
         NoErrors();
-        QThread::msleep(2 * LateMs);
+        AwaitLateResult(Session);
     }
 }
 

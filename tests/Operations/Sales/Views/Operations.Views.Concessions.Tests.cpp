@@ -3,6 +3,7 @@
 #include "Operations.Views.ConcessionGroups.h"
 #include "Operations.Views.Concessions.h"
 #include "SalesReadsTestSupport.h"
+#include "TestWait.h"
 
 #include <algorithm>
 #include <QCoreApplication>
@@ -110,7 +111,7 @@ TEST_F(ConcessionsTest, TheAmountBoxTogglesAndIsNeverEdited)
     view->setParent(&Owner);
     view->setGeometry(0, 0, 600, 500);
     Owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Owner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Owner, TestWait::DeadlockGuardMs));
     TStringGrid* grid = view->Concessions;
     SetRows(grid, { { "1", "1", "50", Empty, U("Ulga") }, { "2", "1", "5", Tick, U("Kwota") }, { "", "x" } });
     const QRect cell = grid->visualRect(grid->model()->index(1, TConcessionsView::AmountColumn));

@@ -106,7 +106,7 @@ TEST_F(SalesReadsTest, RuleAndCheckSkipALateResultFrame)
         rule->ButtonRead->click();
         EXPECT_EQ(rule->Limit->text(), QStringLiteral("7"));
         NoErrors();
-        QThread::msleep(2 * LateMs);
+        AwaitLateResult(Session);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Frame.PrintTextEditor.h"
 #include "Operations.Views.GridRows.h"
 #include "SalesViewsTestSupport.h"
+#include "TestWait.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.GridCellCombo.h"
@@ -304,7 +305,7 @@ TEST_F(PaymentGridTest, AMouseClickTogglesACheckColumn)
     view->setGeometry(0, 0, 900, 500);
     Owner.show();
     QApplication::setActiveWindow(&Owner);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Owner));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Owner, TestWait::DeadlockGuardMs));
     TStringGrid* grid = view->PaymentForms;
     const auto click = [&](int row, int column) {
         const QRect cell = grid->visualRect(grid->model()->index(row, column));

@@ -71,7 +71,7 @@ TEST_F(SalesReadsTest, SingleLineReceiptSkipsALateResultFrame)
         view->ButtonSend->click();
         EXPECT_EQ(view->ReceiptNumber->text(), QStringLiteral("2"));
         NoErrors();
-        QThread::msleep(2 * LateMs);
+        AwaitLateResult(Session);
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(TicketReportsTest, TicketReadsSkipALateResultFrame)
         EXPECT_EQ(concessions->Concessions->Cells(4, 2), U("B"));
         EXPECT_EQ(groups->ConcessionGroups->Cells(1, 1), U("G"));
         EXPECT_EQ(MemoLines(values->Data), BlockLines(1) + BlockLines(2) + BlockLines(3));
-        QThread::msleep(2 * LateMs);
+        AwaitLateResult(Session);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "SalesViewsTestSupport.h"
+#include "TestWait.h"
 
 #include <QThread>
 
@@ -17,6 +18,14 @@ inline TDateTime At(int y, int mo, int d, int h, int mi, int s)
     TDateTime value = 0;
     EXPECT_TRUE(Protocol::Commands::Fields::TryEncodeDateTime(y, mo, d, h, mi, s, value));
     return value;
+}
+
+// Waits for the result frame that the last answer left to come late, so
+// that it reaches no later case.
+inline void AwaitLateResult(TDeviceSession& session)
+{
+    EXPECT_TRUE(TestWait::Until(
+        [&] { return !session.Communication().PeekReadBuffer(1).isEmpty(); }, "the last answer's late result frame"));
 }
 
 class SalesReadsTest : public SalesViewTest
