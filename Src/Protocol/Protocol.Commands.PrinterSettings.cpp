@@ -444,8 +444,8 @@ QByteArray MaskSecretSettings(const QByteArray& data)
     const qsizetype marker = data.indexOf("^c");
     if (marker < 0)
         return data;
-    // Lines as the answer's parser splits them (CR, LF or CR LF); an ESC
-    // ends the frame's text.
+    // Lines as the answer's parser splits them (CR, LF or CR LF), up to the
+    // end of a frame.
     struct TLine
     {
         qsizetype Start;
@@ -453,12 +453,15 @@ QByteArray MaskSecretSettings(const QByteArray& data)
     };
     QList<TLine> lines;
     qsizetype start = marker + 2;
+    qsizetype end = data.indexOf("\x1B\\", start);
+    if (end < 0)
+        end = data.size();
     qsizetype i = start;
-    for (; i < data.size() && data.at(i) != '\x1B'; ++i) {
+    for (; i < end; ++i) {
         if (data.at(i) != '\r' && data.at(i) != '\n')
             continue;
         lines.append({ start, i });
-        if (data.at(i) == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n')
+        if (data.at(i) == '\r' && i + 1 < end && data.at(i + 1) == '\n')
             ++i;
         start = i + 1;
     }
