@@ -113,10 +113,12 @@ int main(int argc, char** argv)
 
         // A ".wop" just under its 16 MiB limit, one operation.
         TRecordedOperations loaded;
-        int keys = 400000;
+        constexpr qsizetype WopLimit = 16 * 1024 * 1024;
+        const qsizetype sample = WopText(*Operation(40000)).size();
+        int keys = int(40000 * (WopLimit - 64 * 1024) / sample) / 10 * 10;
         QByteArray wop = WopText(*Operation(keys));
-        while (wop.size() > 16 * 1024 * 1024 - 64 * 1024) {
-            keys -= 20000;
+        while (wop.size() > WopLimit) {
+            keys -= 1000;
             wop = WopText(*Operation(keys));
         }
         auto start = Clock::now();
