@@ -235,7 +235,9 @@ TEST_P(LinkTest, IncompleteFrameWaitsForItsEnd)
 TEST_P(LinkTest, AnAnswerThatNeverEndsIsCappedOrStopped)
 {
     constexpr int ReadTimeoutMs = 1000;
-    const QByteArray oversized = "\x1BP" + QByteArray(8192, 'x');
+    // As much as the buffer holds, none of it the frame's end: a longer one
+    // would be cut by the buffer itself (AnIdlePeerCannotFillTheMemory).
+    const QByteArray oversized = "\x1BP" + QByteArray(4094, 'x');
     Printer.Reply(TEmulatorReply::Frame("#s"));
     Printer.Reply(TEmulatorReply::Bytes(oversized));
     // Chatter that outlasts the read time-out by far, so that only the wait
