@@ -629,6 +629,9 @@ void TMainWindow::UpdateStatus()
             state = server ? Translate("Połączono") : Translate("Łącze otwarte");
             break;
         }
+        // Anyone may connect to a listening link: the user sees who did.
+        if (const QString peer = session.Communication().PeerAddress(); server && !peer.isEmpty())
+            state += QStringLiteral(" (") + peer + QLatin1Char(')');
     }
     FStatusPanels[0]->setText(state);
     UpdateActions();

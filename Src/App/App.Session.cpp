@@ -12,6 +12,7 @@
 #include "Device.Session.h"
 #include "Translation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +212,14 @@ QString ZipLogFile(const QString& fileName)
     return {};
 }
 
+// A text in the main window's status line, where the session's waits show
+// theirs.
+void ShowStatusText(const QString& text)
+{
+    if (State().Session && State().Session->OnStatusChange)
+        State().Session->OnStatusChange(text);
+}
+
 } // namespace
 
 void StartUnit()
@@ -222,6 +231,11 @@ void StartUnit()
     Communication::Hosting::SetVersionText(App::Version::ProgramVersionText().trimmed());
     Communication::Hosting::SetSendLogProc([](const QString& fileName) { SendLogFile(fileName); });
     Communication::Hosting::SetShowLogProc([](const QString& fileName) { App::Desktop::OpenFile(fileName); });
+    // Loggers write on any thread; the status text lives on the GUI thread.
+    Communication::Hosting::SetLogWriteFailedProc([](const QString& text) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [text] { ShowStatusText(text); }, Qt::QueuedConnection);
+    });
 }
 
 TDeviceSession& Session()

@@ -5,6 +5,7 @@
 #include "App.Session.h"
 #include "Common.Dialogs.h"
 #include "Communication.Config.Utils.h"
+#include "Communication.Socket.h"
 #include "Communication.h"
 #include "Configuration.h"
 #include "Detect.Form.h"
@@ -228,6 +229,9 @@ void TCommunicationConfigFrame::CreateControls()
         this, { "Program łączy się z drukarką (Klient)", "Program oczekuje na połączenie z drukarki (Serwer)" });
     HostLabel = MakeLabel(this, "Host");
     FHost = new TIPAddressFrame(this);
+    AllowedPeerLabel = MakeLabel(this, "Dozwolony adres drukarki");
+    AllowedPeerEdit = new QLineEdit(this);
+    AllowedPeerEdit->setPlaceholderText(QStringLiteral(TRANSLATABLE("dowolny")));
     TCPPortLabel = MakeLabel(this, "Port");
     TCPPortEdit = MakeNumberEdit(this);
     ConnTimeoutLabel = MakeLabel(this, "Timeout łączenia [ms]");
@@ -291,7 +295,8 @@ void TCommunicationConfigFrame::CreateControls()
     for (QComboBox* combo : { PortCombo, SpeedCombo })
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { MarkLinkChanged(); });
     for (QLineEdit* edit : { ReadTimeoutEdit, WriteTimeoutEdit, RS232DetectTimeoutEdit, TCPPortEdit, ConnTimeoutEdit,
-             TCPTimeoutEdit, TCPDetectTimeoutEdit, FHost->Octet(0), FHost->Octet(1), FHost->Octet(2), FHost->Octet(3) })
+             TCPTimeoutEdit, TCPDetectTimeoutEdit, AllowedPeerEdit, FHost->Octet(0), FHost->Octet(1), FHost->Octet(2),
+             FHost->Octet(3) })
         connect(edit, &QLineEdit::textEdited, this, [this] { MarkLinkChanged(); });
 }
 
@@ -322,11 +327,12 @@ QString TCommunicationConfigFrame::SerialConfigString() const
 
 QString TCommunicationConfigFrame::TCPIPConfigString() const
 {
+    const bool server = RoleCombo->currentIndex() == 1;
     return MakeTCPIPConfigString(QStringLiteral("TCP/IP"), FHost->Address(), IntOr(TCPPortEdit->text(), DefaultTCPPort),
         IntOr(ConnTimeoutEdit->text(), DefaultConnectionTimeout), IntOr(TCPTimeoutEdit->text(), DefaultTCPTimeout),
         IntOr(TCPDetectTimeoutEdit->text(), DefaultTCPDetectTimeout), 0, QString(), 0, 0, QString(), 0,
-        CodePageWord(RecvCodePageCombo->currentIndex()), CodePageWord(SendCodePageCombo->currentIndex()),
-        RoleCombo->currentIndex() == 1);
+        CodePageWord(RecvCodePageCombo->currentIndex()), CodePageWord(SendCodePageCombo->currentIndex()), server,
+        server ? AllowedPeerEdit->text().trimmed() : QString());
 }
 
 QString TCommunicationConfigFrame::ConfigString() const
@@ -364,6 +370,7 @@ void TCommunicationConfigFrame::LoadTCPIPControls(const QString& config)
     FHost->SetAddress(GetHost(config));
     TCPPortEdit->setText(QString::number(ReadOr(GetPort, config, DefaultTCPPort)));
     RoleCombo->setCurrentIndex(IsListenMode(config) ? 1 : 0);
+    AllowedPeerEdit->setText(GetAllowedPeer(config));
     ConnTimeoutEdit->setText(QString::number(ReadOr(GetConnectionTimeout, config, DefaultConnectionTimeout)));
     TCPTimeoutEdit->setText(QString::number(ReadOr(GetTCPIPTimeout, config, DefaultTCPTimeout)));
     TCPDetectTimeoutEdit->setText(QString::number(ReadOr(GetTCPIPDetectionTimeout, config, DefaultTCPDetectTimeout)));
@@ -423,6 +430,8 @@ void TCommunicationConfigFrame::UpdateVisibleSet()
     RoleCombo->setVisible(!serial);
     HostLabel->setVisible(!serial && !server);
     FHost->setVisible(!serial && !server);
+    AllowedPeerLabel->setVisible(!serial && server);
+    AllowedPeerEdit->setVisible(!serial && server);
     for (QWidget* widget : std::initializer_list<QWidget*> { TCPPortLabel, TCPPortEdit, ConnTimeoutLabel,
              ConnTimeoutEdit, TCPTimeoutLabel, TCPTimeoutEdit, TCPDetectTimeoutLabel, TCPDetectTimeoutEdit })
         widget->setVisible(!serial);
@@ -505,6 +514,12 @@ bool TCommunicationConfigFrame::Validate(QString& errMsg, QWidget*& errControl) 
         if (RoleCombo->currentIndex() != 1 && !FHost->IsValid())
             return fail(TRANSLATABLE("Podaj poprawny adres IP w polu „Host\" (cztery oktety 0..255)."),
                 FHost->InvalidControl());
+        quint32 address = 0;
+        if (RoleCombo->currentIndex() == 1 && !AllowedPeerEdit->text().trimmed().isEmpty()
+            && !Communication::Socket::ParseIPv4(AllowedPeerEdit->text(), address))
+            return fail(TRANSLATABLE("Podaj poprawny adres IP w polu „Dozwolony adres drukarki\" (cztery oktety "
+                                     "0..255) albo zostaw je puste."),
+                AllowedPeerEdit);
         const int port = IntOr(TCPPortEdit->text(), 0);
         if (port < 1 || port > 65535)
             return fail(TRANSLATABLE("Port musi być liczbą z zakresu 1..65535."), TCPPortEdit);
@@ -676,7 +691,8 @@ void TCommunicationConfigFrame::LayoutControls()
     // moves the fields to the right.
     int labelWidth = s(LabelWidth);
     for (const QLabel* label : { ConnectionTypeLabel, PortLabel, SpeedLabel, FlowControlLabel, ReadTimeoutLabel,
-             WriteTimeoutLabel, RS232DetectTimeoutLabel, RoleLabel, HostLabel, TCPPortLabel, ConnTimeoutLabel,
+             WriteTimeoutLabel, RS232DetectTimeoutLabel, RoleLabel, HostLabel, AllowedPeerLabel, TCPPortLabel,
+             ConnTimeoutLabel,
              TCPTimeoutLabel, TCPDetectTimeoutLabel, SendCodePageLabel, RecvCodePageLabel })
         labelWidth = qMax(labelWidth, label->sizeHint().width());
     const int fieldLeft = s(LabelLeft) + labelWidth + s(FieldLeft - LabelLeft - LabelWidth);
@@ -698,6 +714,7 @@ void TCommunicationConfigFrame::LayoutControls()
     row(RoleLabel, RoleCombo, 46, fieldWidth);
     row(HostLabel, FHost, 74, fieldWidth);
     FHost->LayoutAcross(fieldWidth);
+    row(AllowedPeerLabel, AllowedPeerEdit, 74, fieldWidth);
     row(TCPPortLabel, TCPPortEdit, 102, fieldWidth);
     row(ConnTimeoutLabel, ConnTimeoutEdit, 130, fieldWidth);
     row(TCPTimeoutLabel, TCPTimeoutEdit, 158, fieldWidth);

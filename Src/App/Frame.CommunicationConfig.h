@@ -83,6 +83,10 @@ public:
     QComboBox* RoleCombo;
     QLabel* HostLabel;
     TIPAddressFrame* FHost;
+    // Listening only: the one address a printer may connect from; empty for
+    // any ("AllowedPeer" of the connection string).
+    QLabel* AllowedPeerLabel;
+    QLineEdit* AllowedPeerEdit;
     QLabel* TCPPortLabel;
     QLineEdit* TCPPortEdit;
     QLabel* ConnTimeoutLabel;

@@ -242,6 +242,21 @@ QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& sectio
     return values;
 }
 
+QList<QPair<QString, QList<QPair<QString, QString>>>> TIniFile::ReadAllSectionValues() const
+{
+    QList<QPair<QString, QList<QPair<QString, QString>>>> sections;
+    for (const TSection& s : FSections) {
+        if (s.Preamble)
+            continue;
+        QList<QPair<QString, QString>> values;
+        for (const TEntry& entry : s.Entries)
+            if (!entry.Key.isEmpty())
+                values.append({ entry.Key, entry.Value });
+        sections.append({ s.Name, values });
+    }
+    return sections;
+}
+
 void TIniFile::EraseSection(const QString& section)
 {
     const QString name = section.trimmed();

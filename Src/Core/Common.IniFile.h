@@ -70,6 +70,10 @@ public:
     QStringList ReadSection(const QString& section) const;
     // Keys and values of a section in file order.
     QList<QPair<QString, QString>> ReadSectionValues(const QString& section) const;
+    // Every section in file order with its keys and values, in one pass: a
+    // reader of many sections would otherwise look each one up through the
+    // whole list.
+    QList<QPair<QString, QList<QPair<QString, QString>>>> ReadAllSectionValues() const;
 
     // Removes every section of that name with its keys.
     void EraseSection(const QString& section);

@@ -438,10 +438,11 @@ void ApplyGrid(QTableWidget& grid, const TLegacyControl& entry)
         || !ReadExtraInteger(entry.Extra, QStringLiteral("RowCount"), rowCount))
         return;
     const int fixedRows = std::max(0, grid.property("FixedRows").toInt());
+    const Operations::Recording::LegacyImport::TExtraCells cells(entry.Extra);
     for (int row = fixedRows; row < grid.rowCount(); ++row) {
         for (int column = 0; column < grid.columnCount(); ++column) {
             QString value;
-            const bool found = column < columnCount && row < rowCount && ReadExtraCell(entry.Extra, column, row, value);
+            const bool found = column < columnCount && row < rowCount && cells.Cell(column, row, value);
             QTableWidgetItem* item = grid.item(row, column);
             if (!item) {
                 item = new QTableWidgetItem;

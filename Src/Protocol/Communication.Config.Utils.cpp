@@ -191,6 +191,11 @@ bool IsListenMode(const QString& config)
     return ReadConfigValue(config, QStringLiteral("Listen"), QStringLiteral("0")) == QLatin1String("1");
 }
 
+QString GetAllowedPeer(const QString& config)
+{
+    return ReadConfigValue(config, QStringLiteral("AllowedPeer"), QString());
+}
+
 bool IsSerialConnection(const QString& config)
 {
     return ReadConfigValue(config, QStringLiteral("PortName"), NetworkPortName) != NetworkPortName;
@@ -237,7 +242,7 @@ QString MakeSerialConfigString(const QString& portName, int dataBits, int speed,
 QString MakeTCPIPConfigString(const QString& portName, const QString& host, int port, int connectionTimeout,
     int tcpipTimeout, int tcpipDetectionTimeout, int createLog, const QString& logFolderName, int decreaseLogSize,
     int showLogOnException, const QString& storageFolderName, int checkUpdates, const QString& inputCodePage,
-    const QString& outputCodePage, bool listen)
+    const QString& outputCodePage, bool listen, const QString& allowedPeer)
 {
     QString result = Common::Format(
         QStringLiteral("PortName=%s;Host=%s;Port=%d;ConnectionTimeout=%d;TCPIPTimeout=%d;TCPIPDetectionTimeout=%d;"
@@ -249,6 +254,8 @@ QString MakeTCPIPConfigString(const QString& portName, const QString& host, int 
         CheckedValue("InputCodePage", inputCodePage), CheckedValue("OutputCodePage", outputCodePage));
     if (listen)
         result += QStringLiteral("Listen=1;");
+    if (!allowedPeer.isEmpty())
+        result += QStringLiteral("AllowedPeer=") + CheckedValue("AllowedPeer", allowedPeer) + QLatin1Char(';');
     return result;
 }
 

@@ -70,6 +70,9 @@ int GetConnectionTimeout(const QString& config); // default 1000 ms
 int GetTCPIPTimeout(const QString& config); // default 1000 ms
 int GetTCPIPDetectionTimeout(const QString& config); // default 500 ms
 bool IsListenMode(const QString& config); // "Listen" is exactly "1"
+// "AllowedPeer": the one address a listening link accepts a printer from;
+// empty (the default) for any.
+QString GetAllowedPeer(const QString& config);
 
 // A serial string is one whose "PortName", read with the default "TCP/IP",
 // is not exactly "TCP/IP": a string without a port name is a network one.
@@ -92,10 +95,11 @@ QString MakeSerialConfigString(const QString& portName, int dataBits, int speed,
     int checkUpdates, const QString& inputCodePage, const QString& outputCodePage);
 
 // Callers pass "TCP/IP" as the port name. A client string carries no
-// "Listen" item; a listening one ends in "Listen=1;".
+// "Listen" item; a listening one ends in "Listen=1;". "AllowedPeer=...;"
+// follows only when an allowed peer is given.
 QString MakeTCPIPConfigString(const QString& portName, const QString& host, int port, int connectionTimeout,
     int tcpipTimeout, int tcpipDetectionTimeout, int createLog, const QString& logFolderName, int decreaseLogSize,
     int showLogOnException, const QString& storageFolderName, int checkUpdates, const QString& inputCodePage,
-    const QString& outputCodePage, bool listen);
+    const QString& outputCodePage, bool listen, const QString& allowedPeer = QString());
 
 } // namespace Communication::Config::Utils

@@ -17,6 +17,7 @@ struct THostState
     QString VersionText;
     TLogFileProc SendLog;
     TLogFileProc ShowLog;
+    TLogNoticeProc LogWriteFailed;
 };
 
 THostState& State()
@@ -63,6 +64,18 @@ void SetShowLogProc(TLogFileProc proc)
     State().ShowLog = std::move(proc);
 }
 
+TLogNoticeProc LogWriteFailedProc()
+{
+    std::lock_guard guard(State().Lock);
+    return State().LogWriteFailed;
+}
+
+void SetLogWriteFailedProc(TLogNoticeProc proc)
+{
+    std::lock_guard guard(State().Lock);
+    State().LogWriteFailed = std::move(proc);
+}
+
 QString ProgramFileName()
 {
     const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
@@ -75,17 +88,42 @@ QString ProgramBaseName()
     return QFileInfo(ProgramFileName()).completeBaseName();
 }
 
+namespace {
+
+QString ProgramDataFolderPath(const QString& subfolder)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + ProgramBaseName()
+        + QLatin1Char('/') + subfolder + QLatin1Char('/');
+}
+
+} // namespace
+
 QString GetProgramDataFolder(const QString& subfolder)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
-        + ProgramBaseName() + QLatin1Char('/') + subfolder + QLatin1Char('/');
+    const QString folder = ProgramDataFolderPath(subfolder);
     QDir().mkpath(folder);
     return folder;
 }
 
 QString GetLogsFolder()
 {
-    return GetProgramDataFolder(QStringLiteral("Logs"));
+    const QString folder = ProgramDataFolderPath(QStringLiteral("Logs"));
+    MakeOwnerOnlyFolder(folder);
+    return folder;
+}
+
+bool MakeOwnerOnlyFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString at = path; !QFileInfo(at).isDir(); at = QFileInfo(at).absolutePath()) {
+        missing.prepend(at);
+        if (QFileInfo(at).absolutePath() == at)
+            break;
+    }
+    for (const QString& at : std::as_const(missing))
+        QDir().mkdir(at, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(path).isDir();
 }
 
 } // namespace Communication::Hosting

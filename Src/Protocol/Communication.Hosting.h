@@ -11,6 +11,7 @@
 namespace Communication::Hosting {
 
 using TLogFileProc = std::function<void(const QString& fileName)>;
+using TLogNoticeProc = std::function<void(const QString& text)>;
 
 // The version text every log header carries; empty until set.
 QString VersionText();
@@ -25,6 +26,12 @@ void SetSendLogProc(TLogFileProc proc);
 TLogFileProc ShowLogProc();
 void SetShowLogProc(TLogFileProc proc);
 
+// Called with a translated text when writing a log file fails (a full
+// disk), on whichever thread was logging; once until a write succeeds
+// again. None by default.
+TLogNoticeProc LogWriteFailedProc();
+void SetLogWriteFailedProc(TLogNoticeProc proc);
+
 // The program file's name with and without its extension.
 QString ProgramFileName();
 QString ProgramBaseName();
@@ -33,7 +40,13 @@ QString ProgramBaseName();
 // ending with "/"; created when missing.
 QString GetProgramDataFolder(const QString& subfolder);
 
-// GetProgramDataFolder("Logs").
+// GetProgramDataFolder("Logs"), but the folders it creates are the
+// owner's alone: logs hold everything the printer was told.
 QString GetLogsFolder();
+
+// Creates the folder and its missing parents with access for the owner
+// only (0700); folders that exist keep their permissions. False when the
+// folder does not exist afterwards.
+bool MakeOwnerOnlyFolder(const QString& folder);
 
 } // namespace Communication::Hosting

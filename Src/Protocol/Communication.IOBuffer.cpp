@@ -48,30 +48,46 @@ void TIOBuffer::Clear()
     FData.clear();
     FHead = 0;
     FUnitEnd = 0;
+    ForgetSearch();
     FNewDataAppended = false;
 }
 
-void TIOBuffer::Append(const QByteArray& newData)
+qsizetype TIOBuffer::Append(const QByteArray& newData)
 {
-    Append(newData, false);
+    return Append(newData, false);
 }
 
-void TIOBuffer::AppendUnit(const QByteArray& newData)
+qsizetype TIOBuffer::AppendUnit(const QByteArray& newData)
 {
-    Append(newData, true);
+    return Append(newData, true);
 }
 
-void TIOBuffer::Append(const QByteArray& newData, bool wholeUnit)
+void TIOBuffer::SetCapacity(qsizetype bytes)
 {
-    if (newData.isEmpty())
-        return;
+    std::lock_guard guard(FLock);
+    FCapacity = qMax<qsizetype>(0, bytes);
+}
+
+qsizetype TIOBuffer::Capacity() const
+{
+    std::lock_guard guard(FLock);
+    return FCapacity;
+}
+
+qsizetype TIOBuffer::Append(const QByteArray& newData, bool wholeUnit)
+{
+    qsizetype taken = newData.size();
     {
         std::lock_guard guard(FLock);
+        if (FCapacity > 0)
+            taken = qBound<qsizetype>(0, FCapacity - (FData.size() - FHead), taken);
+        if (taken == 0)
+            return newData.size();
         // Grow geometrically: a plain append may copy the whole data each time.
-        const qsizetype needed = FData.size() + newData.size();
+        const qsizetype needed = FData.size() + taken;
         if (FData.capacity() < needed)
             FData.reserve(qMax(needed, 2 * FData.capacity()));
-        FData.append(newData);
+        FData.append(newData.constData(), taken);
         if (wholeUnit)
             FUnitEnd = FData.size();
         FNewDataAppended = true;
@@ -80,6 +96,7 @@ void TIOBuffer::Append(const QByteArray& newData, bool wholeUnit)
     // The counter cannot overflow in practice; a failed write only means the
     // event is already signalled.
     (void)!write(FEventDescriptor, &one, sizeof one);
+    return newData.size() - taken;
 }
 
 QByteArray TIOBuffer::Peek(qsizetype count) const
@@ -94,8 +111,16 @@ QByteArray TIOBuffer::Take(qsizetype count)
 {
     QByteArray result = OwnCopy(FData, FHead, count);
     FHead += count;
+    // What was searched behind the taken bytes holds no terminator still.
+    FSearched = qMax<qsizetype>(0, FSearched - count);
     Compact();
     return result;
+}
+
+void TIOBuffer::ForgetSearch()
+{
+    FSearchedTerminators.clear();
+    FSearched = 0;
 }
 
 void TIOBuffer::Compact()
@@ -104,6 +129,7 @@ void TIOBuffer::Compact()
         FData.clear();
         FHead = 0;
         FUnitEnd = 0;
+        ForgetSearch();
     } else if (FHead >= CompactThreshold || FHead * 2 >= FData.size()) {
         FData.remove(0, FHead);
         FUnitEnd = qMax<qsizetype>(0, FUnitEnd - FHead);
@@ -132,15 +158,26 @@ QByteArray TIOBuffer::Extract()
 QByteArray TIOBuffer::Extract(qsizetype count, const QList<QByteArray>& terminators)
 {
     std::lock_guard guard(FLock);
+    // None of these terminators starts in the bytes already searched, save
+    // one that the bytes appended since complete.
+    const qsizetype searched = terminators == FSearchedTerminators ? FSearched : 0;
     qsizetype wanted = count;
+    bool searching = false;
     for (const QByteArray& terminator : terminators) {
         if (terminator.isEmpty())
             continue;
-        const qsizetype pos = FData.indexOf(terminator, FHead);
+        searching = true;
+        const qsizetype from = FHead + qMax<qsizetype>(0, searched - (terminator.size() - 1));
+        const qsizetype pos = FData.indexOf(terminator, from);
         if (pos >= 0) {
             wanted = pos + terminator.size() - FHead;
+            searching = false;
             break;
         }
+    }
+    if (searching) {
+        FSearchedTerminators = terminators;
+        FSearched = FData.size() - FHead;
     }
     if (wanted <= 0 || FData.size() - FHead < wanted)
         return {};
@@ -154,6 +191,7 @@ QByteArray TIOBuffer::ExtractAll()
     FData.clear();
     FHead = 0;
     FUnitEnd = 0;
+    ForgetSearch();
     return result;
 }
 

@@ -45,14 +45,20 @@ public:
     // it is, so a waiting reader may wake once more and find nothing.
     void Clear();
 
-    // Adds the bytes at the end; a non-empty append sets the new-data flag
-    // and then signals the data event.
-    void Append(const QByteArray& newData);
+    // Adds the bytes at the end, as many as the capacity leaves room for; an
+    // append that adds any sets the new-data flag and then signals the data
+    // event. Returns how many bytes were dropped for want of room.
+    qsizetype Append(const QByteArray& newData);
 
     // Appends the bytes as one send unit of their own: Extract hands them
     // out whole and at once, whatever they hold, so an unfinished frame in
     // them is neither held back nor joined to the bytes appended after them.
-    void AppendUnit(const QByteArray& newData);
+    qsizetype AppendUnit(const QByteArray& newData);
+
+    // The most bytes the buffer holds; 0 (the default) for no limit. A peer
+    // that sends while nobody reads must not fill the memory.
+    void SetCapacity(qsizetype bytes);
+    qsizetype Capacity() const;
 
     // A copy of the first count bytes (fewer when fewer are queued).
     QByteArray Peek(qsizetype count) const;
@@ -66,7 +72,9 @@ public:
     // The bytes up to and including the first occurrence of the first
     // terminator in list order that occurs at all, else exactly count bytes;
     // empty (and nothing removed) when they are not all there yet. Empty
-    // terminators are skipped.
+    // terminators are skipped. A search that finds none goes on next time
+    // where it stopped, so an answer arriving in many small pieces costs
+    // time linear in its bytes.
     QByteArray Extract(qsizetype count, const QList<QByteArray>& terminators);
 
     // Everything queued; the data is left empty.
@@ -91,7 +99,8 @@ public:
 private:
     void Compact();
     QByteArray Take(qsizetype count);
-    void Append(const QByteArray& newData, bool wholeUnit);
+    qsizetype Append(const QByteArray& newData, bool wholeUnit);
+    void ForgetSearch();
 
     const QByteArray FSTX;
     const QByteArray FETX;
@@ -101,6 +110,11 @@ private:
     // Where the last unit given to AppendUnit ends, counted from FHead's
     // byte; 0 when no such unit waits.
     qsizetype FUnitEnd = 0;
+    qsizetype FCapacity = 0;
+    // The terminators of the last search that found none, and how many
+    // bytes from FHead's on it looked through.
+    QList<QByteArray> FSearchedTerminators;
+    qsizetype FSearched = 0;
     bool FNewDataAppended = false;
     int FEventDescriptor = -1;
 };

@@ -15,10 +15,15 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+// Logs hold everything the printer was told.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString DateAndTimePrefix()
 {
@@ -109,9 +114,11 @@ TLogger::TLogger(const QString& fileName)
     : FFileName(fileName)
     , FFile(std::make_unique<QFile>(fileName))
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    Communication::Hosting::MakeOwnerOnlyFolder(QFileInfo(fileName).absolutePath());
+    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, OwnerOnly))
         RaiseCreateError(*FFile);
+    // An emptied file of an earlier run keeps its permissions otherwise.
+    FFile->setPermissions(OwnerOnly);
     FRegisteredPaths = PathsOf(fileName);
     RegisterOpenLog(this, FRegisteredPaths);
     WriteHeader();
@@ -122,24 +129,69 @@ TLogger::~TLogger()
     UnregisterOpenLog(this, FRegisteredPaths);
 }
 
-void TLogger::WriteLine(const QByteArray& line)
+bool TLogger::WriteWhole(const QByteArray& bytes)
 {
-    if (FFile->isOpen())
-        FFile->write(line);
-    else
+    const qint64 written = FFile->write(bytes);
+    if (written == bytes.size())
+        return true;
+    if (written > 0)
+        FLineCut = true;
+    FLostReason = FFile->errorString();
+    return false;
+}
+
+QString TLogger::WriteLine(const QByteArray& line)
+{
+    if (!FFile->isOpen()) {
         FPending += line;
+        return {};
+    }
+    if (FLostLines > 0) {
+        // The gap is told where it is, on a line of its own.
+        const QByteArray note = (FLineCut ? LineEnd : QByteArray())
+            + FormatLine(Common::Format(QStringLiteral("Pominięto %d wierszy dziennika: zapis do pliku się nie "
+                                                       "powiódł (%s)"),
+                             FLostLines, FLostReason),
+                lfDateAndTime);
+        const bool cut = std::exchange(FLineCut, false);
+        if (!WriteWhole(note)) {
+            FLineCut = FLineCut || cut;
+            ++FLostLines;
+            return {};
+        }
+        FLostLines = 0;
+    }
+    if (WriteWhole(line))
+        return {};
+    if (++FLostLines > 1)
+        return {};
+    return Common::Format(Translate(QStringLiteral("Nie można zapisać dziennika transmisji %s (%s). Wiersze dziennika "
+                                                   "są pomijane, dopóki zapis znów się nie powiedzie.")),
+        FFileName, FLostReason);
+}
+
+void TLogger::Tell(const QString& notice)
+{
+    if (notice.isEmpty())
+        return;
+    if (const auto tell = Communication::Hosting::LogWriteFailedProc())
+        tell(notice);
 }
 
 void TLogger::WriteHeader()
 {
-    WriteLine(HeaderLine());
+    Tell(WriteLine(HeaderLine()));
 }
 
 void TLogger::Log(const QString& text, TLoggerFlag flag)
 {
     const QByteArray line = FormatLine(text, flag);
-    std::lock_guard guard(FLock);
-    WriteLine(line);
+    QString notice;
+    {
+        std::lock_guard guard(FLock);
+        notice = WriteLine(line);
+    }
+    Tell(notice);
 }
 
 void TLogger::Show()
@@ -153,21 +205,25 @@ void TLogger::Send()
     const auto send = Communication::Hosting::SendLogProc();
     if (!send)
         return;
-    std::lock_guard guard(FLock);
-    FFile->close();
-    auto reopen = [this] {
-        if (FFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-            FFile->write(FPending);
-            FPending.clear();
+    QString notice;
+    {
+        std::lock_guard guard(FLock);
+        FFile->close();
+        auto reopen = [this, &notice] {
+            if (FFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+                notice = WriteLine(std::exchange(FPending, {}));
+            }
+        };
+        try {
+            send(FFileName);
+        } catch (...) {
+            reopen();
+            Tell(notice);
+            throw;
         }
-    };
-    try {
-        send(FFileName);
-    } catch (...) {
         reopen();
-        throw;
     }
-    reopen();
+    Tell(notice);
 }
 
 void TLogger::Clear()
@@ -266,6 +322,47 @@ void DeleteOldLogs()
 {
     if (const auto logger = Current())
         logger->DeleteOldLogs();
+}
+
+namespace {
+
+// The printable form of each byte value, for cutting a long packet's text
+// at a whole byte.
+const std::array<QString, 256>& PrintableBytes()
+{
+    static const std::array<QString, 256> table = [] {
+        std::array<QString, 256> result;
+        for (int value = 0; value < 256; ++value)
+            result[std::size_t(value)] = TConverter::StrToPrintable(QByteArray(1, char(value)));
+        return result;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString PacketText(const QByteArray& data, int maxLength)
+{
+    qsizetype length = data.size();
+    QString suffix;
+    if (maxLength > 0 && length > maxLength) {
+        suffix = Common::Format(QStringLiteral(" …(+%d B)"), qint64(length - maxLength));
+        length = maxLength;
+    }
+    // No byte's printable form is longer than "<#$FF>".
+    constexpr qsizetype LongestByteText = 6;
+    if (length <= MaxLoggedPacketText / LongestByteText)
+        return TConverter::StrToPrintable(QByteArray::fromRawData(data.constData(), length)) + suffix;
+    const auto& bytes = PrintableBytes();
+    QString text;
+    text.reserve(MaxLoggedPacketText);
+    for (qsizetype i = 0; i < length; ++i) {
+        const QString& piece = bytes[quint8(data.at(i))];
+        if (text.size() + piece.size() > MaxLoggedPacketText)
+            return text + Common::Format(QStringLiteral("… (%d bajtów)"), qint64(data.size()));
+        text += piece;
+    }
+    return text + suffix;
 }
 
 QString MakeLogFileName(const QString& folder)

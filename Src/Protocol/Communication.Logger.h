@@ -20,11 +20,17 @@ enum TLoggerFlag
 // One traffic log file: Windows-1250 text with CR LF line ends. Its first
 // line names the program and its version. Every method may be called from any
 // thread (communication threads log too); lines never interleave.
+//
+// A line that cannot be written (a full disk) is dropped: the first such
+// failure is told once through the host's log-write-failed procedure
+// (Communication::Hosting), and the first line written again is preceded by
+// one that counts the lines lost.
 class TLogger
 {
 public:
-    // Creates the folder when missing and the file, emptying an existing one;
-    // raises EFCreateError when the file cannot be created.
+    // Creates the folder when missing and the file, emptying an existing one,
+    // both for the owner alone; raises EFCreateError when the file cannot be
+    // created.
     explicit TLogger(const QString& fileName);
     ~TLogger();
     TLogger(const TLogger&) = delete;
@@ -57,13 +63,19 @@ public:
 
 private:
     void WriteHeader();
-    void WriteLine(const QByteArray& line);
+    // A text to tell the user when this write began a run of failures.
+    QString WriteLine(const QByteArray& line);
+    bool WriteWhole(const QByteArray& bytes);
+    static void Tell(const QString& notice);
 
     const QString FFileName;
     QStringList FRegisteredPaths; // in the registry of live loggers' files
     std::unique_ptr<QFile> FFile;
     std::recursive_mutex FLock;
     QByteArray FPending; // lines logged while Send has the file closed
+    qint64 FLostLines = 0; // lines dropped since writing last failed
+    QString FLostReason;
+    bool FLineCut = false; // a failed write left part of a line
 };
 
 // The program-wide log, which the links, their threads and the main channel
@@ -82,6 +94,15 @@ void ShowLog();
 void SendLog();
 void ClearLog();
 void DeleteOldLogs();
+
+// The most characters of one packet a log line shows.
+inline constexpr qsizetype MaxLoggedPacketText = 64 * 1024;
+
+// A packet's data as a log line shows it: the printable form of its first
+// maxLength bytes (all when maxLength is 0 or less) followed by " …(+N B)"
+// with the bytes left out; a printable form longer than MaxLoggedPacketText
+// is cut there and followed by "… (N bajtów)" with the packet's full length.
+QString PacketText(const QByteArray& data, int maxLength);
 
 // A new log file name: the folder (the logs folder of Communication::Hosting
 // when empty), the program's base name, a blank, the current date and time

@@ -3,6 +3,8 @@
 #include "Common.Format.h"
 #include "Translation.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -163,6 +165,29 @@ TSocket Listen(int port)
         throw ESocketError(Common::Format(
             Translate(QStringLiteral("Nie można nasłuchiwać na porcie %d: %s")), port, ErrorText(errno)));
     return listener;
+}
+
+bool ParseIPv4(const QString& text, quint32& address)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    quint32 result = 0;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        uint value = 0;
+        for (const QChar ch : part) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return false;
+            value = value * 10 + uint(ch.unicode() - u'0');
+        }
+        if (value > 255)
+            return false;
+        result = (result << 8) | value;
+    }
+    address = result;
+    return true;
 }
 
 TSocket Accept(const TSocket& listener, QString& peerAddress)

@@ -57,6 +57,11 @@ TConnectResult Connect(TSocket& socket, const QString& host, int port, int timeo
 // raises ESocketError when the port is bad or in use.
 TSocket Listen(int port);
 
+// An IPv4 address as four decimal numbers 0..255 joined by "." (blanks
+// around the whole allowed), as a number in host order; false for anything
+// else, so "10.1" or a host name never stands for an address.
+bool ParseIPv4(const QString& text, quint32& address);
+
 // Accepts one waiting connection (non-blocking, TCP_NODELAY on); an invalid
 // socket when none is waiting. peerAddress gets the peer's address.
 TSocket Accept(const TSocket& listener, QString& peerAddress);

@@ -181,8 +181,18 @@ void TCommunicationThread::Execute()
             CloseLink();
         } catch (...) {
         }
+        LogDroppedBytes();
     }
     MarkFinished();
+}
+
+void TCommunicationThread::LogDroppedBytes()
+{
+    if (FDroppedBytes == 0)
+        return;
+    Log(Format(QStringLiteral("Bufor odczytu był pełny (%d bajtów): odrzucono %d bajtów od urządzenia"),
+        qint64(FReadBuffer->Capacity()), qint64(FDroppedBytes)));
+    FDroppedBytes = 0;
 }
 
 void TCommunicationThread::Pump()
@@ -220,12 +230,19 @@ void TCommunicationThread::Pump()
             FSendBuffer->ConsumeDataEvent();
         if (FWireEvents != 0) {
             QByteArray data;
-            if (ReadBytes(data)) {
+            qsizetype dropped = 0;
+            const bool received = ReadBytes(data);
+            if (received) {
                 std::lock_guard guard(FBufferAccessLock);
                 if (FAbandoned)
                     break; // bytes of the round in which the thread was abandoned are dropped
-                FReadBuffer->Append(data);
+                dropped = FReadBuffer->Append(data);
             }
+            // What a full buffer drops is told once, when it has room again
+            // or the peer has gone.
+            FDroppedBytes += dropped;
+            if (dropped == 0 && (received || !IsConnected()))
+                LogDroppedBytes();
         }
     }
 }
@@ -414,6 +431,12 @@ void TTCPIPServerCommunicationThread::PrepareLink()
     FPort = Config::GetPort(config);
     (void)Config::GetTCPIPDetectionTimeout(config);
     FWriteTimeout = Config::GetWriteTimeout(config);
+    FAllowedPeer = Config::GetAllowedPeer(config);
+    if (!FAllowedPeer.isEmpty() && !Socket::ParseIPv4(FAllowedPeer, FAllowedAddress))
+        throw ESocketError(
+            Format(Translate(QStringLiteral("Nieprawidłowy adres dozwolonej drukarki: %s. Podaj adres IP w postaci "
+                                            "czterech liczb 0..255 rozdzielonych kropkami.")),
+                FAllowedPeer));
     *FServer = Socket::Listen(FPort);
 }
 
@@ -433,14 +456,35 @@ void TTCPIPServerCommunicationThread::OpenLink()
         Socket::TSocket accepted = Socket::Accept(*FServer, peer);
         if (!accepted.IsValid())
             continue;
+        quint32 address = 0;
+        if (!FAllowedPeer.isEmpty() && !(Socket::ParseIPv4(peer, address) && address == FAllowedAddress)) {
+            // Every command, passwords included, would go to this peer.
+            Log(Format(QStringLiteral("Odrzucono połączenie z adresu %s (port nasłuchu %d): dozwolony jest tylko "
+                                      "adres %s"),
+                peer, FPort, FAllowedPeer));
+            accepted.Close();
+            continue;
+        }
         // One printer per open: later connection attempts are refused.
         FServer->Close();
         *FConnection = std::move(accepted);
+        {
+            std::lock_guard guard(FPeerLock);
+            FPeer = peer;
+        }
         FAlive = true;
         FAccepted = true;
         Log(Format(QStringLiteral("Drukarka połączyła się (port nasłuchu %d, adres %s)"), FPort, peer));
         return;
     }
+}
+
+QString TTCPIPServerCommunicationThread::PeerAddress() const
+{
+    if (!GetIsConnected())
+        return {};
+    std::lock_guard guard(FPeerLock);
+    return FPeer;
 }
 
 void TTCPIPServerCommunicationThread::CloseLink()

@@ -54,6 +54,10 @@ public:
     // A snapshot; safe from any thread.
     bool IsConnected() const { return GetIsConnected(); }
 
+    // The address of the printer that connected to a listening link, while
+    // it is connected; empty for other links.
+    virtual QString PeerAddress() const { return {}; }
+
     // Asks the thread to stop; the pump sees it at its next round.
     void Terminate();
     bool Terminated() const { return FTerminated.load(); }
@@ -107,12 +111,15 @@ private:
     void Pump();
     void SetConnectResult(bool succeeded, const QString& error);
     void MarkFinished();
+    void LogDroppedBytes();
 
     std::shared_ptr<TIOBuffer> FReadBuffer;
     std::shared_ptr<TIOBuffer> FSendBuffer;
     const QString FConfigString;
     int FWakeDescriptor = -1;
     short FWireEvents = 0;
+    // Received bytes the full read buffer had no room for, not yet logged.
+    qsizetype FDroppedBytes = 0;
     std::atomic<bool> FTerminated { false };
     std::atomic<bool> FAbandoned { false };
     std::mutex FBufferAccessLock; // makes Abandon and the pump's buffer accesses exclusive
@@ -186,7 +193,9 @@ private:
 // A listening link: the printer connects to the program. It binds its port
 // before it reports success, then waits for the printer; one peer is served
 // per open (the listening socket closes once it has accepted), and the
-// peer's address is logged.
+// peer's address is logged. With an allowed peer ("AllowedPeer") a
+// connection from any other address is closed at once and logged, and the
+// listening goes on.
 class TTCPIPServerCommunicationThread : public TCommunicationThread
 {
 public:
@@ -195,6 +204,7 @@ public:
     ~TTCPIPServerCommunicationThread() override;
 
     bool ConnectsImmediately() const override { return true; }
+    QString PeerAddress() const override;
 
 protected:
     TTCPIPServerCommunicationThread(
@@ -213,6 +223,10 @@ private:
     std::unique_ptr<Communication::Socket::TSocket> FConnection;
     int FPort = 0;
     int FWriteTimeout = 1000;
+    QString FAllowedPeer; // empty: any
+    quint32 FAllowedAddress = 0;
     std::atomic<bool> FAccepted { false };
     std::atomic<bool> FAlive { false };
+    mutable std::mutex FPeerLock;
+    QString FPeer;
 };

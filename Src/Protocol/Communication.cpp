@@ -91,6 +91,18 @@ TCommunication::TCommunication()
     , FReadBuffer(std::make_shared<TIOBuffer>())
     , FSendBuffer(std::make_shared<TIOBuffer>())
 {
+    FReadBuffer->SetCapacity(FMaxAnswerSize);
+}
+
+void TCommunication::SetMaxAnswerSize(qsizetype value)
+{
+    FMaxAnswerSize = value;
+    FReadBuffer->SetCapacity(value);
+}
+
+QString TCommunication::PeerAddress() const
+{
+    return FThread ? FThread->PeerAddress() : QString();
 }
 
 TCommunication::~TCommunication()

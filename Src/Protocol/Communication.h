@@ -89,9 +89,15 @@ public:
     bool Read(QByteArray& buffer, int count);
     bool Read(QByteArray& buffer, const QList<QByteArray>& terminators);
 
-    // The most bytes a read lets queue up without completing its answer.
+    // The most bytes a read lets queue up without completing its answer; the
+    // read buffer never holds more, also while no read runs (the
+    // communication thread drops the rest and logs how much).
     qsizetype MaxAnswerSize() const { return FMaxAnswerSize; }
-    void SetMaxAnswerSize(qsizetype value) { FMaxAnswerSize = value; }
+    void SetMaxAnswerSize(qsizetype value);
+
+    // The address of the printer connected to a listening link; empty for
+    // other links and while none is connected.
+    QString PeerAddress() const;
 
     // Polled in every wait slice of a read that has lasted longer than
     // Timeout; short reads never call it.

@@ -146,6 +146,7 @@ private:
 TDeviceSession::TSecretScope::TSecretScope(TDeviceSession& session, const QStringList& secretTexts, bool answerIsSecret)
     : FSession(session)
     , FPreviousCount(session.FSecrets.size())
+    , FPreviousMaskCount(session.FSecretMasks.size())
     , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
 {
     for (const QString& text : secretTexts)
@@ -158,6 +159,7 @@ TDeviceSession::TSecretScope::TSecretScope(
     TDeviceSession& session, const QList<QByteArray>& secretBytes, bool answerIsSecret)
     : FSession(session)
     , FPreviousCount(session.FSecrets.size())
+    , FPreviousMaskCount(session.FSecretMasks.size())
     , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
 {
     for (const QByteArray& bytes : secretBytes)
@@ -166,9 +168,20 @@ TDeviceSession::TSecretScope::TSecretScope(
     FSession.FAnswerIsSecret = FSession.FAnswerIsSecret || answerIsSecret;
 }
 
+TDeviceSession::TSecretScope::TSecretScope(TDeviceSession& session, TSecretMask mask)
+    : FSession(session)
+    , FPreviousCount(session.FSecrets.size())
+    , FPreviousMaskCount(session.FSecretMasks.size())
+    , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
+{
+    if (mask)
+        FSession.FSecretMasks.append(std::move(mask));
+}
+
 TDeviceSession::TSecretScope::~TSecretScope()
 {
     FSession.FSecrets.resize(FPreviousCount);
+    FSession.FSecretMasks.resize(FPreviousMaskCount);
     FSession.FAnswerIsSecret = FPreviousAnswerIsSecret;
 }
 
@@ -314,13 +327,15 @@ QByteArray TDeviceSession::Masked(const QByteArray& data, bool received) const
 {
     if (received && FAnswerIsSecret && !data.isEmpty())
         return Mask;
+    QByteArray result = data;
+    for (const TSecretMask& mask : FSecretMasks)
+        result = mask(result);
     if (FSecrets.isEmpty())
-        return data;
+        return result;
     QList<QByteArray> secrets = FSecrets;
     // A secret inside a longer one must not split it before it is masked.
     std::stable_sort(
         secrets.begin(), secrets.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
-    QByteArray result = data;
     for (const QByteArray& secret : secrets)
         result.replace(secret, Mask);
     return result;
@@ -329,16 +344,24 @@ QByteArray TDeviceSession::Masked(const QByteArray& data, bool received) const
 bool TDeviceSession::HoldsSecret(const QByteArray& data) const
 {
     return std::any_of(
-        FSecrets.begin(), FSecrets.end(), [&data](const QByteArray& secret) { return data.contains(secret); });
+               FSecrets.begin(), FSecrets.end(), [&data](const QByteArray& secret) { return data.contains(secret); })
+        || std::any_of(
+            FSecretMasks.begin(), FSecretMasks.end(), [&data](const TSecretMask& mask) { return mask(data) != data; });
 }
 
 QString TDeviceSession::MaskedMessage(const QString& message, const QByteArray& received) const
 {
-    if (FSecrets.isEmpty() && !FAnswerIsSecret)
+    if (FSecrets.isEmpty() && FSecretMasks.isEmpty() && !FAnswerIsSecret)
         return message;
     QString result = message;
     if (FAnswerIsSecret && !received.isEmpty())
         result.replace(TConverter::StrToPrintable(received), QString::fromLatin1(Mask));
+    if (!FSecretMasks.isEmpty() && !received.isEmpty()) {
+        QByteArray masked = received;
+        for (const TSecretMask& mask : FSecretMasks)
+            masked = mask(masked);
+        result.replace(TConverter::StrToPrintable(received), TConverter::StrToPrintable(masked));
+    }
     for (const QByteArray& secret : FSecrets)
         result.replace(TConverter::StrToPrintable(secret), QString::fromLatin1(Mask));
     return result;
@@ -349,13 +372,7 @@ void TDeviceSession::LogData(bool pc2, const QString& arrow, const QByteArray& d
     // Nobody listens: spare the printable form.
     if (!OnLog && (pc2 ? FPC2Logger == nullptr : Communication::Logger::GetLogger() == nullptr))
         return;
-    QByteArray shown = Masked(data, received);
-    QString suffix;
-    if (FMaxLoggedPacketLength > 0 && shown.size() > FMaxLoggedPacketLength) {
-        suffix = Common::Format(QStringLiteral(" …(+%d B)"), int(shown.size() - FMaxLoggedPacketLength));
-        shown.truncate(FMaxLoggedPacketLength);
-    }
-    Log(pc2, arrow + TConverter::StrToPrintable(shown) + suffix);
+    Log(pc2, arrow + Communication::Logger::PacketText(Masked(data, received), FMaxLoggedPacketLength));
 }
 
 // ---------------------------------------------------------------------------

@@ -34,6 +34,8 @@ using TLogProc = std::function<void(const QString& text)>;
 using TRetryQuery = std::function<bool(const QString& question)>;
 // Polled during waits and downloads; true aborts.
 using TAbortCheck = std::function<bool()>;
+// The bytes with their secret parts replaced by "***".
+using TSecretMask = std::function<QByteArray(const QByteArray& data)>;
 // Download progress: position and total, or -1 and 0 while the printer is
 // still preparing the data.
 using TGeneratedReportProgress = std::function<void(int position, int total)>;
@@ -96,9 +98,11 @@ struct TDeviceSessionTimings
 // While the scope lives, every occurrence of the texts (encoded in the output
 // code page) is shown as "***" in the traffic logs, OnLog, LastSentSequence,
 // LastReceivedSequence and exception messages; with answerIsSecret every
-// answer is shown as "***" too. A command captured meanwhile that holds a
-// secret is stored with the secret replaced by "***" and HasSecret set, and
-// ReplayCommand refuses it with ESecretCommandReplay.
+// answer is shown as "***" too. A mask finds secrets by their place rather
+// than their text (the values of a parameter write and of its read-back)
+// and works on everything sent and received alike. A command captured
+// meanwhile that holds a secret is stored with the secret replaced by "***"
+// and HasSecret set, and ReplayCommand refuses it with ESecretCommandReplay.
 class TDeviceSession
 {
 public:
@@ -114,6 +118,8 @@ public:
         TSecretScope(TDeviceSession& session, const QStringList& secretTexts, bool answerIsSecret = false);
         // Device bytes as they go to the printer.
         TSecretScope(TDeviceSession& session, const QList<QByteArray>& secretBytes, bool answerIsSecret = false);
+        // Sent and received bytes pass through the mask.
+        TSecretScope(TDeviceSession& session, TSecretMask mask);
         ~TSecretScope();
         TSecretScope(const TSecretScope&) = delete;
         TSecretScope& operator=(const TSecretScope&) = delete;
@@ -121,6 +127,7 @@ public:
     private:
         TDeviceSession& FSession;
         qsizetype FPreviousCount;
+        qsizetype FPreviousMaskCount;
         bool FPreviousAnswerIsSecret;
     };
 
@@ -294,5 +301,6 @@ private:
     int FSendDepth = 0;
 
     QList<QByteArray> FSecrets; // longest first
+    QList<TSecretMask> FSecretMasks;
     bool FAnswerIsSecret = false;
 };

@@ -5,6 +5,7 @@
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Protocol::Commands::PrinterSettings {
@@ -427,7 +428,65 @@ TPrinterParam ParamOf(const TPrinterParamRow& row)
     return param;
 }
 
+// Rows whose values are passwords or PINs.
+constexpr std::array SecretParams { 75, 135, 137, 152, 159, 164, 165, 209, 236, 237, 238, 239, 240, 241, 242, 243,
+    244 };
+
 } // namespace
+
+bool IsSecretParam(int index)
+{
+    return std::find(SecretParams.begin(), SecretParams.end(), index) != SecretParams.end();
+}
+
+QByteArray MaskSecretSettings(const QByteArray& data)
+{
+    const qsizetype marker = data.indexOf("^c");
+    if (marker < 0)
+        return data;
+    // Lines as the answer's parser splits them (CR, LF or CR LF), up to the
+    // end of a frame.
+    struct TLine
+    {
+        qsizetype Start;
+        qsizetype End;
+    };
+    QList<TLine> lines;
+    qsizetype start = marker + 2;
+    qsizetype end = data.indexOf("\x1B\\", start);
+    if (end < 0)
+        end = data.size();
+    qsizetype i = start;
+    for (; i < end; ++i) {
+        if (data.at(i) != '\r' && data.at(i) != '\n')
+            continue;
+        lines.append({ start, i });
+        if (data.at(i) == '\r' && i + 1 < end && data.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < i)
+        lines.append({ start, i });
+
+    QByteArray result;
+    qsizetype copied = 0;
+    for (qsizetype pair = 0; pair + 1 < lines.size(); pair += 2) {
+        int index = 0;
+        const TLine& value = lines.at(pair + 1);
+        const TLine& name = lines.at(pair);
+        if (value.End == value.Start
+            || !TryDecimal(QString::fromLatin1(data.constData() + name.Start, name.End - name.Start), index)
+            || !IsSecretParam(index))
+            continue;
+        result += QByteArrayView(data.constData() + copied, value.Start - copied);
+        result += "***";
+        copied = value.End;
+    }
+    if (copied == 0)
+        return data;
+    result += QByteArrayView(data.constData() + copied, data.size() - copied);
+    return result;
+}
 
 QList<TPrinterParam> GetPrinterParams()
 {

@@ -69,6 +69,15 @@ QList<TPrinterSetting> ParseSettingsAnswer(const QByteArray& answer, int inputCo
 // ESC could start a frame) raises EPrinterSettingInvalid.
 QByteArray BuildWriteSettingsCommand(const QList<TPrinterSetting>& settings, int outputCodePage);
 
+// The parameters whose values are passwords or PINs (the WLAN and PPP
+// passwords, the SIM and Bluetooth PINs, the HTTP and proxy passwords, the
+// menu lock passwords): secrets, never logged or recorded in the clear.
+bool IsSecretParam(int index);
+// The bytes of a write command or of a read answer ("^c" and index/value
+// lines after it; a payload or a whole frame) with the value of every
+// secret parameter replaced by "***"; anything else comes back unchanged.
+QByteArray MaskSecretSettings(const QByteArray& data);
+
 // The option text at a position; empty outside the option list.
 QString ItemTextOf(const TPrinterParam& param, int itemIndex);
 // The position (as text) of the first option equal to the text; for a

@@ -280,15 +280,15 @@ int ReadOprBytes(const QByteArray& bytes, TRecordedOperations& list, const TLega
             controls.append(control);
         }
 
+        // The last of this program's entries counts; the others stay in
+        // order. One pass: a file may hold millions of entries.
         std::optional<QString> stateBlock;
-        for (qsizetype i = 0; i < controls.size();) {
-            if (controls.at(i).Name.compare(QLatin1String("_Pelmar3"), Qt::CaseInsensitive) == 0) {
-                stateBlock = controls.at(i).Extra;
-                controls.removeAt(i);
-            } else {
-                ++i;
-            }
-        }
+        controls.removeIf([&stateBlock](const TLegacyControl& control) {
+            if (control.Name.compare(QLatin1String("_Pelmar3"), Qt::CaseInsensitive) != 0)
+                return false;
+            stateBlock = control.Extra;
+            return true;
+        });
 
         auto op = std::make_unique<TRecordedOperation>();
         op->LegacyTag = IntegerOrZero(TextAfter(pageLine, QStringLiteral("PageNumber = ")));
@@ -433,12 +433,57 @@ bool ReadExtraInteger(const QString& extra, const QString& key, int& value)
     return ok;
 }
 
+namespace {
+
+QString CellIndex(int column, int row)
+{
+    return QLatin1Char('[') + QString::number(column) + QLatin1String(", ") + QString::number(row) + QLatin1Char(']');
+}
+
+} // namespace
+
 bool ReadExtraCell(const QString& extra, int column, int row, QString& value)
 {
-    const QString index
-        = QLatin1Char('[') + QString::number(column) + QLatin1String(", ") + QString::number(row) + QLatin1Char(']');
+    const QString index = CellIndex(column, row);
     return ReadExtraValue(extra, QStringLiteral("Cells") + index, value)
         || ReadExtraValue(extra, QStringLiteral("Cells ") + index, value);
+}
+
+TExtraCells::TExtraCells(const QString& extra)
+{
+    // Lines as FindKeyValue walks them; the key ends at the first " = ",
+    // which no cell key holds.
+    const QLatin1String separator(" = ");
+    qsizetype lineStart = 0;
+    while (lineStart <= extra.size()) {
+        qsizetype pos = lineStart;
+        SkipBlanks(extra, pos);
+        qsizetype lineEnd = extra.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            lineEnd = extra.size();
+        const qsizetype found = QStringView(extra).mid(pos, lineEnd - pos).indexOf(separator);
+        if (found >= 0) {
+            const qsizetype equals = pos + found;
+            const QString key = extra.mid(pos, equals - pos);
+            if (key.startsWith(QLatin1String("Cells")) && !FValues.contains(key))
+                FValues.insert(key, RestOfLine(extra, equals + separator.size()));
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+bool TExtraCells::Cell(int column, int row, QString& value) const
+{
+    const QString index = CellIndex(column, row);
+    for (const QString& key : { QStringLiteral("Cells") + index, QStringLiteral("Cells ") + index }) {
+        const auto found = FValues.constFind(key);
+        if (found != FValues.cend()) {
+            value = *found;
+            return true;
+        }
+    }
+    value.clear();
+    return false;
 }
 
 } // namespace Operations::Recording::LegacyImport

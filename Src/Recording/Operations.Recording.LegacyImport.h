@@ -3,6 +3,7 @@
 #include "Common.Exception.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -86,5 +87,18 @@ bool ReadExtraValue(const QString& extra, const QString& key, QString& value);
 bool ReadExtraInteger(const QString& extra, const QString& key, int& value);
 // A grid cell: "Cells[col, row] = " or "Cells [col, row] = ".
 bool ReadExtraCell(const QString& extra, int column, int row, QString& value);
+
+// The grid cells of an extra text, found as ReadExtraCell finds them but
+// indexed in one pass: a grid reads a value per cell, and searching the
+// whole text for each would cost time square in its cells.
+class TExtraCells
+{
+public:
+    explicit TExtraCells(const QString& extra);
+    bool Cell(int column, int row, QString& value) const;
+
+private:
+    QHash<QString, QString> FValues; // by key, the first line of a key
+};
 
 } // namespace Operations::Recording::LegacyImport

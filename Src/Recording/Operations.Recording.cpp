@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -22,55 +23,34 @@ const QString StateSection = QStringLiteral("Pelmar3");
 
 // The keys of one section as a file holds them, values kept exactly (the
 // settings' INI class trims them, which would cut blanks off command data).
+// Indexed once: a block holds a key per command field, and looking each one
+// up through the whole block would cost time square in its keys. As in an
+// INI file, the first of keys that differ only in case counts.
 class TStateKeys
 {
 public:
-    virtual ~TStateKeys() = default;
-    virtual std::optional<QString> Value(const QString& key) const = 0;
-    // How many keys the section holds: no count in a file may go beyond it.
-    virtual int KeyCount() const = 0;
-};
-
-class TBlockKeys : public TStateKeys
-{
-public:
-    void Add(const QString& key, const QString& value) { FValues.append({ key, value }); }
-
-    std::optional<QString> Value(const QString& key) const override
+    void Add(const QString& key, const QString& value)
     {
-        for (const auto& [name, value] : FValues)
-            if (name.compare(key, Qt::CaseInsensitive) == 0)
-                return value;
-        return std::nullopt;
-    }
-    int KeyCount() const override { return int(FValues.size()); }
-
-private:
-    QList<QPair<QString, QString>> FValues;
-};
-
-class TIniSectionKeys : public TStateKeys
-{
-public:
-    TIniSectionKeys(const TIniFile& ini, const QString& section)
-        : FIni(ini)
-        , FSection(section)
-        , FCount(int(ini.ReadSection(section).size()))
-    {
+        ++FCount;
+        const QString name = key.toCaseFolded();
+        if (!FValues.contains(name))
+            FValues.insert(name, value);
     }
 
-    std::optional<QString> Value(const QString& key) const override
+    std::optional<QString> Value(const QString& key) const
     {
-        if (!FIni.ValueExists(FSection, key))
+        const auto found = FValues.constFind(key.toCaseFolded());
+        if (found == FValues.cend())
             return std::nullopt;
-        return FIni.ReadString(FSection, key, QString());
+        return *found;
     }
-    int KeyCount() const override { return FCount; }
+
+    // How many keys the section holds: no count in a file may go beyond it.
+    int KeyCount() const { return FCount; }
 
 private:
-    const TIniFile& FIni;
-    QString FSection;
-    int FCount;
+    QHash<QString, QString> FValues;
+    int FCount = 0;
 };
 
 // Decimal, or "0x" and hexadecimal digits, as the INI files read integers.
@@ -156,9 +136,9 @@ bool ApplyStateKeys(const TStateKeys& keys, TRecordedOperation& op)
 }
 
 // Splits the block's INI text; only the section "Pelmar3" counts.
-TBlockKeys ParseBlock(const QString& text)
+TStateKeys ParseBlock(const QString& text)
 {
-    TBlockKeys keys;
+    TStateKeys keys;
     bool inSection = false;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -267,16 +247,28 @@ void TRecordedOperations::LoadFromWopBytes(const QByteArray& bytes)
 void TRecordedOperations::LoadWop(const TIniFile& ini)
 {
     const int count = ini.ReadInteger(QStringLiteral("Lista"), QStringLiteral("Liczba"), 0);
+    // Every section indexed once; the first of a name counts, as for the
+    // INI reader.
+    QHash<QString, TStateKeys> sections;
+    for (const auto& [name, values] : ini.ReadAllSectionValues()) {
+        const QString folded = name.toCaseFolded();
+        if (sections.contains(folded))
+            continue;
+        TStateKeys& keys = sections[folded];
+        for (const auto& [key, value] : values)
+            keys.Add(key, value);
+    }
     for (int i = 0; i < count; ++i) {
         const QString section = QStringLiteral("Operacja.") + QString::number(i);
         // A count beyond the sections the file holds: the operations it
         // holds are read, and a huge count costs nothing.
-        if (!ini.SectionExists(section))
+        const auto found = sections.constFind(section.toCaseFolded());
+        if (found == sections.cend())
             break;
         auto op = std::make_unique<TRecordedOperation>();
-        op->Title = ini.ReadString(section, QStringLiteral("Tytul"), QString());
-        op->Interval = ini.ReadInteger(section, QStringLiteral("Interwal"), 0);
-        if (!ApplyStateKeys(TIniSectionKeys(ini, section), *op))
+        op->Title = ReadString(*found, QStringLiteral("Tytul"));
+        op->Interval = ReadInteger(*found, QStringLiteral("Interwal"), 0);
+        if (!ApplyStateKeys(*found, *op))
             throw EWopImportError(
                 Common::Format(Translate("Uszkodzony plik .wop (nieprawidłowa sekcja %s)."), section));
         Add(std::move(op));
@@ -394,7 +386,7 @@ bool DecodeStateBlob(const QString& text, TRecordedOperation& op)
         = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return false;
-    const TBlockKeys keys = ParseBlock(QString::fromUtf8(decoded.decoded));
+    const TStateKeys keys = ParseBlock(QString::fromUtf8(decoded.decoded));
     if (ReadInteger(keys, QStringLiteral("Wersja"), 0) <= 0)
         return false;
     TRecordedOperation result = op;

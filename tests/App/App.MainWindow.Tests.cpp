@@ -7,6 +7,7 @@
 #include "Common.Dialogs.MessageBox.h"
 #include "Common.Dialogs.Theme.h"
 #include "Common.IniFile.h"
+#include "Communication.Hosting.h"
 #include "DesktopRecorder.h"
 #include "Documents.Base.h"
 #include "FakeDocuments.h"
@@ -349,6 +350,19 @@ TEST_F(MainWindowTest, LinkStatesWithoutAnAnswer)
     EXPECT_EQ(Window->StatusPanelText(0), "Urządzenie nie odpowiada");
 }
 
+// A log that cannot be written (a full disk) is told in the status line,
+// also when a communication thread was the one that found out.
+TEST_F(MainWindowTest, AFailedLogWriteIsToldInTheStatusLine)
+{
+    Create();
+    const auto tell = Communication::Hosting::LogWriteFailedProc();
+    ASSERT_TRUE(tell);
+    const QString text = QStringLiteral("Nie można zapisać dziennika transmisji a.log (No space left on device).");
+    std::thread([&] { tell(text); }).join();
+    EXPECT_TRUE(AppTest::WaitFor([&] { return Window->StatusPanelText(1) == text; }, 60000))
+        << Window->StatusPanelText(1).toStdString();
+}
+
 TEST_F(MainWindowTest, ListeningForThePrinter)
 {
     Printer.SetResponder(Model.Responder());
@@ -362,8 +376,10 @@ TEST_F(MainWindowTest, ListeningForThePrinter)
     EXPECT_TRUE(Printer.Requests().empty());
 
     Printer.ConnectTo(port);
-    // The status timer notices the printer and gives it the mode once.
-    EXPECT_TRUE(AppTest::WaitFor([&] { return Window->StatusPanelText(0) == "Połączono"; }));
+    // The status timer notices the printer, names it and gives it the mode
+    // once.
+    EXPECT_TRUE(AppTest::WaitFor([&] { return Window->StatusPanelText(0) == "Połączono (127.0.0.1)"; }))
+        << Window->StatusPanelText(0).toStdString();
     EXPECT_TRUE(AppTest::WaitFor([&] { return Frames().size() == 1; }));
     AppTest::WaitFor([] { return false; }, 1200);
     EXPECT_EQ(Frames(), (QList<QByteArray> { "0#e" }));

@@ -236,6 +236,27 @@ TEST_F(FrameTest, ServerRoleHidesTheHost)
     EXPECT_FALSE(Frame->TCPPortEdit->isVisible());
 }
 
+// A listening link may name the one printer address it accepts: the field
+// is there in the server role only, and the string carries it only when set.
+TEST_F(FrameTest, TheAllowedPeerOfAListeningLink)
+{
+    Frame->show();
+    const QString guarded = MakeTCPIPConfigString(
+        "TCP/IP", "1.2.3.4", 6001, 2000, 2000, 500, 0, "", 0, 0, "", 0, "Mazovia", "Mazovia", true, "10.0.0.7");
+    Frame->SetConfigString(guarded);
+    EXPECT_TRUE(Frame->AllowedPeerEdit->isVisible());
+    EXPECT_TRUE(Frame->AllowedPeerLabel->isVisible());
+    EXPECT_EQ(Frame->AllowedPeerEdit->text(), "10.0.0.7");
+    EXPECT_EQ(Frame->ConfigString(), guarded);
+    Frame->AllowedPeerEdit->clear();
+    EXPECT_EQ(Frame->ConfigString(), TcpText("1.2.3.4", 6001, 2000, 2000, 500, true));
+    Frame->AllowedPeerEdit->setText(" 10.0.0.8 ");
+    EXPECT_TRUE(Frame->ConfigString().endsWith("Listen=1;AllowedPeer=10.0.0.8;"));
+    Choose(Frame->RoleCombo, 0);
+    EXPECT_FALSE(Frame->AllowedPeerEdit->isVisible());
+    EXPECT_EQ(Frame->ConfigString(), TcpText("1.2.3.4", 6001, 2000, 2000, 500, false));
+}
+
 TEST_F(FrameTest, ValidationNamesTheFirstBadField)
 {
     // The link the frame is switched to before the field is broken.
@@ -272,6 +293,9 @@ TEST_F(FrameTest, ValidationNamesTheFirstBadField)
             [](auto& f) -> QWidget* { return f.TCPPortEdit; } },
         { Server, [](auto& f) { f.TCPPortEdit->setText("0"); }, "Port musi być liczbą z zakresu 1..65535.",
             [](auto& f) -> QWidget* { return f.TCPPortEdit; } },
+        { Server, [](auto& f) { f.AllowedPeerEdit->setText("10.0.0"); },
+            "Podaj poprawny adres IP w polu „Dozwolony adres drukarki\" (cztery oktety 0..255) albo zostaw je puste.",
+            [](auto& f) -> QWidget* { return f.AllowedPeerEdit; } },
         { Client, [](auto& f) { f.ConnTimeoutEdit->clear(); }, "Timeout łączenia [ms] musi być dodatnią liczbą.",
             [](auto& f) -> QWidget* { return f.ConnTimeoutEdit; } },
         { Client, [](auto& f) { f.TCPTimeoutEdit->setText("0"); }, "Timeout musi być dodatnią liczbą [ms].",

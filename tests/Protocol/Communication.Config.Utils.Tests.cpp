@@ -225,6 +225,16 @@ TEST(ConnectionString, NetworkWriterExactText)
     EXPECT_TRUE(server.endsWith(";OutputCodePage=Mazovia;Listen=1;"));
     EXPECT_TRUE(IsListenMode(server));
     EXPECT_FALSE(IsListenMode("Listen=true;"));
+    EXPECT_EQ(GetAllowedPeer(server), "");
+
+    // The allowed peer is written only when there is one.
+    const QString guarded = MakeTCPIPConfigString(
+        "TCP/IP", "127.0.0.1", 6001, 2000, 2000, 500, 0, "", 0, 0, "", 0, "Mazovia", "Mazovia", true, "10.0.0.7");
+    EXPECT_EQ(guarded, server + "AllowedPeer=10.0.0.7;");
+    EXPECT_EQ(GetAllowedPeer(guarded), "10.0.0.7");
+    EXPECT_THROW(MakeTCPIPConfigString("TCP/IP", "127.0.0.1", 6001, 2000, 2000, 500, 0, "", 0, 0, "", 0, "Mazovia",
+                     "Mazovia", true, "10.0.0.7;Listen=0"),
+        EInvalidConfigValue);
 }
 
 // A text value that would read back differently is refused, whichever

@@ -105,6 +105,65 @@ TEST(IOBuffer, CountedAndTerminatedExtract)
     }
 }
 
+// An answer in pieces: each look goes on where the last one stopped, and
+// still finds a terminator split between two pieces and keeps the list
+// order over the whole data.
+TEST(IOBuffer, ASearchGoesOnWhereItStopped)
+{
+    const QList<QByteArray> frameEnd { BufferEtx };
+    TIOBuffer buffer;
+    buffer.Append("ab");
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "");
+    buffer.Append("c" + BufferEsc);
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "");
+    buffer.Append("\\d");
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "abc" + BufferEtx);
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "");
+    buffer.Append(BufferEtx);
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "d" + BufferEtx);
+
+    // The first terminator of the list wins wherever it turns up later.
+    buffer.Append("x");
+    EXPECT_EQ(buffer.Extract(2147483647, { CR, BufferEtx }), "");
+    buffer.Append(BufferEtx + "y\r");
+    EXPECT_EQ(buffer.Extract(2147483647, { CR, BufferEtx }), "x" + BufferEtx + "y\r");
+
+    // Another list searches afresh; bytes taken meanwhile leave the rest of
+    // what was searched as searched.
+    buffer.Append("p\rq");
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "");
+    EXPECT_EQ(buffer.Extract(2147483647, { CR }), "p\r");
+    buffer.Append("r" + BufferEtx);
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "qr" + BufferEtx);
+    buffer.Append("s\r");
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "");
+    EXPECT_EQ(buffer.Extract(1, {}), "s");
+    EXPECT_EQ(buffer.Extract(2147483647, { CR }), "\r");
+    buffer.Append("u");
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "");
+    buffer.Clear();
+    buffer.Append("t" + BufferEtx);
+    EXPECT_EQ(buffer.Extract(2147483647, frameEnd), "t" + BufferEtx);
+}
+
+// A capped buffer takes what fits and drops the rest, saying how much.
+TEST(IOBuffer, ACappedBufferDropsWhatDoesNotFit)
+{
+    TIOBuffer buffer;
+    EXPECT_EQ(buffer.Append(QByteArray(100, 'a')), 0); // no cap by default
+    buffer.Clear();
+    buffer.SetCapacity(8);
+    EXPECT_EQ(buffer.Append("12345"), 0);
+    EXPECT_EQ(buffer.Append("6789A"), 2);
+    EXPECT_EQ(buffer.Size(), 8);
+    EXPECT_TRUE(buffer.NewDataAppended());
+    EXPECT_EQ(buffer.Append("B"), 1);
+    EXPECT_FALSE(buffer.NewDataAppended()); // nothing went in
+    EXPECT_EQ(buffer.Extract(3, {}), "123");
+    EXPECT_EQ(buffer.Append("CDEF"), 1);
+    EXPECT_EQ(buffer.ExtractAll(), "45678CDE");
+}
+
 TEST(IOBuffer, PeekClearAndFlag)
 {
     TIOBuffer buffer;

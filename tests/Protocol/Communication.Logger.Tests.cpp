@@ -1,15 +1,19 @@
 #include "Communication.Logger.h"
 
 #include "Common.Exception.h"
+#include "Common.Windows1250.h"
 #include "Communication.Hosting.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -44,6 +48,7 @@ protected:
     {
         Communication::Hosting::SetSendLogProc(nullptr);
         Communication::Hosting::SetShowLogProc(nullptr);
+        Communication::Hosting::SetLogWriteFailedProc(nullptr);
         Communication::Hosting::SetVersionText(QString());
         Communication::Logger::SetLogger(nullptr);
     }
@@ -76,6 +81,100 @@ TEST_F(LoggerTest, LinePrefixesEncodingAndLineEnds)
     EXPECT_TRUE(lines[1].endsWith("-> za\xBF\xF3\xB3\xE6\r")); // Windows-1250
     EXPECT_EQ(lines[2], QByteArray(26, ' ') + "ci\xB9g dalszy\r");
     EXPECT_EQ(lines[3], "? tekst\r"); // replaced, not dropped
+}
+
+// Logs hold everything the printer was told: the folders a logger makes
+// and its file are the owner's alone.
+TEST_F(LoggerTest, TheFileAndTheFoldersItMakesAreTheOwnersAlone)
+{
+    const QString fileName = Path("made/here/test.log");
+    {
+        TLogger logger(fileName);
+    }
+    const auto mode = [](const QString& path) {
+        return QFile::permissions(path)
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                | QFileDevice::ExeOwner);
+    };
+    const auto ownerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    EXPECT_EQ(mode(Path("made")), ownerFolder);
+    EXPECT_EQ(mode(Path("made/here")), ownerFolder);
+    EXPECT_EQ(mode(fileName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // An older file emptied for a new log is closed to others too.
+    ASSERT_TRUE(QFile::setPermissions(
+        fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    {
+        TLogger logger(fileName);
+    }
+    EXPECT_EQ(mode(fileName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A write that fails (the disk is full: here the process may not make the
+// file any longer) is told once, the lines meanwhile are counted, and the
+// log goes on when there is room again.
+TEST_F(LoggerTest, AFullDiskIsToldOnceAndTheLogGoesOnWhenThereIsRoom)
+{
+    QStringList notices;
+    Communication::Hosting::SetLogWriteFailedProc([&](const QString& text) { notices << text; });
+    TLogger logger(Path("full.log"));
+    logger.Log("before");
+    const qint64 size = QFileInfo(logger.FileName()).size();
+
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = rlim_t(size + 10); // room for a part of the next line only
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    for (int i = 0; i < 5; ++i)
+        logger.Log(QStringLiteral("lost %1").arg(i));
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith("Nie można zapisać dziennika transmisji " + logger.FileName() + " ("))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].endsWith("). Wiersze dziennika są pomijane, dopóki zapis znów się nie powiedzie."))
+        << notices[0].toStdString();
+
+    logger.Log("after");
+    const QList<QByteArray> lines = Lines(logger.FileName());
+    ASSERT_EQ(lines.size(), 5) << ReadAll(logger.FileName()).constData();
+    EXPECT_TRUE(lines[1].endsWith("before\r"));
+    // The part of a line that went in ends where it stopped.
+    EXPECT_EQ(lines[2].size(), 10 + 1);
+    EXPECT_TRUE(Common::Windows1250::Decode(lines[3]).contains(
+        "Pominięto 5 wierszy dziennika: zapis do pliku się nie powiódł ("))
+        << lines[3].constData();
+    EXPECT_TRUE(lines[4].endsWith("after\r"));
+    EXPECT_EQ(notices.size(), 1);
+}
+
+// One packet shows at most 64 KiB of printable text, then its full length;
+// a shorter cut the user chose keeps its own form.
+TEST(PacketText, LongPacketsAreCut)
+{
+    using Communication::Logger::MaxLoggedPacketText;
+    using Communication::Logger::PacketText;
+    EXPECT_EQ(PacketText("\x1BP#v\x1B\\", 0), "<ESC>P#v<ESC>\\");
+    EXPECT_EQ(PacketText(QByteArray(25, 'a'), 10), QString(10, 'a') + " …(+15 B)");
+
+    const QByteArray huge(16 * 1024 * 1024, '\x01');
+    const QString text = PacketText(huge, 0);
+    EXPECT_TRUE(text.endsWith("… (16777216 bajtów)")) << text.right(40).toStdString();
+    const QString shown = text.chopped(QStringLiteral("… (16777216 bajtów)").size());
+    EXPECT_LE(shown.size(), MaxLoggedPacketText);
+    EXPECT_GT(shown.size(), MaxLoggedPacketText - 6);
+    EXPECT_TRUE(shown.endsWith("<SOH>")) << shown.right(12).toStdString(); // whole bytes only
+
+    // Printable bytes fill the whole width.
+    EXPECT_EQ(PacketText(QByteArray(MaxLoggedPacketText + 1, 'x'), 0),
+        QString(MaxLoggedPacketText, 'x') + "… (65537 bajtów)");
+    EXPECT_EQ(PacketText(QByteArray(MaxLoggedPacketText, 'x'), 0), QString(MaxLoggedPacketText, 'x'));
+    // The user's own shorter cut wins.
+    EXPECT_EQ(PacketText(huge, 4), "<SOH><SOH><SOH><SOH> …(+16777212 B)");
 }
 
 TEST_F(LoggerTest, CreateEmptiesAnExistingFileAndFailsClearly)

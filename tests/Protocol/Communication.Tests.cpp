@@ -8,8 +8,13 @@
 
 #include <QStringList>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using Protocol::FrameCodec::EncodeFrame;
 
@@ -227,7 +232,9 @@ TEST_P(LinkTest, IncompleteFrameWaitsForItsEnd)
 TEST_P(LinkTest, AnAnswerThatNeverEndsIsCappedOrStopped)
 {
     constexpr int ReadTimeoutMs = 1000;
-    const QByteArray oversized = "\x1BP" + QByteArray(8192, 'x');
+    // As much as the buffer holds, none of it the frame's end: a longer one
+    // would be cut by the buffer itself (AnIdlePeerCannotFillTheMemory).
+    const QByteArray oversized = "\x1BP" + QByteArray(4094, 'x');
     Printer.Reply(TEmulatorReply::Frame("#s"));
     Printer.Reply(TEmulatorReply::Bytes(oversized));
     // Chatter that outlasts the read time-out by far, so that only the wait
@@ -372,6 +379,81 @@ TEST_F(LinkOpenTest, ServerLinkIsOpenBeforeThePrinterConnects)
     ASSERT_TRUE(link.Open());
     ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the waiting printer's connection"));
     EXPECT_TRUE(Printer.WaitForPeers(2));
+}
+
+// Every command, passwords included, goes to the peer of a listening link:
+// with an allowed peer set, any other address is closed at once and logged,
+// and the link goes on listening for the printer.
+TEST_F(LinkOpenTest, AListeningLinkServesOnlyTheAllowedPeer)
+{
+    const quint16 port = EmulatorConfig::FreeTcpPort();
+    TCommunication link;
+    link.SetConfigString(EmulatorConfig::Server(port) + "AllowedPeer=127.0.0.1;");
+    ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+
+    const int stranger = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(stranger, 0);
+    sockaddr_in from {};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000002); // 127.0.0.2
+    ASSERT_EQ(::bind(stranger, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    ASSERT_EQ(::connect(stranger, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    pollfd item { stranger, POLLIN, 0 };
+    EXPECT_EQ(::poll(&item, 1, 60000), 1);
+    char byte = 0;
+    EXPECT_LE(::recv(stranger, &byte, 1, 0), 0); // closed by the link
+    ::close(stranger);
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_EQ(link.PeerAddress(), "");
+    const QString refused = QStringLiteral("Odrzucono połączenie z adresu 127.0.0.2 (port nasłuchu %1): dozwolony jest "
+                                           "tylko adres 127.0.0.1")
+                                .arg(port);
+    EXPECT_TRUE(WaitUntil([&] { return LogText().contains(refused); }, 60000)) << LogText().toStdString();
+
+    Printer.ConnectTo(port);
+    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 60000));
+    EXPECT_EQ(link.PeerAddress(), "127.0.0.1");
+    Printer.Reply(TEmulatorReply::Bytes("ok"));
+    link.Write("\x10");
+    QByteArray answer;
+    ASSERT_TRUE(link.Read(answer, 2));
+    EXPECT_EQ(answer, "ok");
+    EXPECT_TRUE(LogText().contains(", adres 127.0.0.1)")) << LogText().toStdString();
+    link.Close();
+    EXPECT_EQ(link.PeerAddress(), "");
+
+    // An allowed peer that is no address is an open failure, not "anyone".
+    link.SetConfigString(EmulatorConfig::Server(port) + "AllowedPeer=drukarka;");
+    EXPECT_FALSE(link.Open());
+    EXPECT_EQ(link.LastError(),
+        "ESocketError: Nieprawidłowy adres dozwolonej drukarki: drukarka. Podaj adres IP w postaci czterech liczb "
+        "0..255 rozdzielonych kropkami.");
+}
+
+// A peer that sends while nobody reads: the read buffer keeps the cap's
+// worth, the rest is dropped and logged once with its size.
+TEST_F(LinkOpenTest, AnIdlePeerCannotFillTheMemory)
+{
+    constexpr qsizetype Cap = 1024 * 1024;
+    TCommunication link;
+    link.SetMaxAnswerSize(Cap);
+    link.SetConfigString(EmulatorConfig::Client(Printer.Listen()));
+    ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+    QByteArray flood(3 * Cap, 'x');
+    flood[0] = 'a';
+    Printer.Reply(TEmulatorReply::Bytes(flood).ThenDrop());
+    link.Write("\x05");
+
+    const QString dropped = "Bufor odczytu był pełny (1048576 bajtów): odrzucono 2097152 bajtów od urządzenia";
+    ASSERT_TRUE(WaitUntil([&] { return LogText().contains(dropped); }, 60000)) << LogText().toStdString();
+    EXPECT_EQ(LogText().count("Bufor odczytu"), 1);
+    const QByteArray kept = link.PeekReadBuffer(int(flood.size()));
+    EXPECT_EQ(kept.size(), Cap);
+    EXPECT_EQ(kept, flood.left(Cap));
 }
 
 TEST_F(LinkOpenTest, ServerLinkWithoutPrinterClosesAtOnce)

@@ -1,5 +1,6 @@
 #include "Device.Session.h"
 
+#include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.FrameCodec.h"
 #include "SessionFixture.h"
 #include "TestWait.h"
@@ -164,6 +165,22 @@ TEST_F(SessionTest, SecretsAreMaskedEverywhere)
     Model.Answer("#open", "#O4711PIN");
     Session.SendAndReceive("#open", false);
     EXPECT_EQ(Session.LastReceivedSequence(), QByteArray("\x1bP#O4711PIN\x1b\\"));
+}
+
+// A mask finds secrets by their place: the error of a damaged parameter
+// answer names the answer with the PIN masked.
+TEST_F(SessionTest, AMaskHidesSecretsInTheErrorOfADamagedAnswer)
+{
+    Printer.Reply(TEmulatorReply::Frame("^c165\r8642\r", TCheck::Wrong));
+    const TDeviceSession::TSecretScope secrets(Session, Protocol::Commands::PrinterSettings::MaskSecretSettings);
+    try {
+        Session.SendAndReceive("0;1^c165/165/", true);
+        FAIL() << "accepted";
+    } catch (const EInvalidPacketCRC& e) {
+        EXPECT_TRUE(e.Message().contains("^c165<CR>***<CR>")) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains("8642")) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(Session.LastReceivedSequence().contains("8642"));
 }
 
 TEST_F(SessionTest, FrameBreakingPayloadsAreRefusedBeforeSending)

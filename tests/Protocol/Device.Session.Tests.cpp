@@ -86,6 +86,23 @@ TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
     EXPECT_EQ(Session.LastSentSequence(), QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXY"));
 }
 
+// One 16 MB answer writes one log line of at most 64 KiB that ends with
+// the answer's full length, not 96 MB of printable text.
+TEST_F(SessionTest, AHugeAnswerIsLoggedCut)
+{
+    const QByteArray payload = "#x" + QByteArray(16 * 1024 * 1024, '\x01');
+    Printer.Reply(TEmulatorReply::Frame(payload));
+    EXPECT_EQ(Session.SendAndReceive("#x", true), payload);
+    const QString suffix = QStringLiteral("… (%1 bajtów)").arg(payload.size() + 6);
+    const auto answer
+        = std::find_if(LogLines.begin(), LogLines.end(), [](const QString& line) { return line.startsWith("<- "); });
+    ASSERT_NE(answer, LogLines.end());
+    EXPECT_TRUE(answer->endsWith(suffix)) << answer->right(60).toStdString();
+    EXPECT_LE(answer->size(), 3 + Communication::Logger::MaxLoggedPacketText + suffix.size());
+    EXPECT_TRUE(LogText().contains(suffix));
+    EXPECT_LT(LogText().size(), 1024 * 1024);
+}
+
 // A send that nothing can take is a failure, not a success: in the default
 // error mode a checked command would otherwise return as done.
 TEST_F(SessionTest, SendsOnALinkThatIsDownRaiseTheWriteFailure)

@@ -158,6 +158,46 @@ TEST(PrinterParamTable, ReservedAndPasswordRowsHaveTheirDefaults)
     EXPECT_FALSE(Row(135).Hint.isEmpty());
 }
 
+TEST(PrinterParamTable, PasswordAndPinRowsAreSecrets)
+{
+    QList<int> secrets;
+    for (const TPrinterParam& param : GetPrinterParams())
+        if (IsSecretParam(param.Index))
+            secrets << param.Index;
+    EXPECT_EQ(
+        secrets, QList<int>({ 75, 135, 137, 152, 159, 164, 165, 209, 236, 237, 238, 239, 240, 241, 242, 243, 244 }));
+    for (const int index : secrets) {
+        const QString name = Row(index).Name;
+        EXPECT_TRUE(name.contains("Hasło") || name.contains("PIN")) << index;
+    }
+}
+
+// The secret values of a write command and of a read answer, as a payload
+// or as a frame, become "***"; everything else stays byte for byte.
+TEST(PrinterSettingsCommands, SecretValuesAreMasked)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray data;
+        QByteArray masked;
+    } cases[] = {
+        { "write command", "3^c152\rHaslo1\r41\r3\r165\r1234\r", "3^c152\r***\r41\r3\r165\r***\r" },
+        { "read answer in a frame", "\x1BP^c151\rSklep\r152\rHaslo1\rA7\x1B\\",
+            "\x1BP^c151\rSklep\r152\r***\rA7\x1B\\" },
+        { "CR LF lines", "^c165\r\n1234\r\n0\r\n5\r\n", "^c165\r\n***\r\n0\r\n5\r\n" },
+        { "last value without its line end", "^c0\r9\r244\rabc", "^c0\r9\r244\r***" },
+        { "an index in the value column is only a value", "^c0\r152\r1\r2\r", "^c0\r152\r1\r2\r" },
+        { "empty secret stays empty", "^c75\r\r76\r1\r", "^c75\r\r76\r1\r" },
+        { "no parameters", "#v1.00\r152\rabc\r", "#v1.00\r152\rabc\r" },
+        { "a read request", "0;1^c152/165/", "0;1^c152/165/" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MaskSecretSettings(c.data), c.masked);
+    }
+}
+
 TEST(PrinterParamTable, EditAndSsidRowsHaveNoOptions)
 {
     // Options belong to list and bit-set rows only.

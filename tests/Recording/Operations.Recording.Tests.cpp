@@ -534,3 +534,29 @@ TEST(FormText, ReadsStringsListsTokensAndExtraValues)
     EXPECT_EQ(value, U("c"));
     EXPECT_FALSE(ReadExtraCell(extra, 1, 1, value));
 }
+
+// A grid's cells indexed once come out as the one-by-one search finds them.
+TEST(FormText, IndexedCellsMatchTheCellSearch)
+{
+    const QString extra = U("RowCount = 3\r\n"
+                            "Cells[0, 1] = a b \r\n"
+                            "  Cells [2, 1] = c = d\n"
+                            "Cells[0, 1] = second\r\n"
+                            "Cells[1, 1] = x\ry\r\n"
+                            "XCells[1, 2] = no\r\n"
+                            "Cells[1, 2] =no\r\n"
+                            "Cells[2, 2] = last");
+    const TExtraCells cells(extra);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(column).arg(row).toStdString());
+            QString expected;
+            QString value = U("stale");
+            const bool found = ReadExtraCell(extra, column, row, expected);
+            EXPECT_EQ(cells.Cell(column, row, value), found);
+            EXPECT_EQ(value, expected);
+        }
+    QString value;
+    EXPECT_TRUE(cells.Cell(2, 2, value));
+    EXPECT_EQ(value, U("last"));
+}

@@ -1,5 +1,6 @@
 #include "Common.Exception.h"
 #include "Communication.Config.Utils.h"
+#include "Communication.Socket.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)GetParity(config);
     (void)GetFlowControl(config);
     (void)IsListenMode(config);
+    // An allowed peer that reads as an address reads back the same from its
+    // dotted form.
+    quint32 address = 0;
+    if (Communication::Socket::ParseIPv4(GetAllowedPeer(config), address)) {
+        const QString dotted = QStringLiteral("%1.%2.%3.%4")
+                                   .arg(address >> 24)
+                                   .arg((address >> 16) & 0xFF)
+                                   .arg((address >> 8) & 0xFF)
+                                   .arg(address & 0xFF);
+        quint32 again = 0;
+        if (!Communication::Socket::ParseIPv4(dotted, again) || again != address)
+            abort();
+    }
     (void)IsSerialConnection(config);
     (void)GetInputCodePage(config);
     (void)GetOutputCodePage(config);

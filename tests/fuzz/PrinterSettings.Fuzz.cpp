@@ -14,6 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int codePage = data[0] % 5;
     const QByteArray answer(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const QList<TPrinterSetting> settings = ParseSettingsAnswer(answer, codePage);
+    // No secret value survives the mask (a frame's text ends at its ESC "\").
+    const qsizetype frameEnd = answer.indexOf("\x1B\\");
+    const QByteArray text = frameEnd < 0 ? answer : answer.left(frameEnd);
+    for (const TPrinterSetting& setting : ParseSettingsAnswer(MaskSecretSettings(text), codePage))
+        if (IsSecretParam(setting.Index) && !setting.Value.isEmpty() && setting.Value != QStringLiteral("***"))
+            std::abort();
     TCodePrintParams params = DefaultCodePrintParams();
     ApplyCodePrintSettings(settings, params);
     try {

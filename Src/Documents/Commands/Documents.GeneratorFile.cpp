@@ -4,6 +4,10 @@
 #include "Documents.ReceiptFile.h"
 
 #include <QHash>
+#include <QLocale>
+
+#include <cmath>
+#include <optional>
 
 namespace Documents::GeneratorFile {
 
@@ -19,17 +23,95 @@ QString Text(const char* text)
     return QString::fromLatin1(text);
 }
 
-// A list index from the file; one outside the list gives the default.
-int ReadIndex(const TIniFile& ini, const char* section, const char* key, int count)
-{
-    const int value = ini.ReadInteger(Text(section), Text(key), 0);
-    return value >= 0 && value < count ? value : 0;
-}
-
 QString ReadText(const TIniFile& ini, const char* section, const char* key, const QString& defaultValue)
 {
     return ini.ReadString(Text(section), Text(key), defaultValue);
 }
+
+// The numeric fields of a file someone else may have written: a value that
+// is no number takes the field's default, and the field is named. A missing
+// key takes the default quietly.
+class TNumberFields
+{
+public:
+    explicit TNumberFields(const TIniFile& ini)
+        : FIni(ini)
+    {
+    }
+
+    // A list position; one outside the list counts as replaced too.
+    int Index(const char* section, const char* key, int count)
+    {
+        const std::optional<int> value = Integer(section, key);
+        if (value && *value >= 0 && *value < count)
+            return *value;
+        if (value)
+            Replace(section, key);
+        return 0;
+    }
+
+    bool Flag(const char* section, const char* key) { return Integer(section, key).value_or(0) != 0; }
+
+    int Whole(const char* section, const char* key, int defaultValue)
+    {
+        return Integer(section, key).value_or(defaultValue);
+    }
+
+    // A whole-number edit, kept as the file writes it.
+    QString WholeText(const char* section, const char* key, const char* defaultText)
+    {
+        return NumberText(section, key, defaultText, [](const QString& text) {
+            bool ok = false;
+            (void)text.toInt(&ok);
+            return ok;
+        });
+    }
+
+    // A decimal edit ("," or "." before the fraction), kept as written.
+    QString DecimalText(const char* section, const char* key, const char* defaultText)
+    {
+        return NumberText(section, key, defaultText, [](QString text) {
+            bool ok = false;
+            const double value = QLocale::c().toDouble(text.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+            return ok && std::isfinite(value);
+        });
+    }
+
+    QStringList Replaced;
+
+private:
+    // Empty when the key is missing or its value is no number (then named).
+    std::optional<int> Integer(const char* section, const char* key)
+    {
+        if (!FIni.ValueExists(Text(section), Text(key)))
+            return std::nullopt;
+        // The INI reader's own numbers: two defaults tell a number from text.
+        const int value = FIni.ReadInteger(Text(section), Text(key), 0);
+        if (value != 0 || FIni.ReadInteger(Text(section), Text(key), 1) == 0)
+            return value;
+        Replace(section, key);
+        return std::nullopt;
+    }
+
+    template <typename TIsNumber>
+    QString NumberText(const char* section, const char* key, const char* defaultText, TIsNumber isNumber)
+    {
+        if (!FIni.ValueExists(Text(section), Text(key)))
+            return Text(defaultText);
+        const QString text = FIni.ReadString(Text(section), Text(key), QString()).trimmed();
+        if (!text.isEmpty() && isNumber(text))
+            return text;
+        Replace(section, key);
+        return Text(defaultText);
+    }
+
+    void Replace(const char* section, const char* key)
+    {
+        Replaced << QLatin1Char('[') + Text(section) + QStringLiteral("] ") + Text(key);
+    }
+
+    const TIniFile& FIni;
+};
 
 void WriteTable(TIniFile& ini, const QList<TGeneratorItem>& items)
 {
@@ -100,44 +182,47 @@ void WriteGeneratorFile(const QString& fileName, const TGeneratorDocument& docum
     ini.UpdateFile();
 }
 
-TGeneratorDocument ReadGeneratorFile(const QString& fileName, const QString& currentCharacters)
+TGeneratorDocument ReadGeneratorFile(const QString& fileName, const QString& currentCharacters, QStringList* replaced)
 {
-    return ReadGeneratorBytes(ReceiptFile::ReadDocumentBytes(fileName), currentCharacters);
+    return ReadGeneratorBytes(ReceiptFile::ReadDocumentBytes(fileName), currentCharacters, replaced);
 }
 
-TGeneratorDocument ReadGeneratorBytes(const QByteArray& bytes, const QString& currentCharacters)
+TGeneratorDocument ReadGeneratorBytes(const QByteArray& bytes, const QString& currentCharacters, QStringList* replaced)
 {
     TIniFile ini;
     ini.SetBytes(bytes);
-    const int lines = ini.ReadInteger(DatabaseSection, LinesCountKey, 0);
+    TNumberFields numbers(ini);
+    const int lines = numbers.Whole("Database", "LinesCount", 0);
     ReceiptFile::CheckRowCount(lines);
 
     TGeneratorDocument document;
     TGeneratorSettings& s = document.Settings;
-    s.Section = ReadIndex(ini, "Section", "Option", 3);
-    s.Items = ReadText(ini, "Section", "Items", QStringLiteral("10"));
-    s.Beg = ReadText(ini, "Section", "Beg", QStringLiteral("1"));
-    s.End = ReadText(ini, "Section", "End", QStringLiteral("1"));
-    s.LinesOption = ReadIndex(ini, "Lines", "Option", 2);
-    s.Lines = ReadText(ini, "Lines", "Lines", QStringLiteral("1"));
-    s.QuantitiesOption = ReadIndex(ini, "Quantities", "Option", 2);
-    s.Quantity = ReadText(ini, "Quantities", "Quantity", QStringLiteral("1"));
-    s.Copies = ReadText(ini, "Sending", "Copies", QStringLiteral("1"));
-    s.FrequencyOption = ReadIndex(ini, "Sending", "Option", 2);
-    s.Frequency = ReadText(ini, "Sending", "Frequency", QStringLiteral("3"));
-    s.DailyReportOption = ReadIndex(ini, "DailyReport", "Option", 3);
-    s.ReceiptCount = ReadText(ini, "DailyReport", "ReceiptCount", QStringLiteral("3"));
-    s.RandomNames = ReadIndex(ini, "RandomNames", "RandomNames", 2);
-    s.RandomNameMinLength = ReadText(ini, "RandomNames", "RandomNameMinLength", QStringLiteral("3"));
-    s.RandomNameMaxLength = ReadText(ini, "RandomNames", "RandomNameMaxLength", QStringLiteral("40"));
+    s.Section = numbers.Index("Section", "Option", 3);
+    s.Items = numbers.WholeText("Section", "Items", "10");
+    s.Beg = numbers.WholeText("Section", "Beg", "1");
+    s.End = numbers.WholeText("Section", "End", "1");
+    s.LinesOption = numbers.Index("Lines", "Option", 2);
+    s.Lines = numbers.WholeText("Lines", "Lines", "1");
+    s.QuantitiesOption = numbers.Index("Quantities", "Option", 2);
+    s.Quantity = numbers.DecimalText("Quantities", "Quantity", "1");
+    s.Copies = numbers.WholeText("Sending", "Copies", "1");
+    s.FrequencyOption = numbers.Index("Sending", "Option", 2);
+    s.Frequency = numbers.WholeText("Sending", "Frequency", "3");
+    s.DailyReportOption = numbers.Index("DailyReport", "Option", 3);
+    s.ReceiptCount = numbers.WholeText("DailyReport", "ReceiptCount", "3");
+    s.RandomNames = numbers.Index("RandomNames", "RandomNames", 2);
+    s.RandomNameMinLength = numbers.WholeText("RandomNames", "RandomNameMinLength", "3");
+    s.RandomNameMaxLength = numbers.WholeText("RandomNames", "RandomNameMaxLength", "40");
     s.RandomNameCharacters = ReadText(ini, "RandomNames", "RandomNameCharacters", currentCharacters);
-    s.SaveToFile = ini.ReadBool(Text("Results"), Text("Save"), false);
+    s.SaveToFile = numbers.Flag("Results", "Save");
     s.FileName = ReadText(ini, "Results", "FileName", QString());
-    s.CheckCalculation = ini.ReadBool(Text("Calculations"), Text("Check"), false);
-    s.Protocol = ReadIndex(ini, "Calculations", "Protocol", 4);
-    s.ENQ = ini.ReadBool(Text("Status"), Text("ENQ"), false);
-    s.DLE = ini.ReadBool(Text("Status"), Text("DLE"), false);
-    s.CashInfo = ini.ReadBool(Text("Status"), Text("CashInfo"), false);
+    s.CheckCalculation = numbers.Flag("Calculations", "Check");
+    s.Protocol = numbers.Index("Calculations", "Protocol", 4);
+    s.ENQ = numbers.Flag("Status", "ENQ");
+    s.DLE = numbers.Flag("Status", "DLE");
+    s.CashInfo = numbers.Flag("Status", "CashInfo");
+    if (replaced)
+        *replaced = numbers.Replaced;
 
     const QHash<QString, QString> cells = ReceiptFile::SectionMap(ini, DatabaseSection);
     const int rows = std::max(lines, TGeneratorDocument::DefaultItemRows);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,11 +22,16 @@ QByteArray GeneratorFileBytes(const TGeneratorDocument& document);
 void WriteGeneratorFile(const QString& fileName, const TGeneratorDocument& document);
 
 // The document the file holds over a reset one; the random-name
-// characters keep the current text when the file has none. Raises
+// characters keep the current text when the file has none. Every numeric
+// field is read as a number: one that holds anything else (or a list
+// position outside its list) takes the field's default, and its name
+// ("[Sending] Copies") goes into replaced when given. Raises
 // EDocumentFileError (or EIniFileError) for a file that cannot be read or
 // holds more than MaxFileRows rows.
-TGeneratorDocument ReadGeneratorFile(const QString& fileName, const QString& currentCharacters);
-TGeneratorDocument ReadGeneratorBytes(const QByteArray& bytes, const QString& currentCharacters);
+TGeneratorDocument ReadGeneratorFile(
+    const QString& fileName, const QString& currentCharacters, QStringList* replaced = nullptr);
+TGeneratorDocument ReadGeneratorBytes(
+    const QByteArray& bytes, const QString& currentCharacters, QStringList* replaced = nullptr);
 
 // The settings sections, the random-name characters only when asked.
 void WriteSettings(TIniFile& ini, const TGeneratorSettings& settings, bool withCharacters);

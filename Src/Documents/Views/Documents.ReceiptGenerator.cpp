@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -377,11 +378,17 @@ void TReceiptGeneratorDocument::DocNew()
 void TReceiptGeneratorDocument::ReadDocumentFile(const QString& fileName)
 {
     // Read whole before anything changes: a refused file leaves the window.
+    QStringList replaced;
     const TGeneratorDocument document
-        = Documents::GeneratorFile::ReadGeneratorFile(fileName, RandomNameCharactersED->text());
+        = Documents::GeneratorFile::ReadGeneratorFile(fileName, RandomNameCharactersED->text(), &replaced);
     Reset();
     SetDocument(document);
     FResultsNameFromFile = !document.Settings.FileName.trimmed().isEmpty();
+    if (!replaced.isEmpty())
+        TDialog::ShowWarning(Word(),
+            Common::Format(Translate("W pliku %s pola, które powinny być liczbami, zawierały coś innego; przyjęto ich "
+                                     "wartości domyślne: %s."),
+                fileName, replaced.join(QStringLiteral(", "))));
 }
 
 void TReceiptGeneratorDocument::WriteDocumentFile(const QString& fileName)
@@ -403,14 +410,23 @@ void TReceiptGeneratorDocument::DocSend()
     Operations::Views::Busy::RunBusy([this, document] { Generate(document); });
 }
 
-bool TReceiptGeneratorDocument::ConfirmResultsFile(const TGeneratorSettings& settings) const
+bool TReceiptGeneratorDocument::ConfirmResultsFile(const TGeneratorSettings& settings)
 {
     const QString fileName = settings.FileName.trimmed();
-    if (!settings.SaveToFile || fileName.isEmpty() || !FResultsNameFromFile || !QFileInfo::exists(fileName))
+    if (!settings.SaveToFile || fileName.isEmpty() || !FResultsNameFromFile)
         return true;
-    return TDialog::Confirmed(
-        Common::Format(Translate("Plik wyników %s już istnieje. Czy zastąpić go wynikami generowania?"), fileName),
-        false);
+    // A document from elsewhere names the path; nothing is written there
+    // before the user says so here, also where no file exists yet.
+    const QString path = QDir::cleanPath(QFileInfo(settings.FileName).absoluteFilePath());
+    const QString question = QFileInfo::exists(path)
+        ? Common::Format(Translate("Plik wyników %s już istnieje. Czy zastąpić go wynikami generowania?"), path)
+        : Common::Format(
+            Translate("Otwarty dokument każe zapisać wyniki generowania w pliku %s. Czy zapisać je w tym pliku?"),
+            path);
+    if (!TDialog::Confirmed(question, false))
+        return false;
+    FResultsNameFromFile = false;
+    return true;
 }
 
 void TReceiptGeneratorDocument::Generate(const TGeneratorDocument& document)

@@ -90,9 +90,9 @@ protected:
 private:
     void Generate(const TGeneratorDocument& document);
     void ShowProgress(int done, int total);
-    // False when the user keeps an existing results file named by a loaded
-    // document.
-    bool ConfirmResultsFile(const TGeneratorSettings& settings) const;
+    // A results file named by a loaded document is written only once the
+    // user has said yes to its full path here; false when he says no.
+    bool ConfirmResultsFile(const TGeneratorSettings& settings);
 
     std::mt19937 FRandom;
     // The results file name came from a loaded document, not from the user.

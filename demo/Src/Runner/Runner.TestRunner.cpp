@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -499,18 +500,34 @@ QString TTestRunner::ReportText() const
 
 QString TTestRunner::SaveReport() const
 {
+    const QString baseName = (FOptions.Mode == tmList ? QStringLiteral("TestList") : QStringLiteral("TestRun"))
+        + FStartTime.toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    const QByteArray content = QByteArrayLiteral("\xEF\xBB\xBF") + ReportText().toUtf8();
     QString folder = FOptions.ResultsFolder;
     if (!folder.isEmpty() && !QDir(folder).exists())
         QDir().mkpath(folder);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
-    const QString name = QDir(folder).absoluteFilePath(
-        (FOptions.Mode == tmList ? QStringLiteral("TestList") : QStringLiteral("TestRun"))
-        + FStartTime.toString(QStringLiteral("-yyyyMMdd-HHmmss")) + QStringLiteral(".txt"));
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        // Anyone may write to the temporary folder: at a name one can guess
+        // a link may wait to send the report elsewhere. The report gets a
+        // name of its own there, made by creating the file exclusively.
+        QTemporaryFile file(QDir(QDir::tempPath()).absoluteFilePath(baseName + QStringLiteral("-XXXXXX.txt")));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw EFCreateError(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileTemplate(), file.errorString()));
+        const QString name = file.fileName();
+        if (file.write(content) != content.size() || !file.flush()) {
+            const QString error = file.errorString();
+            file.remove();
+            throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, error));
+        }
+        return name;
+    }
+    const QString name = QDir(folder).absoluteFilePath(baseName + QStringLiteral(".txt"));
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString()));
-    file.write(QByteArrayLiteral("\xEF\xBB\xBF") + ReportText().toUtf8());
+    file.write(content);
     if (!file.commit())
         throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, file.errorString()));
     return name;

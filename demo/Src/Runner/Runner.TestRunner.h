@@ -55,8 +55,9 @@ public:
     QString Summary() const;
     QString ReportText() const;
     // Writes the report (UTF-8 with a byte-order mark) into ResultsFolder,
-    // else the temporary folder; returns its full name. Raises EFCreateError
-    // when it cannot be written.
+    // else the temporary folder, where its name gets a random part and the
+    // file is created exclusively; returns its full name. Raises
+    // EFCreateError when it cannot be written.
     QString SaveReport() const;
     int ExitCode() const;
 

@@ -85,6 +85,45 @@ TEST(GeneratorFile, TableRowsUpToTheLastNamedOne)
     EXPECT_EQ(ReadGeneratorBytes(ini.ToBytes(), {}).Items.size(), TGeneratorDocument::DefaultItemRows);
 }
 
+// Every numeric field is read as a number: anything else takes the
+// field's default and is named; a missing key takes it quietly.
+TEST(GeneratorFile, FieldsThatAreNoNumbersTakeTheirDefaultsAndAreNamed)
+{
+    QStringList replaced;
+    const TGeneratorDocument read = ReadGeneratorBytes("[Section]\r\nOption=x\r\nItems= 12 \r\nBeg=-3\r\n"
+                                                       "End=1e3\r\n[Lines]\r\nLines=99999999999\r\n"
+                                                       "[Quantities]\r\nQuantity=1,25\r\n"
+                                                       "[Sending]\r\nCopies=`id`\r\nFrequency=\r\n"
+                                                       "[DailyReport]\r\nOption=5\r\n"
+                                                       "[RandomNames]\r\nRandomNameMaxLength=40;\r\n"
+                                                       "[Status]\r\nENQ=tak\r\nDLE=1\r\n"
+                                                       "[Database]\r\nLinesCount=kilka\r\n11=Chleb\r\n",
+        QString(), &replaced);
+    const TGeneratorSettings& s = read.Settings;
+    EXPECT_EQ(s.Section, 0);
+    EXPECT_EQ(s.Items, "12");
+    EXPECT_EQ(s.Beg, "-3");
+    EXPECT_EQ(s.End, "1");
+    EXPECT_EQ(s.Lines, "1");
+    EXPECT_EQ(s.Quantity, "1,25");
+    EXPECT_EQ(s.Copies, "1");
+    EXPECT_EQ(s.Frequency, "3");
+    EXPECT_EQ(s.DailyReportOption, 0);
+    EXPECT_EQ(s.RandomNameMaxLength, "40");
+    EXPECT_FALSE(s.ENQ);
+    EXPECT_TRUE(s.DLE);
+    EXPECT_EQ(read.Items.size(), TGeneratorDocument::DefaultItemRows);
+    EXPECT_EQ(read.Items.first().Name, "Chleb");
+    EXPECT_EQ(replaced,
+        QStringList({ "[Database] LinesCount", "[Section] Option", "[Section] End", "[Lines] Lines", "[Sending] Copies",
+            "[Sending] Frequency", "[DailyReport] Option", "[RandomNames] RandomNameMaxLength", "[Status] ENQ" }));
+
+    // What the program writes reads back without a replacement.
+    replaced = QStringList { "stale" };
+    ReadGeneratorBytes(GeneratorFileBytes(read), QString(), &replaced);
+    EXPECT_TRUE(replaced.isEmpty());
+}
+
 TEST(GeneratorFile, ReadingDefaultsAndLimits)
 {
     // An empty file is a reset document with the current characters.

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -292,6 +293,43 @@ TEST_F(ReceiptGeneratorTest, AResultsFileNamedByALoadedDocumentIsReplacedOnlyWhe
     QTest::keyClick(Window->FilenameEd, Qt::Key_Backspace);
     Send();
     EXPECT_EQ(NewWith("$e"), 3);
+}
+
+// A document from elsewhere names its results path: nothing is written
+// there before the user confirms the full path in this window, also where
+// no file exists yet; a numeric field holding text takes its default, and
+// the opening says which field it was.
+TEST_F(ReceiptGeneratorTest, ACraftedDocumentWritesNothingBeforeTheUserConfirms)
+{
+    const QString target = Folder.filePath("aliasy");
+    const QString pgr = WriteFile("obcy.pgr",
+        "[Results]\r\nSave=1\r\nFileName=" + target.toUtf8()
+            + "\r\n[Sending]\r\nCopies=1; rm -rf ~\r\n[Quantities]\r\nQuantity=2,5\r\n"
+              "[Database]\r\n11=Chleb\r\n12=A\r\n13=2,00\r\nLinesCount=1\r\n");
+    TModalAnswerer dialogs;
+    QString warning;
+    dialogs.Then(AppTest::Press(UI::Modal::mrOk, &warning));
+    Window->DocOpenFile(pgr);
+    EXPECT_EQ(warning,
+        "W pliku " + pgr
+            + " pola, które powinny być liczbami, zawierały coś innego; przyjęto ich wartości domyślne: "
+              "[Sending] Copies.");
+    EXPECT_EQ(Window->ReceiptsEd->text(), "1");
+    EXPECT_EQ(Window->QuantityEd->text(), "2,5");
+    EXPECT_EQ(Window->FilenameEd->text(), target);
+
+    QString question;
+    dialogs.Then(AppTest::Press(UI::Modal::mrNo, &question));
+    Send();
+    EXPECT_EQ(question,
+        "Otwarty dokument każe zapisać wyniki generowania w pliku " + target + ". Czy zapisać je w tym pliku?");
+    EXPECT_TRUE(New().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    dialogs.Then(AppTest::Press(UI::Modal::mrYes));
+    Send();
+    EXPECT_EQ(NewWith("$e"), 1);
+    EXPECT_EQ(Documents::GeneratorFile::ReadGeneratorFile(target, {}).Items.first().Name, "Chleb");
 }
 
 TEST_F(ReceiptGeneratorTest, ImportFromAReceiptFile)

@@ -3,9 +3,11 @@
 #include "RunnerTestSupport.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,46 @@ TEST_F(RunnerTest, TheReportIsSavedAsUtf8WithAByteOrderMark)
     const QString temporary = Runner->SaveReport();
     EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     QFile::remove(temporary);
+}
+
+// In the temporary folder anyone may plant a link at the name the report
+// would get; the report goes to a name of its own, made exclusively, and
+// the link's target stays as it was.
+TEST_F(RunnerTest, AReportInTheTemporaryFolderNeverFollowsAPlantedLink)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    RunWith(Options(tmList));
+    const QString date = ReportLines(*Runner).at(1).mid(14); // "Date:         yyyy-MM-dd HH:mm:ss"
+    const QString guessed = temporary.filePath(
+        "TestList-" + QDateTime::fromString(date, "yyyy-MM-dd HH:mm:ss").toString("yyyyMMdd-HHmmss") + ".txt");
+    const QString victim = temporary.filePath("victim");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("untouched");
+    }
+    ASSERT_TRUE(QFile::link(victim, guessed));
+
+    const QString first = Runner->SaveReport();
+    const QString second = Runner->SaveReport();
+    qputenv("TMPDIR", previousTemp);
+    EXPECT_NE(first, guessed);
+    EXPECT_NE(first, second);
+    for (const QString& name : { first, second }) {
+        EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(temporary.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QFileInfo(guessed).completeBaseName() + "-"))
+            << name.toStdString();
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArrayLiteral("\xEF\xBB\xBF") + Runner->ReportText().toUtf8());
+    }
+    QFile victimFile(victim);
+    ASSERT_TRUE(victimFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victimFile.readAll(), "untouched");
 }
 
 TEST(TestRunnerTexts, ElapsedTimeCountsHoursPastADay)

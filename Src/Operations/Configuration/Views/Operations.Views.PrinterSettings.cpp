@@ -496,6 +496,8 @@ void TPrinterSettingsView::DoRead(const QByteArray& request, int scrollTo)
     QList<TPrinterSetting> settings;
     const bool ran = Operations::Views::Busy::RunBusyDisabling(ReadButton, [&] {
         TDeviceSession& session = Device();
+        // The answer carries the passwords and PINs in the clear.
+        const TDeviceSession::TSecretScope secrets(session, Settings::MaskSecretSettings);
         const QByteArray answer = session.SendAndReceive(request, true);
         settings = Settings::ParseSettingsAnswer(answer, session.InputCodePage());
     });
@@ -552,7 +554,10 @@ void TPrinterSettingsView::SendButtonClick()
         TDialog::ShowError(e.Message());
         return;
     }
-    Operations::Views::Busy::RunBusyDisabling(SendButton, [&] { session.ExecuteChecked(command); });
+    Operations::Views::Busy::RunBusyDisabling(SendButton, [&] {
+        const TDeviceSession::TSecretScope secrets(session, Settings::MaskSecretSettings);
+        session.ExecuteChecked(command);
+    });
 }
 
 void TPrinterSettingsView::SaveToFile(const QString& fileName) const

@@ -175,6 +175,54 @@ TEST_F(PrinterSettingsViewTest, EditingTicksAndTickedRowsGoOutAsOneCommand)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A WLAN password and a SIM PIN go to the printer and come back in the
+// clear, but no log, last-sent or last-received text or capture holds them.
+TEST_F(PrinterSettingsViewTest, PasswordsAndPinsNeverReachALogOrACapture)
+{
+    const QString password = QStringLiteral("Tajne-Haslo-WLAN");
+    const QString pin = QStringLiteral("8642");
+    auto* view = MakeView();
+    view->Grid->setCurrentCell(RowOf(view, 152), 2);
+    ASSERT_TRUE(view->ValueEdit->isVisible());
+    view->ValueEdit->setText(password);
+    view->Grid->setCurrentCell(RowOf(view, 165), 2);
+    view->ValueEdit->setText(pin);
+
+    Session.BeginCapture(false);
+    view->SendButton->click();
+    ASSERT_TRUE(WaitForSent(1));
+    const QList<TDeviceCommand> captured = Session.EndCapture();
+    EXPECT_EQ(Sent(), QList<QByteArray>({ "2^c152\r" + password.toLatin1() + "\r165\r" + pin.toLatin1() + "\r" }));
+    ASSERT_EQ(captured.size(), 1);
+    EXPECT_EQ(captured[0].Data, "2^c152\r***\r165\r***\r");
+    EXPECT_TRUE(captured[0].HasSecret);
+    EXPECT_FALSE(Session.LastSentSequence().contains(password.toLatin1()));
+
+    Choose(view->VersionCombo, 1);
+    view->FromEdit->setText(QStringLiteral("150"));
+    view->ToEdit->setText(QStringLiteral("165"));
+    Printer.Reply(
+        TEmulatorReply::Frame("^c151\rSklep\r152\r" + password.toLatin1() + "Nowe\r165\r" + pin.toLatin1() + "\r"));
+    view->ReadButton->click();
+    EXPECT_EQ(ValueOf(view, 152), password + "Nowe");
+    EXPECT_EQ(ValueOf(view, 165), pin);
+    EXPECT_EQ(ValueOf(view, 151), QStringLiteral("Sklep"));
+
+    // In the logs a value sits between two line ends.
+    const QString clearPin = "<CR>" + pin + "<CR>";
+    const QString log = LogText();
+    for (const QString& text : LogLines + QStringList { log }) {
+        EXPECT_FALSE(text.contains(password)) << text.toStdString();
+        EXPECT_FALSE(text.contains(clearPin)) << text.toStdString();
+    }
+    EXPECT_TRUE(log.contains("-> <ESC>P2^c152<CR>***<CR>165<CR>***<CR>")) << log.toStdString();
+    EXPECT_TRUE(log.contains("<- <ESC>P^c151<CR>Sklep<CR>152<CR>***<CR>165<CR>***<CR>")) << log.toStdString();
+    EXPECT_FALSE(Session.LastReceivedSequence().contains(password.toLatin1()));
+    EXPECT_FALSE(Session.LastReceivedSequence().contains("\r" + pin.toLatin1() + "\r"));
+    EXPECT_TRUE(Session.LastReceivedSequence().contains("Sklep"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PrinterSettingsViewTest, TickingByTheBoxesAndTheHeader)
 {
     auto* view = MakeView();

@@ -1,0 +1,51 @@
+// An answer that arrives in 1-byte pieces, the reader looking for the frame
+// end after every piece (a reader woken by each append, the worst case):
+// 4 MiB and 16 MiB in the same run. The search goes on where it stopped, so
+// four times the bytes should cost about four times the time, not sixteen.
+#include "Communication.IOBuffer.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(qsizetype answerSize)
+{
+    const QByteArray frameEnd("\x1B\\");
+    TIOBuffer buffer;
+    const QList<QByteArray> terminators { frameEnd };
+    const QByteArray piece(1, 'x');
+    const auto start = Clock::now();
+    for (qsizetype i = 0; i < answerSize; ++i) {
+        buffer.Append(piece);
+        if (!buffer.Extract(2147483647, terminators).isEmpty()) {
+            std::fprintf(stderr, "a frame end where there is none\n");
+            return -1;
+        }
+    }
+    buffer.Append(frameEnd);
+    const QByteArray answer = buffer.Extract(2147483647, terminators);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (answer.size() != answerSize + frameEnd.size()) {
+        std::fprintf(stderr, "the answer came back incomplete\n");
+        return -1;
+    }
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    constexpr qsizetype MiB = 1024 * 1024;
+    const double small = Seconds(4 * MiB);
+    const double large = Seconds(16 * MiB);
+    if (small <= 0 || large <= 0)
+        return 1;
+    std::printf("Answer in 1-byte pieces,  4 MiB: %7.2f s (%6.1f ns per byte)\n", small, small * 1e9 / (4 * MiB));
+    std::printf("Answer in 1-byte pieces, 16 MiB: %7.2f s (%6.1f ns per byte)\n", large, large * 1e9 / (16 * MiB));
+    std::printf("16 MiB against 4 MiB: ratio %.2f (linear: 4, limit 5)\n", large / small);
+    return large / small <= 5 ? 0 : 1;
+}
