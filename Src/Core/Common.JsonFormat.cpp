@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <vector>
 
 namespace Common::JsonFormat {
@@ -131,7 +132,7 @@ bool TryFormat(const QString& text, QString& formatted, int indent)
     std::vector<TLevel> levels;
     const auto newLine = [&](size_t depth) {
         out += u'\n';
-        out += QString(qsizetype(depth) * indent, u' ');
+        out += QString(qsizetype(std::min(depth, size_t(MaxIndentDepth))) * indent, u' ');
     };
     // A value starts: an array's element goes on a line of its own.
     const auto startValue = [&] {

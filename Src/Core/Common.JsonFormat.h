@@ -15,9 +15,15 @@ namespace Common::JsonFormat {
 // The nesting Qt's parser allows.
 constexpr int MaxDepth = 1024;
 
+// Levels deeper than this are indented as this one: a deeply nested answer
+// would otherwise grow by its depth on every line. So the laid-out text is
+// at most (2 + MaxIndentDepth * indent) times as long as the text.
+constexpr int MaxIndentDepth = 8;
+
 // The text with one member or element per line, indented by indent blanks
-// per level, "key": value, and empty containers as {} and []; false (and
-// formatted untouched) when the text is not JSON.
+// per level (up to MaxIndentDepth levels), "key": value, and empty
+// containers as {} and []; false (and formatted untouched) when the text is
+// not JSON.
 bool TryFormat(const QString& text, QString& formatted, int indent = 2);
 
 // The formatted text, or the text as it came when it is not JSON.

@@ -1,11 +1,11 @@
 #include "Operations.Views.GridRows.h"
 
+#include "Common.EdgeBlanks.h"
 #include "Operations.Views.h"
 #include "Protocol.Commands.Fields.h"
 #include "UI.StringGrid.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Operations::Views::GridRows {
 
@@ -14,37 +14,9 @@ namespace {
 const QString RowsKey = QStringLiteral("GridRows");
 const QLatin1Char Tab('\t');
 
-struct TEdgeEscape
-{
-    QChar Character;
-    QLatin1String Escaped;
-};
-
-const std::array<TEdgeEscape, 2> EdgeEscapes = { {
-    { QLatin1Char('\t'), QLatin1String("<#$09>") },
-    { QLatin1Char(' '), QLatin1String("<#$20>") },
-} };
-
 QString RowKey(int index)
 {
     return QStringLiteral("GridRow") + QString::number(index);
-}
-
-const TEdgeEscape* EscapeOf(QChar c)
-{
-    for (const TEdgeEscape& escape : EdgeEscapes)
-        if (escape.Character == c)
-            return &escape;
-    return nullptr;
-}
-
-// The escape that the text has at the position, if any.
-const TEdgeEscape* EscapeAt(const QString& text, qsizetype pos)
-{
-    for (const TEdgeEscape& escape : EdgeEscapes)
-        if (QStringView(text).mid(pos).startsWith(escape.Escaped))
-            return &escape;
-    return nullptr;
 }
 
 int DataRows(const TStringGrid& grid)
@@ -103,44 +75,12 @@ int LoadGridRows(TOperationView& view, TStringGrid& grid)
 
 QString EncodeRow(const QStringList& cells)
 {
-    const QString value = cells.join(Tab);
-    qsizetype start = 0;
-    while (start < value.size() && EscapeOf(value.at(start)))
-        ++start;
-    qsizetype end = value.size();
-    while (end > start && EscapeOf(value.at(end - 1)))
-        --end;
-    QString encoded;
-    for (qsizetype i = 0; i < start; ++i)
-        encoded += EscapeOf(value.at(i))->Escaped;
-    encoded += QStringView(value).mid(start, end - start);
-    for (qsizetype i = end; i < value.size(); ++i)
-        encoded += EscapeOf(value.at(i))->Escaped;
-    return encoded;
+    return Common::EdgeBlanks::EscapeValue(cells.join(Tab));
 }
 
 QStringList DecodeRow(const QString& value)
 {
-    QString leading;
-    qsizetype start = 0;
-    while (const TEdgeEscape* escape = EscapeAt(value, start)) {
-        leading += escape->Character;
-        start += escape->Escaped.size();
-    }
-    QString trailing;
-    qsizetype end = value.size();
-    for (bool found = true; found;) {
-        found = false;
-        for (const TEdgeEscape& escape : EdgeEscapes)
-            if (end - start >= escape.Escaped.size()
-                && QStringView(value).mid(start, end - start).endsWith(escape.Escaped)) {
-                trailing.prepend(escape.Character);
-                end -= escape.Escaped.size();
-                found = true;
-                break;
-            }
-    }
-    return (leading + value.mid(start, end - start) + trailing).split(Tab);
+    return Common::EdgeBlanks::UnescapeValue(value).split(Tab);
 }
 
 } // namespace Operations::Views::GridRows

@@ -15,7 +15,8 @@ class TStringGrid;
 // The settings file trims its values, which would shift a row whose first
 // cell is empty to the left and drop its empty last cells. So blanks and TABs
 // at either end of a kept row are written as "<#$20>" and "<#$09>" and turned
-// back when read; values without them read as they are.
+// back when read (Common::EdgeBlanks::EscapeValue, which also keeps a typed
+// escape as typed); values without them read as they are.
 namespace Operations::Views::GridRows {
 
 // Whether a data row counts as filled for "GridRows".

@@ -12,22 +12,9 @@ namespace Protocol::Commands::PrinterSettings {
 
 namespace {
 
+using TextFields::HoldsControlCharacter;
 using TextFields::TrimControls;
 using TextFields::TryDecimal;
-
-// CR or LF would end the value's line and write the rest as further
-// settings; a lone ESC could start a frame inside the printer. Checked on the
-// text and on its bytes in the code page.
-bool HoldsControlCharacter(const QString& text, const QByteArray& encoded)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control)
-            return true;
-    for (const char byte : encoded)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
-            return true;
-    return false;
-}
 
 struct TPrinterParamRow
 {

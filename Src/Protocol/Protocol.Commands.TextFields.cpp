@@ -41,4 +41,15 @@ QString TrimControls(const QString& text)
     return text.mid(first, last - first);
 }
 
+bool HoldsControlCharacter(const QString& text, const QByteArray& encoded)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    for (const char byte : encoded)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+            return true;
+    return false;
+}
+
 } // namespace Protocol::Commands::TextFields

@@ -2,6 +2,7 @@
 
 #include "Translation.h"
 
+#include <QByteArray>
 #include <QString>
 
 // How the command tables read the fields of a printer answer.
@@ -30,5 +31,11 @@ inline const QString NoAnswer = QStringLiteral(TRANSLATABLE("Brak odpowiedzi z u
 
 // Blanks and control characters (codes up to 32) removed at both ends.
 QString TrimControls(const QString& text);
+
+// Whether a text sent as a field holds a control character, checked on the
+// text (C0, DEL and C1 controls) and on its bytes in the printer's code page
+// (below 0x20 or DEL): CR or LF would end the field early and write the rest
+// as further fields, a lone ESC could start a frame inside the printer.
+bool HoldsControlCharacter(const QString& text, const QByteArray& encoded);
 
 } // namespace Protocol::Commands::TextFields

@@ -38,6 +38,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 
 const QString Section = QLatin1String(TZelkFiscalPrinterLibTest::SettingsSection);
@@ -530,7 +532,10 @@ bool TZelkFiscalPrinterLibTest::RunTestsFromCommandLine()
     }
     int exitCode = runner.ExitCode();
     try {
-        AddOutput(QStringLiteral("Report: ") + runner.SaveReport());
+        const QString report = runner.SaveReport();
+        AddOutput(QStringLiteral("Report: ") + report);
+        std::fputs(QFile::encodeName(report + QLatin1Char('\n')).constData(), stdout);
+        std::fflush(stdout);
     } catch (...) {
         AddOutput(QStringLiteral("Report not saved: ") + DescribeError(std::current_exception()));
         exitCode = 2;
@@ -800,8 +805,18 @@ void TZelkFiscalPrinterLibTest::StyleNameRestore(const QString& name)
         Styles::SystemMenu::ApplyStyle(name);
 }
 
+bool TZelkFiscalPrinterLibTest::CommandLineRun() const
+{
+    TTestRunOptions options;
+    return TTestRunOptions::FromCommandLine(Arguments, options);
+}
+
 void TZelkFiscalPrinterLibTest::SaySettingsFailure(const QString& message)
 {
+    // The settings log the failure; a box would wait for a user an
+    // unattended run does not have, also when the window closes.
+    if (CommandLineRun())
+        return;
     TDialog::ShowWarning(QStringLiteral("ZelkFiscalPrinterLibDemo"), message);
 }
 

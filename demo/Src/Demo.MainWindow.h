@@ -101,13 +101,17 @@ public:
     void PumpTestOutput();
 
     // Test runs. The command-line run reads Arguments (the program's, without
-    // its name) and is true when they asked for one; it ends the program
-    // through ExitProgram (a queued exit of the event loop by default).
+    // its name) and is true when they asked for one; it prints the report
+    // file's name on standard output and ends the program through
+    // ExitProgram (a queued exit of the event loop by default).
     void RunTestsSafe();
     void RunTestsFull();
     void RunTests(bool safeMode);
     bool RunTestsFromCommandLine();
     QStringList Arguments;
+    // Whether Arguments ask for a run from the command line: unattended, so
+    // the window opens no box (a settings failure is only logged).
+    bool CommandLineRun() const;
     std::function<void(int exitCode)> ExitProgram;
     void TestRunnerProgress(TTestRunner& sender, const QString& msg);
     void BeginTestRun();

@@ -2,10 +2,12 @@
 #include "Common.Dialogs.h"
 #include "Communication.Hosting.h"
 #include "Demo.MainWindow.h"
+#include "Runner.Options.h"
 #include "Styles.SystemMenu.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QtDebug>
 #include <QUrl>
 
 namespace {
@@ -15,6 +17,12 @@ namespace {
 void ShowError(std::exception_ptr error)
 {
     TDialog::ShowError(QStringLiteral("ZelkFiscalPrinterLibDemo"), App::ExceptionGuard::Describe(error).Message);
+}
+
+// A run from the command line has nobody to answer a box: it logs.
+void LogError(std::exception_ptr error)
+{
+    qWarning().noquote() << "Error:" << App::ExceptionGuard::Describe(error).Message;
 }
 
 // The safety net: an exception that reached the event loop is shown, not
@@ -40,7 +48,9 @@ public:
 int main(int argc, char** argv)
 {
     TDemoApplication application(argc, argv);
-    App::ExceptionGuard::InstallHandler(ShowError);
+    TTestRunOptions options;
+    const bool commandLineRun = TTestRunOptions::FromCommandLine(QCoreApplication::arguments().mid(1), options);
+    App::ExceptionGuard::InstallHandler(commandLineRun ? LogError : ShowError);
     QCoreApplication::setApplicationName(QLatin1String(TDemoSettings::ProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
     Communication::Hosting::SetVersionText(QCoreApplication::applicationVersion());

@@ -67,6 +67,38 @@ TEST(JsonFormat, NestsAsDeepAsQtAndNoDeeperWithoutRecursion)
     EXPECT_FALSE(TryFormat(QString(2'000'000, u'['), formatted));
 }
 
+TEST(JsonFormat, DeepNestingGrowsTheTextByAFixedMultipleOnly)
+{
+    const int depth = 1000;
+    const struct
+    {
+        const char* Name;
+        QString Text;
+    } cases[] = {
+        { "many elements deep down",
+            QString(depth, u'[') + QStringLiteral("1,").repeated(5000) + u'1' + QString(depth, u']') },
+        { "empty arrays deep down",
+            QString(depth, u'[') + QStringLiteral("[],").repeated(3000) + QStringLiteral("[]") + QString(depth, u']') },
+        { "members deep down",
+            QStringLiteral("{\"a\":").repeated(depth) + u'{' + QStringLiteral("\"b\":1,").repeated(2000)
+                + QStringLiteral("\"b\":1") + QString(depth + 1, u'}') },
+    };
+    const int indent = 2;
+    for (const auto& c : cases) {
+        QString formatted;
+        ASSERT_TRUE(TryFormat(c.Text, formatted, indent)) << c.Name;
+        EXPECT_LE(formatted.size(), (2 + Common::JsonFormat::MaxIndentDepth * indent) * c.Text.size()) << c.Name;
+        EXPECT_EQ(QJsonDocument::fromJson(formatted.toUtf8()), QJsonDocument::fromJson(c.Text.toUtf8())) << c.Name;
+    }
+    // Indentation stops growing at the deepest indented level.
+    QString formatted;
+    ASSERT_TRUE(TryFormat(QString(11, u'[') + u'1' + QString(11, u']'), formatted, indent));
+    const QStringList lines = formatted.split(u'\n');
+    EXPECT_EQ(lines.at(11), QString(Common::JsonFormat::MaxIndentDepth * indent, u' ') + u'1');
+    EXPECT_EQ(lines.at(10), QString(Common::JsonFormat::MaxIndentDepth * indent, u' ') + u'[');
+    EXPECT_EQ(lines.at(3), QStringLiteral("      ["));
+}
+
 TEST(JsonFormat, FormattingTwiceChangesNothing)
 {
     QString once;

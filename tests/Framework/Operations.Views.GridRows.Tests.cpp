@@ -101,6 +101,8 @@ TEST_F(GridRowsTest, RowValuesEscapeOnlyTheirEdgeBlanksAndTabs)
         { { QString(), QString() }, "<#$09>" },
         { { QStringLiteral(" ") }, "<#$20>" },
         { { QString() }, "" },
+        // A typed escape at an edge stays as typed.
+        { { QStringLiteral("<#$20>X"), QStringLiteral("b<#$09>") }, "<#$3C>#$20>X\tb<#$09<#$3E>" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeRow(c.Cells), QString::fromLatin1(c.Value)) << c.Value;

@@ -316,8 +316,9 @@ std::optional<TEmulatorReply> TPrinterModel::TState::GraphicAnswer(const QByteAr
         const int offset = Graphic.EndlessRead ? 0 : command.Fields.value(2).toInt();
         const QByteArray chunk = stored.mid(offset, Graphic.ReadChunkSize);
         const int total = Graphic.ReadTotal >= 0 ? Graphic.ReadTotal : int(stored.size());
+        const int length = Graphic.ReadLength >= 0 ? Graphic.ReadLength : int(chunk.size());
         return TEmulatorReply::Frame("11;0;" + marker + "0/" + QByteArray::number(total) + "/"
-            + QByteArray::number(offset) + "/" + QByteArray::number(chunk.size()) + "/" + chunk + "\r");
+            + QByteArray::number(offset) + "/" + QByteArray::number(length) + "/" + chunk + "\r");
     }
     default:
         return std::nullopt;

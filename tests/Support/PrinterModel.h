@@ -67,6 +67,7 @@ public:
         int ReadChunkSize = 64;
         bool EndlessRead = false; // every read answer carries data, the offset ignored
         int ReadTotal = -1; // the total read answers report; -1 the real one
+        int ReadLength = -1; // the length read answers report; -1 their data's
         QByteArray Checksum; // the checksum of every filled slot; empty: computed
     };
 

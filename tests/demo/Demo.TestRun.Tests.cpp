@@ -246,11 +246,12 @@ protected:
         ASSERT_TRUE(FOut.isValid());
     }
 
-    int RunProgram(const QStringList& arguments)
+    // Runs the program to its end; what it printed goes to Output.
+    int RunProgram(const QStringList& arguments, const QString& configHome = QString())
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FHome.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.isEmpty() ? FHome.path() : configHome);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -259,8 +260,13 @@ protected:
         // The emulator runs on its own thread; this one only waits.
         EXPECT_TRUE(program.waitForFinished(TestWait::DeadlockGuardMs)) << "the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        Output = QString::fromLocal8Bit(program.readAllStandardOutput());
         return program.exitCode();
     }
+
+    QString Home() const { return FHome.path(); }
+    QString Out() const { return FOut.path(); }
+    QString Output;
 
     QStringList ReportLines(const QString& pattern) const
     {
@@ -282,6 +288,19 @@ TEST_F(DemoProgramRunTest, AListRunExitsWith0AndListsEveryRow)
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\[LIST \\] .* - listed \\[.*\\]$"))).size(), 252);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(), QStringLiteral("Listed 252 tests, 252 selected by filters"));
+}
+
+TEST_F(DemoProgramRunTest, AnUnwritableSettingsFolderIsOnlyLoggedAndTheReportNamePrinted)
+{
+    // A file where the settings folder should be: no setting can be written.
+    const QString blocked = QDir(Home()).filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(RunProgram({ QStringLiteral("/test=list") }, blocked), 0);
+    const QStringList reports = QDir(Out()).entryList({ QStringLiteral("TestList-*.txt") }, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(Output, QDir(Out()).absoluteFilePath(reports.first()) + QLatin1Char('\n'));
 }
 
 TEST_F(DemoProgramRunTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWith0)

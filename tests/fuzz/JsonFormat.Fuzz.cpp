@@ -1,6 +1,6 @@
 // The JSON formatter against Qt's parser: it accepts exactly what
-// QJsonDocument accepts, its output parses to the same document, and a
-// second pass changes nothing.
+// QJsonDocument accepts, its output parses to the same document within its
+// bound on growth, and a second pass changes nothing.
 #include "Common.JsonFormat.h"
 
 #include <QByteArray>
@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!valid)
         return 0;
     if (QJsonDocument::fromJson(formatted.toUtf8()) != parsed)
+        std::abort();
+    if (formatted.size() > (2 + Common::JsonFormat::MaxIndentDepth * 2) * text.size())
         std::abort();
     QString again;
     if (!Common::JsonFormat::TryFormat(formatted, again) || again != formatted)

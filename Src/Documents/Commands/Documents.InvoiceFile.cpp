@@ -1,5 +1,6 @@
 #include "Documents.InvoiceFile.h"
 
+#include "Common.EdgeBlanks.h"
 #include "Common.IniFile.h"
 #include "Protocol.Commands.Fields.h"
 
@@ -10,6 +11,8 @@ namespace Documents::InvoiceFile {
 namespace {
 
 namespace F = Protocol::Commands::Fields;
+using Common::EdgeBlanks::EscapeValue;
+using Common::EdgeBlanks::UnescapeValue;
 using Documents::ReceiptFile::CheckRowCount;
 
 const QString Items = QStringLiteral("InvoiceItems");
@@ -26,7 +29,7 @@ void WriteLines(TIniFile& ini, const QString& section, const QString& name, cons
 {
     ini.WriteInteger(section, name + QStringLiteral("_Lines"), int(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
-        ini.WriteString(section, name + QStringLiteral("_Line_%1").arg(i), lines.at(i));
+        ini.WriteString(section, name + QStringLiteral("_Line_%1").arg(i), EscapeValue(lines.at(i)));
 }
 
 QStringList ReadLines(const QHash<QString, QString>& values, const QString& name)
@@ -36,7 +39,7 @@ QStringList ReadLines(const QHash<QString, QString>& values, const QString& name
     CheckRowCount(count);
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines << values.value((name + QStringLiteral("_Line_%1").arg(i)).toUpper());
+        lines << UnescapeValue(values.value((name + QStringLiteral("_Line_%1").arg(i)).toUpper()));
     return lines;
 }
 
@@ -82,13 +85,15 @@ TIniFile InvoiceIni(const TInvoiceModel& model)
         for (int row = 1; row <= rows; ++row) {
             const TDocumentItemRow& item = model.Items.at(row - 1);
             const QString* cells[] = { &item.Name, &item.Quantity, &item.PTU, &item.Price, &item.Discount };
-            ini.WriteString(Items, InvoiceCellKey(column, row), *cells[column]);
+            ini.WriteString(Items, InvoiceCellKey(column, row), EscapeValue(*cells[column]));
         }
     ini.WriteString(Items, QString::fromLatin1("TotalDiscountED"), model.TotalDiscount);
     ini.WriteInteger(Items, QString::fromLatin1("PaymentFormsGrid_Rows"), TReceiptModel::PaymentRows);
     for (int row = 1; row <= TReceiptModel::PaymentRows; ++row) {
-        ini.WriteString(Items, QStringLiteral("PaymentFormsGrid_Cell_1_%1").arg(row), model.Payments[row - 1].Amount);
-        ini.WriteString(Items, QStringLiteral("PaymentFormsGrid_Cell_2_%1").arg(row), model.Payments[row - 1].Name);
+        ini.WriteString(
+            Items, QStringLiteral("PaymentFormsGrid_Cell_1_%1").arg(row), EscapeValue(model.Payments[row - 1].Amount));
+        ini.WriteString(
+            Items, QStringLiteral("PaymentFormsGrid_Cell_2_%1").arg(row), EscapeValue(model.Payments[row - 1].Name));
     }
     WriteLines(ini, Items, QStringLiteral("FooterStringsME"), model.FooterLines);
     ini.WriteString(Items, QString::fromLatin1("ParUnitCodeEd"), model.Cashier);
@@ -194,13 +199,15 @@ TInvoiceModel ReadInvoiceBytes(const QByteArray& bytes, const TInvoiceModel& cur
     CheckRowCount(rows);
     if (rows > model.Items.size())
         model.Items.resize(rows);
-    for (int row = 1; row <= rows; ++row)
-        model.Items[row - 1] = { items.value(InvoiceCellKey(0, row).toUpper()),
-            items.value(InvoiceCellKey(1, row).toUpper()), items.value(InvoiceCellKey(2, row).toUpper()),
-            items.value(InvoiceCellKey(3, row).toUpper()), items.value(InvoiceCellKey(4, row).toUpper()) };
+    for (int row = 1; row <= rows; ++row) {
+        const auto cell = [&](int column) { return UnescapeValue(items.value(InvoiceCellKey(column, row).toUpper())); };
+        model.Items[row - 1] = { cell(0), cell(1), cell(2), cell(3), cell(4) };
+    }
     for (int row = 1; row <= TReceiptModel::PaymentRows; ++row) {
-        model.Payments[row - 1].Amount = items.value(QStringLiteral("PAYMENTFORMSGRID_CELL_1_%1").arg(row));
-        model.Payments[row - 1].Name = items.value(QStringLiteral("PAYMENTFORMSGRID_CELL_2_%1").arg(row));
+        model.Payments[row - 1].Amount
+            = UnescapeValue(items.value(QStringLiteral("PAYMENTFORMSGRID_CELL_1_%1").arg(row)));
+        model.Payments[row - 1].Name
+            = UnescapeValue(items.value(QStringLiteral("PAYMENTFORMSGRID_CELL_2_%1").arg(row)));
     }
     model.TotalDiscount = InvoiceText(items, "TotalDiscountED", QStringLiteral("0"));
     model.FooterLines = ReadLines(items, QStringLiteral("FooterStringsME"));

@@ -1,5 +1,6 @@
 #include "Documents.NonFiscalPrintoutsFile.h"
 
+#include "Common.EdgeBlanks.h"
 #include "Common.Format.h"
 #include "Common.IniFile.h"
 #include "Common.Windows1250.h"
@@ -100,7 +101,7 @@ void WritePrintoutsFile(const QString& fileName, const TPrintoutsFileContent& co
         for (int column = 0; column < ColumnCount; ++column) {
             const QString text = content.Grid.Cell(column, row);
             if (!text.isEmpty())
-                ini.WriteString(GridSection, CellKey(column, row), text);
+                ini.WriteString(GridSection, CellKey(column, row), Common::EdgeBlanks::EscapeValue(text));
         }
     for (int i = 0; i < 4; ++i)
         ini.WriteString(Section(FooterSections[i]), TextKey, FooterText(content, i));
@@ -133,7 +134,8 @@ TPrintoutsFileContent ReadPrintoutsBytes(const QByteArray& bytes, const TPrintou
             cells.insert(key.toUpper(), value);
     for (int row = FirstLineRow; row <= LastLineRow; ++row)
         for (int column = 0; column < ColumnCount; ++column)
-            content.Grid.SetCell(column, row, cells.value(CellKey(column, row).toUpper()));
+            content.Grid.SetCell(
+                column, row, Common::EdgeBlanks::UnescapeValue(cells.value(CellKey(column, row).toUpper())));
     NormalizeAttributeCells(content.Grid);
 
     for (int i = 0; i < 4; ++i)

@@ -14,6 +14,7 @@ PELMAR_DECLARE_EXCEPTION(EPrintoutsFileError, Exception)
 // The files of the non-fiscal printouts view (".dwn"): an INI document
 // whose sections bear the control names of the program's older generation,
 // booleans as "1" or "0". The protocol and the transaction id are not kept.
+// Grid cells keep their edge blanks escaped (Common::EdgeBlanks::EscapeValue).
 //
 // Written as UTF-8 with a byte-order mark over the old file atomically,
 // keeping the file's other sections. Read as UTF-8 when the file starts with

@@ -1,5 +1,6 @@
 #include "Documents.ReceiptFile.h"
 
+#include "Common.EdgeBlanks.h"
 #include "Common.Format.h"
 #include "Common.IniFile.h"
 #include "Translation.h"
@@ -11,6 +12,9 @@
 namespace Documents::ReceiptFile {
 
 namespace {
+
+using Common::EdgeBlanks::EscapeValue;
+using Common::EdgeBlanks::UnescapeValue;
 
 const QString MetaSection = QStringLiteral("Metadata");
 const QString BillSection = QStringLiteral("Bill lines");
@@ -27,7 +31,7 @@ TIniFile ReceiptIni(const TReceiptModel& model)
     ini.WriteBool(TypeSection, QString::fromLatin1("RETURN"), false);
     ini.WriteInteger(TypeSection, QString::fromLatin1("PRINTERVERSION"), 0);
     for (int i = 0; i < model.FooterLines.size(); ++i)
-        ini.WriteString(ExtraSection, QString::number(i), model.FooterLines.at(i));
+        ini.WriteString(ExtraSection, QString::number(i), EscapeValue(model.FooterLines.at(i)));
     ini.WriteBool(MetaSection, QString::fromLatin1("PrintCustomerIdentifier"), model.PrintCustomerIdentifier);
     ini.WriteString(MetaSection, QString::fromLatin1("CustomerIdentifier"), model.CustomerIdentifier);
     ini.WriteBool(MetaSection, QString::fromLatin1("SendTransactionID"), model.SendTransactionID);
@@ -41,12 +45,13 @@ TIniFile ReceiptIni(const TReceiptModel& model)
         ++row;
         const QString* cells[] = { &item.Name, &item.Quantity, &item.PTU, &item.Price, &item.Discount };
         for (int column = 0; column < 5; ++column)
-            ini.WriteString(BillSection, CellKey(row, column), *cells[column]);
+            ini.WriteString(BillSection, CellKey(row, column), EscapeValue(*cells[column]));
     }
-    ini.WriteString(EndingSection, QString::fromLatin1("Cash"), model.Payments[0].Amount);
+    ini.WriteString(EndingSection, QString::fromLatin1("Cash"), EscapeValue(model.Payments[0].Amount));
     for (int i = 0; i < 6; ++i) {
-        ini.WriteString(EndingSection, QString::fromLatin1(PaymentKeys[i][0]), model.Payments[i + 1].Name);
-        ini.WriteString(EndingSection, QString::fromLatin1(PaymentKeys[i][1]), model.Payments[i + 1].Amount);
+        ini.WriteString(EndingSection, QString::fromLatin1(PaymentKeys[i][0]), EscapeValue(model.Payments[i + 1].Name));
+        ini.WriteString(
+            EndingSection, QString::fromLatin1(PaymentKeys[i][1]), EscapeValue(model.Payments[i + 1].Amount));
     }
     ini.WriteString(EndingSection, QString::fromLatin1("Bonus"), model.TotalDiscount);
     ini.WriteString(EndingSection, QString::fromLatin1("Cashier"), model.Cashier);
@@ -129,7 +134,7 @@ TReceiptModel ReadReceiptBytes(const QByteArray& bytes, const TReceiptModel& cur
     const auto extra = ini.ReadSectionValues(ExtraSection);
     CheckRowCount(extra.size());
     for (const auto& [key, value] : extra)
-        model.FooterLines << value;
+        model.FooterLines << UnescapeValue(value);
 
     model.PrintCustomerIdentifier = ini.ReadBool(MetaSection, QString::fromLatin1("PrintCustomerIdentifier"), false);
     model.CustomerIdentifier = ini.ReadString(MetaSection, QString::fromLatin1("CustomerIdentifier"), QString());
@@ -142,18 +147,21 @@ TReceiptModel ReadReceiptBytes(const QByteArray& bytes, const TReceiptModel& cur
     QList<TDocumentItemRow> items;
     for (int row = 1; !cells.value(CellKey(row, 0)).isEmpty(); ++row) {
         CheckRowCount(row);
-        items << TDocumentItemRow { cells.value(CellKey(row, 0)), cells.value(CellKey(row, 1)),
-            cells.value(CellKey(row, 2)), cells.value(CellKey(row, 3)), cells.value(CellKey(row, 4)) };
+        const auto cell = [&](int column) { return UnescapeValue(cells.value(CellKey(row, column))); };
+        items << TDocumentItemRow { cell(0), cell(1), cell(2), cell(3), cell(4) };
     }
     // The grid keeps at least its usual rows and grows to what the file holds.
     if (items.size() < TReceiptModel::DefaultItemRows)
         items.resize(TReceiptModel::DefaultItemRows);
     model.Items = items;
 
-    model.Payments[0].Amount = ini.ReadString(EndingSection, QString::fromLatin1("Cash"), QString());
+    const auto payment = [&](const char* key) {
+        return UnescapeValue(ini.ReadString(EndingSection, QString::fromLatin1(key), QString()));
+    };
+    model.Payments[0].Amount = payment("Cash");
     for (int i = 0; i < 6; ++i) {
-        model.Payments[i + 1].Name = ini.ReadString(EndingSection, QString::fromLatin1(PaymentKeys[i][0]), QString());
-        model.Payments[i + 1].Amount = ini.ReadString(EndingSection, QString::fromLatin1(PaymentKeys[i][1]), QString());
+        model.Payments[i + 1].Name = payment(PaymentKeys[i][0]);
+        model.Payments[i + 1].Amount = payment(PaymentKeys[i][1]);
     }
     model.TotalDiscount = ini.ReadString(EndingSection, QString::fromLatin1("Bonus"), QStringLiteral("0"));
     model.Cashier = ini.ReadString(EndingSection, QString::fromLatin1("Cashier"), QStringLiteral("00A"));

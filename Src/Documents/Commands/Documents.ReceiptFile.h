@@ -17,6 +17,9 @@ PELMAR_DECLARE_EXCEPTION(EDocumentFileError, Exception)
 // number from 1 followed by the column digit ("10" the first name, "14" its
 // discount); the named rows are written one after another without gaps, as
 // every reader of the section reads them up to the first missing name.
+// Item and payment cells and footer lines keep their edge blanks escaped
+// (Common::EdgeBlanks::EscapeValue), as do those of the invoice and pharmacy
+// files.
 namespace Documents::ReceiptFile {
 
 // More item, footer or address lines than this refuse the file.

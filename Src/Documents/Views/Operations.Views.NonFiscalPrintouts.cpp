@@ -2,6 +2,7 @@
 
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
+#include "Common.EdgeBlanks.h"
 #include "Common.Format.h"
 #include "Configuration.h"
 #include "Device.Session.h"
@@ -497,7 +498,8 @@ void TNonFiscalPrintoutsView::SaveState()
         for (int a = 0; a < ArgumentCount; ++a) {
             const QString argument = cells.Cell(FirstArgumentColumn + a, row);
             if (!argument.isEmpty())
-                store.WriteString(section, LineKey(count, QStringLiteral("A%1").arg(a + 1)), argument);
+                store.WriteString(section, LineKey(count, QStringLiteral("A%1").arg(a + 1)),
+                    Common::EdgeBlanks::EscapeValue(argument));
         }
         for (int i = 0; i < AttributeCount; ++i)
             if (AttributeSet(cells, row, i))
@@ -526,7 +528,8 @@ void TNonFiscalPrintoutsView::AfterLoadState()
         cells.SetCell(NumberColumn, row, store.ReadString(section, LineKey(line, QStringLiteral("N")), QString()));
         for (int a = 0; a < ArgumentCount; ++a)
             cells.SetCell(FirstArgumentColumn + a, row,
-                store.ReadString(section, LineKey(line, QStringLiteral("A%1").arg(a + 1)), QString()));
+                Common::EdgeBlanks::UnescapeValue(
+                    store.ReadString(section, LineKey(line, QStringLiteral("A%1").arg(a + 1)), QString())));
         for (int i = 0; i < AttributeCount; ++i)
             if (store.ReadBool(section, LineKey(line, QStringLiteral("F%1").arg(i)), false))
                 cells.SetCell(FirstAttributeColumn + i, row, SetMarkText());

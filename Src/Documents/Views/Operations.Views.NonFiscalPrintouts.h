@@ -20,7 +20,8 @@ class TNonFiscalLinesGrid;
 // Composes one non-fiscal printout of any catalogued type: type and header
 // variant, options, up to 254 lines of seven texts and eleven attributes, and
 // the footer; sends it as "$w" packets, keeps it in ".dwn" files, exports it
-// as XML and remembers it in the view's state.
+// as XML and remembers it in the view's state, the lines' arguments with
+// their edge blanks escaped.
 //
 // The printout and header id edits follow their lists and the lists follow
 // the edits, through the edits' text changes: restoring the state, reading

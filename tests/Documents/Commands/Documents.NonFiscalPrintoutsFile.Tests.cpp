@@ -209,6 +209,24 @@ TEST_F(PrintoutsFileTest, OlderFilesAreWindows1250AndMissingValuesKeepTheCurrent
     EXPECT_EQ(ReadPrintoutsFile(Path("nobom.dwn"), {}).SystemNumber, U("ĹĽ"));
 }
 
+TEST_F(PrintoutsFileTest, CellsKeepTheirEdgesWhileOlderFilesReadAsBefore)
+{
+    TPrintoutsFileContent content;
+    ClearLines(content.Grid);
+    content.Grid.SetCell(NumberColumn, 1, QStringLiteral(" 5"));
+    content.Grid.SetCell(1, 1, QStringLiteral(" Chleb "));
+    content.Grid.SetCell(2, 1, QStringLiteral("<#$20>X"));
+    content.Grid.SetCell(7, 1, QStringLiteral("  "));
+    WritePrintoutsFile(Path("edges.dwn"), content);
+    EXPECT_TRUE(Bytes("edges.dwn").contains("Cells_01_01=<#$20>Chleb<#$20>\r\n"));
+    ExpectSameContent(ReadPrintoutsFile(Path("edges.dwn"), {}), content);
+
+    WriteBytes("older.dwn", "[NonFiscalReportLineArgumentsSG]\r\nCells_01_01= Chleb \r\nCells_02_01=a<#$20>b\r\n");
+    const TPrintoutsFileContent older = ReadPrintoutsFile(Path("older.dwn"), {});
+    EXPECT_EQ(older.Grid.Cell(1, 1), QStringLiteral("Chleb"));
+    EXPECT_EQ(older.Grid.Cell(2, 1), QStringLiteral("a<#$20>b"));
+}
+
 TEST_F(PrintoutsFileTest, UnreadableFilesRaiseAndChangeNothing)
 {
     EXPECT_THROW(ReadPrintoutsFile(Path("missing.dwn"), {}), EPrintoutsFileError);

@@ -1,6 +1,8 @@
 #include "Documents.ReceiptFile.h"
 
 #include "Common.IniFile.h"
+#include "Documents.InvoiceFile.h"
+#include "Documents.PharmacyFile.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -101,6 +103,46 @@ TEST(ReceiptFile, WindowsCodePageOnDisk)
     model.Items = { { QStringLiteral("Łódź"), {}, {}, {}, {} } };
     EXPECT_TRUE(ReceiptFileBytes(model).contains("10=\xA3\xF3\x64\x9F\r\n"));
     EXPECT_EQ(ReadReceiptBytes(ReceiptFileBytes(model), {}).Items[0].Name, QStringLiteral("Łódź"));
+}
+
+// Texts whose edges INI files would lose, and one holding the edge escape.
+const QString Edged[] = { QStringLiteral(" Chleb "), QStringLiteral("\t2 szt"), QStringLiteral("<#$20>X"),
+    QStringLiteral("A "), QStringLiteral("   ") };
+
+TEST(DocumentFiles, CellsAndLinesKeepTheirEdgesWhileOlderFilesReadAsBefore)
+{
+    TReceiptModel receipt;
+    receipt.Items = QList<TDocumentItemRow>(TReceiptModel::DefaultItemRows);
+    receipt.Items[0] = { Edged[0], Edged[1], Edged[3], Edged[2], Edged[4] };
+    receipt.Payments[0].Amount = Edged[3];
+    receipt.Payments[2] = { Edged[1], Edged[0] };
+    receipt.FooterLines = { Edged[4], Edged[2], Edged[0] };
+    EXPECT_EQ(ReadReceiptBytes(ReceiptFileBytes(receipt), {}), receipt);
+    EXPECT_TRUE(ReceiptFileBytes(receipt).contains("10=<#$20>Chleb<#$20>\r\n"));
+
+    TInvoiceModel invoice;
+    invoice.Items[1] = { Edged[0], Edged[1], Edged[3], Edged[2], Edged[4] };
+    invoice.Payments[4] = { Edged[3], Edged[0] };
+    invoice.FooterLines = { Edged[0], Edged[4] };
+    invoice.AdditionalLines = { Edged[2], QString(), Edged[1] };
+    EXPECT_EQ(Documents::InvoiceFile::ReadInvoiceBytes(Documents::InvoiceFile::InvoiceFileBytes(invoice), {}), invoice);
+
+    TPharmacyModel pharmacy;
+    pharmacy.Items = QList<TPharmacyItemRow>(TPharmacyModel::DefaultItemRows);
+    pharmacy.Items[0] = { Edged[0], Edged[1], Edged[3], Edged[2], Edged[4], Edged[0] };
+    pharmacy.FooterLines = { Edged[2] };
+    pharmacy.Cash = Edged[3];
+    EXPECT_EQ(
+        Documents::PharmacyFile::ReadPharmacyBytes(Documents::PharmacyFile::PharmacyFileBytes(pharmacy)), pharmacy);
+
+    // Files written before: trimmed by the INI reader as they always were,
+    // notation inside a value untouched.
+    const TReceiptModel older = ReadReceiptBytes(
+        Ini("[Extra lines]\n0=  Stopka  \n[Bill lines]\n10= Chleb \n11=a<#$20>b\n[Ending]\nCardName= Karta\n"), {});
+    EXPECT_EQ(older.Items[0].Name, QStringLiteral("Chleb"));
+    EXPECT_EQ(older.Items[0].Quantity, QStringLiteral("a<#$20>b"));
+    EXPECT_EQ(older.FooterLines, QStringList({ QStringLiteral("Stopka") }));
+    EXPECT_EQ(older.Payments[1].Name, QStringLiteral("Karta"));
 }
 
 } // namespace

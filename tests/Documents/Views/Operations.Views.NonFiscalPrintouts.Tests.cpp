@@ -479,6 +479,22 @@ TEST_F(NonFiscalPrintoutsViewTest, StateKeepsLinesCompactedAndBoundedByTheGrid)
     EXPECT_EQ(SnapshotValue(captured, QStringLiteral("G_254_N")), QStringLiteral("<missing>"));
 }
 
+TEST_F(NonFiscalPrintoutsViewTest, StateKeepsTheEdgesOfArguments)
+{
+    const QStringList arguments
+        = { QStringLiteral(" Chleb "), QStringLiteral("<#$20>X"), QStringLiteral("\tA"), QStringLiteral("   ") };
+    TypeLine(View->Lines, 1, QStringLiteral("1"), arguments);
+    View->SaveState();
+    EXPECT_EQ(Configuration::Config().Ini().ReadString(View->StateSection(), QStringLiteral("G_0_A1"), QString()),
+        QStringLiteral("<#$20>Chleb<#$20>"));
+
+    Configuration::FreeConfig();
+    TNonFiscalPrintoutsView restored(&Owner);
+    restored.LoadState();
+    for (int a = 0; a < arguments.size(); ++a)
+        EXPECT_EQ(restored.Lines->Cells(1 + a, 1), arguments.at(a)) << a;
+}
+
 TEST(NonFiscalPrintoutsLegacy, AnOlderRecordingFillsTheHiddenView)
 {
     using Operations::Recording::LegacyApply::ApplyLegacyControls;

@@ -3,6 +3,7 @@
 #include "Common.Format.h"
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.Reads.h"
+#include "Protocol.Commands.TextFields.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 
@@ -250,6 +251,20 @@ void ValidateHeaderContents(const THeader& header)
         if (JoinedLength(header, kind.Kind) > kind.Limit)
             Invalid(Common::Format(Translate(QStringLiteral("Zbyt długie pole „%s\" (maksymalnie %d znaków)")),
                 Translate(QString::fromUtf8(kind.Name)), kind.Limit));
+}
+
+void ValidateHeaderCharacters(const THeader& header, int codePage)
+{
+    for (int i = 0; i < header.Lines.size(); ++i) {
+        const QList<THeaderField>& fields = header.Lines.at(i).Fields;
+        for (int j = 0; j < fields.size(); ++j) {
+            const QString& text = fields.at(j).Text;
+            if (TextFields::HoldsControlCharacter(text, Protocol::Encoding::EncodeForPrinter(text, codePage)))
+                Invalid(
+                    Common::Format(Translate(QStringLiteral("Pole %d w linii %d zawiera niedozwolony znak sterujący.")),
+                        j + 1, i + 1));
+        }
+    }
 }
 
 void ValidateHeaderLineLengths(const THeader& header, int lineCharCount, bool wideFont)

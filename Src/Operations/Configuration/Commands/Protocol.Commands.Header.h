@@ -112,6 +112,11 @@ int SentLineCount(const THeader& header, bool tenLines);
 // kind within its length. Raises EHeaderInvalid at the first failure.
 void ValidateHeaderContents(const THeader& header);
 
+// No field of any line holds a control character, in the text or in its
+// bytes in the code page (the rule of the printer parameters): a CR would
+// end the field early. Raises EHeaderInvalid naming the first such field.
+void ValidateHeaderCharacters(const THeader& header, int codePage);
+
 // Each line's joined text within the limit of its attributes on the
 // profile. Raises EHeaderInvalid naming the first line too long.
 void ValidateHeaderLineLengths(const THeader& header, int lineCharCount, bool wideFont);

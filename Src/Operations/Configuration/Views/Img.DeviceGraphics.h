@@ -24,10 +24,12 @@ using TReadProgress = std::function<void(int done, int total)>;
 // Never raises: a failed request is SlotUnknown with an empty checksum.
 int GetGraphicSlotState(TDeviceSession* session, int slot, QByteArray& checksum);
 // SlotFilled with the logo in bitmap (RGB888), SlotEmpty when the slot holds
-// none, SlotUnknown without an open session. Link errors pass on; an
-// answer without its marker, one that runs past its declared total or past
-// MaxReadText, and an unreadable graphic header raise Exception. Bitmap is
-// changed only on success.
+// none, SlotUnknown without an open session. The first answer with data
+// fixes the total and allows total / length + 1 requests in all. Link errors
+// pass on; an answer without its marker, one whose data is shorter than its
+// length, one that runs past the total, a total past MaxReadText, requests
+// spent before the total is collected, and an unreadable graphic header
+// raise Exception. Bitmap is changed only on success.
 int ReadGraphicSlot(TDeviceSession* session, int slot, QImage& bitmap, const TReadProgress& progress = {});
 
 } // namespace Img::DeviceGraphics

@@ -109,7 +109,10 @@ QString HeaderFileLine(const THeader& header, bool tenLines)
 void ParseHeaderFileLine(const QString& line, THeader& header, bool& tenLines)
 {
     const QByteArray payload = Protocol::FrameCodec::DecodeFrame(Protocol::SequenceCodec::DecodeSequence(line));
-    HeaderCommands::ParseHeader(payload, header, tenLines, MazoviaCodePage);
+    THeader parsed;
+    HeaderCommands::ParseHeader(payload, parsed, tenLines, MazoviaCodePage);
+    HeaderCommands::ValidateHeaderCharacters(parsed, MazoviaCodePage);
+    header = parsed;
 }
 
 } // namespace Operations::Views::Header
@@ -486,14 +489,15 @@ void THeaderView::ButtonReadClick()
 
 void THeaderView::ButtonSendClick()
 {
+    TDeviceSession& session = Device();
     try {
+        HeaderCommands::ValidateHeaderCharacters(FHeader, session.OutputCodePage());
         HeaderCommands::ValidateHeaderContents(FHeader);
         HeaderCommands::ValidateHeaderLineLengths(FHeader, FLineCharCount, FUseWideFontInKESTRO);
     } catch (const EHeaderInvalid& error) {
         TDialog::ShowError(error.Message());
         return;
     }
-    TDeviceSession& session = Device();
     const bool tenLines = PossibleLines->currentIndex() > 0;
     Operations::Views::Busy::RunBusyDisabling(ButtonSend, [&] {
         session.ExecuteChecked(HeaderCommands::BuildHeaderWriteCommand(FHeader, tenLines, session.OutputCodePage()));

@@ -139,7 +139,8 @@ THeader ExampleHeader();
 // check digits, in the readable sequence notation.
 QString HeaderFileLine(const THeader& header, bool tenLines);
 
-// The header of a file's first line; raises on a bad frame or header.
+// The header of a file's first line; raises on a bad frame or header, and
+// on a field holding a control character (header then untouched).
 void ParseHeaderFileLine(const QString& line, THeader& header, bool& tenLines);
 
 // The largest header file read.

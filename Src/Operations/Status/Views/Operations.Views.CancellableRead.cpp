@@ -53,6 +53,10 @@ void TCancellableReadView::RunRead(const TRead& read)
     FLines.clear();
     FCancelled = false;
     CancelButton->setEnabled(true);
+    // The lines are the running read's until it ends: a save meanwhile would
+    // write part of it.
+    if (SaveButton)
+        SaveButton->setEnabled(false);
     const QPointer<TCancellableReadView> self(this);
     const auto after = qScopeGuard([self] {
         if (!self)

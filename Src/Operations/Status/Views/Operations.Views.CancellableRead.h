@@ -38,8 +38,9 @@ protected:
     using TRead = std::function<void(TDeviceSession& session)>;
 
     // Clears the memo, runs the read through the busy runner with the read
-    // button disabled and "Przerwij" enabled, and afterwards, also when it
-    // fails, disables "Przerwij" and enables "Zapisz" when lines were shown.
+    // button and "Zapisz" disabled and "Przerwij" enabled, and afterwards,
+    // also when it fails, disables "Przerwij" and enables "Zapisz" when lines
+    // were shown.
     // The read's exception passes on; lines shown before it stay.
     void RunRead(const TRead& read);
 

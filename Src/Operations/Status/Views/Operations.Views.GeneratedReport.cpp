@@ -150,6 +150,8 @@ QString DocumentsFolder()
 
 } // namespace
 
+TGeneratedReportView::TTint TGeneratedReportView::TintHook = StyleSync::TintImage;
+
 TGeneratedReportView::TGeneratedReportView(QWidget* owner)
     : TOperationView(owner)
     , Title(Label(this, "Title", TRANSLATABLE("Odczyt wygenerowanego raportu fiskalnego")))
@@ -456,12 +458,12 @@ void TGeneratedReportView::ShowPNGStream(const QByteArray& png)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "PNG");
     const QImage picture = reader.read();
-    if (picture.isNull()) {
+    // A picture too large to read or to colour for the screen goes to the
+    // desktop's viewer instead.
+    if (picture.isNull() || !SetMaster(picture, png)) {
         ClearMaster();
         ShowExternally(png);
-        return;
     }
-    SetMaster(picture, png);
 }
 
 void TGeneratedReportView::ShowExternally(const QByteArray& png)
@@ -469,10 +471,10 @@ void TGeneratedReportView::ShowExternally(const QByteArray& png)
     namespace Files = Operations::Views::ReportFiles;
     const QString folder = DocumentsFolder();
     QDir().mkpath(folder);
-    // An earlier report of the same name is kept: the next free name is taken.
-    const QString fileName = Files::FreeFileName(
-        folder, QString::fromLatin1(ExternalPictureBase), QString::fromLatin1(ExternalPictureExtension));
-    Files::WriteBytes(fileName, png);
+    // An earlier report of the same name, or one made meanwhile, is kept: the
+    // next name that is free when the file is created is taken.
+    const QString fileName = Files::WriteNewFile(
+        folder, QString::fromLatin1(ExternalPictureBase), QString::fromLatin1(ExternalPictureExtension), png);
     App::Desktop::OpenFile(fileName);
     TDialog::ShowInfo(Translate(QStringLiteral("Obraz raportu nie może zostać wyświetlony przez program (przekracza "
                                                "maksymalne wymiary).\r\n\r\nZapisano go do pliku "))
@@ -501,11 +503,12 @@ void TGeneratedReportView::ShowJSON(const QByteArray& data)
 // ---------------------------------------------------------------------------
 // Picture
 
-void TGeneratedReportView::SetMaster(const QImage& picture, const QByteArray& bytes)
+bool TGeneratedReportView::SetMaster(const QImage& picture, const QByteArray& bytes)
 {
     FMaster = picture;
     FMasterBytes = bytes;
     TintPicture();
+    return !Image->Image().isNull();
 }
 
 void TGeneratedReportView::ClearMaster()
@@ -523,7 +526,7 @@ QImage TGeneratedReportView::ShownPicture() const
 void TGeneratedReportView::TintPicture()
 {
     const QPalette colours = JSONEditor->palette();
-    Image->SetImage(StyleSync::TintImage(FMaster, colours.color(QPalette::Base), colours.color(QPalette::Text)));
+    Image->SetImage(TintHook(FMaster, colours.color(QPalette::Base), colours.color(QPalette::Text)));
 }
 
 void TGeneratedReportView::SyncStyle()

@@ -4,7 +4,10 @@
 #include "Protocol.Commands.GeneratedReport.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -33,6 +36,11 @@ public:
     // The name of a picture the program cannot show, in the Documents folder.
     static constexpr const char* ExternalPictureBase = "Raport";
     static constexpr const char* ExternalPictureExtension = ".PNG";
+    // How a picture is coloured for the screen (StyleSync::TintImage); a
+    // null result means the picture is too large to colour. Tests stand in
+    // for a copy that memory cannot hold.
+    using TTint = std::function<QImage(const QImage& picture, const QColor& paper, const QColor& ink)>;
+    static TTint TintHook;
 
     explicit TGeneratedReportView(QWidget* owner = nullptr);
     ~TGeneratedReportView() override;
@@ -107,7 +115,8 @@ protected:
 private:
     void UpdateRecordTypesCaption();
     void Progress(int position, int total);
-    void SetMaster(const QImage& picture, const QByteArray& bytes);
+    // False when the picture is too large to colour: nothing shows.
+    bool SetMaster(const QImage& picture, const QByteArray& bytes);
     void ClearMaster();
     void SyncStyle();
     void TintPicture();

@@ -60,15 +60,6 @@ void WriteImage(const QString& fileName, const QImage& image, const char* format
     Commit(file);
 }
 
-QString FreeFileName(const QString& folder, const QString& base, const QString& extension)
-{
-    const QDir dir(folder);
-    QString name = base + extension;
-    for (int n = 1; QFileInfo::exists(dir.filePath(name)); ++n)
-        name = base + QStringLiteral(" (%1)").arg(n) + extension;
-    return dir.filePath(name);
-}
-
 QString PrivateTemporaryFolder()
 {
     // Made on first use and kept, so a viewer started on one of its files
@@ -96,7 +87,9 @@ QString WriteNewFile(const QString& folder, const QString& base, const QString& 
             }
             return file.fileName();
         }
-        if (!file.exists())
+        // Any entry of the name is taken, a link to nowhere too.
+        const QFileInfo taken(file.fileName());
+        if (!taken.exists() && !taken.isSymLink())
             Fail(file.fileName(), file.errorString());
         name = base + QStringLiteral(" (%1)").arg(n) + extension;
     }

@@ -19,16 +19,14 @@ void WriteBytes(const QString& fileName, const QByteArray& data);
 // The picture in the format ("png", "jpg", "bmp").
 void WriteImage(const QString& fileName, const QImage& image, const char* format);
 
-// The name in the folder, or "<base> (n)<extension>" with the smallest n
-// from 1 that names no file yet.
-QString FreeFileName(const QString& folder, const QString& base, const QString& extension);
-
 // A folder of the user's own (mode 0700) for the program's run, removed at
 // its end; raises EFCreateError when none can be made.
 QString PrivateTemporaryFolder();
 
-// Writes a new file in the folder under the name (or the next free
-// "<base> (n)<extension>"), never replacing one; returns its full name.
+// Writes a new file in the folder under the name, or else under
+// "<base> (n)<extension>" with the smallest n from 1 that is free when the
+// file is created: never replacing a file or following a link; returns its
+// full name.
 QString WriteNewFile(const QString& folder, const QString& base, const QString& extension, const QByteArray& data);
 
 } // namespace Operations::Views::ReportFiles

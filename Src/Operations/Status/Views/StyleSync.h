@@ -48,7 +48,8 @@ void SyncEditor(QPlainTextEdit* editor, TJSONHighlighter* highlighter, const QPa
 
 // The picture drawn on white (so transparency becomes paper), every pixel of
 // luminance L becoming ink + (paper - ink) * L / 255 per channel, truncated
-// toward zero. A null picture gives a null image.
+// toward zero. A null picture gives a null image, and so does one whose
+// copy (four bytes a pixel) memory cannot hold.
 QImage TintImage(const QImage& picture, const QColor& paper, const QColor& ink);
 
 } // namespace StyleSync

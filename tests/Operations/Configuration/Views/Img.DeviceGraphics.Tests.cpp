@@ -64,29 +64,68 @@ TEST_F(DeviceGraphicsTest, BadAnswersEndTheReadWithAnError)
 {
     const QString invalidAnswer = AppTest::U("Nieprawidłowa odpowiedź odczytu grafiki z urządzenia.");
     const QString invalidHeader = AppTest::U("Nieprawidłowy nagłówek grafiki odczytanej z urządzenia.");
-
-    // Data for ever, past the declared total.
-    TPrinterModel::TGraphicScript endless;
-    endless.EndlessRead = true;
-    Model.SetGraphicScript(endless);
-    Model.SetGraphicSlot(1, LogoText);
-    EXPECT_EQ(ReadError(Session, 1), invalidAnswer);
-
-    // Data for ever with no total: stops at the read's own limit.
-    endless.ReadTotal = 0;
-    endless.ReadChunkSize = 200000;
-    Model.SetGraphicScript(endless);
-    Model.SetGraphicSlot(1, QByteArray(200000, '0'));
-    EXPECT_EQ(ReadError(Session, 1), invalidAnswer);
-
-    // Sides no printer has.
-    Model.SetGraphicScript({});
-    Model.SetGraphicSlot(2, "FFFFFFFF00");
-    EXPECT_EQ(ReadError(Session, 2), invalidHeader);
+    struct TCase
+    {
+        const char* Name;
+        TPrinterModel::TGraphicScript Script;
+        QByteArray Stored;
+        QString Error;
+    };
+    const auto script = [](int chunk, int total) {
+        TPrinterModel::TGraphicScript result;
+        result.ReadChunkSize = chunk;
+        result.ReadTotal = total;
+        return result;
+    };
+    const TCase cases[] = {
+        { "data past the declared total", script(64, 8), LogoText, invalidAnswer },
+        { "data with no total", script(200000, 0), QByteArray(200000, '0'), invalidAnswer },
+        { "a total past the read's limit", script(64, int(DG::MaxReadText) + 1), LogoText, invalidAnswer },
+        { "sides no printer has", {}, "FFFFFFFF00", invalidHeader },
+    };
+    for (const TCase& c : cases) {
+        Model.SetGraphicScript(c.Script);
+        Model.SetGraphicSlot(2, c.Stored);
+        EXPECT_EQ(ReadError(Session, 2), c.Error) << c.Name;
+    }
 
     // An answer without its marker.
     Printer.Reply(TEmulatorReply::Frame("#Z0"));
     EXPECT_EQ(ReadError(Session, 2), invalidAnswer);
+}
+
+TEST_F(DeviceGraphicsTest, AnAnswerShorterThanItsLengthEndsTheReadAtOnce)
+{
+    // Every request answered "0/0/0/5/": a length but no data. Asked once, then the error.
+    TPrinterModel::TGraphicScript script;
+    script.ReadTotal = 0;
+    script.ReadLength = 5;
+    Model.SetGraphicScript(script);
+    EXPECT_EQ(ReadError(Session, 7), AppTest::U("Nieprawidłowa odpowiedź odczytu grafiki z urządzenia."));
+    EXPECT_EQ(Sent().size(), 1);
+}
+
+TEST_F(DeviceGraphicsTest, APrinterRepeatingItsFirstChunkIsAskedAtMostTotalByLengthPlusOneTimes)
+{
+    // The offset asked for is ignored: every answer is the first 8 of 16 characters.
+    TPrinterModel::TGraphicScript endless;
+    endless.EndlessRead = true;
+    endless.ReadChunkSize = 8;
+    Model.SetGraphicScript(endless);
+    Model.SetGraphicSlot(9, LogoText);
+    EXPECT_EQ(ReadError(Session, 9), AppTest::U("Nieprawidłowa odpowiedź odczytu grafiki z urządzenia."));
+    EXPECT_EQ(Sent().size(), LogoText.size() / 8 + 1);
+
+    // A total that is no multiple of the length: the last chunk is shorter,
+    // and the read ends with the total collected.
+    TPrinterModel::TGraphicScript uneven;
+    uneven.ReadChunkSize = 6;
+    Model.SetGraphicScript(uneven);
+    const qsizetype before = Sent().size();
+    QImage bitmap;
+    EXPECT_EQ(DG::ReadGraphicSlot(&Session, 9, bitmap), DG::SlotFilled);
+    EXPECT_EQ(bitmap.size(), QSize(10, 2));
+    EXPECT_EQ(Sent().size() - before, LogoText.size() / 6 + 1);
 }
 
 TEST_F(DeviceGraphicsTest, ChecksumStates)

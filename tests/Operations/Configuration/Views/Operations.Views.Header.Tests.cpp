@@ -164,6 +164,38 @@ TEST_F(HeaderViewTest, AnInvalidHeaderIsShownNotSent)
     EXPECT_TRUE(Sent().isEmpty());
 }
 
+TEST_F(HeaderViewTest, AFieldHoldingAControlCharacterIsRefusedOnOpeningAndBeforeSending)
+{
+    auto* view = MakeView();
+    const QString refused = U("Pole 2 w linii 2 zawiera niedozwolony znak sterujący.");
+    const struct
+    {
+        QChar Control;
+        bool InFile; // a file can carry it (a CR ends the field there)
+    } cases[] = { { QChar(0x1B), true }, { QChar(0x7F), true }, { QChar(u'\r'), false }, { QChar(0x85), false } };
+    for (const auto& c : cases) {
+        THeader header = ViewHeader::ExampleHeader();
+        header.Lines[1].Fields[1].Text = QStringLiteral("1") + c.Control + QStringLiteral("2");
+        if (c.InFile) {
+            // Written by hand or by an older program: refused, the view unchanged.
+            const QString path = WriteFile(
+                QStringLiteral("control.txt"), ViewHeader::HeaderFileLine(header, false).toLatin1() + "\r\n");
+            QString message;
+            {
+                TModalAnswerer answerer;
+                answerer.Then(Choose(path)).Then(AppTest::Press(UI::Modal::mrOk, &message));
+                view->ButtonOpenClick();
+            }
+            EXPECT_EQ(message, U("Nie udało się odczytać nagłówka z pliku:\r\n") + refused) << int(c.Control.unicode());
+            EXPECT_EQ(view->Header(), ViewHeader::ExampleHeader());
+        }
+        view->SetHeader(header);
+        EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), refused) << int(c.Control.unicode());
+        view->SetHeader(ViewHeader::ExampleHeader());
+    }
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
 TEST_F(HeaderViewTest, EditingALine)
 {
     auto* view = MakeView();

@@ -88,4 +88,35 @@ TEST_F(LongReadViewTest, EventsCancelMidwayKeepsTheLinesShown)
     EXPECT_TRUE(view->ButtonRead->isEnabled());
 }
 
+TEST_F(LongReadViewTest, ASaveWaitsForTheRunningReadToEnd)
+{
+    auto view = Make<TEventsView>(124);
+    ASSERT_TRUE(view);
+    Choose(view->RangeType, 1);
+    auto count = std::make_shared<std::atomic<int>>(0);
+    Printer.SetResponder([count](const TEmulatorRequest& request) {
+        return EventAnswer(request, request.Payload == "12$o" ? ++*count : 0);
+    });
+    view->ButtonRead->click();
+    ASSERT_TRUE(view->SaveButton->isEnabled());
+
+    // A second read; "Zapisz" clicked as soon as the first record shows.
+    *count = 0;
+    bool enabledDuringRead = true;
+    QTimer::singleShot(0, view.get(), [&] {
+        enabledDuringRead = view->SaveButton->isEnabled();
+        TModalAnswerer noDialog;
+        view->SaveButton->click();
+    });
+    view->ButtonRead->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_FALSE(enabledDuringRead);
+
+    const QString path = Folder.filePath(QStringLiteral("after.txt"));
+    SaveAs(view->SaveButton, path, "Do jakiego pliku zapisać odczytane zdarzenia?");
+    const QList<QByteArray> lines = ReadFile(path).split('\n');
+    EXPECT_EQ(lines.size(), 8) << "two records of three lines, the end line, nothing after it";
+    EXPECT_EQ(lines.value(6), QByteArray("KONIEC ODCZYTU\r"));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -307,6 +308,41 @@ TEST_F(GeneratedReportViewTest, APictureQtCannotReadGoesToDocumentsBesideAnEarli
     // The block went back to the library although it could not be shown.
     EXPECT_EQ(StubLog(), QStringList({ "load", "render 12 bytes, record size 82, no error text", "free", "unload" }));
     EXPECT_TRUE(view->Master().isNull());
+}
+
+TEST_F(GeneratedReportViewTest, APictureTooLargeToColourGoesToANewFileForTheViewer)
+{
+    auto* view = MakeView(0);
+    ASSERT_NE(view, nullptr);
+    const QByteArray png = PngBytes(Report());
+    ScriptReport(png, 0);
+    // A name taken after the folder was looked at: a link to a file elsewhere.
+    QDir().mkpath(Documents());
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QFile::link(target, QDir(Documents()).filePath(QStringLiteral("Raport.PNG"))));
+    // The picture reads, but memory cannot hold its coloured copy.
+    const TGeneratedReportView::TTint tint = TGeneratedReportView::TintHook;
+    TGeneratedReportView::TintHook = [](const QImage&, const QColor&, const QColor&) { return QImage(); };
+    QString message;
+    {
+        TModalAnswerer answerer;
+        answerer.Then(AppTest::Press(QDialog::Accepted, &message));
+        view->ButtonRead->click();
+    }
+    TGeneratedReportView::TintHook = tint;
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_TRUE(view->Master().isNull());
+    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written through the link";
+    const QString written = QDir(Documents()).filePath(QStringLiteral("Raport (1).PNG"));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), png);
+    EXPECT_EQ(Opened, QStringList({ written }));
+    EXPECT_EQ(message,
+        U("Obraz raportu nie może zostać wyświetlony przez program (przekracza maksymalne wymiary).\r\n\r\nZapisano go "
+          "do pliku ")
+            + written + U(" i podjęto próbę otwarcia w zewnętrznej przeglądarce."));
 }
 
 TEST_F(GeneratedReportViewTest, AMissingLibraryOrEntryIsHandled)
