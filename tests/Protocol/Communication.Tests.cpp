@@ -412,10 +412,10 @@ TEST_F(LinkOpenTest, AListeningLinkServesOnlyTheAllowedPeer)
     const QString refused = QStringLiteral("Odrzucono połączenie z adresu 127.0.0.2 (port nasłuchu %1): dozwolony jest "
                                            "tylko adres 127.0.0.1")
                                 .arg(port);
-    EXPECT_TRUE(WaitUntil([&] { return LogText().contains(refused); }, 60000)) << LogText().toStdString();
+    EXPECT_TRUE(Until([&] { return LogText().contains(refused); }, "the refusal logged")) << LogText().toStdString();
 
     Printer.ConnectTo(port);
-    ASSERT_TRUE(WaitUntil([&] { return link.IsConnected(); }, 60000));
+    ASSERT_TRUE(Until([&] { return link.IsConnected(); }, "the allowed peer connected"));
     EXPECT_EQ(link.PeerAddress(), "127.0.0.1");
     Printer.Reply(TEmulatorReply::Bytes("ok"));
     link.Write("\x10");
@@ -449,7 +449,7 @@ TEST_F(LinkOpenTest, AnIdlePeerCannotFillTheMemory)
     link.Write("\x05");
 
     const QString dropped = "Bufor odczytu był pełny (1048576 bajtów): odrzucono 2097152 bajtów od urządzenia";
-    ASSERT_TRUE(WaitUntil([&] { return LogText().contains(dropped); }, 60000)) << LogText().toStdString();
+    ASSERT_TRUE(Until([&] { return LogText().contains(dropped); }, "the dropped bytes logged")) << LogText().toStdString();
     EXPECT_EQ(LogText().count("Bufor odczytu"), 1);
     const QByteArray kept = link.PeekReadBuffer(int(flood.size()));
     EXPECT_EQ(kept.size(), Cap);
