@@ -52,7 +52,9 @@ TCommunicationThread::TCommunicationThread(
     std::shared_ptr<TIOBuffer> readBuffer, std::shared_ptr<TIOBuffer> sendBuffer, const QString& configString)
     : FReadBuffer(std::move(readBuffer))
     , FSendBuffer(std::move(sendBuffer))
-    , FConfigString(configString)
+    // A copy of its own: the detached thread may outlive the link, and the
+    // thread sanitizer cannot follow Qt's reference count of a shared text.
+    , FConfigString(configString.constData(), configString.size())
     , FWakeDescriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (FWakeDescriptor < 0)
