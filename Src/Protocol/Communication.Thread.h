@@ -54,6 +54,10 @@ public:
     // A snapshot; safe from any thread.
     bool IsConnected() const { return GetIsConnected(); }
 
+    // The connection came up and is gone again: the peer closed it, the
+    // cable was pulled, a write failed.
+    bool ConnectionLost() const { return FHadConnection.load() && !GetIsConnected(); }
+
     // Asks the thread to stop; the pump sees it at its next round.
     void Terminate();
     bool Terminated() const { return FTerminated.load(); }
@@ -114,6 +118,7 @@ private:
     int FWakeDescriptor = -1;
     short FWireEvents = 0;
     std::atomic<bool> FTerminated { false };
+    std::atomic<bool> FHadConnection { false };
     std::atomic<bool> FAbandoned { false };
     std::mutex FBufferAccessLock; // makes Abandon and the pump's buffer accesses exclusive
 

@@ -3,11 +3,8 @@
 #include "Protocol.Commands.Fields.h"
 #include "SalesViewsTestSupport.h"
 
-#include <QThread>
-
-// The reads of the sales views take the next frame as their answer. In the
-// error-handling modes 2 and 3 the scripted printer can send its result
-// frame late, after the answer, so that it reaches the next read first.
+// The reads of the sales views. In the error-handling modes 2 and 3 the
+// scripted printer sends each read's result frame late, after its answer.
 namespace SalesTest {
 
 constexpr int LateMs = 150;
@@ -28,7 +25,7 @@ protected:
     void UseLateResults(TErrorHandlingMode mode)
     {
         UseErrorMode(mode);
-        Model.SetLateResult(LateMs);
+        Model.SetResultTiming(TPrinterModel::TResultOrder::AfterAnswer, LateMs);
     }
 };
 
