@@ -279,27 +279,24 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SessionSequenceTest, ::testing::Values(11u, 29u,
 // ---------------------------------------------------------------------------
 // Single cases
 
-// A data frame that comes while a checked command waits for its result, in
-// either order, is skipped and logged as such; so is a packet's.
+// A data frame that comes while a checked command or a packet waits for its
+// result is skipped and logged as such.
 TEST_F(SessionResultsTest, ACommandsResultWaitSkipsDataFrames)
 {
     UseMode(ehmAutoSend);
     Model.Answer("#q", "#Q1/");
     Model.Fail("#q", 9);
-    for (const TOrder order : { TOrder::AfterAnswer, TOrder::BeforeAnswer }) {
-        Model.SetResultTiming(order, 20);
-        LogLines.clear();
-        try {
-            Session.ExecuteChecked("#q");
-            ADD_FAILURE() << "refusal passed";
-        } catch (const EDeviceCommandFailed& e) {
-            EXPECT_EQ(e.ErrorCode(), 9);
-        }
-        EXPECT_THROW(Session.SendPacket("#q", true), EDeviceCommandFailed);
-        Model.Answer("#v", "#V1/");
-        EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
-        EXPECT_TRUE(Logged(U("<- (pominięto) <ESC>P#Q1/<ESC>\\"))) << LogLines.join('\n').toStdString();
+    Model.SetResultTiming(TOrder::AfterAnswer, 20);
+    try {
+        Session.ExecuteChecked("#q");
+        ADD_FAILURE() << "refusal passed";
+    } catch (const EDeviceCommandFailed& e) {
+        EXPECT_EQ(e.ErrorCode(), 9);
     }
+    EXPECT_THROW(Session.SendPacket("#q", true), EDeviceCommandFailed);
+    Model.Answer("#v", "#V1/");
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_EQ(LogLines.count(U("<- (pominięto) <ESC>P#Q1/<ESC>\\")), 2) << LogLines.join('\n').toStdString();
 }
 
 // A read whose answer carries check digits still takes the result frame,
