@@ -2,6 +2,11 @@
 //  - 1,000 short commands through the session, each paired with a bare round
 //    trip of the same frame through the session's own link; the session's
 //    extra cost per command at the median is the difference of the medians;
+//  - reads and checked commands in error-handling mode 3, whose printer
+//    sends a result frame after every command, beside the same in mode 0,
+//    interleaved;
+//  - what the rule for abandoned requests costs a command when nothing was
+//    abandoned: the checks it makes before each send;
 //  - chunked generated-report and e-document downloads with a printer that
 //    answers at once, in payload megabytes per second.
 #include "Communication.h"
@@ -115,6 +120,71 @@ void CommandFigures(quint16 port, TPrinterModel& model)
     session.Close();
 }
 
+// Each round: the call in mode 0, then in mode 3, on two sessions of their
+// own, so that both see the same machine load.
+template <typename TCall>
+void CompareModes(const char* name, TDeviceSession& plain, TDeviceSession& automatic, int count, TCall call)
+{
+    std::vector<double> inPlain, inAutomatic;
+    inPlain.reserve(size_t(count));
+    inAutomatic.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = Clock::now();
+        call(plain);
+        const auto t1 = Clock::now();
+        call(automatic);
+        const auto t2 = Clock::now();
+        inPlain.push_back(Microseconds(t1 - t0));
+        inAutomatic.push_back(Microseconds(t2 - t1));
+    }
+    std::printf("%-44s mode 0 median %8.1f us | mode 3 median %8.1f us (p90 %8.1f) | mode 3 adds %7.1f us\n", name,
+        Median(inPlain), Median(inAutomatic), Percentile(inAutomatic, 0.9), Median(inAutomatic) - Median(inPlain));
+}
+
+void ModeFigures(quint16 plainPort, TPrinterModel& plainModel, quint16 automaticPort, TPrinterModel& automaticModel)
+{
+    constexpr int Count = 1000;
+    TDeviceSession plain;
+    plain.Open(EmulatorConfig::Client(plainPort, 2000));
+    TDeviceSession automatic;
+    automatic.Open(EmulatorConfig::Client(automaticPort, 2000));
+    automaticModel.SetErrorMode(ehmAutoSend);
+    automatic.SetErrorHandlingMode(ehmAutoSend);
+    for (TPrinterModel* model : { &plainModel, &automaticModel })
+        model->Answer("#v", "#V3.00 ORVANTA FP-1/");
+    for (int i = 0; i < 50; ++i) { // warm-up
+        plain.SendAndReceive("#v", false);
+        automatic.SendAndReceive("#v", false);
+    }
+    CompareModes("SendAndReceive, mode 3 against 0 (1,000)", plain, automatic, Count,
+        [](TDeviceSession& session) { session.SendAndReceive("#v", false); });
+    // In mode 0 a checked command waits for nothing; in mode 3 for its result.
+    CompareModes("ExecuteChecked, mode 3 against 0 (1,000)", plain, automatic, Count,
+        [](TDeviceSession& session) { session.ExecuteChecked("#k"); });
+
+    // With nothing abandoned, a command only looks at the count of frames
+    // owed and at whether its link dropped; the second is the one that costs
+    // anything.
+    constexpr int Checks = 10'000'000;
+    const TCommunication& link = plain.Communication();
+    int lost = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < Checks; ++i)
+        lost += link.ConnectionLost() ? 1 : 0;
+    const double perCommandNs = Microseconds(Clock::now() - t0) * 1000.0 / Checks;
+    std::vector<double> reads;
+    for (int i = 0; i < Count; ++i) {
+        const auto t1 = Clock::now();
+        plain.SendAndReceive("#v", false);
+        reads.push_back(Microseconds(Clock::now() - t1));
+    }
+    std::printf("Abandoned-request rule, nothing abandoned:    %6.1f ns per command (%.4f %% of a mode-0 read of "
+                "%.1f us)%s\n",
+        perCommandNs, perCommandNs / 10.0 / Median(reads), Median(reads), lost ? " [a link dropped]" : "");
+    plain.Close();
+    automatic.Close();
+}
+
 void DownloadFigures(quint16 port, TPrinterModel& model)
 {
     TDeviceSession session;
@@ -164,8 +234,13 @@ int main(int argc, char** argv)
     TPrinterModel model;
     printer.SetResponder(model.Responder());
     const quint16 port = printer.Listen();
+    TPrinterEmulator automaticPrinter;
+    TPrinterModel automaticModel;
+    automaticPrinter.SetResponder(automaticModel.Responder());
+    const quint16 automaticPort = automaticPrinter.Listen();
     try {
         CommandFigures(port, model);
+        ModeFigures(port, model, automaticPort, automaticModel);
         DownloadFigures(port, model);
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.what());

@@ -169,6 +169,8 @@ void TCommunicationThread::Execute()
         failOpen(QStringLiteral("Exception"), QString::fromLocal8Bit(e.what()));
     }
     if (opened) {
+        // Before any byte moves, so a drop is never seen without it.
+        FHadConnection = IsConnected();
         SetConnectResult(true, QString());
         try {
             Pump();

@@ -58,6 +58,10 @@ public:
     // it is connected; empty for other links.
     virtual QString PeerAddress() const { return {}; }
 
+    // The connection came up and is gone again: the peer closed it, the
+    // cable was pulled, a write failed.
+    bool ConnectionLost() const { return FHadConnection.load() && !GetIsConnected(); }
+
     // Asks the thread to stop; the pump sees it at its next round.
     void Terminate();
     bool Terminated() const { return FTerminated.load(); }
@@ -121,6 +125,7 @@ private:
     // Received bytes the full read buffer had no room for, not yet logged.
     qsizetype FDroppedBytes = 0;
     std::atomic<bool> FTerminated { false };
+    std::atomic<bool> FHadConnection { false };
     std::atomic<bool> FAbandoned { false };
     std::mutex FBufferAccessLock; // makes Abandon and the pump's buffer accesses exclusive
 

@@ -198,6 +198,11 @@ bool TCommunication::IsConnected() const
     return FThread && FThread->IsConnected();
 }
 
+bool TCommunication::ConnectionLost() const
+{
+    return FThread && FThread->ConnectionLost();
+}
+
 bool TCommunication::Write(const QByteArray& buffer)
 {
     if (!IsConnected())
@@ -245,6 +250,12 @@ bool TCommunication::ReadUntil(QByteArray& buffer, qsizetype count, const QList<
         }
         if (FReadBuffer->NewDataAppended())
             lastActivity = Clock::now();
+        // Nothing more can come. The thread appends before it marks the
+        // drop, so one more look sees the last bytes.
+        if (ConnectionLost()) {
+            buffer = FReadBuffer->Extract(count, terminators);
+            return !buffer.isEmpty();
+        }
         if (FReadWaitCheck && MsSince(start) > FTimeout)
             FReadWaitCheck();
         FReadBuffer->WaitForData(ReadWaitSliceMs);

@@ -70,6 +70,10 @@ public:
     bool IsOpen() const;
     bool IsConnected() const;
 
+    // The connection was up and has dropped since; so until the link is
+    // opened again.
+    bool ConnectionLost() const;
+
     // Queues the bytes for the wire. False, queuing nothing, while the link
     // is not connected (closed, a listening link still without its printer,
     // a connection the peer dropped): nothing could take them.
@@ -83,9 +87,10 @@ public:
     // Exactly count bytes, or the bytes up to and including the first
     // terminator (list order decides, see TIOBuffer::Extract). False with an
     // empty buffer after Timeout ms without any new byte, however long the
-    // whole answer takes. A printer that keeps sending without completing
-    // the answer is stopped by the size cap (EAnswerTooLong, the read buffer
-    // emptied) and, once the read has outlasted Timeout, by the wait check.
+    // whole answer takes, and as soon as the connection is seen lost. A
+    // printer that keeps sending without completing the answer is stopped by
+    // the size cap (EAnswerTooLong, the read buffer emptied) and, once the
+    // read has outlasted Timeout, by the wait check.
     bool Read(QByteArray& buffer, int count);
     bool Read(QByteArray& buffer, const QList<QByteArray>& terminators);
 

@@ -44,10 +44,18 @@ const char* const BusyQuestion = "Urządzenie jest zajęte i nie potwierdza jesz
 const char* const AbortedText = "Komunikacja została przerwana przez użytkownika.";
 const char* const ConnectionClosedText = TRANSLATABLE("Połączenie zamknięte.");
 const char* const OpeningText = TRANSLATABLE("Otwieranie połączenia: %s");
+const char* const ConnectionLostText
+    = TRANSLATABLE("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi.");
+const char* const SkippedArrow = TRANSLATABLE("<- (pominięto)");
 
 EDeviceReadTimeout ReadTimeout()
 {
     return EDeviceReadTimeout(Translate("Nie powiódł się odczyt danych z urządzenia (timeout)."));
+}
+
+EDeviceConnectionLost ConnectionLost()
+{
+    return EDeviceConnectionLost(Translate(ConnectionLostText));
 }
 
 EDeviceReadTimeout DownloadTimeout(int capMs)
@@ -240,6 +248,7 @@ void TDeviceSession::Open(const QString& configString)
 {
     Close();
     FDeviceResponse = drUnknown;
+    FDropLogged[0] = false;
     Log(false, Common::Format(Translate(OpeningText), configString));
     FCommunication->SetConfigString(configString);
     FOutputCodePage = Communication::Config::Utils::GetOutputCodePage(configString);
@@ -262,6 +271,8 @@ void TDeviceSession::Open(const QString& configString)
 void TDeviceSession::Close()
 {
     FDeviceResponse = drUnknown;
+    // A new connection owes nothing of the old one.
+    ForgetOwedFrames();
     if (FCommunication->IsOpen()) {
         FCommunication->Close();
         Log(false, Translate(ConnectionClosedText));
@@ -296,6 +307,7 @@ void TDeviceSession::OpenPC2()
             Translate("Kanał PC2 nie jest skonfigurowany. Ustaw drugie połączenie (Ustawienia → Komunikacja → "
                       "PC2), aby użyć tej operacji."));
     Log(true, Common::Format(Translate(OpeningText), FPC2ConfigString));
+    FDropLogged[1] = false;
     FPC2Communication->SetConfigString(FPC2ConfigString);
     if (!FPC2Communication->Open()) {
         const QString error = FPC2Communication->LastError();
@@ -395,9 +407,12 @@ void TDeviceSession::WriteData(bool pc2, const QByteArray& data, bool raw)
     if (data.size() > 1)
         FLastSentSequence = Masked(data, false);
     TCommunication& link = Link(pc2);
-    if (!(raw ? link.WriteRaw(data) : link.Write(data)))
+    if (!(raw ? link.WriteRaw(data) : link.Write(data))) {
+        if (link.ConnectionLost())
+            throw ConnectionLost();
         throw EDeviceWriteFailed(Common::Format(
             Translate("Nie powiódł się zapis %s do urządzenia."), TConverter::StrToPrintable(Masked(data, false))));
+    }
 }
 
 void TDeviceSession::WriteStatusQuery(const QByteArray& query)
@@ -428,17 +443,32 @@ QByteArray TDeviceSession::Unframe(const QByteArray& raw, bool responseHasCRC) c
     }
 }
 
-QByteArray TDeviceSession::ReadFrame(bool pc2, bool responseHasCRC)
+bool TDeviceSession::ReceiveFrame(bool pc2, QByteArray& raw)
+{
+    if (!Channel(pc2).Read(raw, QList<QByteArray> { FrameEnd }))
+        return false;
+    if (!pc2)
+        FDeviceResponse = drAnswering;
+    return true;
+}
+
+QByteArray TDeviceSession::ReadRawFrame(bool pc2)
 {
     QByteArray raw;
-    if (!Link(pc2).Read(raw, QList<QByteArray> { FrameEnd })) {
+    if (!ReceiveFrame(pc2, raw)) {
         if (!pc2)
             FDeviceResponse = drSilent;
         LogBrokenAnswer(pc2);
+        if (Channel(pc2).ConnectionLost())
+            throw ConnectionLost();
         throw ReadTimeout();
     }
-    if (!pc2)
-        FDeviceResponse = drAnswering;
+    return raw;
+}
+
+QByteArray TDeviceSession::ReadFrame(bool pc2, bool responseHasCRC)
+{
+    const QByteArray raw = ReadRawFrame(pc2);
     LogData(pc2, QStringLiteral("<- "), raw, true);
     NoteReceived(raw);
     return Unframe(raw, responseHasCRC);
@@ -449,22 +479,23 @@ void TDeviceSession::LogBrokenAnswer(bool pc2)
     // The log must show what the printer really sent, also when its answer
     // broke off: the bytes of a partial frame and a link that dropped.
     const QByteArray partial = TakeWaiting(pc2, RawSequenceLimit);
-    const bool dropped = !Link(pc2).IsConnected();
+    const bool dropped = Channel(pc2).ConnectionLost();
     if (!partial.isEmpty()) {
         LogData(pc2, QStringLiteral("<- "), partial, true);
         NoteReceived(partial);
     }
-    if (dropped)
-        Log(pc2, Translate("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."));
-    else if (!partial.isEmpty())
+    if (dropped && !FDropLogged[pc2 ? 1 : 0]) {
+        FDropLogged[pc2 ? 1 : 0] = true;
+        Log(pc2, Translate(ConnectionLostText));
+    } else if (!dropped && !partial.isEmpty()) {
         Log(pc2, Translate("Odpowiedź urządzenia urwała się przed końcem ramki."));
+    }
 }
 
 bool TDeviceSession::TryReadFrame(QByteArray& raw)
 {
-    if (!FCommunication->Read(raw, QList<QByteArray> { FrameEnd }))
+    if (!ReceiveFrame(false, raw))
         return false;
-    FDeviceResponse = drAnswering;
     LogData(false, QStringLiteral("<- "), raw, true);
     NoteReceived(raw);
     return true;
@@ -486,6 +517,8 @@ quint8 TDeviceSession::ReadByte()
     quint8 value = 0;
     if (!TryReadByte(value)) {
         FDeviceResponse = drSilent;
+        if (FCommunication->ConnectionLost())
+            throw ConnectionLost();
         throw ReadTimeout();
     }
     return value;
@@ -571,11 +604,17 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         if (!SuppressingSend())
             VerifyResultPerErrorMode();
         break;
-    case dckPacket:
-        SendPacket(cmd.Data, cmd.RequestHasCRC);
-        if (!SuppressingSend())
-            ReadPacket(cmd.ResponseHasCRC);
+    case dckPacket: {
+        // A packet with an answer, as the cash level and the last error
+        // are captured: sent, then its answer taken.
+        CheckFramable(cmd.Data);
+        TSendDepth depth(*this);
+        if (CaptureCommand(cmd.Data, dckPacket, cmd.RequestHasCRC, cmd.ResponseHasCRC, false))
+            return;
+        SendRequest(cmd.Data, cmd.RequestHasCRC);
+        TakeReply(TReply::Answer, cmd.ResponseHasCRC);
         break;
+    }
     case dckFramedSend:
         SendFramed(cmd.UsePC2, cmd.Data, cmd.RequestHasCRC);
         break;
@@ -586,6 +625,7 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         TSendDepth depth(*this);
         if (CaptureCommand(cmd.Data, dckStatusByte, false, false, false))
             return;
+        BeginRequest();
         FCommunication->ClearReadBuffer();
         WriteStatusQuery(cmd.Data);
         ReadByte();
@@ -595,12 +635,173 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         TSendDepth depth(*this);
         if (CaptureCommand(cmd.Data, dckStatusPacket, false, cmd.ResponseHasCRC, false))
             return;
+        BeginRequest();
         FCommunication->ClearReadBuffer();
         WriteStatusQuery(cmd.Data);
-        ReadPacket(cmd.ResponseHasCRC);
+        TakeReply(TReply::StatusAnswer, cmd.ResponseHasCRC);
         break;
     }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Answers, results and abandoned requests: the one place that knows which
+// frames belong to which request on the main channel.
+
+bool TDeviceSession::ResultFramesFollowEveryCommand() const
+{
+    return FErrorHandlingMode == ehmDisplayAndAutoSend || FErrorHandlingMode == ehmAutoSend;
+}
+
+// Before anything is sent on the main channel: frames that abandoned
+// requests still owe are taken first, so that none is taken for this
+// request's; a connection that dropped refuses at once.
+void TDeviceSession::BeginRequest()
+{
+    if (FOwedFrames > 0)
+        DrainOwedFrames();
+    if (FCommunication->ConnectionLost())
+        throw ConnectionLost();
+}
+
+void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
+{
+    BeginRequest();
+    FCommunication->ClearReadBuffer();
+    WriteData(false, Frame(data, requestHasCRC));
+}
+
+// The frames a request takes after its send, by the error-handling mode:
+// - modes 2 and 3: the data answer (when the request has one) and the result
+//   frame, in whichever order they come, each told from the other by its
+//   form; other frames are skipped. A result other than 0 raises
+//   EDeviceCommandFailed for the request, at once.
+// - modes 0, 1 and 4: a read takes the next frame as its answer; in mode 4 a
+//   command without an answer takes the next frame as its result.
+// Status answers are never result frames. A request that ends before all
+// its frames came owes the rest.
+QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC)
+{
+    using namespace Protocol::Commands::Control;
+    const bool classified = ResultFramesFollowEveryCommand() && reply != TReply::StatusAnswer;
+    const bool hasAnswer = reply == TReply::Answer || reply == TReply::WaitedAnswer || reply == TReply::StatusAnswer;
+    const bool waited = reply == TReply::WaitedAnswer || reply == TReply::Result || reply == TReply::SentOnly;
+    // A command without a data answer gets its result in every automatic mode.
+    const bool withResult = classified
+        || ((reply == TReply::Result || reply == TReply::SentOnly)
+            && GetResultCheckKind(FErrorHandlingMode) == ResultCheckAutoAnswer);
+    struct TPending
+    {
+        TDeviceSession& Session;
+        int Answers;
+        int Results;
+        ~TPending()
+        {
+            if (Answers + Results > 0)
+                Session.Owe(Answers + Results);
+        }
+    } pending { *this, hasAnswer ? 1 : 0, withResult ? 1 : 0 };
+
+    QByteArray answer;
+    QByteArray resultFrame;
+    while (pending.Answers + pending.Results > 0) {
+        const QByteArray raw = waited ? WaitForFrame() : ReadRawFrame(false);
+        const bool isResult = classified ? IsResultFrame(raw) : pending.Answers == 0;
+        int& left = isResult ? pending.Results : pending.Answers;
+        if (left == 0) {
+            LogSkipped(raw);
+            continue;
+        }
+        --left;
+        LogData(false, QStringLiteral("<- "), raw, true);
+        if (!isResult) {
+            answer = raw;
+            continue;
+        }
+        resultFrame = raw;
+        QByteArray rest;
+        const int code = ParseAutoErrorAnswer(Unframe(raw, false), rest);
+        if (code != 0) {
+            NoteReceived(raw);
+            throw EDeviceCommandFailed(code);
+        }
+    }
+    if (!answer.isEmpty() || !resultFrame.isEmpty())
+        NoteReceived(hasAnswer ? answer : resultFrame);
+    return hasAnswer ? Unframe(answer, responseHasCRC) : QByteArray();
+}
+
+void TDeviceSession::Owe(int frames)
+{
+    FOwedFrames += frames;
+    // A late frame is expected within the read time-out of the request's end.
+    FOwedUntil = Now() + qMax(0, FCommunication->Timeout());
+    FOwedSecrets += FSecrets;
+    FOwedAnswerIsSecret = FOwedAnswerIsSecret || FAnswerIsSecret;
+}
+
+void TDeviceSession::DrainOwedFrames()
+{
+    // Masked as the requests that owe them would have masked them.
+    const QList<QByteArray> secrets = FSecrets;
+    const bool answerIsSecret = FAnswerIsSecret;
+    struct TRestore
+    {
+        TDeviceSession& Session;
+        const QList<QByteArray>& Secrets;
+        bool AnswerIsSecret;
+        ~TRestore()
+        {
+            Session.FSecrets = Secrets;
+            Session.FAnswerIsSecret = AnswerIsSecret;
+        }
+    } restore { *this, secrets, answerIsSecret };
+    FSecrets += FOwedSecrets;
+    FAnswerIsSecret = FAnswerIsSecret || FOwedAnswerIsSecret;
+
+    // The time bounds a frame that is still coming in too: a read that lasts
+    // beyond its time-out (the rest of the time) ends there.
+    struct TTimeUp
+    {
+    };
+    struct TWaitCheck
+    {
+        TDeviceSession& Session;
+        ~TWaitCheck()
+        {
+            Session.FCommunication->SetReadWaitCheck([session = &Session] { session->CheckAbort(); });
+        }
+    } waitCheck { *this };
+    FCommunication->SetReadWaitCheck([] { throw TTimeUp(); });
+    TTimeoutOverride timeout(*FCommunication);
+    try {
+        while (FOwedFrames > 0) {
+            const qint64 left = FOwedUntil - Now();
+            // Past the time, only frames that are in already.
+            if (left <= 0 && !FCommunication->PeekReadBuffer(int(RawSequenceLimit)).contains(FrameEnd))
+                break;
+            timeout.Set(int(qMax<qint64>(0, left)));
+            QByteArray raw;
+            if (!ReceiveFrame(false, raw))
+                break;
+            --FOwedFrames;
+            LogSkipped(raw);
+        }
+    } catch (const TTimeUp&) {
+    }
+    ForgetOwedFrames();
+}
+
+void TDeviceSession::ForgetOwedFrames()
+{
+    FOwedFrames = 0;
+    FOwedSecrets.clear();
+    FOwedAnswerIsSecret = false;
+}
+
+void TDeviceSession::LogSkipped(const QByteArray& raw)
+{
+    LogData(false, Translate(SkippedArrow) + u' ', raw, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -612,13 +813,8 @@ void TDeviceSession::SendPacket(const QByteArray& data, bool requestHasCRC)
     TSendDepth depth(*this);
     if (CaptureCommand(data, dckPacket, requestHasCRC, true, false))
         return;
-    FCommunication->ClearReadBuffer();
-    WriteData(false, Frame(data, requestHasCRC));
-}
-
-QByteArray TDeviceSession::ReadPacket(bool responseHasCRC)
-{
-    return ReadFrame(false, responseHasCRC);
+    SendRequest(data, requestHasCRC);
+    TakeReply(TReply::SentOnly, false);
 }
 
 QByteArray TDeviceSession::SendAndReceive(const QByteArray& request, bool responseHasCRC)
@@ -632,8 +828,8 @@ QByteArray TDeviceSession::SendAndReceive(const QByteArray& request, bool reques
     TSendDepth depth(*this);
     if (CaptureCommand(request, dckRead, requestHasCRC, responseHasCRC, false))
         return {};
-    SendPacket(request, requestHasCRC);
-    return ReadPacket(responseHasCRC);
+    SendRequest(request, requestHasCRC);
+    return TakeReply(TReply::Answer, responseHasCRC);
 }
 
 void TDeviceSession::ExecuteChecked(const QByteArray& data, bool requestHasCRC)
@@ -642,7 +838,7 @@ void TDeviceSession::ExecuteChecked(const QByteArray& data, bool requestHasCRC)
     TSendDepth depth(*this);
     if (CaptureCommand(data, dckSend, requestHasCRC, false, false))
         return;
-    SendPacket(data, requestHasCRC);
+    SendRequest(data, requestHasCRC);
     VerifyResultPerErrorMode();
 }
 
@@ -654,13 +850,9 @@ void TDeviceSession::VerifyResultPerErrorMode()
         if (!WaitForEnqStatus().LastCommandOK)
             throw EDeviceCommandFailed(ReadLastErrorCode());
         break;
-    case ResultCheckAutoAnswer: {
-        QByteArray rest;
-        const int code = ParseAutoErrorAnswer(WaitForPacket(false), rest);
-        if (code != 0)
-            throw EDeviceCommandFailed(code);
+    case ResultCheckAutoAnswer:
+        TakeReply(TReply::Result, false);
         break;
-    }
     default:
         break;
     }
@@ -676,6 +868,7 @@ void TDeviceSession::SendRaw(const QByteArray& buffer)
     TSendDepth depth(*this);
     if (CaptureCommand(buffer, dckRaw, false, false, false))
         return;
+    BeginRequest();
     FLastSentSequence = Masked(buffer, false);
     WriteData(false, buffer, true);
 }
@@ -689,8 +882,8 @@ QString TDeviceSession::ReadCashLevel()
     TSendDepth depth(*this);
     if (CaptureCommand(request, dckPacket, false, false, false))
         return {};
-    SendPacket(request, false);
-    const QByteArray answer = ReadPacket(false);
+    SendRequest(request, false);
+    const QByteArray answer = TakeReply(TReply::Answer, false);
     return Protocol::Commands::Cash::ParseCashLevel(Protocol::Encoding::DecodeFromPrinter(answer, FInputCodePage));
 }
 
@@ -763,6 +956,7 @@ TEnqStatus TDeviceSession::ReadEnqStatus(bool noteSequence)
     if (CaptureCommand(QByteArray(1, ENQ), dckStatusByte, false, false, false))
         return {};
     depth.Release();
+    BeginRequest();
     FCommunication->ClearReadBuffer();
     WriteStatusQuery(QByteArray(1, ENQ));
     const quint8 byte = ReadByte();
@@ -782,6 +976,7 @@ TDleStatus TDeviceSession::ReadDleStatus(bool noteSequence)
     if (CaptureCommand(QByteArray(1, DLE), dckStatusByte, false, false, false))
         return {};
     depth.Release();
+    BeginRequest();
     FCommunication->ClearReadBuffer();
     WriteStatusQuery(QByteArray(1, DLE));
     const quint8 byte = ReadByte();
@@ -801,11 +996,12 @@ QByteArray TDeviceSession::ReadExtendedStatus(bool noteSequence)
     if (CaptureCommand(QByteArray(1, SUB), dckStatusPacket, false, true, false))
         return {};
     depth.Release();
+    BeginRequest();
     FCommunication->ClearReadBuffer();
     WriteStatusQuery(QByteArray(1, SUB));
     if (noteSequence)
         FLastSentSequence = QByteArray(1, SUB);
-    return ReadPacket(true);
+    return TakeReply(TReply::StatusAnswer, true);
 }
 
 bool TDeviceSession::ProbeDevice()
@@ -814,6 +1010,8 @@ bool TDeviceSession::ProbeDevice()
         return false;
     bool answered = false;
     try {
+        if (FOwedFrames > 0)
+            DrainOwedFrames();
         FCommunication->ClearReadBuffer();
         if (FAvailabilityProbe == apDLE) {
             WriteStatusQuery(QByteArray(1, DLE));
@@ -850,6 +1048,8 @@ void TDeviceSession::AskToContinue(const QString& question, qint64& startTick)
 void TDeviceSession::ReopenLink()
 {
     Log(false, Translate("Ponowne otwieranie połączenia..."));
+    ForgetOwedFrames();
+    FDropLogged[0] = false;
     FCommunication->Reconnect();
 }
 
@@ -923,6 +1123,14 @@ TEnqStatus TDeviceSession::WaitForEnqStatus()
 
 QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
 {
+    const QByteArray raw = WaitForFrame();
+    LogData(false, QStringLiteral("<- "), raw, true);
+    NoteReceived(raw);
+    return Unframe(raw, responseHasCRC);
+}
+
+QByteArray TDeviceSession::WaitForFrame()
+{
     struct TClear
     {
         TDeviceSession& Session;
@@ -930,25 +1138,25 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
     } clear { *this };
     qint64 startTick = Now();
     bool silent = false;
-    QByteArray answer;
     for (;;) {
         CheckAbort();
         QByteArray raw;
-        if (TryReadFrame(raw)) {
+        if (ReceiveFrame(false, raw)) {
             silent = false;
             const QByteArray frame = Protocol::FrameCodec::SkipToFrameStart(raw);
-            if (frame.isEmpty())
-                continue;
             QByteArray payload;
             TExtendedStatus status;
-            if (Protocol::FrameCodec::TryDecodeFrame(frame, payload)
-                && Protocol::Status::TryParseExtendedStatus(payload, status)) {
-                const QString busy = Protocol::Status::BusyText(status);
-                NotifyStatusChange(busy.isEmpty() ? Translate(WaitingText) : busy);
+            if (!frame.isEmpty()
+                && !(Protocol::FrameCodec::TryDecodeFrame(frame, payload)
+                    && Protocol::Status::TryParseExtendedStatus(payload, status)))
+                return raw;
+            LogData(false, QStringLiteral("<- "), raw, true);
+            NoteReceived(raw);
+            if (frame.isEmpty())
                 continue;
-            }
-            answer = frame;
-            break;
+            const QString busy = Protocol::Status::BusyText(status);
+            NotifyStatusChange(busy.isEmpty() ? Translate(WaitingText) : busy);
+            continue;
         }
         // A link that dropped in the middle of the answer: the log shows the
         // bytes that came and the drop, and the printer counts as silent.
@@ -981,7 +1189,6 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
         }
         silent = true;
     }
-    return Unframe(answer, responseHasCRC);
 }
 
 int TDeviceSession::ReadLastErrorCode()
@@ -992,8 +1199,8 @@ int TDeviceSession::ReadLastErrorCode()
     TSendDepth depth(*this);
     if (CaptureCommand(request, dckPacket, true, false, false))
         return 0;
-    SendPacket(request, true);
-    return Protocol::Commands::Control::ParseLastErrorAnswer(WaitForPacket(false));
+    SendRequest(request, true);
+    return Protocol::Commands::Control::ParseLastErrorAnswer(TakeReply(TReply::WaitedAnswer, false));
 }
 
 // ---------------------------------------------------------------------------
@@ -1005,6 +1212,8 @@ void TDeviceSession::SendFramed(bool usePC2, const QByteArray& request, bool req
     TSendDepth depth(*this);
     if (CaptureCommand(request, dckFramedSend, requestHasCRC, false, usePC2))
         return;
+    if (!usePC2)
+        BeginRequest();
     WriteData(usePC2, Frame(request, requestHasCRC));
 }
 
@@ -1016,12 +1225,16 @@ QByteArray TDeviceSession::ExchangeFramed(
     if (CaptureCommand(request, dckFramedExchange, requestHasCRC, responseHasCRC, usePC2))
         return {};
     TCommunication& link = Link(usePC2);
+    if (!usePC2)
+        BeginRequest();
     link.ClearReadBuffer();
     WriteData(usePC2, Frame(request, requestHasCRC));
     TTimeoutOverride timeout(link);
     if (readTimeoutMs > 0)
         timeout.Set(readTimeoutMs);
-    return ReadFrame(usePC2, responseHasCRC);
+    if (usePC2)
+        return ReadFrame(true, responseHasCRC);
+    return TakeReply(TReply::Answer, responseHasCRC);
 }
 
 bool TDeviceSession::PollNotification(bool usePC2)
@@ -1038,6 +1251,8 @@ bool TDeviceSession::PollNotification(bool usePC2)
 void TDeviceSession::SendRawOn(bool usePC2, const QByteArray& buffer)
 {
     Link(usePC2);
+    if (!usePC2)
+        BeginRequest();
     WriteData(usePC2, buffer, true);
 }
 

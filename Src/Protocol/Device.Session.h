@@ -44,6 +44,9 @@ using TGeneratedReportProgress = std::function<void(int position, int total)>;
 PELMAR_DECLARE_EXCEPTION(EDeviceSession, Exception)
 PELMAR_DECLARE_EXCEPTION(EDeviceWriteFailed, EDeviceSession)
 PELMAR_DECLARE_EXCEPTION(EDeviceReadTimeout, EDeviceSession)
+// The connection dropped, during an answer or before a command; so until the
+// link is opened again.
+PELMAR_DECLARE_EXCEPTION(EDeviceConnectionLost, EDeviceSession)
 PELMAR_DECLARE_EXCEPTION(ENoStatusAnswer, EDeviceSession)
 PELMAR_DECLARE_EXCEPTION(ECommunicationAborted, EDeviceSession)
 // A command whose payload holds the frame end ESC "\"; nothing was sent.
@@ -88,6 +91,17 @@ struct TDeviceSessionTimings
 // Used from one thread (the GUI thread) only; every operation blocks until
 // done and pumps no events. Callbacks may pump events, but must not start
 // another device action meanwhile.
+//
+// Answers and results: in the error-handling modes 2 and 3 the printer sends
+// a result frame ("<code>#Z") after every command, before or after its data
+// answer. The session takes it for every command: a read returns with its
+// answer once its result came too, and a non-zero result raises
+// EDeviceCommandFailed for the read, the command or the packet that caused
+// it. A request that ends early (time-out, abort, refusal) leaves the frames
+// still owed to it noted; the next send on the main channel first takes them
+// as they arrive, within the read time-out from the end of that request, and
+// logs them as skipped, so a late frame is never taken for a later
+// request's. Nothing is waited for when nothing was left owed.
 //
 // Secrets: a caller marks the secret parts of what it sends (and, when the
 // answer is secret, of what it reads) with a TSecretScope:
@@ -178,9 +192,12 @@ public:
     bool IsConnected() const;
 
     // Commands on the main channel. Framed sends refuse a payload holding
-    // ESC "\" with EUnsafeCommand before anything is written.
+    // ESC "\" with EUnsafeCommand before anything is written; after the
+    // connection dropped, every send raises EDeviceConnectionLost at once.
+    // SendPacket reads no answer; in the modes that send a result frame for
+    // such a command (2, 3 and 4) it takes that frame and raises on a
+    // refusal.
     void SendPacket(const QByteArray& data, bool requestHasCRC);
-    QByteArray ReadPacket(bool responseHasCRC);
     QByteArray SendAndReceive(const QByteArray& request, bool responseHasCRC);
     QByteArray SendAndReceive(const QByteArray& request, bool requestHasCRC, bool responseHasCRC);
     void ExecuteChecked(const QByteArray& data, bool requestHasCRC = true);
@@ -228,7 +245,19 @@ private:
     class TSendDepth;
     class TTimeoutOverride;
 
+    // What a request takes after its send (see TakeReply).
+    enum class TReply
+    {
+        Answer, // a data answer, read within the read time-out
+        WaitedAnswer, // a data answer, waited for as a result is
+        StatusAnswer, // the answer to a status query: never a result frame
+        Result, // a checked command's result, in the modes that send one
+        SentOnly // nothing but the result, in the modes that send one
+    };
+
     TCommunication& Link(bool usePC2);
+    // The channel's link, not opened on demand.
+    TCommunication& Channel(bool pc2) { return pc2 ? *FPC2Communication : *FCommunication; }
     void OpenPC2();
     QString OpenFailureText(const QString& configString, const QString& error, bool pc2) const;
 
@@ -249,9 +278,17 @@ private:
     // A status query byte on the main channel.
     void WriteStatusQuery(const QByteArray& query);
     void NoteReceived(const QByteArray& raw);
+    // The next frame as it came, stray bytes before it included; not logged.
+    bool ReceiveFrame(bool pc2, QByteArray& raw);
+    // The same; a time-out raises EDeviceReadTimeout, a drop
+    // EDeviceConnectionLost.
+    QByteArray ReadRawFrame(bool pc2);
     QByteArray ReadFrame(bool pc2, bool responseHasCRC);
     QByteArray Unframe(const QByteArray& raw, bool responseHasCRC) const;
     bool TryReadFrame(QByteArray& raw);
+    // The frames of the answer wait (WaitForPacket): probe answers consumed,
+    // the next other frame returned as it came, not logged.
+    QByteArray WaitForFrame();
     quint8 ReadByte();
     bool TryReadByte(quint8& value);
     bool TryReadLatestByte(quint8& value);
@@ -259,6 +296,16 @@ private:
     // After a failed frame read: logs the bytes of a partial answer and
     // whether the link dropped.
     void LogBrokenAnswer(bool pc2);
+
+    // Answers, results and abandoned requests on the main channel.
+    bool ResultFramesFollowEveryCommand() const;
+    void BeginRequest();
+    void SendRequest(const QByteArray& data, bool requestHasCRC);
+    QByteArray TakeReply(TReply reply, bool responseHasCRC);
+    void Owe(int frames);
+    void DrainOwedFrames();
+    void ForgetOwedFrames();
+    void LogSkipped(const QByteArray& raw);
 
     // Capture.
     bool CaptureCommand(
@@ -303,4 +350,13 @@ private:
     QList<QByteArray> FSecrets; // longest first
     QList<TSecretMask> FSecretMasks;
     bool FAnswerIsSecret = false;
+
+    // Frames that abandoned requests still owe, until when they are waited
+    // for, and the secrets to mask them with.
+    int FOwedFrames = 0;
+    qint64 FOwedUntil = 0;
+    QList<QByteArray> FOwedSecrets;
+    bool FOwedAnswerIsSecret = false;
+    // The drop of each channel's connection is logged once.
+    bool FDropLogged[2] = { false, false };
 };

@@ -1,6 +1,7 @@
 #include "Protocol.Commands.Control.h"
 
 #include "Protocol.Encoding.h"
+#include "Protocol.FrameCodec.h"
 #include "Translation.h"
 
 #include <limits>
@@ -52,6 +53,19 @@ QByteArray TrimControlAndBlanks(const QByteArray& text)
     return text.mid(begin, end - begin);
 }
 
+// The code of an automatic result: blanks and control characters, an
+// optional sign and decimal digits, blanks and control characters.
+bool CodeBeforeMarker(const QByteArray& text, int& code)
+{
+    QByteArray number = TrimControlAndBlanks(text);
+    bool negative = false;
+    if (number.startsWith('-') || number.startsWith('+')) {
+        negative = number.startsWith('-');
+        number.remove(0, 1);
+    }
+    return DigitsToInt(number, negative, code);
+}
+
 } // namespace
 
 int GetResultCheckKind(TErrorHandlingMode mode)
@@ -96,19 +110,27 @@ int ParseAutoErrorAnswer(const QByteArray& answer, QByteArray& rest)
     static const char* const missingMarker
         = TRANSLATABLE("Odpowiedź nie zawiera znacznika automatycznego kodu błędu #Z.");
     const qsizetype marker = answer.indexOf("#Z");
-    if (marker < 0)
-        throw EInvalidLastErrorResponse(Translate(missingMarker));
-    QByteArray number = TrimControlAndBlanks(answer.left(marker));
-    bool negative = false;
-    if (number.startsWith('-') || number.startsWith('+')) {
-        negative = number.startsWith('-');
-        number.remove(0, 1);
-    }
     int code = 0;
-    if (!DigitsToInt(number, negative, code))
+    if (marker < 0 || !CodeBeforeMarker(answer.left(marker), code))
         throw EInvalidLastErrorResponse(Translate(missingMarker));
     rest = answer.mid(marker + 2);
     return code;
+}
+
+bool IsResultFrame(const QByteArray& received)
+{
+    const qsizetype start = received.indexOf(FrameCodec::FrameStart);
+    if (start < 0)
+        return false;
+    const qsizetype begin = start + FrameCodec::FrameStart.size();
+    const qsizetype end = received.indexOf(FrameCodec::FrameEnd, begin);
+    if (end < 0 || end + FrameCodec::FrameEnd.size() != received.size())
+        return false;
+    const QByteArray payload = received.mid(begin, end - begin);
+    const qsizetype marker = payload.indexOf("#Z");
+    int code = 0;
+    return marker >= 0 && CodeBeforeMarker(payload.left(marker), code)
+        && TrimControlAndBlanks(payload.mid(marker + 2)).isEmpty();
 }
 
 QByteArray BuildOpenDrawerCommand()

@@ -50,6 +50,14 @@ int ParseLastErrorAnswer(const QByteArray& answer);
 // when the marker is missing or the code is no decimal integer.
 int ParseAutoErrorAnswer(const QByteArray& answer, QByteArray& rest);
 
+// Whether a frame as received (stray bytes before ESC "P" allowed, nothing
+// after its end) is the printer's automatic result of a command: between
+// ESC "P" and ESC "\" only a code as ParseAutoErrorAnswer reads it, "#Z",
+// and blanks or control characters, with no check digits. Told from the
+// bytes, before any check digits are looked for, so that a data answer is
+// never taken for one.
+bool IsResultFrame(const QByteArray& received);
+
 // "1$d " (the trailing blank belongs to the command).
 QByteArray BuildOpenDrawerCommand();
 

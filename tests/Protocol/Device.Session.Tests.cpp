@@ -5,7 +5,10 @@
 #include "SessionFixture.h"
 #include "TestWait.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +50,22 @@ TEST_F(SessionTest, LateAnswerOfAFailedCommandIsNotTakenForTheNextOne)
     EXPECT_EQ(Session.SendAndReceive("#b", false), QByteArray("#NEW"));
 }
 
-TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
+// A drop in the middle of an answer is told as a drop as soon as it is
+// seen, long before a read time-out of minutes could end.
+TEST_F(SessionTest, ADropDuringAnAnswerIsToldAtOnceAndLogged)
 {
+    constexpr int MinutesMs = 3 * 60 * 1000;
+    Session.Open(EmulatorConfig::Client(Port, MinutesMs));
     Printer.Reply(TEmulatorReply::Bytes("\x1bP#V1.0/A").ThenDrop());
-    EXPECT_THROW(Session.SendAndReceive("1$v", false), EDeviceReadTimeout);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    try {
+        Session.SendAndReceive("1$v", false);
+        FAIL() << "no drop";
+    } catch (const EDeviceConnectionLost& e) {
+        EXPECT_EQ(e.Message(), U("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."));
+    }
+    EXPECT_LT(elapsed.elapsed(), MinutesMs / 3);
     const QString log = LogText();
     const qsizetype partial = log.indexOf(U("<- <ESC>P#V1.0/A"));
     ASSERT_GE(partial, 0) << log.toStdString();
@@ -65,7 +80,8 @@ TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
     EXPECT_TRUE(Logged(U("<- <ESC>P#V2")));
     EXPECT_TRUE(Logged(U("Odpowiedź urządzenia urwała się przed końcem ramki.")));
 
-    // The same while waiting for the printer's own report of a command's result.
+    // The same while waiting for the printer's own report of a command's
+    // result: the wait asks whether to try again and reopens the link.
     Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
     Session.SetErrorHandlingMode(ehmAutoSend);
     Model.SetErrorMode(ehmAutoSend);
@@ -76,6 +92,24 @@ TEST_F(SessionTest, APartialFrameBeforeTheLinkDropsIsWrittenToTheLogWithTheDrop)
     ASSERT_GE(cut, 0) << waited.toStdString();
     EXPECT_GT(waited.indexOf(U("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi."), cut), cut)
         << waited.toStdString();
+    // With someone to ask: the silent printer's question, the link reopened;
+    // the command is gone with the old connection, so the wait goes on until
+    // the user stops it.
+    QStringList questions;
+    Session.OnConnectionProblem = [&](const QString& question) {
+        questions << question;
+        return questions.size() < 2;
+    };
+    Session.SetStatusWaitTimeout(100);
+    Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+    const int peers = Printer.PeerCount();
+    Printer.Reply(TEmulatorReply::Drop());
+    EXPECT_THROW(Session.ExecuteChecked("#x"), ECommunicationAborted);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0],
+        U("Urządzenie nie odpowiada. Sprawdź połączenie z drukarką (kabel, zasilanie, sieć). Ponowić próbę?"));
+    EXPECT_TRUE(Logged(U("Ponowne otwieranie połączenia...")));
+    EXPECT_EQ(Printer.PeerCount(), peers + 1);
 }
 
 TEST_F(SessionTest, LongPacketsAreShortenedInTheLog)
@@ -103,24 +137,50 @@ TEST_F(SessionTest, AHugeAnswerIsLoggedCut)
     EXPECT_LT(LogText().size(), 1024 * 1024);
 }
 
-// A send that nothing can take is a failure, not a success: in the default
-// error mode a checked command would otherwise return as done.
-TEST_F(SessionTest, SendsOnALinkThatIsDownRaiseTheWriteFailure)
+// After a drop every command fails at once with the drop, never as a write
+// of its bytes, until the link is opened again; a send on a closed link is a
+// write failure, not a success.
+TEST_F(SessionTest, AfterADropEveryCommandFailsAtOnceUntilTheLinkIsOpenedAgain)
 {
+    constexpr int MinutesMs = 3 * 60 * 1000;
+    Session.Open(EmulatorConfig::Client(Port, MinutesMs));
     Printer.DropConnections();
     ASSERT_TRUE(TestWait::Until([&] { return !Session.IsConnected(); }, "the session's notice of the drop"));
+    const QString lost = U("Połączenie z urządzeniem zostało zerwane przed końcem odpowiedzi.");
+    const std::function<void()> commands[] = {
+        [&] { Session.ExecuteChecked("#x"); },
+        [&] { Session.SendAndReceive("#v", false); },
+        [&] { Session.SendPacket("#p", true); },
+        [&] { Session.SendFramed(false, "#y", true); },
+        [&] { Session.SendRaw("\x1bP#z"); },
+        [&] { Session.ReadDleStatus(false); },
+        [&] { Session.ReadExtendedStatus(false); },
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (const auto& command : commands) {
+        try {
+            command();
+            ADD_FAILURE() << "sent on a dropped link";
+        } catch (const EDeviceConnectionLost& e) {
+            EXPECT_EQ(e.Message(), lost);
+        }
+    }
+    EXPECT_LT(elapsed.elapsed(), MinutesMs / 3);
+
+    Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+    Model.Answer("#v", "#V1/");
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+
+    Session.Close();
     try {
         Session.ExecuteChecked("#x");
-        FAIL() << "sent on a dropped link";
+        FAIL() << "sent on a closed link";
     } catch (const EDeviceWriteFailed& e) {
         EXPECT_EQ(e.Message(),
             U("Nie powiódł się zapis ") + TConverter::StrToPrintable(Protocol::FrameCodec::EncodeFrame("#x"))
                 + U(" do urządzenia."));
     }
-    EXPECT_THROW(Session.SendFramed(false, "#y", true), EDeviceWriteFailed);
-    EXPECT_THROW(Session.SendRaw("\x1bP#z"), EDeviceWriteFailed);
-    Session.Close();
-    EXPECT_THROW(Session.ExecuteChecked("#x"), EDeviceWriteFailed);
 }
 
 // Raw bytes reach the printer at once, even an unfinished frame, and the

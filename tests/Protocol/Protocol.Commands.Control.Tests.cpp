@@ -112,3 +112,33 @@ TEST(ControlCommands, ParseAutoErrorAnswer)
         }
     }
 }
+
+// A result frame is told from a data answer by its bytes alone, check digits
+// or not: what ParseAutoErrorAnswer reads as a code, "#Z", and nothing else.
+TEST(ControlCommands, IsResultFrame)
+{
+    const struct
+    {
+        QByteArray received;
+        bool result;
+    } cases[] = {
+        { "\x1bP0#Z\x1b\\", true },
+        { "\x1bP17#Z\x1b\\", true },
+        { "\x1bP -17 #Z\r\n\x1b\\", true },
+        { "\x1bP+3#Z\x1b\\", true },
+        { "\x06zz\x1bP0#Z\x1b\\", true }, // stray bytes before the frame
+        { "\x1bP#Z\x1b\\", false }, // no code
+        { "\x1bP0#Z1F\x1b\\", false }, // check digits: a frame that claims them is data
+        { "\x1bP0#Zabc\x1b\\", false },
+        { "\x1bP1 7#Z\x1b\\", false },
+        { "\x1bP99999999999#Z\x1b\\", false }, // no code fits
+        { "\x1bP#V0#Z/\x1b\\", false },
+        { "\x1bP>F0#Z\x1b\\", false },
+        { "\x1bP0#Z", false }, // not ended
+        { "0#Z\x1b\\", false }, // not begun
+        { "\x1bP0#Z\x1b\\x", false }, // more after the end
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsResultFrame(c.received), c.result) << c.received.toStdString();
+}

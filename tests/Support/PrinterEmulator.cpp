@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
 #include <pty.h>
@@ -40,6 +41,14 @@ int MakeEventDescriptor()
 void SetNonBlocking(int descriptor)
 {
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL, 0) | O_NONBLOCK);
+}
+
+// Each frame goes out as it is written: a second small frame (a result after
+// its answer) is not held back until the first is acknowledged.
+void SendAtOnce(int socket)
+{
+    const int on = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 sockaddr_in Loopback(quint16 port)
@@ -406,6 +415,7 @@ void TPrinterEmulator::TState::ConnectDue()
         setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
         const sockaddr_in address = Loopback(pending.Port);
         if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            SendAtOnce(descriptor);
             AddPeer(descriptor);
         } else {
             // Nobody listens yet: try again shortly.
@@ -458,8 +468,10 @@ void TPrinterEmulator::TState::Run()
                 (void)!read(Wake, &value, sizeof value);
             } else if (owners[i] == -2) {
                 const int accepted = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (accepted >= 0)
+                if (accepted >= 0) {
+                    SendAtOnce(accepted);
                     AddPeer(accepted);
+                }
             } else if (Peers[size_t(owners[i])].Open && Reading) {
                 ReadFrom(owners[i]);
             }

@@ -99,7 +99,10 @@ struct TPrinterModel::TState
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
     int Silent = 0;
-    int LateResultMs = -1;
+    TResultOrder ResultOrder = TResultOrder::AfterAnswer;
+    int ResultDelayMs = 0;
+    int HeldReplies = 0;
+    int HoldMs = 0;
     int LastError = 0;
     QByteArray Pending; // an automatic answer held while busy or silent
 
@@ -126,14 +129,17 @@ struct TPrinterModel::TState
 
     TEmulatorReply Handle(const TEmulatorRequest& request);
     TEmulatorReply Command(const QByteArray& payload);
+    // A data answer to the command, if it has one, and the code of its
+    // result; sets LastError for every command but the last-error query and
+    // the transfers.
+    std::optional<TEmulatorReply> DataAnswer(const QByteArray& payload, int& code);
+    // The answer with the result frame as the mode and the timing want it.
+    TEmulatorReply WithResult(const TEmulatorReply& answer, int code) const;
     TEmulatorReply Probe(char query);
     TEmulatorReply ReportAnswer(char mode);
     // A data answer to a slot request, or nothing for the automatic result.
     std::optional<TEmulatorReply> GraphicAnswer(const QByteArray& payload);
     TEmulatorReply EDocumentAnswer(char mode);
-    // A data answer, followed in the modes 2 and 3 by the late result frame
-    // when one is asked for.
-    TEmulatorReply DataAnswer(TEmulatorReply answer) const;
 
     TEmulatorReply WithPending(TEmulatorReply reply)
     {
@@ -164,6 +170,31 @@ TEmulatorReply TPrinterModel::TState::Handle(const TEmulatorRequest& request)
 
 TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
 {
+    if (payload.size() == 3 && payload.endsWith("#e"))
+        Mode = payload.at(0) - '0';
+    int code = 0;
+    const std::optional<TEmulatorReply> answer = DataAnswer(payload, code);
+    TEmulatorReply reply;
+    if (answer) {
+        reply = WithResult(*answer, code);
+    } else if (IsAutomatic(Mode)) {
+        reply = TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None);
+        if (BusyProbes > 0) {
+            Pending = reply.AllBytes();
+            return TEmulatorReply::Silence();
+        }
+    }
+    if (HeldReplies > 0) {
+        --HeldReplies;
+        if (!reply.Chunks.empty())
+            reply.After(HoldMs);
+    }
+    return reply;
+}
+
+std::optional<TEmulatorReply> TPrinterModel::TState::DataAnswer(const QByteArray& payload, int& code)
+{
+    code = 0;
     if (payload.endsWith("#n"))
         return TEmulatorReply::Frame("#E" + QByteArray::number(LastError), TCheck::None);
     const qsizetype report = payload.indexOf("!r");
@@ -172,8 +203,6 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     const qsizetype document = payload.indexOf("!e");
     if (document >= 0 && document + 2 < payload.size())
         return EDocumentAnswer(payload.at(document + 2));
-    if (payload.size() == 3 && payload.endsWith("#e"))
-        Mode = payload.at(0) - '0';
 
     LastError = 0;
     for (const TRule& rule : Failures)
@@ -183,10 +212,13 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
         if (payload.contains(rule.Text) && ++rule.Seen == rule.Occurrence)
             LastError = rule.Code;
     for (const TCommandHook& hook : Hooks)
-        if (const std::optional<TEmulatorReply> answer = hook(payload, LastError))
-            return DataAnswer(*answer);
-    if (const std::optional<TEmulatorReply> graphic = GraphicAnswer(payload))
-        return *graphic;
+        if (std::optional<TEmulatorReply> answer = hook(payload, LastError)) {
+            code = LastError;
+            return answer;
+        }
+    code = LastError;
+    if (std::optional<TEmulatorReply> graphic = GraphicAnswer(payload))
+        return graphic;
     for (TRule& rule : Answers)
         if (payload.contains(rule.Text)) {
             QByteArray data = rule.Payload;
@@ -194,25 +226,32 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
                 data = rule.InTurn.at(qMin(rule.Next, int(rule.InTurn.size()) - 1));
                 rule.Next = qMin(rule.Next + 1, int(rule.InTurn.size()));
             }
-            return DataAnswer(TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None));
+            return TEmulatorReply::Frame(data, rule.WithCheck ? TCheck::Upper : TCheck::None);
         }
     for (const TStore& store : Stores)
         if (const std::optional<QByteArray> data = store(payload, LastError == 0))
-            return DataAnswer(TEmulatorReply::Frame(*data, TCheck::Upper));
-    if (!IsAutomatic(Mode))
-        return TEmulatorReply::Silence();
-    const TEmulatorReply automatic = TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None);
-    if (BusyProbes > 0) {
-        Pending = automatic.AllBytes();
-        return TEmulatorReply::Silence();
-    }
-    return automatic;
+            return TEmulatorReply::Frame(*data, TCheck::Upper);
+    return std::nullopt;
 }
 
-TEmulatorReply TPrinterModel::TState::DataAnswer(TEmulatorReply answer) const
+TEmulatorReply TPrinterModel::TState::WithResult(const TEmulatorReply& answer, int code) const
 {
-    if (LateResultMs >= 0 && (Mode == 2 || Mode == 3))
-        answer.Then(TEmulatorReply::Frame(QByteArray::number(LastError) + "#Z", TCheck::None).After(LateResultMs));
+    // A chunk the printer keeps to itself stays unanswered, result and all.
+    if (answer.Chunks.empty() || (Mode != 2 && Mode != 3))
+        return answer;
+    TEmulatorReply result = TEmulatorReply::Frame(QByteArray::number(code) + "#Z", TCheck::None);
+    switch (ResultOrder) {
+    case TResultOrder::AfterAnswer: {
+        TEmulatorReply reply = answer;
+        return reply.Then(result.After(ResultDelayMs));
+    }
+    case TResultOrder::BeforeAnswer: {
+        TEmulatorReply late = answer;
+        return result.Then(late.After(ResultDelayMs));
+    }
+    case TResultOrder::WithoutAnswer:
+        return result;
+    }
     return answer;
 }
 
@@ -422,10 +461,18 @@ void TPrinterModel::SetBusy(int probes, quint64 flags)
     F->BusyFlags = flags;
 }
 
-void TPrinterModel::SetLateResult(int delayMs)
+void TPrinterModel::SetResultTiming(TResultOrder order, int delayMs)
 {
     std::lock_guard lock(F->Lock);
-    F->LateResultMs = delayMs;
+    F->ResultOrder = order;
+    F->ResultDelayMs = delayMs;
+}
+
+void TPrinterModel::HoldReplies(int count, int delayMs)
+{
+    std::lock_guard lock(F->Lock);
+    F->HeldReplies = count;
+    F->HoldMs = delayMs;
 }
 
 void TPrinterModel::SetSilent(int requests)

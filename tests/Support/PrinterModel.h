@@ -15,6 +15,11 @@
 // busy and silent spells, and the chunked generated-report ("!r") and
 // e-document ("!e") transfers with injectable faults.
 //
+// In the modes 2 and 3 every command gets its result frame "<code>#Z", one
+// with a data answer too: after the answer by default, or as
+// SetResultTiming says. In mode 4 only a command without a data answer gets
+// one.
+//
 //     TPrinterModel model;
 //     model.SetErrorMode(ehmAutoSend);
 //     model.Fail("#x", 17);                 // commands holding "#x" fail with 17
@@ -110,11 +115,20 @@ public:
     // these extra flags in its "@s" answer; ENQ goes unanswered meanwhile.
     // The automatic answer to a command is held until the spell is over.
     void SetBusy(int probes, quint64 flags = 0);
-    // In the modes 2 and 3, whose printer sends a result frame after every
-    // command, a command that gets a data answer is followed by that result
-    // frame too, delayMs after the answer (late, as a printer sends it once
-    // the command is done); -1, the default, sends the data answer alone.
-    void SetLateResult(int delayMs);
+    // Where the result frame of a command with a data answer goes in the
+    // modes 2 and 3: after the answer, before it, or alone (the answer is not
+    // sent); delayMs between the two frames.
+    enum class TResultOrder
+    {
+        AfterAnswer,
+        BeforeAnswer,
+        WithoutAnswer
+    };
+    void SetResultTiming(TResultOrder order, int delayMs = 0);
+    // The replies to the next count commands (answered or not) start delayMs
+    // late: held past the session's read time-out, they come once it has
+    // given up.
+    void HoldReplies(int count, int delayMs);
     // The next count requests get no answer at all.
     void SetSilent(int requests);
     void SetReport(const TReportScript& script);

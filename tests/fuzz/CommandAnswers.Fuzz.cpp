@@ -7,6 +7,7 @@
 #include "Protocol.Commands.PrinterInfo.h"
 #include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Encoding.h"
+#include "Protocol.FrameCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (rest.size() > bytes.size())
             std::abort();
     } catch (const EInvalidLastErrorResponse&) {
+    }
+    // A frame taken for a result always reads as one.
+    if (Control::IsResultFrame(bytes)) {
+        QByteArray rest;
+        (void)Control::ParseAutoErrorAnswer(
+            Protocol::FrameCodec::DecodeFrameNoCheck(Protocol::FrameCodec::SkipToFrameStart(bytes)), rest);
     }
 
     const QString answer = Protocol::Encoding::DecodeFromPrinter(bytes, 0);

@@ -1,6 +1,5 @@
 // The single-line receipt's answer: the number is a piece of the answer.
 #include "Protocol.Commands.SingleLineReceipt.h"
-#include "Protocol.Commands.StrayResult.h"
 #include "Protocol.Encoding.h"
 
 #include <cstddef>
@@ -10,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    (void)Protocol::Commands::StrayResult::IsStrayResult(bytes, ">F");
     const QString answer = Protocol::Encoding::DecodeFromPrinter(bytes, 0);
     const QString number = Protocol::Commands::SingleLineReceipt::ParseReceiptNumber(answer);
     if (number.size() > answer.size() || number.contains(QLatin1Char('/')))

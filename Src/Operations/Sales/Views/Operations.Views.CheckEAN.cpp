@@ -2,7 +2,6 @@
 
 #include "App.ExceptionGuard.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.MOSK.h"
 #include "Protocol.Encoding.h"
@@ -38,8 +37,8 @@ void TCheckEANView::ButtonCheckClick()
     Price->clear();
     Operations::Views::Busy::RunBusyDisabling(ButtonCheck, [this] {
         TDeviceSession& session = Device();
-        const QByteArray answer = Operations::Views::AnswerRead::ReadAnswer(session,
-            MOSK::BuildCheckEANCommand(EAN->text(), session.OutputCodePage()), true, false, MOSK::CheckAnswerMarker);
+        const QByteArray answer
+            = session.SendAndReceive(MOSK::BuildCheckEANCommand(EAN->text(), session.OutputCodePage()), true, false);
         QString status;
         QString price;
         if (MOSK::ParseCheckEANAnswer(

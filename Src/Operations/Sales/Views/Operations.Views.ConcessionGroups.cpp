@@ -3,7 +3,6 @@
 #include "App.ExceptionGuard.h"
 #include "Configuration.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.FrameCheck.h"
@@ -122,9 +121,7 @@ void TConcessionGroupsView::ButtonReadClick()
 {
     Operations::Views::Busy::RunBusyDisabling(ButtonRead, [this] {
         TDeviceSession& session = Device();
-        // The read skips a result frame that comes before its answer.
-        const QByteArray answer = Operations::Views::AnswerRead::ReadAnswer(
-            session, Tickets::ConcessionGroupsRequest, true, true, QByteArray(Tickets::ConcessionGroupsMarker));
+        const QByteArray answer = session.SendAndReceive(Tickets::ConcessionGroupsRequest, true, true);
         const QList<TConcessionGroupRow> groups
             = Tickets::ParseConcessionGroups(Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
         ClearGrid(ConcessionGroups);

@@ -2,7 +2,6 @@
 
 #include "App.ExceptionGuard.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.ConcessionMethod.h"
 #include "Protocol.Encoding.h"
@@ -76,8 +75,7 @@ void TConcessionMethodView::ButtonReadClick()
 {
     Operations::Views::Busy::RunBusyDisabling(ButtonRead, [this] {
         TDeviceSession& session = Device();
-        const QByteArray answer = Operations::Views::AnswerRead::ReadAnswer(
-            session, ConcessionMethod::BuildReadMethodRequest(), true, true, ConcessionMethod::AnswerMarker);
+        const QByteArray answer = session.SendAndReceive(ConcessionMethod::BuildReadMethodRequest(), true, true);
         const int method = ConcessionMethod::ParseMethodAnswer(
             Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()));
         Method->setCurrentIndex(method >= 0 && method < Method->count() ? method : -1);

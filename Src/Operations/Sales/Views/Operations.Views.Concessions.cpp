@@ -3,7 +3,6 @@
 #include "App.ExceptionGuard.h"
 #include "Configuration.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.FrameCheck.h"
@@ -233,20 +232,17 @@ void TConcessionsView::ButtonReadClick()
 {
     Operations::Views::Busy::RunBusyDisabling(ButtonRead, [this] {
         TDeviceSession& session = Device();
-        // Each read skips a result frame that comes before its answer.
-        const auto read = [&](const QByteArray& request, const char* marker) {
+        const auto read = [&](const QByteArray& request) {
             return Protocol::Encoding::DecodeFromPrinter(
-                Operations::Views::AnswerRead::ReadAnswer(session, request, true, true, QByteArray(marker)),
-                session.InputCodePage());
+                session.SendAndReceive(request, true, true), session.InputCodePage());
         };
-        const QList<int> indexes = Tickets::ParseConcessionIndexes(
-            read(Tickets::ConcessionIndexesRequest, Tickets::ConcessionIndexesMarker));
+        const QList<int> indexes = Tickets::ParseConcessionIndexes(read(Tickets::ConcessionIndexesRequest));
         ClearGrid(Concessions);
         NormaliseAmounts();
         int row = Concessions->FixedRows();
         for (const int index : indexes) {
-            const TConcessionRow concession = Tickets::ParseConcessionData(
-                read(Tickets::BuildConcessionDataRequest(index), Tickets::ConcessionDataMarker));
+            const TConcessionRow concession
+                = Tickets::ParseConcessionData(read(Tickets::BuildConcessionDataRequest(index)));
             if (row >= Concessions->RowCount())
                 break;
             Concessions->SetCells(0, row, concession.Index);

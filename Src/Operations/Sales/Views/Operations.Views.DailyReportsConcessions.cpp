@@ -3,7 +3,6 @@
 #include "App.ExceptionGuard.h"
 #include "DateTimeSelector.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.Tickets.h"
 #include "Translation.h"
@@ -111,9 +110,7 @@ void TDailyReportsConcessionsView::ButtonReadClick()
             session.ExecuteChecked(Tickets::BuildDailyReportsNumberRangeRequest(
                 FromNumber->text().trimmed(), ToNumber->text().trimmed(), session.OutputCodePage()));
         for (int request = 0; request < MaxBlockRequests; ++request) {
-            // Each read skips a result frame that comes before its answer.
-            const QByteArray answer = Operations::Views::AnswerRead::ReadAnswer(
-                session, Tickets::ConcessionValuesRequest, true, true, QByteArray(Tickets::ConcessionValuesMarker));
+            const QByteArray answer = session.SendAndReceive(Tickets::ConcessionValuesRequest, true, true);
             const Tickets::TConcessionValues values = Tickets::ParseConcessionValues(QString::fromLatin1(answer));
             lines << values.Lines;
             if (values.Last)

@@ -3,7 +3,6 @@
 #include "App.ExceptionGuard.h"
 #include "DateTimeSelector.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.MOSK.h"
 #include "Protocol.Encoding.h"
@@ -70,9 +69,8 @@ void TDiscountRuleView::ButtonReadClick()
 {
     Operations::Views::Busy::RunBusyDisabling(ButtonRead, [this] {
         TDeviceSession& session = Device();
-        const QByteArray answer = Operations::Views::AnswerRead::ReadAnswer(session,
-            MOSK::BuildDiscountRuleReadCommand(EAN->text(), session.OutputCodePage()), true, false,
-            MOSK::RuleAnswerMarker);
+        const QByteArray answer = session.SendAndReceive(
+            MOSK::BuildDiscountRuleReadCommand(EAN->text(), session.OutputCodePage()), true, false);
         TDiscountRuleState rule;
         if (!MOSK::ParseDiscountRuleAnswer(
                 Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage()), rule))

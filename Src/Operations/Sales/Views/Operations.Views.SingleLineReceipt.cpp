@@ -2,7 +2,6 @@
 
 #include "App.ExceptionGuard.h"
 #include "Device.Session.h"
-#include "Operations.Views.AnswerRead.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.SingleLineReceipt.h"
 #include "Protocol.Encoding.h"
@@ -68,8 +67,7 @@ void TSingleLineReceiptView::ButtonSendClick()
         const QByteArray command = SingleLineReceipt::BuildSingleLineReceiptCommand(PaymentType->currentIndex(),
             ArticleName->text(), Quantity->text(), PTU->text(), Price->text(), Amount->text(), PaymentAmount->text(),
             PaymentDescription->text(), session.OutputCodePage());
-        const QByteArray answer = Operations::Views::AnswerRead::ReadAnswer(
-            session, command, false, false, SingleLineReceipt::AnswerMarker);
+        const QByteArray answer = session.SendAndReceive(command, false, false);
         ReceiptNumber->setText(SingleLineReceipt::ParseReceiptNumber(
             Protocol::Encoding::DecodeFromPrinter(answer, session.InputCodePage())));
     });

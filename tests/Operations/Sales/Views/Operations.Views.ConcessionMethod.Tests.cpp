@@ -53,7 +53,7 @@ TEST_F(SalesReadsTest, ConcessionMethodClearsAnUnknownOrMissingMethod)
     }
 }
 
-TEST_F(SalesReadsTest, ConcessionMethodSkipsALateResultFrame)
+TEST_F(SalesReadsTest, ConcessionMethodReadsInTheAutomaticModes)
 {
     for (TErrorHandlingMode mode : { ehmDisplayAndAutoSend, ehmAutoSend }) {
         SCOPED_TRACE(int(mode));
@@ -64,12 +64,10 @@ TEST_F(SalesReadsTest, ConcessionMethodSkipsALateResultFrame)
         Choose(view->Task, TConcessionMethodView::ReadTask);
         view->ButtonRead->click();
         EXPECT_EQ(view->Method->currentIndex(), 1);
-        // The result frame without check digits comes first now.
         view->Method->setCurrentIndex(0);
         view->ButtonRead->click();
         EXPECT_EQ(view->Method->currentIndex(), 1);
         NoErrors();
-        AwaitLateResult(Session);
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(SalesReadsTest, GoodsCheckEmptiesItsOutputsAlsoWhenTheRunIsDropped)
     EXPECT_EQ(Sent().size(), before);
 }
 
-TEST_F(SalesReadsTest, RuleAndCheckSkipALateResultFrame)
+TEST_F(SalesReadsTest, RuleAndCheckReadInTheAutomaticModes)
 {
     for (TErrorHandlingMode mode : { ehmDisplayAndAutoSend, ehmAutoSend }) {
         SCOPED_TRACE(int(mode));
@@ -106,7 +106,6 @@ TEST_F(SalesReadsTest, RuleAndCheckSkipALateResultFrame)
         rule->ButtonRead->click();
         EXPECT_EQ(rule->Limit->text(), QStringLiteral("7"));
         NoErrors();
-        AwaitLateResult(Session);
     }
 }
 

@@ -1,5 +1,6 @@
 // The single-line receipt: its number shown, nothing without the answer's
-// marker, and a result frame before the answer skipped.
+// marker, and its result frame never taken for another request's.
+#include "Operations.Views.ReceiptOpen.h"
 #include "Operations.Views.SingleLineReceipt.h"
 #include "SalesReadsTestSupport.h"
 
@@ -55,7 +56,7 @@ TEST_F(SalesReadsTest, SingleLineReceiptButtonFitsItsCaption)
     EXPECT_EQ(view->SendButtonWidth(), 120);
 }
 
-TEST_F(SalesReadsTest, SingleLineReceiptSkipsALateResultFrame)
+TEST_F(SalesReadsTest, SingleLineReceiptsInTheAutomaticModesGetTheirOwnNumbers)
 {
     for (TErrorHandlingMode mode : { ehmDisplayAndAutoSend, ehmAutoSend }) {
         SCOPED_TRACE(int(mode));
@@ -66,13 +67,38 @@ TEST_F(SalesReadsTest, SingleLineReceiptSkipsALateResultFrame)
         view->ArticleName->setText(QStringLiteral("first"));
         view->ButtonSend->click();
         EXPECT_EQ(view->ReceiptNumber->text(), QStringLiteral("1"));
-        // The first receipt's result frame arrives after this request.
+        // The first receipt's result frame was taken by its own read.
         view->ArticleName->setText(QStringLiteral("second"));
         view->ButtonSend->click();
         EXPECT_EQ(view->ReceiptNumber->text(), QStringLiteral("2"));
         NoErrors();
-        AwaitLateResult(Session);
     }
+}
+
+// The late result of a single-line receipt is not taken for the result of
+// the next command: a receipt open the printer refuses raises, and the line
+// numbers stay as they were.
+TEST_F(SalesReadsTest, ARefusedOpenAfterASingleLineReceiptIsNoSuccess)
+{
+    Configuration::Config().WriteString(
+        QStringLiteral("Operacja.TReceiptLineView"), QStringLiteral("LineNumber"), QStringLiteral("7"));
+    Configuration::Config().WriteString(
+        QStringLiteral("Operacja.TPharmacyReceiptLineView"), QStringLiteral("LineNumber"), QStringLiteral("9"));
+    UseLateResults(ehmAutoSend);
+    Model.Answer(">fChleb", ">F5/");
+    Model.Fail("$h", 5);
+    std::unique_ptr<TSingleLineReceiptView> receipt(Make<TSingleLineReceiptView>(77));
+    receipt->ArticleName->setText(QStringLiteral("Chleb"));
+    receipt->ButtonSend->click();
+    NoErrors();
+    EXPECT_EQ(receipt->ReceiptNumber->text(), QStringLiteral("5"));
+
+    std::unique_ptr<TReceiptOpenView> open(Make<TReceiptOpenView>(7));
+    open->ButtonSend->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors.first().startsWith(U("Ostatnia komenda spowodowała błąd nr 5"))) << Errors.first().toStdString();
+    EXPECT_EQ(LineNumberKey("TReceiptLineView"), QStringLiteral("7"));
+    EXPECT_EQ(LineNumberKey("TPharmacyReceiptLineView"), QStringLiteral("9"));
 }
 
 } // namespace

@@ -163,9 +163,9 @@ TEST_F(TicketReportsTest, TheMemoShowsWhatWasReadBeforeAFailure)
     EXPECT_EQ(MemoLines(view->Data), BlockLines(21));
 }
 
-// In the modes 2 and 3 a result frame follows each data answer late and so
-// reaches the next read first: every read skips it and gets its answer.
-TEST_F(TicketReportsTest, TicketReadsSkipALateResultFrame)
+// In the modes 2 and 3 a result frame follows each data answer late: every
+// read takes its own and gets its answer.
+TEST_F(TicketReportsTest, TicketReadsInTheAutomaticModes)
 {
     for (TErrorHandlingMode mode : { ehmDisplayAndAutoSend, ehmAutoSend }) {
         SCOPED_TRACE(int(mode));
@@ -173,7 +173,7 @@ TEST_F(TicketReportsTest, TicketReadsSkipALateResultFrame)
         Printer.SetResponder(model.Responder());
         UseErrorMode(mode);
         model.SetErrorMode(mode);
-        model.SetLateResult(LateMs);
+        model.SetResultTiming(TPrinterModel::TResultOrder::AfterAnswer, LateMs);
         model.Answer("110#s", "110#X2;3/4/", true);
         model.Answer("112;3#s", "112#X3/1/37/a/b/A\r", true);
         model.Answer("112;4#s", "112#X4/2/5$/a/b/B\r", true);
@@ -192,7 +192,6 @@ TEST_F(TicketReportsTest, TicketReadsSkipALateResultFrame)
         EXPECT_EQ(concessions->Concessions->Cells(4, 2), U("B"));
         EXPECT_EQ(groups->ConcessionGroups->Cells(1, 1), U("G"));
         EXPECT_EQ(MemoLines(values->Data), BlockLines(1) + BlockLines(2) + BlockLines(3));
-        AwaitLateResult(Session);
     }
 }
 

@@ -2,13 +2,9 @@
 
 #include "Protocol.Commands.Fields.h"
 #include "SalesViewsTestSupport.h"
-#include "TestWait.h"
 
-#include <QThread>
-
-// The reads of the sales views take the next frame as their answer. In the
-// error-handling modes 2 and 3 the scripted printer can send its result
-// frame late, after the answer, so that it reaches the next read first.
+// The reads of the sales views. In the error-handling modes 2 and 3 the
+// scripted printer sends each read's result frame late, after its answer.
 namespace SalesTest {
 
 constexpr int LateMs = 150;
@@ -20,14 +16,6 @@ inline TDateTime At(int y, int mo, int d, int h, int mi, int s)
     return value;
 }
 
-// Waits for the result frame that the last answer left to come late, so
-// that it reaches no later case.
-inline void AwaitLateResult(TDeviceSession& session)
-{
-    EXPECT_TRUE(TestWait::Until(
-        [&] { return !session.Communication().PeekReadBuffer(1).isEmpty(); }, "the last answer's late result frame"));
-}
-
 class SalesReadsTest : public SalesViewTest
 {
 protected:
@@ -37,7 +25,7 @@ protected:
     void UseLateResults(TErrorHandlingMode mode)
     {
         UseErrorMode(mode);
-        Model.SetLateResult(LateMs);
+        Model.SetResultTiming(TPrinterModel::TResultOrder::AfterAnswer, LateMs);
     }
 };
 

@@ -1,0 +1,332 @@
+// Every answer and every result frame to its own request: reads and commands
+// in each error-handling mode against a printer that sends its result frame
+// before, after or without the data answer, or holds its reply past the read
+// time-out, and a long random sequence of the same against the printer model.
+#include "Device.Session.h"
+
+#include "Protocol.FrameCodec.h"
+#include "SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+using TOrder = TPrinterModel::TResultOrder;
+
+bool SendsResultAfterData(TErrorHandlingMode mode)
+{
+    return mode == ehmDisplayAndAutoSend || mode == ehmAutoSend;
+}
+
+// What a request ended with, to compare with what the printer's rules give.
+template <typename TAction> QString OutcomeOf(TAction action)
+{
+    try {
+        return action();
+    } catch (const EDeviceCommandFailed& e) {
+        return QStringLiteral("refused %1").arg(e.ErrorCode());
+    } catch (const EDeviceReadTimeout&) {
+        return QStringLiteral("abandoned");
+    } catch (const ECommunicationAborted&) {
+        return QStringLiteral("abandoned");
+    } catch (const Exception& e) {
+        return QString::fromLatin1(e.ClassName()) + QStringLiteral(": ") + e.Message();
+    }
+}
+
+QString Answered(const QByteArray& answer)
+{
+    return QStringLiteral("answer ") + QString::fromLatin1(answer);
+}
+
+class SessionResultsTest : public SessionTest
+{
+protected:
+    // Frames the session logged as skipped.
+    int SkippedFrames() const
+    {
+        return int(std::count_if(LogLines.begin(), LogLines.end(),
+            [](const QString& line) { return line.startsWith(U("<- (pominięto) <ESC>P")); }));
+    }
+
+    void UseMode(TErrorHandlingMode mode)
+    {
+        Session.SetErrorHandlingMode(mode);
+        Model.SetErrorMode(mode);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The table: modes x timings x kinds of request
+
+constexpr int TableTimeoutMs = 800;
+// Past the time-out, but within the time-out after it.
+constexpr int HoldMs = TableTimeoutMs + 300;
+
+struct TTiming
+{
+    const char* Name;
+    TOrder Order;
+    int DelayMs;
+    bool Held;
+};
+
+const TTiming Timings[] = {
+    { "result at once after the answer", TOrder::AfterAnswer, 0, false },
+    { "result 5 ms after the answer", TOrder::AfterAnswer, 5, false },
+    { "result 150 ms after the answer", TOrder::AfterAnswer, 150, false },
+    { "result 400 ms after the answer", TOrder::AfterAnswer, 400, false },
+    { "result before the answer", TOrder::BeforeAnswer, 0, false },
+    { "result 150 ms before the answer", TOrder::BeforeAnswer, 150, false },
+    { "result without the answer", TOrder::WithoutAnswer, 0, false },
+    { "reply held past the time-out", TOrder::AfterAnswer, 150, true },
+};
+
+enum class TScenario
+{
+    Read,
+    CheckedCommand,
+    ReadThenRefusedCommand,
+    AbandonedReadThenRead
+};
+
+class SessionResultsTableTest : public SessionResultsTest,
+                                public ::testing::WithParamInterface<std::tuple<TErrorHandlingMode, TScenario>>
+{
+};
+
+TEST_P(SessionResultsTableTest, EachRequestGetsItsOwnAnswerAndResult)
+{
+    const auto [mode, scenario] = GetParam();
+    const bool results = SendsResultAfterData(mode);
+    UseMode(mode);
+    Session.Communication().SetTimeout(TableTimeoutMs);
+    const QString refused = mode == ehmDisplayOnPrinter ? QStringLiteral("done") : QStringLiteral("refused 17");
+    int n = 0;
+    for (const TTiming& timing : Timings) {
+        SCOPED_TRACE(timing.Name);
+        const QByteArray id = QByteArray::number(++n);
+        Model.Answer("R" + id + "#r", "#A" + id);
+        Model.Answer("S" + id + "#r", "#B" + id);
+        Model.Answer("K" + id + "#r", "#K" + id);
+        Model.Fail("X" + id + "#x", 17);
+        Model.SetResultTiming(timing.Order, timing.DelayMs);
+        const bool withoutAnswer = results && timing.Order == TOrder::WithoutAnswer;
+        // The frames of a read held past the time-out come once it has
+        // ended; the next request skips them.
+        const int lateFrames = (withoutAnswer ? 0 : 1) + (results ? 1 : 0);
+        const auto read = [&](const QByteArray& request) {
+            return OutcomeOf([&] { return Answered(Session.SendAndReceive(request + id + "#r", false)); });
+        };
+        const auto command = [&](const QByteArray& request) {
+            return OutcomeOf([&] {
+                Session.ExecuteChecked(request + id + "#x");
+                return QStringLiteral("done");
+            });
+        };
+        const QString readOutcome = timing.Held || withoutAnswer ? QStringLiteral("abandoned") : Answered("#A" + id);
+        LogLines.clear();
+        int skipped = 0;
+        switch (scenario) {
+        case TScenario::Read:
+            if (timing.Held)
+                Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(read("R"), readOutcome);
+            skipped = timing.Held ? lateFrames : 0;
+            break;
+        case TScenario::CheckedCommand:
+            if (timing.Held)
+                Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(command("C"), QStringLiteral("done"));
+            EXPECT_EQ(command("X"), refused);
+            break;
+        case TScenario::ReadThenRefusedCommand:
+            if (timing.Held)
+                Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(read("R"), readOutcome);
+            EXPECT_EQ(command("X"), refused);
+            skipped = timing.Held ? lateFrames : 0;
+            break;
+        case TScenario::AbandonedReadThenRead:
+            Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(read("R"), QStringLiteral("abandoned"));
+            EXPECT_EQ(read("S"), withoutAnswer ? QStringLiteral("abandoned") : Answered("#B" + id));
+            skipped = lateFrames;
+            break;
+        }
+        // The next request still gets its own answer: nothing of the case was
+        // left for it, and nothing taken twice.
+        Model.SetResultTiming(TOrder::AfterAnswer);
+        EXPECT_EQ(read("K"), Answered("#K" + id));
+        EXPECT_EQ(SkippedFrames(), skipped) << LogLines.join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesAndRequests, SessionResultsTableTest,
+    ::testing::Combine(::testing::Values(ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend,
+                           ehmAutoSendIfNoAnswer),
+        ::testing::Values(TScenario::Read, TScenario::CheckedCommand, TScenario::ReadThenRefusedCommand,
+            TScenario::AbandonedReadThenRead)));
+
+// ---------------------------------------------------------------------------
+// The random sequence
+
+constexpr int SequenceTimeoutMs = 400;
+
+class SessionSequenceTest : public SessionResultsTest, public ::testing::WithParamInterface<unsigned>
+{
+};
+
+// Reads, checked commands, packets and status reads, some refused, in
+// changing modes, with result frames early, late or alone, some replies held
+// past the time-out and some waits aborted: each outcome is the one the
+// printer's rules give for that command.
+TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
+{
+    constexpr int Commands = 700;
+    Session.Communication().SetTimeout(SequenceTimeoutMs);
+    std::mt19937 random(GetParam());
+    const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    bool abort = false;
+    Session.OnAbortCheck = [&abort] { return std::exchange(abort, false); };
+    TErrorHandlingMode mode = ehmDisplayOnPrinter;
+    const int delays[] = { 0, 2, 20, 60 };
+    for (int i = 0; i < Commands; ++i) {
+        if (i % 50 == 0) {
+            mode = TErrorHandlingMode(random() % 5);
+            Session.SetErrorHandlingMode(mode);
+            ASSERT_EQ(OutcomeOf([&] {
+                Session.ApplyErrorHandlingMode();
+                return QStringLiteral("done");
+            }),
+                QStringLiteral("done"))
+                << "command " << i;
+        }
+        const bool results = SendsResultAfterData(mode);
+        const QByteArray id = QByteArray::number(i);
+        const int code = chance(20) ? 100 + int(random() % 50) : 0;
+        const int order = int(random() % 100);
+        Model.SetResultTiming(order < 60 ? TOrder::AfterAnswer
+                : order < 97             ? TOrder::BeforeAnswer
+                                         : TOrder::WithoutAnswer,
+            delays[random() % std::size(delays)]);
+        const bool withoutAnswer = results && order >= 97;
+        const QString refusal = QStringLiteral("refused %1").arg(code);
+        QString expected;
+        QString outcome;
+        switch (random() % 6) {
+        case 0:
+        case 1: { // a read
+            const QByteArray request = "R" + id + "#r";
+            Model.Answer(request, "#A" + id);
+            if (code != 0)
+                Model.Fail(request, code);
+            const bool held = chance(1);
+            if (held)
+                Model.HoldReplies(1, SequenceTimeoutMs + 200);
+            expected = held            ? QStringLiteral("abandoned")
+                : results && code != 0 ? refusal
+                : withoutAnswer        ? QStringLiteral("abandoned")
+                                       : Answered("#A" + id);
+            outcome = OutcomeOf([&] { return Answered(Session.SendAndReceive(request, false)); });
+            break;
+        }
+        case 2:
+        case 3: { // a checked command, its wait sometimes aborted
+            const QByteArray request = "C" + id + "#c";
+            if (code != 0)
+                Model.Fail(request, code);
+            abort = mode != ehmDisplayOnPrinter && chance(3);
+            expected = abort                               ? QStringLiteral("abandoned")
+                : mode == ehmDisplayOnPrinter || code == 0 ? QStringLiteral("done")
+                                                           : refusal;
+            outcome = OutcomeOf([&] {
+                Session.ExecuteChecked(request);
+                return QStringLiteral("done");
+            });
+            ASSERT_FALSE(abort) << "command " << i << ": the abort was not asked for";
+            break;
+        }
+        case 4: { // a packet whose answer is not read
+            const QByteArray request = "P" + id + "#p";
+            if (code != 0)
+                Model.Fail(request, code);
+            const bool verified = mode >= ehmDisplayAndAutoSend;
+            expected = verified && code != 0 ? refusal : QStringLiteral("done");
+            outcome = OutcomeOf([&] {
+                Session.SendPacket(request, true);
+                return QStringLiteral("done");
+            });
+            break;
+        }
+        default: // a status read
+            expected = QStringLiteral("on line");
+            outcome = OutcomeOf([&] {
+                return Session.ReadDleStatus(false).OnLine ? QStringLiteral("on line") : QStringLiteral("off line");
+            });
+            break;
+        }
+        ASSERT_EQ(outcome, expected) << "command " << i << " in mode " << int(mode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SessionSequenceTest, ::testing::Values(11u, 29u, 47u));
+
+// ---------------------------------------------------------------------------
+// Single cases
+
+// A data frame that comes while a checked command or a packet waits for its
+// result is skipped and logged as such.
+TEST_F(SessionResultsTest, ACommandsResultWaitSkipsDataFrames)
+{
+    UseMode(ehmAutoSend);
+    Model.Answer("#q", "#Q1/");
+    Model.Fail("#q", 9);
+    Model.SetResultTiming(TOrder::AfterAnswer, 20);
+    try {
+        Session.ExecuteChecked("#q");
+        ADD_FAILURE() << "refusal passed";
+    } catch (const EDeviceCommandFailed& e) {
+        EXPECT_EQ(e.ErrorCode(), 9);
+    }
+    EXPECT_THROW(Session.SendPacket("#q", true), EDeviceCommandFailed);
+    Model.Answer("#v", "#V1/");
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_EQ(LogLines.count(U("<- (pominięto) <ESC>P#Q1/<ESC>\\")), 2) << LogLines.join('\n').toStdString();
+}
+
+// A read whose answer carries check digits still takes the result frame,
+// which has none; the last received sequence is the answer.
+TEST_F(SessionResultsTest, AResultWithoutCheckDigitsIsNoBadAnswer)
+{
+    UseMode(ehmDisplayAndAutoSend);
+    Model.Answer("#x", "#X1/", true);
+    Model.SetResultTiming(TOrder::BeforeAnswer);
+    EXPECT_EQ(Session.SendAndReceive("#x", true), QByteArray("#X1/"));
+    EXPECT_EQ(Session.LastReceivedSequence(), Protocol::FrameCodec::EncodeFrame("#X1/"));
+    EXPECT_TRUE(Logged(U("<- <ESC>P0#Z<ESC>\\")));
+}
+
+// The late answer of an abandoned read is logged masked when the read's
+// answer was secret, although the next request runs outside its scope.
+TEST_F(SessionResultsTest, ASkippedSecretAnswerStaysMasked)
+{
+    Model.Answer("#k", "#KSECRETKEY");
+    Model.HoldReplies(1, ReadTimeoutMs + 200);
+    {
+        TDeviceSession::TSecretScope secret(Session, QList<QByteArray> {}, true);
+        EXPECT_THROW(Session.SendAndReceive("#k", false), EDeviceReadTimeout);
+    }
+    Model.Answer("#v", "#V1/");
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_TRUE(Logged(U("<- (pominięto) ***")));
+    for (const QString& line : LogLines)
+        EXPECT_FALSE(line.contains("SECRETKEY")) << line.toStdString();
+    EXPECT_FALSE(LogText().contains("SECRETKEY"));
+}
+
+} // namespace
