@@ -252,13 +252,14 @@ TEST_F(OperationsFormTest, EndlessLoopAndEscDuringThePause)
     EXPECT_EQ(CountOf("#a", 4), 4); // the fifth was stopped before it went out
 
     // Esc in the window while the second operation waits for its turn.
-    series.Add(Operation(U("B"), { Command("#b") }, 5000));
+    // A pause of a minute: only Esc can end it within half of that.
+    series.Add(Operation(U("B"), { Command("#b") }, 60000));
     form->show();
     QTimer::singleShot(150, form.get(), [&] { QTest::keyClick(form->Tree, Qt::Key_Escape); });
     QElapsedTimer timer;
     timer.start();
     form->PlayRecordings(series, 1, nullptr);
-    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_EQ(CountOf("#a", 5), 5);
     EXPECT_EQ(CountOf("#b", 0), 0);
     EXPECT_TRUE(form->isVisible()); // Esc was swallowed

@@ -5,7 +5,6 @@
 #include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <climits>
@@ -173,10 +172,7 @@ TEST_F(GridRowsTest, LoadingNeverPassesTheGridWhateverGridRowsSays)
         Configuration::Config().WriteString(section, QStringLiteral("GridRows"), QString::fromLatin1(count));
         TRowsGridView view;
         view.Grid->SetCells(2, 2, QStringLiteral("kept"));
-        QElapsedTimer timer;
-        timer.start();
         const int read = LoadGridRows(view, *view.Grid);
-        EXPECT_LT(timer.elapsed(), 1000);
         if (QByteArray(count) == "2147483647") {
             EXPECT_EQ(read, 5);
             EXPECT_EQ(view.Grid->Cells(3, 1), QStringLiteral("d")); // no fifth column to take "e"

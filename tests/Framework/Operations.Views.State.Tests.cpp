@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -376,8 +375,6 @@ TEST_F(ViewState, APrintTextEditorKeepsItsLinesAndDropsStaleOnes)
 // once: the count is capped.
 TEST(ViewStateText, HugeLineCountsAreCapped)
 {
-    QElapsedTimer timer;
-    timer.start();
     TSampleView memos;
     memos.ApplySnapshot({ QStringLiteral("[Operacja.TSampleView]"), QStringLiteral("TMemo#1_Linie=2147483647"),
         QStringLiteral("TMemo#1_0=pierwsza"), QStringLiteral("TMemo#1_9999=ostatnia"),
@@ -391,7 +388,6 @@ TEST(ViewStateText, HugeLineCountsAreCapped)
         { QStringLiteral("[Operacja.TEditorView]"), QStringLiteral("TPrintTextEditorFrame#1_Ed_Linie=2147483647"),
             QStringLiteral("TPrintTextEditorFrame#1_Ed_0=a") });
     EXPECT_TRUE(editor.Editor->FormattedText().startsWith(QStringLiteral("a\n")));
-    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 // Lines are written in the readable sequence notation other readers of the

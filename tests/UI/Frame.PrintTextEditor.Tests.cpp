@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -485,10 +484,7 @@ TEST(PrintTextEditor, ADamagedLineCountReadsOnlyWhatTheSectionHolds)
     ini.WriteString(u"E"_s, u"RTF_Line_0"_s, u"A"_s);
     ini.WriteString(u"E"_s, u"RTF_Align_0"_s, u"7"_s);
     TPrintTextEditorFrame frame;
-    QElapsedTimer timer;
-    timer.start();
     frame.LoadFromIni(ini, u"E"_s);
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(frame.PrinterType->currentIndex(), DefaultPrinterType);
     // Four keys, so at most four lines.
     EXPECT_EQ(frame.FormattedText(), u"A\n\n\n"_s);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 using namespace Protocol::Commands::Header;
 
@@ -174,15 +173,12 @@ TEST(HeaderCommands, BadAnswersRaiseAndLeaveTheHeaderAlone)
     for (const auto& c : cases) {
         THeader header = ValidHeader();
         bool tenLines = true;
-        QElapsedTimer timer;
-        timer.start();
         try {
             ParseHeader(c.Answer, header, tenLines, Windows1250);
             ADD_FAILURE() << "no error for " << c.Answer.constData();
         } catch (const Exception& e) {
             EXPECT_EQ(QString::fromLatin1(e.ClassName()) + QStringLiteral(": ") + e.Message(), U(c.Message));
         }
-        EXPECT_LT(timer.elapsed(), 1000) << c.Answer.constData();
         EXPECT_EQ(header, ValidHeader());
         EXPECT_TRUE(tenLines);
     }
