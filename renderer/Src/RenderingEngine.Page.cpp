@@ -41,24 +41,37 @@ TBytes MapHugePages(size_t size)
 }
 
 // Left as they come: ClearRows writes each row when it is taken.
-TBytes NewBytes(int width, int rows)
+TBytes NewBytes(int width, int rows, TPageLayout layout)
 {
-    const size_t size = size_t(TPage::Stride(width) * qMax(rows, 1));
+    const size_t size = size_t(TPage::Stride(width, layout) * qMax(rows, 1));
     return size < MappedPageBytes ? TBytes(new uchar[size]) : MapHugePages(size);
+}
+
+// Where the pixels of a row begin.
+qsizetype PixelOffset(TPageLayout layout)
+{
+    return layout == TPageLayout::PngRows ? 1 : 0;
 }
 
 } // namespace
 
-TPage::TPage(int width, int rows)
-    : FBytes(NewBytes(width, rows))
+TPage::TPage(int width, int rows, TPageLayout layout)
+    : FBytes(NewBytes(width, rows, layout))
     , FWidth(qMax(width, 0))
     , FHeight(qMax(rows, 0))
+    , FLayout(layout)
 {
+}
+
+qsizetype TPage::Stride(int width, TPageLayout layout)
+{
+    const qsizetype pixels = (qsizetype(qMax(width, 0)) + 7) / 8;
+    return layout == TPageLayout::PngRows ? 1 + pixels : (pixels + 3) / 4 * 4;
 }
 
 Graphics::MonoImage::TRows TPage::Rows() const
 {
-    return { FBytes ? FBytes.get() + 1 : nullptr, Stride(FWidth), FWidth, FHeight };
+    return { FBytes ? FBytes.get() + PixelOffset(FLayout) : nullptr, Stride(FWidth, FLayout), FWidth, FHeight };
 }
 
 void TPage::ClearRows(int from, int to)
@@ -67,19 +80,20 @@ void TPage::ClearRows(int from, int to)
     to = qMin(to, FHeight);
     if (from >= to)
         return;
-    const qsizetype stride = Stride(FWidth);
+    const qsizetype stride = Stride(FWidth, FLayout);
     uchar* first = FBytes.get() + stride * from;
     std::memset(first, 0xFF, size_t(stride * (to - from)));
-    for (uchar* filter = first; filter < first + stride * (to - from); filter += stride)
-        *filter = 0;
+    if (FLayout == TPageLayout::PngRows)
+        for (uchar* filter = first; filter < first + stride * (to - from); filter += stride)
+            *filter = 0;
 }
 
 void TPage::Resize(int rows, int kept)
 {
-    TBytes bytes = NewBytes(FWidth, rows);
+    TBytes bytes = NewBytes(FWidth, rows, FLayout);
     kept = qBound(0, kept, qMin(rows, FHeight));
     if (FBytes && kept > 0)
-        std::memcpy(bytes.get(), FBytes.get(), size_t(Stride(FWidth) * kept));
+        std::memcpy(bytes.get(), FBytes.get(), size_t(Stride(FWidth, FLayout) * kept));
     FBytes = std::move(bytes);
     FHeight = qMax(rows, 0);
 }
@@ -89,10 +103,21 @@ QImage TPage::Picture(int rows) const
     rows = qMin(rows, FHeight);
     if (!FBytes || rows < 1 || FWidth < 1)
         return {};
+    if (FLayout == TPageLayout::PngRows) {
+        // Qt reads a picture's rows as 32-bit aligned.
+        QImage picture(FWidth, rows, QImage::Format_Mono);
+        if (picture.isNull())
+            throw std::bad_alloc();
+        picture.setColorTable(Graphics::MonoImage::InkTable());
+        const Graphics::MonoImage::TRows pixels = Rows();
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(picture.scanLine(y), pixels.Row(y), size_t(Stride(FWidth, FLayout) - 1));
+        return picture;
+    }
     auto owner = std::make_unique<TBytes>(FBytes);
     // Read-only: a picture that is written to copies itself first.
     QImage picture(
-        static_cast<const uchar*>(FBytes.get() + 1), FWidth, rows, Stride(FWidth), QImage::Format_Mono,
+        static_cast<const uchar*>(FBytes.get()), FWidth, rows, Stride(FWidth, FLayout), QImage::Format_Mono,
         [](void* info) { delete static_cast<TBytes*>(info); }, owner.get());
     if (picture.isNull())
         return {};

@@ -98,9 +98,10 @@ QByteArray Encode(const uchar* rows, int width, int height)
     const size_t frame = SignatureSize + 3 * ChunkFrame + HeaderDataSize;
     if (bound > size_t(std::numeric_limits<qsizetype>::max()) - frame)
         RefuseEncoding();
-    // A page packs to a fraction of its rows: a buffer of the bound, mostly
-    // untouched, would be as large as the page. Only a page that does not
-    // fit is compressed again into one.
+    // A page packs to a small part of its size, so the file is first given a
+    // quarter of it: a buffer as large as a long page would be mapped afresh
+    // at every call. A page that packs worse is compressed again into one of
+    // the bound.
     const size_t guess = qMin(bound, dataSize / 4 + 4096);
     QByteArray file(qsizetype(frame + guess), Qt::Uninitialized);
     char* at = file.data();

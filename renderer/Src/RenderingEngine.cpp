@@ -135,11 +135,11 @@ qint64 WholeSteps(qint64 rows)
     return (rows + GrowthRows - 1) / GrowthRows * GrowthRows;
 }
 
-TPage NewRows(int width, int rows)
+TPage NewRows(int width, int rows, TPageLayout layout)
 {
     if (rows > RowLimit(width))
         RefuseLargePage();
-    return TPage(width, rows);
+    return TPage(width, rows, layout);
 }
 
 // Adds the time from its making to its end to a phase of TRenderTimes, when
@@ -197,7 +197,8 @@ public:
     // measuredRows: the rows of a measuring pass, or -1 for a stream that
     // is read once.
     TRender(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TPass pass,
-        TCodePictures& pictures, TRenderTimes* times, qint64 measuredRows = -1)
+        TCodePictures& pictures, TRenderTimes* times, TPageLayout layout = TPageLayout::PngRows,
+        qint64 measuredRows = -1)
         : FInput(input)
         , FKind(kind)
         , FRecordSize(recordSize)
@@ -205,6 +206,7 @@ public:
         , FDraw(pass == TPass::Draw)
         , FPictures(pictures)
         , FTimes(times)
+        , FLayout(layout)
         , FMeasuredRows(measuredRows)
     {
     }
@@ -235,6 +237,7 @@ private:
     bool FDraw;
     TCodePictures& FPictures;
     TRenderTimes* FTimes;
+    TPageLayout FLayout;
     qint64 FMeasuredRows;
     qint64 FRows = 0;
     TPage FPage;
@@ -264,7 +267,8 @@ void TRender::Run()
             const TPhase phase(Sink(FTimes, &TRenderTimes::Page));
             // A measured page is made as high as its rows; rows are made
             // white as they are taken.
-            FPage = NewRows(FWidth, int(FMeasuredRows >= 0 ? qMin(FMeasuredRows, RowLimit(FWidth)) : GrowthRows));
+            FPage = NewRows(
+                FWidth, int(FMeasuredRows >= 0 ? qMin(FMeasuredRows, RowLimit(FWidth)) : GrowthRows), FLayout);
         }
         first = false;
         const int y0 = FY;
@@ -436,8 +440,8 @@ void TRender::ApplyGraphicIndexRule(const QByteArray& payload)
 
 // The page of a stream and its rows: measured first when the stream can be
 // read twice.
-TPage RenderPage(
-    QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TRenderTimes* times, int& rows)
+TPage RenderPage(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TPageLayout layout,
+    TRenderTimes* times, int& rows)
 {
     QElapsedTimer total;
     total.start();
@@ -452,7 +456,7 @@ TPage RenderPage(
         if (!input.seek(start))
             throw EPrintoutRenderError(QStringLiteral("Nie można ponownie odczytać rekordów wydruku."));
     }
-    TRender draw(input, kind, recordSize, inputFileName, TRender::TPass::Draw, pictures, times, measured);
+    TRender draw(input, kind, recordSize, inputFileName, TRender::TPass::Draw, pictures, times, layout, measured);
     draw.Run();
     rows = int(draw.Rows());
     if (times)
@@ -576,7 +580,7 @@ QImage RenderStream(
     QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TRenderTimes* times)
 {
     int rows = 0;
-    const TPage page = RenderPage(input, kind, recordSize, inputFileName, times, rows);
+    const TPage page = RenderPage(input, kind, recordSize, inputFileName, TPageLayout::Picture, times, rows);
     const TPhase phase(Sink(times, &TRenderTimes::Page));
     return page.Picture(rows);
 }
@@ -596,7 +600,7 @@ QByteArray RenderRecordBytes(const QByteArray& data, int recordSize, const QStri
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     int rows = 0;
-    const TPage page = RenderPage(buffer, TStreamKind::Memory, recordSize, fileName, times, rows);
+    const TPage page = RenderPage(buffer, TStreamKind::Memory, recordSize, fileName, TPageLayout::PngRows, times, rows);
     if (rows < 1)
         return {};
     const TPhase phase(Sink(times, &TRenderTimes::Png));
@@ -609,7 +613,7 @@ QByteArray EncodePng(const QImage& bitmap)
         return {};
     const QImage ink = MI::ToInk(bitmap);
     const int width = ink.width();
-    const qsizetype stride = TPage::Stride(width);
+    const qsizetype stride = TPage::Stride(width, TPageLayout::PngRows);
     QByteArray rows(stride * ink.height(), Qt::Uninitialized);
     // The bits right of the last pixel are white, as on the engine's pages.
     const uchar padding = uchar(0xFF >> (width & 7 ? width & 7 : 8));

@@ -111,7 +111,7 @@ struct TRenderTimes
 // whose rows pass MaxPageBytes is refused before anything is drawn, and the
 // page is made as high as the rows at once (only a stored graphic makes it
 // grow). The QR codes the measuring pass makes are drawn from its pictures.
-// The picture shares the page's memory.
+// The page is drawn as the picture, which keeps its memory.
 QImage RenderStream(
     QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TRenderTimes* times = nullptr);
 
