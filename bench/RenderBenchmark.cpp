@@ -41,7 +41,7 @@ constexpr int MediumRuns = 21;
 // Lines of the two long printouts, and the most their times may differ by.
 constexpr int ShortLines = 10000;
 constexpr int LongLines = 20000;
-constexpr int LongRuns = 5;
+constexpr int LongRuns = 7;
 constexpr double RatioLimit = 2.2;
 
 struct TReceipt
