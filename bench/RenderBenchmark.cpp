@@ -2,18 +2,24 @@
 // code and a barcode through RenderPNG to PNG bytes, loaded by path. Prints
 // the median of one render beside the median of receiptline rendering the
 // same receipt to SVG in the same run (installed from the committed
-// package-lock.json with npm ci, run by the system's Node.js); when
-// receiptline cannot be installed or run, only our figure is printed, and
-// the output says so. Then the cost per row: a printout of 20,000 lines
-// against one of 10,000, whose ratio stays near 2 when the cost is linear.
-// Exits with 1 when our median or that ratio is over its limit.
+// package-lock.json with npm ci, run by the system's Node.js) and their
+// ratio; when receiptline cannot be installed or run, only our figure is
+// printed, and the output says so. Then where the receipt's time goes,
+// through the engine itself: layout and glyph blits, code symbols, the page,
+// PNG encoding. Then longer printouts: 1,000 lines, and the cost per row, a
+// printout of 20,000 lines against one of 10,000, whose ratio stays near 2
+// when the cost is linear. Exits with 1 when our median, our ratio to
+// receiptline or the 20,000 to 10,000 ratio is over its limit.
 #include "ORVPrintoutRendering.h"
+#include "ProtectedMemory.Viewer.Fonts.h"
+#include "RenderingEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <dlfcn.h>
@@ -27,12 +33,16 @@ namespace {
 constexpr int Runs = 200;
 constexpr int WarmUps = 10;
 constexpr double LimitMs = 10.0;
+// Ours to receiptline's, at most: one and a half times as fast.
+constexpr double ReceiptlineRatioLimit = 0.67;
 constexpr int RecordSize = 82;
+constexpr int MediumLines = 1000;
+constexpr int MediumRuns = 21;
 // Lines of the two long printouts, and the most their times may differ by.
 constexpr int ShortLines = 10000;
 constexpr int LongLines = 20000;
-constexpr int LongRuns = 3;
-constexpr double RatioLimit = 3.0;
+constexpr int LongRuns = 7;
+constexpr double RatioLimit = 2.2;
 
 struct TReceipt
 {
@@ -169,14 +179,61 @@ QString ReceiptlineFigure(const TReceipt& receipt)
     return QString::fromLocal8Bit(render.readAllStandardOutput()).trimmed();
 }
 
+// The median in receiptline's line, or a negative value.
+double ReceiptlineMs(const QString& figure)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("median: ([0-9.]+) ms")).match(figure);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+// The receipt through the engine itself, each render telling where its time
+// went: the median of each part.
+void PrintBreakdown(const QByteArray& stream)
+{
+    std::vector<double> layout, codes, page, png, total;
+    for (int run = 0; run < WarmUps + Runs; ++run) {
+        RenderingEngine::TRenderTimes times;
+        QElapsedTimer timer;
+        timer.start();
+        RenderingEngine::RenderRecordBytes(stream, RecordSize, {}, &times);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        if (run < WarmUps)
+            continue;
+        layout.push_back(times.Layout / 1e6);
+        codes.push_back(times.Codes / 1e6);
+        page.push_back(times.Page / 1e6);
+        png.push_back(times.Png / 1e6);
+        total.push_back(elapsed);
+    }
+    std::printf("Where the receipt's time goes (the engine, medians of %d renders): layout and glyph blits %.3f ms, "
+                "code symbols %.3f ms, page allocation and cropping %.3f ms, PNG encoding %.3f ms; whole render "
+                "%.3f ms\n",
+        Runs, Median(layout), Median(codes), Median(page), Median(png), Median(total));
+}
+
+// The median of runs renders of the stream through RenderPNG, or a negative
+// value when one fails.
+double MedianMs(const TExports& exports, const QByteArray& stream, int runs, int32_t& pngSize)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        times.push_back(RenderMs(exports, stream, pngSize));
+        if (times.back() < 0)
+            return -1;
+    }
+    return Median(times);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    void* library = dlopen(ORV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    // Another build of the library may be named, to compare with.
+    const QByteArray path = argc > 1 ? QByteArray(argv[1]) : QByteArray(ORV_LIBRARY_PATH);
+    void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        std::fprintf(stderr, "cannot load %s: %s\n", ORV_LIBRARY_PATH, dlerror());
+        std::fprintf(stderr, "cannot load %s: %s\n", path.constData(), dlerror());
         return 2;
     }
     TExports exports;
@@ -201,6 +258,22 @@ int main(int argc, char** argv)
     std::printf("RenderPNG (PNG bytes) median: %.3f ms, limit %.0f ms: %s; %zu lines, a QR code and a barcode, "
                 "%d bytes of PNG, %d runs\n",
         median, LimitMs, median <= LimitMs ? "within" : "OVER", receipt.Lines.size(), int(pngSize), Runs);
+    const QString figure = ReceiptlineFigure(receipt);
+    std::printf("%s\n", qPrintable(figure));
+    const double theirs = ReceiptlineMs(figure);
+    const bool receiptlineWithin = theirs <= 0 || median / theirs <= ReceiptlineRatioLimit;
+    if (theirs > 0)
+        std::printf("Ratio RenderPNG / receiptline: %.2f, goal at most %.2f: %s\n", median / theirs,
+            ReceiptlineRatioLimit, receiptlineWithin ? "met" : "NOT MET");
+
+    ProtectedMemory::Viewer::Fonts::LoadFonts();
+    PrintBreakdown(stream);
+
+    const double medium = MedianMs(exports, LongPrintout(receipt, MediumLines), MediumRuns, pngSize);
+    if (medium < 0)
+        return 2;
+    std::printf("RenderPNG %d lines: %.2f ms, %d bytes of PNG; median of %d runs\n", MediumLines, medium, int(pngSize),
+        MediumRuns);
 
     std::vector<double> shortTimes;
     std::vector<double> longTimes;
@@ -214,9 +287,8 @@ int main(int argc, char** argv)
     }
     dlclose(library);
     const double ratio = Median(longTimes) / Median(shortTimes);
-    std::printf("RenderPNG %d lines: %.1f ms, %d lines: %.1f ms, ratio %.2f, limit %.0f: %s; medians of %d runs\n",
+    std::printf("RenderPNG %d lines: %.1f ms, %d lines: %.1f ms, ratio %.2f, limit %.1f: %s; medians of %d runs\n",
         ShortLines, Median(shortTimes), LongLines, Median(longTimes), ratio, RatioLimit,
         ratio <= RatioLimit ? "within" : "OVER", LongRuns);
-    std::printf("%s\n", qPrintable(ReceiptlineFigure(receipt)));
-    return median <= LimitMs && ratio <= RatioLimit ? 0 : 1;
+    return median <= LimitMs && ratio <= RatioLimit && receiptlineWithin ? 0 : 1;
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   clang libclang-rt-14-dev
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
-  libquazip1-qt6-dev libzint-dev libqrencode-dev libssl-dev zlib1g-dev libjpeg-dev
+  libquazip1-qt6-dev libzint-dev libqrencode-dev libdeflate-dev libssl-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev libpng-dev qpdf
   fonts-dejavu-core xdg-utils qt6-translations-l10n qt6-image-formats-plugins
 )

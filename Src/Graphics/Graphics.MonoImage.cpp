@@ -1,14 +1,10 @@
 #include "Graphics.MonoImage.h"
 
+#include <cstring>
+
 namespace Graphics::MonoImage {
 
 namespace {
-
-const QList<QRgb>& InkTable()
-{
-    static const QList<QRgb> table { qRgb(0, 0, 0), qRgb(255, 255, 255) };
-    return table;
-}
 
 bool IsInkPicture(const QImage& picture)
 {
@@ -32,33 +28,63 @@ inline void SetBit(uchar* line, int x, bool white)
         line[x >> 3] &= uchar(~mask);
 }
 
-// Copies count pixels of a row, from pixel `from` of the source row to pixel
-// `to` of the target row, a target byte at a time.
+// Copies up to the end of the target's byte: count pixels of a row, from
+// pixel `from` of the source row to pixel `to` of the target row.
+inline void CopyWithinByte(const uchar* in, int from, uchar* out, int to, int count, bool inverted)
+{
+    const int sourceByte = from >> 3;
+    const int sourceBit = from & 7;
+    // The bits wanted, right-aligned, from one or two source bytes.
+    unsigned window = unsigned(in[sourceByte]) << 8;
+    if (sourceBit + count > 8)
+        window |= in[sourceByte + 1];
+    const unsigned low = (1u << count) - 1;
+    unsigned bits = (window >> (16 - sourceBit - count)) & low;
+    if (inverted)
+        bits ^= low;
+    const int shift = 8 - (to & 7) - count;
+    uchar& target = out[to >> 3];
+    target = uchar((target & ~(low << shift)) | (bits << shift));
+}
+
+// Copies count pixels of a row: the ends bit by bit, the target's whole
+// bytes between them each in one go.
 inline void CopyRun(const uchar* in, int from, uchar* out, int to, int count, bool inverted)
 {
-    while (count > 0) {
-        const int targetBit = to & 7;
-        const int take = qMin(8 - targetBit, count);
-        const int sourceByte = from >> 3;
-        const int sourceBit = from & 7;
-        // The bits wanted, right-aligned, from one or two source bytes.
-        unsigned window = unsigned(in[sourceByte]) << 8;
-        if (sourceBit + take > 8)
-            window |= in[sourceByte + 1];
-        const unsigned low = (1u << take) - 1;
-        unsigned bits = (window >> (16 - sourceBit - take)) & low;
-        if (inverted)
-            bits ^= low;
-        const int shift = 8 - targetBit - take;
-        uchar& target = out[to >> 3];
-        target = uchar((target & ~(low << shift)) | (bits << shift));
+    if (to & 7) {
+        const int take = qMin(8 - (to & 7), count);
+        CopyWithinByte(in, from, out, to, take, inverted);
         from += take;
         to += take;
         count -= take;
     }
+    const int whole = count >> 3;
+    const uchar flip = inverted ? 0xFF : 0;
+    const uchar* source = in + (from >> 3);
+    uchar* target = out + (to >> 3);
+    const int shift = from & 7;
+    if (shift == 0) {
+        for (int i = 0; i < whole; ++i)
+            target[i] = source[i] ^ flip;
+    } else {
+        // Each target byte from two source bytes, both within the run.
+        for (int i = 0; i < whole; ++i)
+            target[i] = uchar((source[i] << shift) | (source[i + 1] >> (8 - shift))) ^ flip;
+    }
+    from += whole * 8;
+    to += whole * 8;
+    count -= whole * 8;
+    if (count > 0)
+        CopyWithinByte(in, from, out, to, count, inverted);
 }
 
 } // namespace
+
+const QList<QRgb>& InkTable()
+{
+    static const QList<QRgb> table { qRgb(0, 0, 0), qRgb(255, 255, 255) };
+    return table;
+}
 
 QImage NewPage(int width, int height)
 {
@@ -94,10 +120,31 @@ bool IsInk(const QImage& picture, int x, int y)
     return !BitAt(picture.constScanLine(y), x);
 }
 
+TRows RowsOf(QImage& picture)
+{
+    if (!IsInkPicture(picture))
+        return {};
+    return { picture.bits(), picture.bytesPerLine(), picture.width(), picture.height() };
+}
+
+QImage View(const TRows& rows)
+{
+    QImage picture(rows.Bits, rows.Width, rows.Height, rows.Stride, QImage::Format_Mono);
+    picture.setColorTable(InkTable());
+    return picture;
+}
+
 void Blit(const QImage& source, const QRect& sourceRect, QImage& target, int targetX, int targetY, int scaleX,
     int scaleY, bool inverted)
 {
-    if (scaleX < 1 || scaleY < 1 || !IsInkPicture(source) || !IsInkPicture(target))
+    // The target detaches first, in case it is the source itself.
+    Blit(source, sourceRect, RowsOf(target), targetX, targetY, scaleX, scaleY, inverted);
+}
+
+void Blit(const QImage& source, const QRect& sourceRect, const TRows& target, int targetX, int targetY, int scaleX,
+    int scaleY, bool inverted)
+{
+    if (scaleX < 1 || scaleY < 1 || !IsInkPicture(source) || !target.Bits)
         return;
     const QRect from = sourceRect.intersected(source.rect());
     if (from.isEmpty())
@@ -109,14 +156,11 @@ void Blit(const QImage& source, const QRect& sourceRect, QImage& target, int tar
     const qint64 bottom = top + qint64(from.height()) * scaleY;
     const int x0 = int(qMax<qint64>(left, 0));
     const int y0 = int(qMax<qint64>(top, 0));
-    const int x1 = int(qMin<qint64>(right, target.width()));
-    const int y1 = int(qMin<qint64>(bottom, target.height()));
+    const int x1 = int(qMin<qint64>(right, target.Width));
+    const int y1 = int(qMin<qint64>(bottom, target.Height));
     if (x0 >= x1 || y0 >= y1)
         return;
-    // Rows by address: a glyph is many short rows. The target detaches
-    // first, in case it is the source itself.
-    uchar* targetBits = target.bits();
-    const qsizetype targetStride = target.bytesPerLine();
+    // Rows by address: a glyph is many short rows.
     const uchar* sourceBits = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
     // The source row and how often it has been repeated, counted along
@@ -126,7 +170,7 @@ void Blit(const QImage& source, const QRect& sourceRect, QImage& target, int tar
     const int sourceX = from.x() + int(x0 - left);
     for (int y = y0; y < y1; ++y) {
         const uchar* in = sourceBits + sourceStride * sourceRow;
-        uchar* out = targetBits + targetStride * y;
+        uchar* out = target.Row(y);
         if (++repeated == scaleY) {
             repeated = 0;
             ++sourceRow;
@@ -138,6 +182,28 @@ void Blit(const QImage& source, const QRect& sourceRect, QImage& target, int tar
         }
         for (int x = x0; x < x1; ++x)
             SetBit(out, x, BitAt(in, from.x() + int((x - left) / scaleX)) != inverted);
+    }
+}
+
+void FillPaper(const TRows& target, const QRect& area)
+{
+    const QRect clipped = area.intersected(QRect(0, 0, target.Width, target.Height));
+    if (clipped.isEmpty() || !target.Bits)
+        return;
+    const int x0 = clipped.left();
+    const int x1 = clipped.right() + 1;
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        uchar* row = target.Row(y);
+        for (int x = x0; x < x1;) {
+            if ((x & 7) == 0 && x + 8 <= x1) {
+                // Whole bytes at once.
+                const int bytes = (x1 - x) / 8;
+                std::memset(row + (x >> 3), 0xFF, size_t(bytes));
+                x += bytes * 8;
+            } else {
+                SetBit(row, x++, true);
+            }
+        }
     }
 }
 

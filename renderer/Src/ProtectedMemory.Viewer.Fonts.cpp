@@ -4,8 +4,10 @@
 #include "RenderingEngine.Flags.h"
 
 #include <QtEndian>
+#include <QVarLengthArray>
 
 #include <bitset>
+#include <cstring>
 
 namespace ProtectedMemory::Viewer::Fonts {
 
@@ -58,6 +60,86 @@ quint32 PaperRow(int w)
 {
     return w <= 0 ? 0u : w >= 32 ? ~0u : ~(~0u >> w);
 }
+
+// Each pixel of a byte two or four times over, the byte's first pixel at the
+// top.
+template <typename TWord, int Scale> constexpr std::array<TWord, 256> SpreadTable()
+{
+    std::array<TWord, 256> table {};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+            if (byte & (0x80u >> bit)) {
+                const unsigned ones = (1u << Scale) - 1;
+                table[byte] |= TWord(ones << (8 * Scale - Scale * (bit + 1)));
+            }
+    return table;
+}
+
+constexpr std::array<quint16, 256> SpreadTwice = SpreadTable<quint16, 2>();
+constexpr std::array<quint32, 256> SpreadFourTimes = SpreadTable<quint32, 4>();
+
+// The 32 pixels from pixel 32 * piece on of a glyph row scaled two or four
+// times across, the first at the top.
+inline quint32 SpreadPiece(quint32 glyph, int scale, int piece)
+{
+    if (scale == 2) {
+        const int shift = 16 - 16 * piece;
+        return quint32(SpreadTwice[(glyph >> (shift + 8)) & 0xFF]) << 16 | SpreadTwice[(glyph >> shift) & 0xFF];
+    }
+    return SpreadFourTimes[(glyph >> (24 - 8 * piece)) & 0xFF];
+}
+
+// The rows of a line put together side by side, all rows at the same bit:
+// 32 bits at a time wait in a word per row and then go out whole.
+class TLineRows
+{
+public:
+    TLineRows(int rows, int bytes, int startBit)
+        : FRows(rows)
+        , FStride(bytes + 8)
+        , FBytes(FStride * rows)
+        , FPending(rows)
+        , FPendingBits(startBit)
+    {
+        std::fill(FPending.begin(), FPending.end(), 0);
+    }
+
+    // Appends the highest count (at most 32) bits of bits[row] ^ flip to each
+    // row; the bits below them are 0.
+    void Put(const quint32* bits, quint32 flip, int count)
+    {
+        const int shift = 32 - FPendingBits;
+        for (int row = 0; row < FRows; ++row)
+            FPending[row] |= quint64(bits[row] ^ flip) << shift;
+        FPendingBits += count;
+        if (FPendingBits >= 32) {
+            for (int row = 0; row < FRows; ++row) {
+                qToBigEndian<quint32>(quint32(FPending[row] >> 32), Out(row));
+                FPending[row] <<= 32;
+            }
+            FWritten += 4;
+            FPendingBits -= 32;
+        }
+    }
+
+    void Flush()
+    {
+        for (int row = 0; row < FRows; ++row)
+            qToBigEndian<quint32>(quint32(FPending[row] >> 32), Out(row));
+    }
+
+    const uchar* Row(int row) const { return FBytes.data() + FStride * row; }
+
+private:
+    uchar* Out(int row) { return FBytes.data() + FStride * row + FWritten; }
+
+    int FRows;
+    qsizetype FStride;
+    QVarLengthArray<uchar, 16384> FBytes;
+    QVarLengthArray<quint64, 64> FPending;
+    int FPendingBits;
+    qsizetype FWritten = 0;
+};
 
 void BuildCells(TFont font, int set)
 {
@@ -155,44 +237,83 @@ bool IsBlankCell(TFont font, int set, quint8 code)
     return Cells(font, set).Blank.test(code);
 }
 
+const std::bitset<256>& BlankCells(TFont font, int set)
+{
+    return Cells(font, set).Blank;
+}
+
 void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, TFont font, int set)
 {
     const TGlyphSheet& sheet = Sheet(font, set);
-    const int w = sheet.CellWidth();
-    const int h = sheet.CellHeight();
-    const std::vector<quint32>& rows = CellRows(font, set);
-    if (GlyphWidth(sheet, flags) != w || GlyphHeight(sheet, flags) != h || rows.empty()
-        || target.format() != QImage::Format_Mono || target.colorTable() != sheet.Picture().colorTable()) {
+    const Graphics::MonoImage::TRows rows = Graphics::MonoImage::RowsOf(target);
+    if (!rows.Bits) {
         DrawGlyph(code, x, flags, baselineY, target, sheet);
         return;
     }
-    if (x + w <= target.width() && x >= 0) {
-        const quint32 paper = PaperRow(w);
-        const quint32 flip = (flags & F::Inverse) ? paper : 0;
-        const int shift = x & 7;
-        const quint64 mask = quint64(paper) << (32 - shift);
-        uchar* bits = target.bits();
-        const uchar* end = bits + target.sizeInBytes();
-        const qsizetype stride = target.bytesPerLine();
-        const int top = baselineY - h;
-        for (int y = qMax(top, 0); y < qMin(baselineY, target.height()); ++y) {
-            uchar* at = bits + stride * y + (x >> 3);
-            const quint64 glyph = quint64(rows[size_t(code * h + y - top)] ^ flip) << (32 - shift);
-            // Eight bytes at a time, but never past the picture's end: the
-            // bytes outside the glyph are written back as they were.
-            if (end - at >= 8) {
-                const quint64 window = qFromBigEndian<quint64>(at);
-                qToBigEndian<quint64>((window & ~mask) | (glyph & mask), at);
-            } else {
-                for (int i = 0; i < 8 && at + i < end; ++i) {
-                    const int byteShift = 56 - 8 * i;
-                    const uchar byteMask = uchar(mask >> byteShift);
-                    at[i] = uchar((at[i] & ~byteMask) | (uchar(glyph >> byteShift) & byteMask));
-                }
+    const char byte = char(code);
+    DrawLine(QByteArrayView(&byte, 1), x, flags, baselineY, rows, font, set);
+    x += GlyphWidth(sheet, flags);
+}
+
+void DrawLine(QByteArrayView text, int x, quint32 flags, int baselineY, const Graphics::MonoImage::TRows& target,
+    TFont font, int set)
+{
+    const TGlyphSheet& sheet = Sheet(font, set);
+    const std::vector<quint32>& cells = CellRows(font, set);
+    if (cells.empty() || x < 0) {
+        QImage picture = Graphics::MonoImage::View(target);
+        for (const char code : text)
+            DrawGlyph(quint8(code), x, flags, baselineY, picture, sheet);
+        return;
+    }
+    const int dw = GlyphWidth(sheet, flags);
+    if (text.isEmpty() || qint64(x) + dw > target.Width)
+        return;
+    const int count = int(qMin<qint64>(text.size(), (target.Width - x) / dw));
+    const int w = sheet.CellWidth();
+    const int h = sheet.CellHeight();
+    const int scaleX = dw / w;
+    const int scaleY = GlyphHeight(sheet, flags) / h;
+    const quint32 flip = (flags & F::Inverse) ? PaperRow(w) : 0;
+    // The line starts at the bit of x within its first byte.
+    const int head = x & 7;
+    const int end = head + count * dw;
+    const int bytes = (end + 7) / 8;
+    TLineRows line(h, bytes, head);
+    if (scaleX == 1) {
+        for (int i = 0; i < count; ++i)
+            line.Put(cells.data() + quint8(text[i]) * h, flip, w);
+    } else {
+        QVarLengthArray<quint32, 64> piece(h);
+        for (int i = 0; i < count; ++i) {
+            const quint32* glyph = cells.data() + quint8(text[i]) * h;
+            for (int index = 0, left = dw; left > 0; ++index, left -= 32) {
+                for (int row = 0; row < h; ++row)
+                    piece[row] = SpreadPiece(glyph[row] ^ flip, scaleX, index);
+                line.Put(piece.data(), 0, qMin(left, 32));
             }
         }
     }
-    x += w;
+    line.Flush();
+    // Each row goes out as many times as the glyphs are scaled down, the
+    // pixels left of x and right of the line's end kept.
+    const uchar headMask = uchar(0xFF >> head);
+    const uchar tailMask = uchar(0xFF << (8 * bytes - end));
+    const int top = baselineY - h * scaleY;
+    for (int row = 0; row < h; ++row) {
+        const uchar* in = line.Row(row);
+        for (int y = qMax(top + row * scaleY, 0); y < qMin(top + (row + 1) * scaleY, target.Height); ++y) {
+            uchar* out = target.Row(y) + (x >> 3);
+            if (bytes == 1) {
+                const uchar mask = headMask & tailMask;
+                out[0] = uchar((out[0] & ~mask) | (in[0] & mask));
+                continue;
+            }
+            out[0] = uchar((out[0] & ~headMask) | (in[0] & headMask));
+            std::memcpy(out + 1, in + 1, size_t(bytes - 2));
+            out[bytes - 1] = uchar((out[bytes - 1] & ~tailMask) | (in[bytes - 1] & tailMask));
+        }
+    }
 }
 
 const TGlyphSheet& Sheet(TFont font, int set)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Graphics.GlyphSheet.h"
+#include "Graphics.MonoImage.h"
 
+#include <QByteArrayView>
 #include <QImage>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 // The printer's bitmap fonts as the rendering library draws them: 17 glyph
@@ -134,9 +137,18 @@ void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target
 const std::vector<quint32>& CellRows(TFont font, int set);
 // Whether the glyph of the code is all paper; false without glyph rows.
 bool IsBlankCell(TFont font, int set, quint8 code);
-// DrawGlyph with the sheet of the slot; a glyph at 1:1 on a one-bit page is
-// copied from its rows, a row in one go.
+// The same for every code at once.
+const std::bitset<256>& BlankCells(TFont font, int set);
+// DrawGlyph with the sheet of the slot: on a picture in the ink convention
+// the glyph is drawn from its rows, as DrawLine does.
 void DrawGlyph(quint8 code, int& x, quint32 flags, int baselineY, QImage& target, TFont font, int set);
+// The glyphs of the text's bytes side by side from x on, as DrawGlyph one
+// after another would draw them, those that would pass the right edge left
+// out. Each row of the line is put together from the glyph rows, scaled and
+// inverted as the flags ask, and written whole; without glyph rows, or from
+// left of the rows, the glyphs are copied from the sheet one by one.
+void DrawLine(QByteArrayView text, int x, quint32 flags, int baselineY, const Graphics::MonoImage::TRows& target,
+    TFont font, int set);
 
 // The 2 x 3 block of glyphs at 1:1: codes[0] and codes[1] on top, then [2]
 // and [3], then [4] and [5].

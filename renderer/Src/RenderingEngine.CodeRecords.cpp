@@ -6,6 +6,8 @@
 #include "Graphics.MonoImage.h"
 #include "Graphics.QRCode.h"
 
+#include <cstring>
+
 namespace RenderingEngine::CodeRecords {
 
 QByteArray TrimBlanks(const QByteArray& bytes)
@@ -20,6 +22,13 @@ QByteArray TrimBlanks(const QByteArray& bytes)
 }
 
 namespace {
+
+// Inks count pixels of a row from x on.
+void MarkInk(uchar* row, int x, int count)
+{
+    for (int end = x + count; x < end; ++x)
+        row[x >> 3] &= uchar(~(0x80u >> (x & 7)));
+}
 
 // A field read past the payload's end is as long as what is there.
 QByteArray Field(const QByteArray& payload, int offset, int length = -1)
@@ -54,11 +63,17 @@ QImage BuildBarcodeBitmap(const QByteArray& text, int margin, int barHeight)
     if (symbol.Width() == 0)
         return {};
     QImage bitmap = Graphics::MonoImage::NewPage(symbol.Width() + BarcodeBorder, barHeight + BarcodeBorder);
-    QImage bar = Graphics::MonoImage::NewPage(1, 1);
-    bar.fill(0);
+    const int firstRow = qMax(margin, 0);
+    const int lastRow = qMin(margin + barHeight, bitmap.height());
+    if (firstRow >= lastRow)
+        return bitmap;
+    // Every row of the bars is the same: the first is drawn, the others copied.
+    uchar* bars = bitmap.scanLine(firstRow);
     for (int column = 0; column < symbol.Width(); ++column)
-        if (symbol.Modules[size_t(column)])
-            Graphics::MonoImage::Blit(bar, bar.rect(), bitmap, margin + column, margin, 1, barHeight);
+        if (symbol.Modules[size_t(column)] && margin + column >= 0 && margin + column < bitmap.width())
+            MarkInk(bars, margin + column, 1);
+    for (int y = firstRow + 1; y < lastRow; ++y)
+        std::memcpy(bitmap.scanLine(y), bars, size_t(bitmap.bytesPerLine()));
     return bitmap;
 }
 
@@ -72,13 +87,16 @@ QImage BuildQRCodeBitmap(const QByteArray& text, int moduleSize, int pageWidth)
     if (module <= 0)
         return {};
     QImage bitmap = Graphics::MonoImage::NewPage(columns * module, columns * module);
-    QImage dark = Graphics::MonoImage::NewPage(1, 1);
-    dark.fill(0);
-    for (int row = 0; row < symbol.Size; ++row)
+    // A row of modules is drawn once and copied to its other pixel rows.
+    for (int row = 0; row < symbol.Size; ++row) {
+        const int top = (QuietZone + row) * module;
+        uchar* first = bitmap.scanLine(top);
         for (int column = 0; column < symbol.Size; ++column)
             if (symbol.Dark(row, column))
-                Graphics::MonoImage::Blit(dark, dark.rect(), bitmap, (QuietZone + column) * module,
-                    (QuietZone + row) * module, module, module);
+                MarkInk(first, (QuietZone + column) * module, module);
+        for (int y = top + 1; y < top + module; ++y)
+            std::memcpy(bitmap.scanLine(y), first, size_t(bitmap.bytesPerLine()));
+    }
     return bitmap;
 }
 

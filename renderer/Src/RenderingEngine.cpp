@@ -6,12 +6,15 @@
 #include "ProtectedMemory.Viewer.Fonts.h"
 #include "RenderingEngine.CodeRecords.h"
 #include "RenderingEngine.Flags.h"
+#include "RenderingEngine.Png.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
+#include <QHash>
 
 #include <cstring>
+#include <string_view>
 
 namespace RenderingEngine {
 
@@ -22,8 +25,6 @@ namespace Fonts = ProtectedMemory::Viewer::Fonts;
 namespace MI = Graphics::MonoImage;
 
 constexpr int IndentWidth = 64;
-// Qt maps its 0-100 compression scale onto zlib levels 0-9: 11 is level 1.
-constexpr int PngCompressionLevel = 11;
 
 TStoredGraphicLookup& StoredGraphicLookup()
 {
@@ -31,17 +32,43 @@ TStoredGraphicLookup& StoredGraphicLookup()
     return lookup;
 }
 
-// Reads exactly count bytes; false when fewer remain. Nothing larger than
-// what the input still holds is ever allocated.
-bool ReadExactly(QIODevice& input, qint64 count, QByteArray& bytes)
+// Reads the stream in pieces of exactly the asked size: false when fewer
+// bytes remain. Nothing larger than what the input still holds is ever
+// allocated. A memory buffer's pieces are taken where they lie, uncopied.
+class TStreamReader
 {
-    if (!input.isSequential() && input.size() - input.pos() < count) {
-        input.seek(input.size());
-        return false;
+public:
+    explicit TStreamReader(QIODevice& input)
+        : FInput(input)
+        , FMemory(qobject_cast<QBuffer*>(&input))
+    {
     }
-    bytes = input.read(count);
-    return bytes.size() == count;
-}
+
+    bool Read(qint64 count, QByteArray& bytes)
+    {
+        if (FMemory) {
+            const QByteArray& data = FMemory->data();
+            const qint64 at = FMemory->pos();
+            if (data.size() - at < count) {
+                FMemory->seek(data.size());
+                return false;
+            }
+            bytes = QByteArray::fromRawData(data.constData() + at, count);
+            FMemory->seek(at + count);
+            return true;
+        }
+        if (!FInput.isSequential() && FInput.size() - FInput.pos() < count) {
+            FInput.seek(FInput.size());
+            return false;
+        }
+        bytes = FInput.read(count);
+        return bytes.size() == count;
+    }
+
+private:
+    QIODevice& FInput;
+    QBuffer* FMemory;
+};
 
 quint32 ReadFlags(const QByteArray& header)
 {
@@ -108,32 +135,56 @@ qint64 WholeSteps(qint64 rows)
     return (rows + GrowthRows - 1) / GrowthRows * GrowthRows;
 }
 
-QImage NewRows(int width, int rows)
+TPage NewRows(int width, int rows, TPageLayout layout)
 {
     if (rows > RowLimit(width))
         RefuseLargePage();
-    QImage page = MI::NewPage(width, rows);
-    if (page.isNull() && width > 0 && rows > 0)
-        throw std::bad_alloc();
-    return page;
+    return TPage(width, rows, layout);
 }
 
-// The page's first rows without copying them: the picture reads the page's
-// own buffer, which it keeps alive; writing to it makes a copy first.
-QImage FirstRows(const QImage& page, int rows)
+// Adds the time from its making to its end to a phase of TRenderTimes, when
+// there is one.
+class TPhase
 {
-    auto* owner = new QImage(page);
-    QImage cut(
-        owner->constBits(), owner->width(), rows, owner->bytesPerLine(), QImage::Format_Mono,
-        [](void* info) { delete static_cast<QImage*>(info); }, owner);
-    cut.setColorTable(page.colorTable());
-    return cut;
+public:
+    explicit TPhase(qint64* sink)
+        : FSink(sink)
+    {
+        if (FSink)
+            FTimer.start();
+    }
+    ~TPhase()
+    {
+        if (FSink)
+            *FSink += FTimer.nsecsElapsed();
+    }
+    TPhase(const TPhase&) = delete;
+    TPhase& operator=(const TPhase&) = delete;
+
+private:
+    qint64* FSink;
+    QElapsedTimer FTimer;
+};
+
+qint64* Sink(TRenderTimes* times, qint64 TRenderTimes::*phase)
+{
+    return times ? &(times->*phase) : nullptr;
+}
+
+// The QR-code pictures of a render by module size and data: the measuring
+// pass makes them, the drawing pass places them.
+using TCodePictures = QHash<QByteArray, QImage>;
+
+QByteArray PictureKey(const CodeRecords::TQRCodeFields& fields)
+{
+    return QByteArray::number(fields.ModuleSize) + ':' + fields.Data;
 }
 
 // One pass over the stream: the page and the state that runs from record to
 // record. A measuring pass reads the records as a drawing pass does and
 // counts the rows they take, with the same failures, but draws nothing; it
-// leaves out stored graphics and QR codes, whose rows only drawing tells.
+// makes the QR codes' pictures for the drawing pass and leaves out stored
+// graphics, whose rows only drawing tells.
 class TRender
 {
 public:
@@ -143,20 +194,27 @@ public:
         Draw
     };
 
+    // measuredRows: the rows of a measuring pass, or -1 for a stream that
+    // is read once.
     TRender(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TPass pass,
-        qint64 measuredRows = 0)
+        TCodePictures& pictures, TRenderTimes* times, TPageLayout layout = TPageLayout::PngRows,
+        qint64 measuredRows = -1)
         : FInput(input)
         , FKind(kind)
         , FRecordSize(recordSize)
         , FInputFileName(inputFileName)
         , FDraw(pass == TPass::Draw)
+        , FPictures(pictures)
+        , FTimes(times)
+        , FLayout(layout)
         , FMeasuredRows(measuredRows)
     {
     }
 
-    QImage Run();
-    // Rows counted by a measuring pass.
-    qint64 Rows() const { return FRows; }
+    void Run();
+    // Rows counted by a measuring pass, or drawn by a drawing pass.
+    qint64 Rows() const { return FDraw ? FY : FRows; }
+    TPage& Page() { return FPage; }
 
 private:
     bool ReadRecord(QByteArray& payload);
@@ -164,20 +222,25 @@ private:
     void Advance(int height);
     void Place(const QImage& picture);
     void DrawRecord(quint32 flags, const QByteArray& payload);
+    void DrawQRCodeRecord(const QByteArray& payload);
     void DrawTextRecord(quint32 flags, const QByteArray& payload);
+    void DrawText(quint32 flags, const QByteArray& payload, Fonts::TFont font, int glyphWidth);
     void DrawUnderlineRow();
     void DrawImageRecord(const QByteArray& payload);
     void DrawStoredGraphic(int graphicIndex);
     void ApplyGraphicIndexRule(const QByteArray& payload);
 
-    QIODevice& FInput;
+    TStreamReader FInput;
     TStreamKind FKind;
     int FRecordSize;
     QString FInputFileName;
     bool FDraw;
+    TCodePictures& FPictures;
+    TRenderTimes* FTimes;
+    TPageLayout FLayout;
     qint64 FMeasuredRows;
     qint64 FRows = 0;
-    QImage FPage;
+    TPage FPage;
     int FWidth = 0;
     int FY = 0;
     int FIndent = 0;
@@ -186,22 +249,27 @@ private:
     bool FArmed = false;
 };
 
-QImage TRender::Run()
+void TRender::Run()
 {
     if (Fonts::UnderlineTile().isNull())
         throw EPrintoutRenderError(QStringLiteral("Czcionki drukarki nie zostały wczytane."));
     bool first = true;
     QByteArray header;
     QByteArray payload;
-    while (ReadExactly(FInput, HeaderSize, header)) {
+    while (FInput.Read(HeaderSize, header)) {
         const quint32 flags = ReadFlags(header);
         if (first)
             Settle(flags, quint8(header.at(4)));
         FIndent = (flags & EF::Indented) ? IndentWidth : 0;
-        if (!ReadExactly(FInput, FRecordSize, payload))
+        if (!FInput.Read(FRecordSize, payload))
             break;
-        if (first && FDraw)
-            FPage = NewRows(FWidth, int(qBound<qint64>(GrowthRows, WholeSteps(FMeasuredRows), RowLimit(FWidth))));
+        if (first && FDraw) {
+            const TPhase phase(Sink(FTimes, &TRenderTimes::Page));
+            // A measured page is made as high as its rows; rows are made
+            // white as they are taken.
+            FPage = NewRows(
+                FWidth, int(FMeasuredRows >= 0 ? qMin(FMeasuredRows, RowLimit(FWidth)) : GrowthRows), FLayout);
+        }
         first = false;
         const int y0 = FY;
         DrawRecord(flags, payload);
@@ -210,12 +278,12 @@ QImage TRender::Run()
     }
     if (first)
         throw EPrintoutRenderError(QStringLiteral("Brak rekordów wydruku."));
-    return !FDraw || FY == 0 ? QImage() : FirstRows(FPage, FY);
 }
 
 void TRender::Advance(int height)
 {
     if (FDraw) {
+        const TPhase phase(Sink(FTimes, &TRenderTimes::Page));
         AdvanceLine(FPage, FY, height);
         return;
     }
@@ -228,6 +296,8 @@ void TRender::Place(const QImage& picture)
 {
     if (FDraw)
         PlaceImage(FIndent, picture, FPage, FY);
+    else
+        Advance(picture.height());
 }
 
 void TRender::Settle(quint32 flags, quint8 widthChar)
@@ -245,7 +315,7 @@ void TRender::Settle(quint32 flags, quint8 widthChar)
 bool TRender::ReadRecord(QByteArray& payload)
 {
     QByteArray header;
-    return ReadExactly(FInput, HeaderSize, header) && ReadExactly(FInput, FRecordSize, payload);
+    return FInput.Read(HeaderSize, header) && FInput.Read(FRecordSize, payload);
 }
 
 void TRender::DrawRecord(quint32 flags, const QByteArray& payload)
@@ -258,14 +328,11 @@ void TRender::DrawRecord(quint32 flags, const QByteArray& payload)
     } else if (payload.size() > 1 && byteAt(0) == 0xF7 && byteAt(1) == 0x20) {
         DrawStoredGraphic(ParseGraphicPrintoutNumber(payload));
     } else if (payload.startsWith("QRT") && payload.size() > 19) {
-        const CodeRecords::TNextRecord next = [this](QByteArray& piece) { return ReadRecord(piece); };
-        if (FDraw)
-            Place(CodeRecords::DrawQRCodeRecord(payload, next, FWidth));
-        else
-            CodeRecords::ReadQRCodeRecord(payload, next);
+        DrawQRCodeRecord(payload);
     } else if (payload.startsWith("\xBD"
                                   "EAN ")
         && payload.size() > 9) {
+        const TPhase phase(Sink(FTimes, &TRenderTimes::Codes));
         if (FDraw)
             Place(CodeRecords::DrawBarcodeRecord(payload));
         else
@@ -275,6 +342,18 @@ void TRender::DrawRecord(quint32 flags, const QByteArray& payload)
     }
 }
 
+void TRender::DrawQRCodeRecord(const QByteArray& payload)
+{
+    const TPhase phase(Sink(FTimes, &TRenderTimes::Codes));
+    const CodeRecords::TNextRecord next = [this](QByteArray& piece) { return ReadRecord(piece); };
+    const CodeRecords::TQRCodeFields fields = CodeRecords::ReadQRCodeRecord(payload, next);
+    const QByteArray key = PictureKey(fields);
+    auto known = FPictures.constFind(key);
+    if (known == FPictures.constEnd())
+        known = FPictures.insert(key, CodeRecords::BuildQRCodeBitmap(fields.Data, fields.ModuleSize, FWidth));
+    Place(*known);
+}
+
 void TRender::DrawTextRecord(quint32 flags, const QByteArray& payload)
 {
     if (flags & EF::Skip) {
@@ -282,24 +361,32 @@ void TRender::DrawTextRecord(quint32 flags, const QByteArray& payload)
     } else if (flags & EF::Underline) {
         DrawUnderlineRow();
     } else {
-        const Fonts::TFont index = Fonts::SelectFontIndex(flags);
-        const TGlyphSheet& font = Fonts::Sheet(index, 0);
-        Advance(Fonts::GlyphHeight(font, flags));
-        if (!FDraw)
-            return;
-        const int width = Fonts::GlyphWidth(font, flags);
-        const bool inverse = flags & EF::Inverse;
-        int x = FIndent;
-        for (const char code : payload) {
-            // The line's rows are fresh paper: a blank glyph would change
-            // nothing there.
-            if (!inverse && Fonts::IsBlankCell(index, 0, quint8(code)))
-                x += width;
-            else
-                Fonts::DrawGlyph(quint8(code), x, flags, FY, FPage, index, 0);
-        }
+        const Fonts::TFont font = Fonts::SelectFontIndex(flags);
+        const TGlyphSheet& sheet = Fonts::Sheet(font, Fonts::TextSet);
+        Advance(Fonts::GlyphHeight(sheet, flags));
+        if (FDraw)
+            DrawText(flags, payload, font, Fonts::GlyphWidth(sheet, flags));
     }
     ApplyGraphicIndexRule(payload);
+}
+
+void TRender::DrawText(quint32 flags, const QByteArray& payload, Fonts::TFont font, int glyphWidth)
+{
+    // The line's rows are fresh paper: blank glyphs at either end of the line
+    // would change nothing there, unless they are inverted.
+    qsizetype first = 0;
+    qsizetype last = payload.size();
+    if (!(flags & EF::Inverse)) {
+        const std::bitset<256>& blank = Fonts::BlankCells(font, Fonts::TextSet);
+        while (first < last && blank.test(quint8(payload.at(first))))
+            ++first;
+        while (last > first && blank.test(quint8(payload.at(last - 1))))
+            --last;
+    }
+    const qint64 x = FIndent + qint64(first) * glyphWidth;
+    if (first < last && x < FWidth)
+        Fonts::DrawLine(
+            QByteArrayView(payload).sliced(first, last - first), int(x), flags, FY, FPage.Rows(), font, Fonts::TextSet);
 }
 
 void TRender::DrawUnderlineRow()
@@ -308,8 +395,9 @@ void TRender::DrawUnderlineRow()
     Advance(tile.height());
     if (!FDraw)
         return;
+    const Graphics::MonoImage::TRows rows = FPage.Rows();
     for (int x = FIndent; x < FWidth; x += tile.width())
-        MI::Blit(tile, tile.rect(), FPage, x, FY - tile.height());
+        MI::Blit(tile, tile.rect(), rows, x, FY - tile.height());
 }
 
 void TRender::DrawImageRecord(const QByteArray& payload)
@@ -344,9 +432,36 @@ void TRender::ApplyGraphicIndexRule(const QByteArray& payload)
     if (FArmed) {
         FGraphicIndex = ParseProgrammedGraphicIndex(TrimControls(payload));
         FArmed = false;
-    } else if (payload.contains("PROGRAMOWANIE")) {
+    } else if (std::string_view(payload.constData(), size_t(payload.size())).find("PROGRAMOWANIE")
+        != std::string_view::npos) {
         FArmed = true;
     }
+}
+
+// The page of a stream and its rows: measured first when the stream can be
+// read twice.
+TPage RenderPage(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TPageLayout layout,
+    TRenderTimes* times, int& rows)
+{
+    QElapsedTimer total;
+    total.start();
+    const TRenderTimes before = times ? *times : TRenderTimes();
+    TCodePictures pictures;
+    qint64 measured = -1;
+    if (!input.isSequential()) {
+        const qint64 start = input.pos();
+        TRender measure(input, kind, recordSize, inputFileName, TRender::TPass::Measure, pictures, times);
+        measure.Run();
+        measured = measure.Rows();
+        if (!input.seek(start))
+            throw EPrintoutRenderError(QStringLiteral("Nie można ponownie odczytać rekordów wydruku."));
+    }
+    TRender draw(input, kind, recordSize, inputFileName, TRender::TPass::Draw, pictures, times, layout, measured);
+    draw.Run();
+    rows = int(draw.Rows());
+    if (times)
+        times->Layout += total.nsecsElapsed() - (times->Codes - before.Codes) - (times->Page - before.Page);
+    return std::move(draw.Page());
 }
 
 } // namespace
@@ -388,43 +503,42 @@ int GrownHeight(int width, int height, qint64 needed)
     return int(qMin(height + step, limit));
 }
 
-void AdvanceLine(QImage& bitmap, int& y, int height)
+void AdvanceLine(TPage& page, int& y, int height)
 {
     const int next = y + height;
-    if (next > bitmap.height()) {
-        QImage grown = NewRows(bitmap.width(), GrownHeight(bitmap.width(), bitmap.height(), next));
-        if (!bitmap.isNull())
-            std::memcpy(grown.bits(), bitmap.constBits(), size_t(bitmap.sizeInBytes()));
-        bitmap = grown;
-    }
+    if (next > page.Height())
+        page.Resize(GrownHeight(page.Width(), page.Height(), next), y);
+    page.ClearRows(y, next);
     y = next;
 }
 
-void PlaceImage(int indent, const QImage& image, QImage& bitmap, int& y)
+void PlaceImage(int indent, const QImage& image, TPage& page, int& y)
 {
     if (image.isNull())
         return;
     const int y0 = y;
-    AdvanceLine(bitmap, y, image.height());
-    const int x = indent + (bitmap.width() - indent - image.width()) / 2;
-    MI::Blit(image, image.rect(), bitmap, x, y0);
+    AdvanceLine(page, y, image.height());
+    const int x = indent + (page.Width() - indent - image.width()) / 2;
+    const Graphics::MonoImage::TRows rows = page.Rows();
+    MI::Blit(image, image.rect(), rows, x, y0);
     if (indent >= 1)
-        MI::Blit(MI::NewPage(indent, y - y0), QRect(0, 0, indent, y - y0), bitmap, 0, y0);
+        MI::FillPaper(rows, QRect(0, y0, indent, y - y0));
 }
 
-void DrawSideMarks(int indent, int& phase, int fromY, QImage& bitmap, int toY)
+void DrawSideMarks(int indent, int& phase, int fromY, TPage& page, int toY)
 {
-    DrawSideMarks(indent, phase, fromY, bitmap, toY, Fonts::LeftMark(), Fonts::RightMark());
+    DrawSideMarks(indent, phase, fromY, page, toY, Fonts::LeftMark(), Fonts::RightMark());
 }
 
-void DrawSideMarks(int indent, int& phase, int fromY, QImage& bitmap, int toY, const QImage& left, const QImage& right)
+void DrawSideMarks(int indent, int& phase, int fromY, TPage& page, int toY, const QImage& left, const QImage& right)
 {
+    const Graphics::MonoImage::TRows rows = page.Rows();
     for (int y = fromY;;) {
         const int h = qMin(left.height() - phase, toY - y);
         if (h <= 0)
             break;
-        MI::Blit(left, QRect(0, phase, left.width(), h), bitmap, indent, y);
-        MI::Blit(right, QRect(0, phase, right.width(), h), bitmap, bitmap.width() - right.width(), y);
+        MI::Blit(left, QRect(0, phase, left.width(), h), rows, indent, y);
+        MI::Blit(right, QRect(0, phase, right.width(), h), rows, page.Width() - right.width(), y);
         phase += h;
         if (phase >= left.height() || phase >= right.height())
             phase = 0;
@@ -462,18 +576,13 @@ void SetStoredGraphicLookup(TStoredGraphicLookup lookup)
     StoredGraphicLookup() = std::move(lookup);
 }
 
-QImage RenderStream(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName)
+QImage RenderStream(
+    QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TRenderTimes* times)
 {
-    qint64 rows = 0;
-    if (!input.isSequential()) {
-        const qint64 start = input.pos();
-        TRender measure(input, kind, recordSize, inputFileName, TRender::TPass::Measure);
-        measure.Run();
-        rows = measure.Rows();
-        if (!input.seek(start))
-            throw EPrintoutRenderError(QStringLiteral("Nie można ponownie odczytać rekordów wydruku."));
-    }
-    return TRender(input, kind, recordSize, inputFileName, TRender::TPass::Draw, rows).Run();
+    int rows = 0;
+    const TPage page = RenderPage(input, kind, recordSize, inputFileName, TPageLayout::Picture, times, rows);
+    const TPhase phase(Sink(times, &TRenderTimes::Page));
+    return page.Picture(rows);
 }
 
 QImage RenderRecordFile(const QString& inputFile, int recordSize)
@@ -485,28 +594,36 @@ QImage RenderRecordFile(const QString& inputFile, int recordSize)
     return RenderStream(file, TStreamKind::File, recordSize, inputFile);
 }
 
-QByteArray RenderRecordBytes(const QByteArray& data, int recordSize, const QString& fileName)
+QByteArray RenderRecordBytes(const QByteArray& data, int recordSize, const QString& fileName, TRenderTimes* times)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return EncodePng(RenderStream(buffer, TStreamKind::Memory, recordSize, fileName));
+    int rows = 0;
+    const TPage page = RenderPage(buffer, TStreamKind::Memory, recordSize, fileName, TPageLayout::PngRows, times, rows);
+    if (rows < 1)
+        return {};
+    const TPhase phase(Sink(times, &TRenderTimes::Png));
+    return Png::Encode(page.Data(), page.Width(), rows);
 }
 
 QByteArray EncodePng(const QImage& bitmap)
 {
     if (bitmap.isNull())
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // zlib's fastest level: a page of long white runs packs nearly as well,
-    // in a fraction of the time.
-    writer.setCompression(PngCompressionLevel);
-    if (!writer.write(bitmap))
-        throw EPrintoutRenderError(QStringLiteral("Nie udało się zakodować obrazu wydruku jako PNG."));
-    return bytes;
+    const QImage ink = MI::ToInk(bitmap);
+    const int width = ink.width();
+    const qsizetype stride = TPage::Stride(width, TPageLayout::PngRows);
+    QByteArray rows(stride * ink.height(), Qt::Uninitialized);
+    // The bits right of the last pixel are white, as on the engine's pages.
+    const uchar padding = uchar(0xFF >> (width & 7 ? width & 7 : 8));
+    for (int y = 0; y < ink.height(); ++y) {
+        uchar* row = reinterpret_cast<uchar*>(rows.data()) + stride * y;
+        row[0] = 0;
+        std::memcpy(row + 1, ink.constScanLine(y), size_t(stride - 1));
+        row[stride - 1] |= padding;
+    }
+    return Png::Encode(reinterpret_cast<const uchar*>(rows.constData()), width, ink.height());
 }
 
 } // namespace RenderingEngine

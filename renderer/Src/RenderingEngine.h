@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common.Exception.h"
+#include "RenderingEngine.Page.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -23,7 +24,8 @@ namespace RenderingEngine {
 
 // Bytes of a record's header.
 inline constexpr int HeaderSize = 6;
-// The page is sized in whole steps of this many rows.
+// A page that grows does so in whole steps of this many rows; a stream read
+// once starts with this many.
 inline constexpr int GrowthRows = 1000;
 // A page whose bits would take more than this is refused.
 inline constexpr qint64 MaxPageBytes = qint64(256) * 1024 * 1024;
@@ -54,20 +56,21 @@ int PageWidth(quint32 flags, quint8 widthChar, int recordSize);
 // more than MaxPageBytes.
 int GrownHeight(int width, int height, qint64 needed);
 
-// Adds height to y; the page grows (GrownHeight) when y passes its end.
-// Raises EPrintoutRenderError instead of growing past MaxPageBytes.
-void AdvanceLine(QImage& bitmap, int& y, int height);
+// Makes the next height rows white and adds height to y; the page grows
+// (GrownHeight) when y passes its end, keeping the rows above y. Raises
+// EPrintoutRenderError instead of growing past MaxPageBytes.
+void AdvanceLine(TPage& page, int& y, int height);
 
 // Centres the picture right of the indent below the rows drawn so far; the
 // indent stays white. A null picture takes no rows.
-void PlaceImage(int indent, const QImage& image, QImage& bitmap, int& y);
+void PlaceImage(int indent, const QImage& image, TPage& page, int& y);
 
 // The side marks beside rows fromY to toY: the left one at the indent, the
 // right one at the right edge. The phase runs on from call to call, so that
 // marked records in a row show one strip.
-void DrawSideMarks(int indent, int& phase, int fromY, QImage& bitmap, int toY);
+void DrawSideMarks(int indent, int& phase, int fromY, TPage& page, int toY);
 // The same with the given marks instead of the fonts' ones.
-void DrawSideMarks(int indent, int& phase, int fromY, QImage& bitmap, int toY, const QImage& left, const QImage& right);
+void DrawSideMarks(int indent, int& phase, int fromY, TPage& page, int toY, const QImage& left, const QImage& right);
 
 // The number of the graphic that a programming printout announces: 0 for the
 // graphic header, else the number after "GRAFIKI WYDRUKU : ", -1 for none.
@@ -84,6 +87,20 @@ using TStoredGraphicLookup = std::function<bool(int graphicIndex, QImage& bitmap
 bool TryGetStoredGraphic(int graphicIndex, QImage& bitmap, qint64 documentNumber);
 void SetStoredGraphicLookup(TStoredGraphicLookup lookup);
 
+// Where the time of a render went, in nanoseconds, added up when a render is
+// given one: for the render benchmark.
+struct TRenderTimes
+{
+    // Reading the records, sizing the page, text lines, rules, side marks.
+    qint64 Layout = 0;
+    // Barcode and QR-code records: fields, symbols, pictures and placing them.
+    qint64 Codes = 0;
+    // Making the page, making its rows white, growing it, cutting it.
+    qint64 Page = 0;
+    // Encoding the PNG file.
+    qint64 Png = 0;
+};
+
 // Renders the stream and returns the page cut to its last drawn row. The
 // input file name (empty for memory) gives the document number for stored
 // graphics. A short header or payload ends the stream quietly; a stream
@@ -91,17 +108,23 @@ void SetStoredGraphicLookup(TStoredGraphicLookup lookup);
 // of 0 raise EPrintoutRenderError; a number field that is not a number raises
 // EConvertError. A page without rows comes back null.
 // A stream that can be read twice is first measured without drawing: a page
-// whose text, rule and barcode rows alone pass MaxPageBytes is refused
-// before anything is drawn, and the page is made as high as that at once.
-QImage RenderStream(QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName);
+// whose rows pass MaxPageBytes is refused before anything is drawn, and the
+// page is made as high as the rows at once (only a stored graphic makes it
+// grow). The QR codes the measuring pass makes are drawn from its pictures.
+// The page is drawn as the picture, which keeps its memory.
+QImage RenderStream(
+    QIODevice& input, TStreamKind kind, int recordSize, const QString& inputFileName, TRenderTimes* times = nullptr);
 
 // The file's page; EFOpenError when it cannot be opened.
 QImage RenderRecordFile(const QString& inputFile, int recordSize);
 
-// The memory block's page as a PNG file; empty for a page without rows.
-QByteArray RenderRecordBytes(const QByteArray& data, int recordSize, const QString& fileName = {});
+// The memory block's page as a PNG file, compressed from the page's own rows;
+// empty for a page without rows.
+QByteArray RenderRecordBytes(
+    const QByteArray& data, int recordSize, const QString& fileName = {}, TRenderTimes* times = nullptr);
 
-// The page as a PNG file in memory; empty for a null page.
+// The page as a PNG file in memory (one-bit grey); empty for a null page. A
+// picture not in the ink convention is made black and white first.
 QByteArray EncodePng(const QImage& bitmap);
 
 } // namespace RenderingEngine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace MI = Graphics::MonoImage;
 
 namespace {
@@ -141,4 +144,30 @@ TEST(MonoImageBlitRows, UnscaledRowsMatchAPixelByPixelCopy)
                             << inverted << " " << sourceX << " " << targetX << " " << x << "," << y;
                     }
             }
+}
+
+// Rows of memory of their own, a byte between each row and the next as in a
+// PNG file's image data: drawing keeps to their pixels, and the bytes
+// between and the bits right of the last pixel stay as they were.
+TEST(MonoImageRows, DrawingOnRowsElsewhereKeepsToTheirPixels)
+{
+    constexpr int Width = 21;
+    constexpr int Height = 4;
+    constexpr qsizetype Stride = 4;
+    std::vector<uchar> memory(size_t(Stride * Height), 0x5A);
+    const MI::TRows rows { memory.data() + 1, Stride, Width, Height };
+    for (int y = 0; y < Height; ++y)
+        std::memset(rows.Row(y), 0xFF, 3);
+    QImage ink = MI::NewPage(30, 4);
+    ink.fill(0);
+    MI::Blit(ink, ink.rect(), rows, -2, 1);
+    MI::FillPaper(rows, QRect(3, 2, 30, 5));
+    const QImage page = MI::View(rows);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            ASSERT_EQ(MI::IsInk(page, x, y), y == 1 || (y >= 2 && x < 3)) << x << "," << y;
+    for (int y = 0; y < Height; ++y) {
+        EXPECT_EQ(memory[size_t(Stride * y)], 0x5A) << y;
+        EXPECT_EQ(rows.Row(y)[2] & 0x07, 0x07) << y;
+    }
 }

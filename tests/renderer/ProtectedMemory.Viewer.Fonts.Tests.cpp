@@ -216,13 +216,15 @@ TEST_F(FontsTest, GlyphsAreClippedLeftOfZeroAndPastTheBottom)
 }
 
 // The slot's row copy draws what the sheet's pixel copy draws: every code,
-// every position within a byte, inverted or not, on the page's last rows too.
+// every position within a byte, scaled or not, inverted or not, on the
+// page's last rows too.
 TEST_F(FontsTest, RowCopyDrawsWhatThePixelCopyDraws)
 {
     for (const Fonts::TFont font : { Fonts::Font07x19, Fonts::Font09x28, Fonts::Font26x42 }) {
         const TGlyphSheet& sheet = Fonts::Sheet(font, 0);
-        for (const quint32 flags : { quint32(0), F::Inverse }) {
-            QImage fast = MI::NewPage(77, sheet.CellHeight() + 3);
+        for (const quint32 flags : { quint32(0), F::Inverse, F::DoubleWidth | F::DoubleHeight,
+                 F::QuadWidth | F::Inverse, F::DoubleWidth | F::QuadHeight }) {
+            QImage fast = MI::NewPage(8 * Fonts::GlyphWidth(sheet, flags) + 11, Fonts::GlyphHeight(sheet, flags) + 3);
             QImage slow = fast.copy();
             int fastX = 0;
             int slowX = 0;
@@ -239,6 +241,28 @@ TEST_F(FontsTest, RowCopyDrawsWhatThePixelCopyDraws)
     }
     EXPECT_TRUE(Fonts::IsBlankCell(Fonts::Font09x28, 0, ' '));
     EXPECT_FALSE(Fonts::IsBlankCell(Fonts::Font09x28, 0, 'A'));
+}
+
+// A line drawn whole is the glyphs drawn one by one: over what was on the
+// page, from any bit of a byte, cut at the right edge.
+TEST_F(FontsTest, ALineIsItsGlyphsOneByOne)
+{
+    const QByteArray text = "Za\xbf\xf3\xb3\xe6 W@#";
+    for (const quint32 flags : { quint32(0), F::Inverse | F::DoubleWidth, F::QuadWidth | F::QuadHeight }) {
+        const TGlyphSheet& sheet = Fonts::Sheet(Fonts::Font09x28, 0);
+        QImage line = MI::NewPage(203, Fonts::GlyphHeight(sheet, flags) + 2);
+        // Ink under the line, which its cells replace.
+        for (int y = 0; y < line.height(); y += 3)
+            for (int x = 0; x < line.width(); x += 2)
+                line.setPixel(x, y, 0);
+        QImage glyphs = line.copy();
+        const int startX = 5;
+        Fonts::DrawLine(text, startX, flags, line.height() - 1, MI::RowsOf(line), Fonts::Font09x28, 0);
+        int x = startX;
+        for (const char code : text)
+            Fonts::DrawGlyph(quint8(code), x, flags, glyphs.height() - 1, glyphs, sheet);
+        EXPECT_EQ(line, glyphs) << std::hex << flags;
+    }
 }
 
 TEST(FontsLifecycle, FreeEmptiesEverySlotAndLoadFillsThemAgain)

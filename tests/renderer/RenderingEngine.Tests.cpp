@@ -7,9 +7,11 @@
 #include "ZbarReader.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <QBuffer>
 
 #include <cstring>
+#include <vector>
 
 namespace E = RenderingEngine;
 namespace F = RenderingEngine::Flags;
@@ -77,6 +79,56 @@ bool HasInk(const QImage& page, const QRect& area)
             if (MI::IsInk(page, x, y))
                 return true;
     return false;
+}
+
+struct TPngSource
+{
+    const QByteArray* Bytes;
+    qsizetype At = 0;
+};
+
+void ReadPngBytes(png_structp reader, png_bytep out, png_size_t count)
+{
+    auto* source = static_cast<TPngSource*>(png_get_io_ptr(reader));
+    if (source->Bytes->size() - source->At < qsizetype(count))
+        png_error(reader, "the file ends early");
+    std::memcpy(out, source->Bytes->constData() + source->At, count);
+    source->At += qsizetype(count);
+}
+
+// libpng's reading of a PNG file, its height limit raised to PNG's own:
+// empty when the file holds the page's pixels row by row, else what differs.
+std::string PngDifference(const QByteArray& png, const QImage& page)
+{
+    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(reader);
+    TPngSource source { &png };
+    const size_t rowBytes = size_t(page.width() + 7) / 8;
+    std::vector<png_byte> row(rowBytes);
+    std::string difference;
+    if (setjmp(png_jmpbuf(reader))) {
+        png_destroy_read_struct(&reader, &info, nullptr);
+        return "libpng refused the file";
+    }
+    png_set_user_limits(reader, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_read_fn(reader, &source, ReadPngBytes);
+    png_read_info(reader, info);
+    if (png_get_image_width(reader, info) != png_uint_32(page.width())
+        || png_get_image_height(reader, info) != png_uint_32(page.height()) || png_get_bit_depth(reader, info) != 1
+        || png_get_color_type(reader, info) != PNG_COLOR_TYPE_GRAY) {
+        difference = "not a one-bit grey picture of the page's size";
+    } else {
+        const uchar lastMask = uchar(0xFF << ((8 - page.width() % 8) % 8));
+        for (int y = 0; y < page.height() && difference.empty(); ++y) {
+            png_read_row(reader, row.data(), nullptr);
+            const uchar* expected = page.constScanLine(y);
+            if (std::memcmp(row.data(), expected, rowBytes - 1) != 0
+                || ((row[rowBytes - 1] ^ expected[rowBytes - 1]) & lastMask) != 0)
+                difference = "row " + std::to_string(y) + " differs";
+        }
+    }
+    png_destroy_read_struct(&reader, &info, nullptr);
+    return difference;
 }
 
 class RenderingEngineTest : public testing::Test
@@ -269,14 +321,16 @@ TEST(SideMarks, PhaseRunsOnAcrossCallsAndWrapsAtTheMarkHeight)
 {
     const QImage left = NumberedMark(84);
     const QImage right = NumberedMark(84).mirrored(true, false);
-    QImage page = MI::NewPage(100, 200);
+    E::TPage rows(100, 200);
+    rows.ClearRows(0, 200);
     int phase = 0;
-    E::DrawSideMarks(0, phase, 0, page, 19, left, right);
+    E::DrawSideMarks(0, phase, 0, rows, 19, left, right);
     EXPECT_EQ(phase, 19);
-    E::DrawSideMarks(5, phase, 19, page, 19 + 100, left, right);
+    E::DrawSideMarks(5, phase, 19, rows, 19 + 100, left, right);
     EXPECT_EQ(phase, 35);
-    E::DrawSideMarks(0, phase, 150, page, 150, left, right);
+    E::DrawSideMarks(0, phase, 150, rows, 150, left, right);
     EXPECT_EQ(phase, 35);
+    const QImage page = rows.Picture(200);
     EXPECT_TRUE(Shows(page, 0, 0, left, QRect(0, 0, 14, 19)));
     EXPECT_TRUE(Shows(page, 86, 0, right, QRect(0, 0, 14, 19)));
     EXPECT_TRUE(Shows(page, 5, 19, left, QRect(0, 19, 14, 65)));
@@ -312,17 +366,18 @@ TEST_F(RenderingEngineTest, CodesAreCentredRightOfTheIndentWhichStaysWhite)
 
 TEST_F(RenderingEngineTest, PictureWiderThanTheRoomRightOfTheIndentNeverShowsInTheIndent)
 {
-    QImage page = MI::NewPage(200, 10);
+    E::TPage rows(200, 10);
     QImage picture = MI::NewPage(190, 5);
     picture.fill(0);
     int y = 2;
-    E::PlaceImage(64, picture, page, y);
+    E::PlaceImage(64, picture, rows, y);
     EXPECT_EQ(y, 7);
+    const QImage page = rows.Picture(7);
     EXPECT_FALSE(HasInk(page, QRect(0, 2, 64, 5)));
     // x = 64 + (200 - 64 - 190) / 2 = 37, rounded toward zero.
     EXPECT_TRUE(HasInk(page, QRect(64, 2, 136, 5)));
     int unchanged = 7;
-    E::PlaceImage(0, QImage(), page, unchanged);
+    E::PlaceImage(0, QImage(), rows, unchanged);
     EXPECT_EQ(unchanged, 7);
 }
 
@@ -471,18 +526,27 @@ TEST_F(RenderingEngineTest, PageGrowsInStepsOfAThousandRowsUntilACodeFits)
     EXPECT_TRUE(HasInk(page, QRect(0, 3293, 3315, 28)));
 }
 
+// The rows taken are made white; growing keeps the rows above y and no more.
 TEST(AdvanceLine, RefusesAPageOverTheLimitAndLeavesItAsItWas)
 {
-    QImage page = MI::NewPage(3315, 1000);
-    int y = 10;
+    E::TPage page(3315, 1000);
+    int y = 0;
+    E::AdvanceLine(page, y, 10);
+    QImage ink = MI::NewPage(3315, 1);
+    ink.fill(0);
+    MI::Blit(ink, ink.rect(), page.Rows(), 0, 9);
     EXPECT_THROW(E::AdvanceLine(page, y, 700000), EPrintoutRenderError);
-    EXPECT_EQ(page.height(), 1000);
+    EXPECT_EQ(page.Height(), 1000);
     EXPECT_EQ(y, 10);
     E::AdvanceLine(page, y, 990);
-    EXPECT_EQ(page.height(), 1000);
+    EXPECT_EQ(page.Height(), 1000);
     E::AdvanceLine(page, y, 1);
-    EXPECT_EQ(page.height(), 2000);
-    EXPECT_FALSE(HasInk(page, QRect(0, 1000, 3315, 1000)));
+    EXPECT_EQ(page.Height(), 2000);
+    EXPECT_EQ(y, 1001);
+    const QImage rows = page.Picture(y);
+    EXPECT_FALSE(HasInk(rows, QRect(0, 0, 3315, 9)));
+    EXPECT_TRUE(Shows(rows, 0, 9, ink));
+    EXPECT_FALSE(HasInk(rows, QRect(0, 10, 3315, 991)));
 }
 
 struct TGrowthCase
@@ -595,6 +659,25 @@ TEST_F(RenderingEngineTest, ASequentialStreamGivesTheSamePage)
     const QImage page = E::RenderStream(sequential, TStreamKind::Memory, 82, {});
     EXPECT_EQ(page, Render(stream.Bytes));
     EXPECT_EQ(page.height(), 28 + 8 + 48 + 60 * 56);
+}
+
+// Past a million rows, where libpng stops by default: a page the engine
+// takes is encoded, the same way for RenderPNG and for files.
+TEST_F(RenderingEngineTest, APageOfMoreThanAMillionRowsIsEncoded)
+{
+    TStream stream;
+    stream.RecordSize = 54;
+    const quint32 tall = F::TallFont | F::QuadHeight | F::QuadWidth;
+    stream.Text(F::RecordSize54 | tall, "POCZATEK");
+    for (int i = 2; i < 6000; ++i)
+        stream.Text(tall, "");
+    stream.Text(tall, "KONIEC");
+    const QImage page = Render(stream.Bytes);
+    ASSERT_EQ(page.size(), QSize(384, 6000 * 4 * 42));
+    EXPECT_TRUE(HasInk(page, QRect(0, page.height() - 168, 384, 168)));
+    const QByteArray png = E::RenderRecordBytes(stream.Bytes, 54);
+    EXPECT_EQ(PngDifference(png, page), "");
+    EXPECT_EQ(E::EncodePng(page), png);
 }
 
 TEST_F(RenderingEngineTest, RenderRecordBytesEncodesThePageAsPng)

@@ -6,6 +6,7 @@
 #include "Library.Common.h"
 #include "ProgressInfo.h"
 #include "ProtectedMemory.Info.h"
+#include "RenderingEngine.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -244,7 +245,17 @@ void SavePrintout(const QImage& bitmap, const QStringList* textSource, QString o
 
 void SaveAsPng(const QImage& bitmap, const QString& fileName)
 {
-    WritePicture(bitmap, fileName, "png");
+    // The engine's own encoder: as fast as RenderPNG's, and with no height
+    // limit below the engine's.
+    const QByteArray png = RenderingEngine::EncodePng(bitmap);
+    if (png.isEmpty())
+        throw EPrintoutSaveError(QStringLiteral("Wydruk nie zawiera żadnego wiersza."));
+    QSaveFile file(fileName);
+    OpenForWriting(file);
+    if (file.write(png) != png.size())
+        throw EFCreateError(
+            Common::Format(QStringLiteral("Nie udało się zapisać obrazu %s: %s"), fileName, file.errorString()));
+    Commit(file);
 }
 
 void SaveAsJpeg(const QImage& bitmap, const QString& fileName)

@@ -6,9 +6,13 @@
 #include "Library.Dialogs.h"
 #include "PdfReader.h"
 #include "ProgressInfo.h"
+#include "ProtectedMemory.Viewer.Fonts.h"
 #include "ProtectedMemory.Viewer.Printer.h"
+#include "RenderingEngine.Flags.h"
+#include "RenderingEngine.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +21,7 @@
 
 namespace P = ProtectedMemory::Viewer::Printer;
 namespace MI = Graphics::MonoImage;
+namespace F = RenderingEngine::Flags;
 
 namespace {
 
@@ -384,6 +389,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, Extension,
                 c = '_';
         return name;
     });
+
+// The engine's page shares its rows, a filter byte between each row and the
+// next: the picture files show its pixels and nothing else, 396 pixels
+// leaving bits over in each row's last byte.
+TEST_F(PrinterTest, TheEnginesPageIsSavedPixelForPixel)
+{
+    ProtectedMemory::Viewer::Fonts::LoadFonts();
+    QByteArray stream;
+    const auto record = [&](quint32 flags, const QByteArray& text) {
+        for (int i = 0; i < 4; ++i)
+            stream += char((flags >> (8 * i)) & 0xFF);
+        stream += "@";
+        stream += '\0';
+        stream += text.leftJustified(82, ' ');
+    };
+    record(F::RecordSize82 | F::PageWidth396 | F::Inverse, QByteArray(82, 'W'));
+    record(F::SideMarks | F::DoubleHeight, "Zapis do pliku");
+    QBuffer input(&stream);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    const QImage page = RenderingEngine::RenderStream(input, RenderingEngine::TStreamKind::Memory, 82, {});
+    ASSERT_EQ(page.size(), QSize(396, 28 + 56));
+    const QImage expected = page.convertToFormat(QImage::Format_Grayscale8);
+    for (const char* name : { "wydruk.png", "wydruk.bmp" }) {
+        const QString file = File(QString::fromLatin1(name));
+        P::SavePrintout(page, nullptr, file, {});
+        EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_Grayscale8), expected) << name;
+    }
+}
 
 TEST_F(PrinterTest, TextNeedsItsSourceAndIsWrittenInWindows1250)
 {
