@@ -1015,7 +1015,7 @@ void TMainWindow::UpdateCaption()
 
 void TMainWindow::OpenManual()
 {
-    const QString path = App::Manual::PrepareManual(Translation::GetLanguage());
+    const QString path = App::Manual::PrepareManual(Translation::GetLanguage(), FAppVersion);
     if (QFileInfo(path).isFile()) {
         App::Desktop::OpenFileWatched(path, [path] {
             QString text = Common::Format(Translate("Nie można otworzyć pliku instrukcji:\r\n%s\r\n\r\nBrak "

@@ -3,6 +3,7 @@
 #include "App.Application.h"
 #include "App.Console.h"
 #include "App.ExceptionGuard.h"
+#include "App.Manual.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Common.Dialogs.Theme.h"
@@ -1144,7 +1145,8 @@ TEST_F(MainWindowTest, TheManual)
         SCOPED_TRACE(c.FileName);
         c.Language->trigger();
         const QString copy = Configuration::SettingsFolder() + QString::fromUtf8(c.FileName);
-        // What an earlier run left there is rendered anew.
+        // What an earlier run left there without its stamp is rendered anew.
+        QFile::remove(App::Manual::StampFileName(copy));
         QFile stale(copy);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("stale");
