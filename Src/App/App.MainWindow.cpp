@@ -283,8 +283,8 @@ void TMainWindow::CreateActions()
     actProtocolXml = NewAction("actProtocolXml", "&XML", "XML", "fiscalprinterprotocolxml");
     actManual = NewAction(
         "actManual", TRANSLATABLE("&Instrukcja"), TRANSLATABLE("Instrukcja obsługi"), "fiscalprintermanual");
-    actCheckUpdates = NewAction("actCheckUpdates", TRANSLATABLE("Sprawdź dostepność aktualizacji"),
-        TRANSLATABLE("Sprawdź dostepność aktualizacji"), "fiscalprintersetup");
+    actCheckUpdates = NewAction("actCheckUpdates", TRANSLATABLE("Sprawdź dostępność aktualizacji"),
+        TRANSLATABLE("Sprawdź dostępność aktualizacji"), "fiscalprintersetup");
     actProtocolCompatible->setData(0);
     actProtocolOrvanta->setData(1);
     actProtocolXml->setData(2);

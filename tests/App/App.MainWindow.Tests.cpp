@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, Actions)
         { "actProtocolOrvanta", "&Orvanta", "Orvanta", "fiscalprinterprotocolo" },
         { "actProtocolXml", "&XML", "XML", "fiscalprinterprotocolxml" },
         { "actManual", "&Instrukcja", "Instrukcja obsługi", "fiscalprintermanual" },
-        { "actCheckUpdates", "Sprawdź dostepność aktualizacji", "Sprawdź dostepność aktualizacji",
+        { "actCheckUpdates", "Sprawdź dostępność aktualizacji", "Sprawdź dostępność aktualizacji",
             "fiscalprintersetup" },
     };
     ASSERT_EQ(Window->ActionList.size(), qsizetype(std::size(rows)));
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, MenusAndToolBar)
         (QStringList { "&Kaskadowo", "Sąsiadująco &poziomo", "Sąsiadująco pi&onowo", "Zamknij &wszystkie" }));
     EXPECT_EQ(Texts(Window->ToolsMenu->actions()), (QStringList { "&Diagnostyka...", "-", "Test &bazy danych" }));
     EXPECT_EQ(Texts(Window->HelpMenu->actions()),
-        (QStringList { "&Instrukcja", "Sprawdź dostepność aktualizacji", "-", "&O programie..." }));
+        (QStringList { "&Instrukcja", "Sprawdź dostępność aktualizacji", "-", "&O programie..." }));
 
     QStringList toolBar;
     for (const QAction* action : Window->ToolBar->actions())
