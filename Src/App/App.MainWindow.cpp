@@ -1144,6 +1144,19 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Nothing typed is lost without the user's word; "Anuluj" keeps the
+    // program open with that document in front.
+    for (QWidget* document : DocumentWindowList()) {
+        auto* changes = qobject_cast<IDocumentChanges*>(document);
+        if (!changes || !changes->IsModified())
+            continue;
+        if (QMdiSubWindow* window = SubWindowOf(document))
+            FMdiArea->setActiveSubWindow(window);
+        if (!changes->ConfirmClose()) {
+            event->ignore();
+            return;
+        }
+    }
     for (QWidget* document : DocumentWindowList())
         if (auto* receipt = qobject_cast<IReceiptState*>(document))
             receipt->SaveState();

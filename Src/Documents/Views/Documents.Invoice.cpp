@@ -316,6 +316,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     CreatePopupMenu([this] { DocSend(); });
     ShowTotal();
     Translation::UI::TranslateComponent(this);
+    MarkUnmodified();
 }
 
 TInvoiceModel TInvoiceDocument::Model() const
@@ -473,6 +474,11 @@ void TInvoiceDocument::SaveToFile(const QString& fileName)
 void TInvoiceDocument::WriteDocumentFile(const QString& fileName)
 {
     SaveToFile(fileName);
+}
+
+QByteArray TInvoiceDocument::DocumentBytes() const
+{
+    return Documents::InvoiceFile::InvoiceFileBytes(Model());
 }
 
 void TInvoiceDocument::DocNew()

@@ -82,6 +82,7 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     CreatePopupMenu([this] { DocSend(); });
     Translation::UI::TranslateComponent(this);
+    MarkUnmodified();
 }
 
 TPharmacyModel TPharmacyReceiptDocument::Model() const
@@ -126,6 +127,11 @@ void TPharmacyReceiptDocument::CalcBtClick()
 void TPharmacyReceiptDocument::WriteDocumentFile(const QString& fileName)
 {
     Documents::PharmacyFile::WritePharmacyFile(fileName, Model());
+}
+
+QByteArray TPharmacyReceiptDocument::DocumentBytes() const
+{
+    return Documents::PharmacyFile::PharmacyFileBytes(Model());
 }
 
 void TPharmacyReceiptDocument::DocNew()

@@ -209,6 +209,7 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     CreatePopupMenu([this] { DocSend(); });
     ShowTotal();
     Translation::UI::TranslateComponent(this);
+    MarkUnmodified();
 }
 
 TReceiptModel TReceiptDocument::Model() const
@@ -300,6 +301,11 @@ void TReceiptDocument::WriteDocumentFile(const QString& fileName)
     SaveToFile(fileName);
 }
 
+QByteArray TReceiptDocument::DocumentBytes() const
+{
+    return Documents::ReceiptFile::ReceiptFileBytes(Model());
+}
+
 void TReceiptDocument::DocNew()
 {
     SetModel(RM::Cleared(Model()));
@@ -362,8 +368,11 @@ QString TReceiptDocument::LastStateFileName()
 void TReceiptDocument::LoadLastState()
 {
     const QString fileName = LastStateFileName();
-    if (QFileInfo::exists(fileName))
-        LoadFromFile(fileName);
+    if (!QFileInfo::exists(fileName))
+        return;
+    LoadFromFile(fileName);
+    // Kept there already, and kept there again when the window closes.
+    MarkUnmodified();
 }
 
 void TReceiptDocument::SaveState()
