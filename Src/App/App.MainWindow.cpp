@@ -27,6 +27,7 @@
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
+#include "UI.ScreenFit.h"
 #include "Update.Channel.h"
 #include "Update.Service.h"
 
@@ -879,9 +880,40 @@ QWidget* TMainWindow::CreateDocumentWindow(Hooks::TDocumentKind kind)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setProperty(DocumentProperty, true);
     document->show();
+    FitIntoArea(*window);
     FMdiArea->setActiveSubWindow(window);
     UpdateActions();
     return document;
+}
+
+// A new document window opens inside the window area at a size that shows
+// all its rows; where the area is too small for that, the main window grows
+// as far as its screen allows.
+void TMainWindow::FitIntoArea(QMdiSubWindow& window)
+{
+    const QWidget* document = window.widget();
+    const QSize needed
+        = document->minimumSizeHint().expandedTo(document->minimumSize()) + (window.size() - document->size());
+    if (layout())
+        layout()->activate();
+    QSize area = FMdiArea->viewport()->size();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const bool resizable = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    if (screen && resizable && (needed.width() > area.width() || needed.height() > area.height())) {
+        const QRect available = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize((size() + (needed - area).expandedTo(QSize(0, 0))).boundedTo(available.size() - frame));
+        const QSize outer = size() + frame;
+        move(qBound(available.left(), x(), qMax(available.left(), available.right() + 1 - outer.width())),
+            qBound(available.top(), y(), qMax(available.top(), available.bottom() + 1 - outer.height())));
+        if (layout())
+            layout()->activate();
+        area = FMdiArea->viewport()->size();
+    }
+    const QSize size = window.size().boundedTo(area).expandedTo(needed);
+    window.resize(size);
+    window.move(qBound(0, window.x(), qMax(0, area.width() - size.width())),
+        qBound(0, window.y(), qMax(0, area.height() - size.height())));
 }
 
 QMdiSubWindow* TMainWindow::SubWindowOf(QWidget* document) const
@@ -1173,9 +1205,12 @@ void TMainWindow::RestorePlacement()
         const QRect desktop = DesktopRect();
         const int left = config.ReadInteger(W::Section, W::Lewy, x());
         const int top = config.ReadInteger(W::Section, W::Gorny, y());
-        move(qBound(desktop.left(), left, desktop.left() + desktop.width() - 100),
-            qBound(desktop.top(), top, desktop.top() + desktop.height() - 100));
         resize(width, height);
+        if (UI::ScreenFit::IsOnAnyScreen(QRect(left, top, width, height)))
+            move(qBound(desktop.left(), left, desktop.left() + desktop.width() - 100),
+                qBound(desktop.top(), top, desktop.top() + desktop.height() - 100));
+        else
+            UI::ScreenFit::CentreOnScreen(*this);
     }
     if (config.ReadBool(W::Section, W::Zmaksymalizowane, false))
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -13,23 +13,26 @@
 #include "Documents.Receipt.h"
 #include "Frame.PathEdit.h"
 #include "MainWindowTestSupport.h"
-#include "ViewTestSupport.h"
 #include "Operations.Form.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.NonFiscalEditor.h"
 #include "Protocol.Commands.Control.h"
 #include "UI.PaperEditor.h"
 #include "UI.StringGrid.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -197,6 +200,65 @@ TEST_F(RealDocumentWindowsTest, ChangesNotSavedAreKeptUntilTheUserSays)
     qobject_cast<TInvoiceDocument*>(invoice)->Buyer->setText(QStringLiteral("Kowalski"));
     Dialogs.Then(AppTest::Press(mrNo));
     EXPECT_TRUE(Window->close());
+}
+
+// The controls of the window that lie outside it, where nobody sees or
+// reaches them; what scroll areas hold inside them is theirs to show.
+QStringList ControlsCutOff(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window))
+            continue;
+        bool inScrollArea = false;
+        for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget())
+            inScrollArea = inScrollArea || qobject_cast<QAbstractScrollArea*>(up);
+        if (inScrollArea)
+            continue;
+        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!window->rect().contains(place))
+            cut << control->objectName() + QLatin1Char(' ') + QLatin1String(control->metaObject()->className());
+    }
+    return cut;
+}
+
+// A new document window opens inside the main window's area, big enough for
+// every row down to the closing one; a main window too small for it grows
+// within its screen.
+TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
+{
+    namespace W = Configuration::OknoGlowne;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool smallest : { false, true }) {
+        AppTest::ResetSettings();
+        if (smallest) {
+            AppTest::SetSetting(W::Section, W::Lewy, QString::number(screen.left() + 10));
+            AppTest::SetSetting(W::Section, W::Gorny, QString::number(screen.top() + 10));
+            AppTest::SetSetting(W::Section, W::Szerokosc, "600");
+            AppTest::SetSetting(W::Section, W::Wysokosc, "400");
+        }
+        Create();
+        Window->show();
+        RunStartup();
+        auto* area = Window->findChild<QMdiArea*>();
+        for (const TEditedDocument& kind : EditedDocuments) {
+            SCOPED_TRACE(std::string(kind.Name) + (smallest ? " in the smallest main window" : ""));
+            (Window.get()->*kind.New)->trigger();
+            QWidget* document = Window->ActiveDocument();
+            ASSERT_NE(document, nullptr);
+            QMdiSubWindow* window = area->currentSubWindow();
+            ASSERT_EQ(window->widget(), document);
+            EXPECT_TRUE(area->viewport()->rect().contains(window->geometry()))
+                << "window " << window->geometry().width() << "x" << window->geometry().height() << " in area "
+                << area->viewport()->width() << "x" << area->viewport()->height();
+            EXPECT_GE(document->width(), document->minimumSizeHint().width());
+            EXPECT_GE(document->height(), document->minimumSizeHint().height());
+            EXPECT_TRUE(ControlsCutOff(document).isEmpty()) << ControlsCutOff(document).join(", ").toStdString();
+            if (smallest)
+                EXPECT_TRUE(screen.contains(Window->frameGeometry())) << "grown within the screen";
+        }
+        Window.reset();
+    }
 }
 
 TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)

@@ -757,9 +757,13 @@ TEST_F(MainWindowTest, PickingAPortConnectsThroughIt)
 TEST_F(MainWindowTest, PlacementIsRestoredWithinTheDesktop)
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Create();
     const QPoint centred = Window->pos();
     Window.reset();
+    // A place on no screen (stored while another one was attached).
+    const QRect onScreenCentre(
+        screen.left() + (screen.width() - 640) / 2, screen.top() + (screen.height() - 480) / 2, 640, 480);
 
     const struct
     {
@@ -769,9 +773,12 @@ TEST_F(MainWindowTest, PlacementIsRestoredWithinTheDesktop)
         { 10, 20, 599, 500, QRect(centred, QSize(884, 561)) },
         { 10, 20, 700, 399, QRect(centred, QSize(884, 561)) },
         { 10, 20, 700, 450, QRect(10, 20, 700, 450) },
-        { -5000, 30, 640, 480, QRect(desktop.left(), 30, 640, 480) },
-        { 99999, 99999, 640, 480,
+        // Partly on the screen: kept within the desktop.
+        { desktop.left() - 600, 30, 640, 480, QRect(desktop.left(), 30, 640, 480) },
+        { desktop.left() + desktop.width() - 50, desktop.top() + desktop.height() - 50, 640, 480,
             QRect(desktop.left() + desktop.width() - 100, desktop.top() + desktop.height() - 100, 640, 480) },
+        { -5000, 30, 640, 480, onScreenCentre },
+        { 99999, 99999, 640, 480, onScreenCentre },
     };
     for (const auto& c : cases) {
         AppTest::ResetSettings();

@@ -37,7 +37,8 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
         "Paragony apteczne (*.apt)|*.apt|Wszystkie pliki (*.*)|*.*", "apt", owner)
 {
     setObjectName(QStringLiteral("TPharmacyReceiptDocument"));
-    setMinimumSize(494, 400);
+    // The design size; the least is what the layout needs, so that the
+    // window fits the main window's area where the screen is small.
     resize(494, 400);
     ReceiptTypeCO = Named(new QComboBox(this), "ReceiptTypeCO");
     ReceiptTypeCO->addItems({ QStringLiteral("Sprzedaż On-Line"), QStringLiteral("Sprzedaż Off-Line") });

@@ -52,7 +52,8 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
         "Paragony (*.par)|*.par|Wszystkie pliki (*.*)|*.*", "par", owner)
 {
     setObjectName(QStringLiteral("TReceiptDocument"));
-    setMinimumSize(494, 470);
+    // The design size; the least is what the layout needs, so that the
+    // window fits the main window's area where the screen is small.
     resize(494, 470);
 
     ReceiptTypeCO = new QComboBox(this);
