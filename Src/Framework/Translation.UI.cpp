@@ -96,10 +96,14 @@ void TranslateText(const TTextOrigin& origin, Get get, Set set, Load load, Store
     const std::optional<TTextRecord> record = RecordOf(load());
     const QString source = record && record->Shown == text ? record->Source : SourceOf(text, origin);
     const QString translated = TranslateBetween(source, Translation::LanguagePolish, Translation::GetLanguage());
-    if (translated != text)
+    QString shown = text;
+    if (translated != text) {
         set(translated);
-    if (!record || record->Source != source || record->Shown != translated)
-        store(RecordValue({ source, translated }));
+        // As the control keeps it, should it change the text on the way.
+        shown = get();
+    }
+    if (!record || record->Source != source || record->Shown != shown)
+        store(RecordValue({ source, shown }));
 }
 
 // A text of an object kept with its record in a dynamic property named by
