@@ -27,6 +27,7 @@
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
+#include "UI.ScreenFit.h"
 #include "Update.Channel.h"
 #include "Update.Service.h"
 
@@ -283,8 +284,8 @@ void TMainWindow::CreateActions()
     actProtocolXml = NewAction("actProtocolXml", "&XML", "XML", "fiscalprinterprotocolxml");
     actManual = NewAction(
         "actManual", TRANSLATABLE("&Instrukcja"), TRANSLATABLE("Instrukcja obsługi"), "fiscalprintermanual");
-    actCheckUpdates = NewAction("actCheckUpdates", TRANSLATABLE("Sprawdź dostepność aktualizacji"),
-        TRANSLATABLE("Sprawdź dostepność aktualizacji"), "fiscalprintersetup");
+    actCheckUpdates = NewAction("actCheckUpdates", TRANSLATABLE("Sprawdź dostępność aktualizacji"),
+        TRANSLATABLE("Sprawdź dostępność aktualizacji"), "fiscalprintersetup");
     actProtocolCompatible->setData(0);
     actProtocolOrvanta->setData(1);
     actProtocolXml->setData(2);
@@ -882,9 +883,40 @@ QWidget* TMainWindow::CreateDocumentWindow(Hooks::TDocumentKind kind)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setProperty(DocumentProperty, true);
     document->show();
+    FitIntoArea(*window);
     FMdiArea->setActiveSubWindow(window);
     UpdateActions();
     return document;
+}
+
+// A new document window opens inside the window area at a size that shows
+// all its rows; where the area is too small for that, the main window grows
+// as far as its screen allows.
+void TMainWindow::FitIntoArea(QMdiSubWindow& window)
+{
+    const QWidget* document = window.widget();
+    const QSize needed
+        = document->minimumSizeHint().expandedTo(document->minimumSize()) + (window.size() - document->size());
+    if (layout())
+        layout()->activate();
+    QSize area = FMdiArea->viewport()->size();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const bool resizable = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    if (screen && resizable && (needed.width() > area.width() || needed.height() > area.height())) {
+        const QRect available = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize((size() + (needed - area).expandedTo(QSize(0, 0))).boundedTo(available.size() - frame));
+        const QSize outer = size() + frame;
+        move(qBound(available.left(), x(), qMax(available.left(), available.right() + 1 - outer.width())),
+            qBound(available.top(), y(), qMax(available.top(), available.bottom() + 1 - outer.height())));
+        if (layout())
+            layout()->activate();
+        area = FMdiArea->viewport()->size();
+    }
+    const QSize size = window.size().boundedTo(area).expandedTo(needed);
+    window.resize(size);
+    window.move(qBound(0, window.x(), qMax(0, area.width() - size.width())),
+        qBound(0, window.y(), qMax(0, area.height() - size.height())));
 }
 
 QMdiSubWindow* TMainWindow::SubWindowOf(QWidget* document) const
@@ -1018,7 +1050,7 @@ void TMainWindow::UpdateCaption()
 
 void TMainWindow::OpenManual()
 {
-    const QString path = App::Manual::PrepareManual(Translation::GetLanguage());
+    const QString path = App::Manual::PrepareManual(Translation::GetLanguage(), FAppVersion);
     if (QFileInfo(path).isFile()) {
         App::Desktop::OpenFileWatched(path, [path] {
             QString text = Common::Format(Translate("Nie można otworzyć pliku instrukcji:\r\n%s\r\n\r\nBrak "
@@ -1147,6 +1179,19 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Nothing typed is lost without the user's word; "Anuluj" keeps the
+    // program open with that document in front.
+    for (QWidget* document : DocumentWindowList()) {
+        auto* changes = qobject_cast<IDocumentChanges*>(document);
+        if (!changes || !changes->IsModified())
+            continue;
+        if (QMdiSubWindow* window = SubWindowOf(document))
+            FMdiArea->setActiveSubWindow(window);
+        if (!changes->ConfirmClose()) {
+            event->ignore();
+            return;
+        }
+    }
     for (QWidget* document : DocumentWindowList())
         if (auto* receipt = qobject_cast<IReceiptState*>(document))
             receipt->SaveState();
@@ -1163,9 +1208,12 @@ void TMainWindow::RestorePlacement()
         const QRect desktop = DesktopRect();
         const int left = config.ReadInteger(W::Section, W::Lewy, x());
         const int top = config.ReadInteger(W::Section, W::Gorny, y());
-        move(qBound(desktop.left(), left, desktop.left() + desktop.width() - 100),
-            qBound(desktop.top(), top, desktop.top() + desktop.height() - 100));
         resize(width, height);
+        if (UI::ScreenFit::IsOnAnyScreen(QRect(left, top, width, height)))
+            move(qBound(desktop.left(), left, desktop.left() + desktop.width() - 100),
+                qBound(desktop.top(), top, desktop.top() + desktop.height() - 100));
+        else
+            UI::ScreenFit::CentreOnScreen(*this);
     }
     if (config.ReadBool(W::Section, W::Zmaksymalizowane, false))
         setWindowState(windowState() | Qt::WindowMaximized);

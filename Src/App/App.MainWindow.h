@@ -193,6 +193,7 @@ private:
 
     QWidget* CreateDocumentWindow(App::WindowHooks::TDocumentKind kind);
     QMdiSubWindow* SubWindowOf(QWidget* document) const;
+    void FitIntoArea(QMdiSubWindow& window);
 
     QMdiArea* FMdiArea = nullptr;
     std::array<QLabel*, 2> FStatusPanels {};

@@ -1,6 +1,7 @@
 #include "App.Manual.h"
 
 #include "Configuration.h"
+#include "Cryptography.CRC32.h"
 #include "Translation.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,24 @@ protected:
         return image;
     }
 };
+
+// A stamp is one short line; anything longer is no stamp of ours.
+QByteArray ReadStamp(const QString& fileName)
+{
+    constexpr qint64 MaxStampBytes = 1024;
+    QFile file(fileName);
+    if (file.size() > MaxStampBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// What a rendered manual was made from. The manual's own text is in it
+// too: a build with another manual under the same version lays it out anew.
+QByteArray Stamp(const QString& resourceName, const QString& programVersion)
+{
+    namespace C = Cryptography::CRC32;
+    return (programVersion + QLatin1Char('\n') + C::CRC32Text(C::FileCRC32(resourceName))).toUtf8();
+}
 
 } // namespace
 
@@ -89,14 +108,30 @@ bool RenderPdf(const QString& resourceName, const QString& fileName)
     return target.commit();
 }
 
-QString PrepareManual(quint8 language)
+QString StampFileName(const QString& manualFileName)
+{
+    return manualFileName + QStringLiteral(".wersja");
+}
+
+QString PrepareManual(quint8 language, const QString& programVersion)
 {
     const QString name = FileName(language);
     const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
     if (QFileInfo(besideProgram).isFile())
         return besideProgram;
     const QString copy = Configuration::SettingsFolder() + name;
-    RenderPdf(ResourceName(language), copy);
+    const QString stampFile = StampFileName(copy);
+    const QByteArray stamp = Stamp(ResourceName(language), programVersion);
+    if (QFileInfo(copy).isFile() && ReadStamp(stampFile) == stamp)
+        return copy;
+    // Gone before the manual is replaced, so a half-done layout is never
+    // taken for the current one.
+    QFile::remove(stampFile);
+    if (RenderPdf(ResourceName(language), copy)) {
+        QSaveFile file(stampFile);
+        if (file.open(QIODevice::WriteOnly) && file.write(stamp) == stamp.size())
+            file.commit();
+    }
     return copy;
 }
 

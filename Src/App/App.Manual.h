@@ -18,8 +18,12 @@ QString ResourceName(quint8 language);
 bool RenderPdf(const QString& resourceName, const QString& fileName);
 
 // The manual to open in the language: the file beside the program when it
-// is there, else the one in the settings folder, rendered anew. The path
-// may name no file when rendering failed.
-QString PrepareManual(quint8 language);
+// is there, else the one in the settings folder. That one is rendered once
+// per language, program version and manual text and reused after that, as
+// laying it out takes a while; the stamp file beside it says what it was
+// made from. The path may name no file when rendering failed.
+QString PrepareManual(quint8 language, const QString& programVersion);
+// The stamp file of a manual rendered into the settings folder.
+QString StampFileName(const QString& manualFileName);
 
 } // namespace App::Manual

@@ -342,7 +342,15 @@ QString TCommunicationConfigFrame::ConfigString() const
 
 void TCommunicationConfigFrame::LoadSerialControls(const QString& config)
 {
-    const int port = FindItem(*PortCombo, ReadConfigValue(config, QStringLiteral("PortName"), QString()));
+    const QString portName = ReadConfigValue(config, QStringLiteral("PortName"), QString());
+    int port = FindItem(*PortCombo, portName);
+    // A port the system does not list (a pseudo-terminal, say) was typed by
+    // the user and stays the link's port.
+    if (port < 0 && !portName.trimmed().isEmpty()) {
+        PortCombo->addItem(portName);
+        PortCombo->setMaxVisibleItems(PortCombo->count());
+        port = PortCombo->count() - 1;
+    }
     if (port >= 0)
         PortCombo->setCurrentIndex(port);
     else if (PortCombo->count() > 0)

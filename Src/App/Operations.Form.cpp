@@ -18,6 +18,7 @@
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.LabelFit.h"
+#include "UI.ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -792,18 +793,21 @@ void TOperationsForm::LoadWindowState()
     const QString section = QLatin1String(Configuration::OknoOperacji::Section);
     const int width = config.ReadInteger(section, QLatin1String(Szerokosc), 0);
     const int height = config.ReadInteger(section, QLatin1String(Wysokosc), 0);
-    if (width >= DesignWidth && height >= DesignHeight) {
+    const int storedLeft = config.ReadInteger(section, QLatin1String(Lewy), x());
+    const int storedTop = config.ReadInteger(section, QLatin1String(Gorny), y());
+    if (width < DesignWidth || height < DesignHeight) {
+        UI::Modal::CenterOverMainWindow(*this);
+    } else if (!UI::ScreenFit::IsOnAnyScreen(QRect(storedLeft, storedTop, width, height))) {
+        // Stored while another screen was attached.
+        resize(width, height);
+        UI::ScreenFit::CentreOnScreen(*this);
+    } else {
         QRect desktop(0, 0, 1024, 768);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             desktop = screen->virtualGeometry();
-        const int left = std::clamp(config.ReadInteger(section, QLatin1String(Lewy), x()), desktop.left(),
-            std::max(desktop.left(), desktop.right() - 100));
-        const int top = std::clamp(config.ReadInteger(section, QLatin1String(Gorny), y()), desktop.top(),
-            std::max(desktop.top(), desktop.bottom() - 100));
-        move(left, top);
+        move(std::clamp(storedLeft, desktop.left(), std::max(desktop.left(), desktop.right() - 100)),
+            std::clamp(storedTop, desktop.top(), std::max(desktop.top(), desktop.bottom() - 100)));
         resize(width, height);
-    } else {
-        UI::Modal::CenterOverMainWindow(*this);
     }
     if (config.ReadBool(section, QLatin1String(Zmaksymalizowane), false))
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -19,6 +19,7 @@
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
 #include "UI.LabelFit.h"
+#include "UI.ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -929,15 +930,21 @@ void TRecordingListForm::RestorePlacement()
         CenterOn(*this, parentWidget());
         return;
     }
+    const int storedLeft = config.ReadInteger(section, QLatin1String(Lewy), x());
+    const int storedTop = config.ReadInteger(section, QLatin1String(Gorny), y());
+    resize(width, height);
+    if (!UI::ScreenFit::IsOnAnyScreen(QRect(storedLeft, storedTop, width, height))) {
+        CenterOn(*this, parentWidget());
+        return;
+    }
     QRect desktop(0, 0, 1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualGeometry();
-    const int left = std::clamp(config.ReadInteger(section, QLatin1String(Lewy), x()), desktop.left(),
-        std::max(desktop.left(), desktop.left() + desktop.width() - 100));
-    const int top = std::clamp(config.ReadInteger(section, QLatin1String(Gorny), y()), desktop.top(),
-        std::max(desktop.top(), desktop.top() + desktop.height() - 100));
+    const int left
+        = std::clamp(storedLeft, desktop.left(), std::max(desktop.left(), desktop.left() + desktop.width() - 100));
+    const int top
+        = std::clamp(storedTop, desktop.top(), std::max(desktop.top(), desktop.top() + desktop.height() - 100));
     move(left, top);
-    resize(width, height);
 }
 
 void TRecordingListForm::SavePlacement()

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Translation {
@@ -122,6 +123,29 @@ void FillMaps(const QStringList& lines, TDictionaryMaps& maps)
     }
 }
 
+// The text's translation out of the language it is written in; nothing
+// when the dictionary lacks it.
+std::optional<QString> Lookup(const TDictionaryMaps& maps, quint8 from, const QString& text)
+{
+    const bool fromPolish = from == LanguagePolish;
+    const QHash<QString, QString>& exact = fromPolish ? maps.PolishToEnglish : maps.EnglishToPolish;
+    const QHash<QString, QString>& plain = fromPolish ? maps.PolishToEnglishPlain : maps.EnglishToPolishPlain;
+    const auto found = exact.constFind(text);
+    if (found != exact.constEnd())
+        return found.value();
+    if (text.contains(QLatin1Char('&'))) {
+        const auto foundPlain = plain.constFind(StripAccelerators(text));
+        if (foundPlain != plain.constEnd())
+            return foundPlain.value();
+    }
+    return std::nullopt;
+}
+
+bool IsKnownLanguage(quint8 language)
+{
+    return language == LanguagePolish || language == LanguageEnglish;
+}
+
 } // namespace
 
 QString Translate(const char* text)
@@ -132,29 +156,23 @@ QString Translate(const char* text)
 QString Translate(const QString& text)
 {
     const TDictionaryState& state = State();
-    if (!state.TranslationActive || text.isEmpty())
+    if (!state.TranslationActive || text.isEmpty() || !IsKnownLanguage(state.Language))
         return text;
-    const TDictionaryMaps& maps = *state.Maps;
-    const QHash<QString, QString>* exact = nullptr;
-    const QHash<QString, QString>* plain = nullptr;
-    if (state.Language == LanguageEnglish) {
-        exact = &maps.PolishToEnglish;
-        plain = &maps.PolishToEnglishPlain;
-    } else if (state.Language == LanguagePolish) {
-        exact = &maps.EnglishToPolish;
-        plain = &maps.EnglishToPolishPlain;
-    } else {
+    // Into the current language, so out of the other one.
+    const quint8 from = state.Language == LanguageEnglish ? LanguagePolish : LanguageEnglish;
+    return Lookup(*state.Maps, from, text).value_or(text);
+}
+
+QString TranslateBetween(const QString& text, quint8 from, quint8 to)
+{
+    if (from == to || text.isEmpty() || !IsKnownLanguage(from) || !IsKnownLanguage(to))
         return text;
-    }
-    const auto found = exact->constFind(text);
-    if (found != exact->constEnd())
-        return found.value();
-    if (text.contains(QLatin1Char('&'))) {
-        const auto foundPlain = plain->constFind(StripAccelerators(text));
-        if (foundPlain != plain->constEnd())
-            return foundPlain.value();
-    }
-    return text;
+    return Lookup(*State().Maps, from, text).value_or(text);
+}
+
+bool IsDictionaryText(const QString& text, quint8 language)
+{
+    return IsKnownLanguage(language) && !text.isEmpty() && Lookup(*State().Maps, language, text).has_value();
 }
 
 void SetLanguage(quint8 language)

@@ -26,6 +26,13 @@ QString Translate(const QString& text);
 // The same for UTF-8 source text.
 QString Translate(const char* text);
 
+// The text, written in one language, in another one by the dictionary,
+// whatever the current language; unchanged when the dictionary lacks it.
+// Needs the dictionary loaded (after the first switch).
+QString TranslateBetween(const QString& text, quint8 from, quint8 to);
+// Whether the dictionary holds the text as a text of the language.
+bool IsDictionaryText(const QString& text, quint8 language);
+
 // Switches the language; the first switch away from Polish loads the
 // dictionary and may raise EInvalidDictionaryLine, leaving the state as it was.
 void SetLanguage(quint8 language);

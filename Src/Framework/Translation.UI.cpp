@@ -32,22 +32,89 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Translation::UI {
 
 namespace {
 
-// Applies the dictionary to one text through its getter and setter; the
-// setter runs only when the text changes, so untranslated texts cause no
-// signals.
-template <typename Get, typename Set> void TranslateText(Get get, Set set)
+// The language a text without a record was written in: the design texts of
+// a new component are Polish (though code may already have put English in
+// some), and at a switch every text set since the last one is in the
+// language that was current before it.
+struct TTextOrigin
+{
+    bool AtCreation;
+    quint8 Previous;
+};
+
+// What a translation keeps of each text it sets: the Polish source and the
+// text it showed. The next switch translates from the source as long as the
+// text is still the one shown; never back through the shown text, as one
+// English text may stand for several Polish ones.
+struct TTextRecord
+{
+    QString Source;
+    QString Shown;
+};
+
+QVariant RecordValue(const TTextRecord& record)
+{
+    return QStringList { record.Source, record.Shown };
+}
+
+std::optional<TTextRecord> RecordOf(const QVariant& value)
+{
+    const QStringList parts = value.toStringList();
+    if (parts.size() != 2)
+        return std::nullopt;
+    return TTextRecord { parts.at(0), parts.at(1) };
+}
+
+// The item data role of the records of item texts.
+constexpr int SourceRole = Qt::UserRole + 0x5A;
+
+QString SourceOf(const QString& text, const TTextOrigin& origin)
+{
+    using Translation::LanguagePolish;
+    if (!origin.AtCreation)
+        return TranslateBetween(text, origin.Previous, LanguagePolish);
+    if (IsDictionaryText(text, LanguagePolish))
+        return text;
+    return TranslateBetween(text, Translation::LanguageEnglish, LanguagePolish);
+}
+
+// Applies the dictionary to one text through its getter and setter and its
+// record's loader and storer; the setter runs only when the text changes, so
+// untranslated texts cause no signals.
+template <typename Get, typename Set, typename Load, typename Store>
+void TranslateText(const TTextOrigin& origin, Get get, Set set, Load load, Store store)
 {
     const QString text = get();
     if (text.isEmpty())
         return;
-    const QString translated = Translate(text);
-    if (translated != text)
+    const std::optional<TTextRecord> record = RecordOf(load());
+    const QString source = record && record->Shown == text ? record->Source : SourceOf(text, origin);
+    const QString translated = TranslateBetween(source, Translation::LanguagePolish, Translation::GetLanguage());
+    QString shown = text;
+    if (translated != text) {
         set(translated);
+        // As the control keeps it, should it change the text on the way.
+        shown = get();
+    }
+    if (!record || record->Source != source || record->Shown != shown)
+        store(RecordValue({ source, shown }));
+}
+
+// A text of an object kept with its record in a dynamic property named by
+// the text's kind.
+template <typename Get, typename Set>
+void TranslateProperty(const TTextOrigin& origin, QObject* object, const QByteArray& kind, Get get, Set set)
+{
+    const QByteArray name = "PelmarTextSource." + kind;
+    TranslateText(
+        origin, get, set, [&] { return object->property(name.constData()); },
+        [&](const QVariant& value) { object->setProperty(name.constData(), value); });
 }
 
 // Items are rewritten with the widget's own signals blocked and painting
@@ -76,131 +143,169 @@ bool IsEditControl(const QWidget* widget)
         || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
-void TranslateComboBox(QComboBox* combo)
+void TranslateComboBox(const TTextOrigin& origin, QComboBox* combo)
 {
-    TranslateText([&] { return combo->placeholderText(); }, [&](const QString& t) { combo->setPlaceholderText(t); });
+    TranslateProperty(
+        origin, combo, "placeholderText", [&] { return combo->placeholderText(); },
+        [&](const QString& t) { combo->setPlaceholderText(t); });
     const TItemBracket bracket(combo);
     const int index = combo->currentIndex();
     // The edit text of an editable combo box is the user's typing.
     const QString editText = combo->isEditable() ? combo->currentText() : QString();
     for (int i = 0; i < combo->count(); ++i)
-        TranslateText([&] { return combo->itemText(i); }, [&](const QString& t) { combo->setItemText(i, t); });
+        TranslateText(
+            origin, [&] { return combo->itemText(i); }, [&](const QString& t) { combo->setItemText(i, t); },
+            [&] { return combo->itemData(i, SourceRole); },
+            [&](const QVariant& value) { combo->setItemData(i, value, SourceRole); });
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
     if (combo->isEditable() && combo->currentText() != editText)
         combo->setEditText(editText);
 }
 
-void TranslateListWidget(QListWidget* list)
+// The text of a list or table item.
+template <typename TItem> void TranslateItem(const TTextOrigin& origin, TItem* item)
+{
+    TranslateText(
+        origin, [&] { return item->text(); }, [&](const QString& t) { item->setText(t); },
+        [&] { return item->data(SourceRole); }, [&](const QVariant& value) { item->setData(SourceRole, value); });
+}
+
+void TranslateTreeItemColumn(const TTextOrigin& origin, QTreeWidgetItem* item, int column)
+{
+    TranslateText(
+        origin, [&] { return item->text(column); }, [&](const QString& t) { item->setText(column, t); },
+        [&] { return item->data(column, SourceRole); },
+        [&](const QVariant& value) { item->setData(column, SourceRole, value); });
+}
+
+void TranslateListWidget(const TTextOrigin& origin, QListWidget* list)
 {
     const TItemBracket bracket(list);
     const int row = list->currentRow();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        TranslateText([&] { return item->text(); }, [&](const QString& t) { item->setText(t); });
-    }
+    for (int i = 0; i < list->count(); ++i)
+        TranslateItem(origin, list->item(i));
     if (list->currentRow() != row)
         list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
 }
 
-void TranslateTreeItem(QTreeWidgetItem* item)
+void TranslateTreeItem(const TTextOrigin& origin, QTreeWidgetItem* item)
 {
     for (int column = 0; column < item->columnCount(); ++column)
-        TranslateText([&] { return item->text(column); }, [&](const QString& t) { item->setText(column, t); });
+        TranslateTreeItemColumn(origin, item, column);
     for (int i = 0; i < item->childCount(); ++i)
-        TranslateTreeItem(item->child(i));
+        TranslateTreeItem(origin, item->child(i));
 }
 
-void TranslateTreeWidget(QTreeWidget* tree)
+void TranslateTreeWidget(const TTextOrigin& origin, QTreeWidget* tree)
 {
     const TItemBracket bracket(tree);
     if (QTreeWidgetItem* header = tree->headerItem())
         for (int column = 0; column < header->columnCount(); ++column)
-            TranslateText([&] { return header->text(column); }, [&](const QString& t) { header->setText(column, t); });
+            TranslateTreeItemColumn(origin, header, column);
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        TranslateTreeItem(tree->topLevelItem(i));
+        TranslateTreeItem(origin, tree->topLevelItem(i));
 }
 
-void TranslateTableCell(QTableWidget* table, int row, int column)
+void TranslateTableCell(const TTextOrigin& origin, QTableWidget* table, int row, int column)
 {
     if (QTableWidgetItem* item = table->item(row, column))
-        TranslateText([&] { return item->text(); }, [&](const QString& t) { item->setText(t); });
+        TranslateItem(origin, item);
 }
 
 // A grid keeps its column and row titles either in the header items or, for
 // the grid that counts its fixed rows and columns as real cells, in the
 // cells of those rows and columns (properties "FixedRows", "FixedCols").
-void TranslateTableWidget(QTableWidget* table)
+void TranslateTableWidget(const TTextOrigin& origin, QTableWidget* table)
 {
     const TItemBracket bracket(table);
     for (int column = 0; column < table->columnCount(); ++column)
         if (QTableWidgetItem* item = table->horizontalHeaderItem(column))
-            TranslateText([&] { return item->text(); }, [&](const QString& t) { item->setText(t); });
+            TranslateItem(origin, item);
     for (int row = 0; row < table->rowCount(); ++row)
         if (QTableWidgetItem* item = table->verticalHeaderItem(row))
-            TranslateText([&] { return item->text(); }, [&](const QString& t) { item->setText(t); });
+            TranslateItem(origin, item);
     const int fixedRows = qMin(table->property("FixedRows").toInt(), table->rowCount());
     const int fixedCols = qMin(table->property("FixedCols").toInt(), table->columnCount());
     for (int row = 0; row < fixedRows; ++row)
         for (int column = 0; column < table->columnCount(); ++column)
-            TranslateTableCell(table, row, column);
+            TranslateTableCell(origin, table, row, column);
     for (int row = qMax(fixedRows, 0); row < table->rowCount(); ++row)
         for (int column = 0; column < fixedCols; ++column)
-            TranslateTableCell(table, row, column);
+            TranslateTableCell(origin, table, row, column);
 }
 
-void TranslateWidget(QWidget* widget)
+void TranslateWidget(const TTextOrigin& origin, QWidget* widget)
 {
-    TranslateText([&] { return widget->windowTitle(); }, [&](const QString& t) { widget->setWindowTitle(t); });
-    TranslateText([&] { return widget->toolTip(); }, [&](const QString& t) { widget->setToolTip(t); });
+    TranslateProperty(
+        origin, widget, "windowTitle", [&] { return widget->windowTitle(); },
+        [&](const QString& t) { widget->setWindowTitle(t); });
+    TranslateProperty(
+        origin, widget, "toolTip", [&] { return widget->toolTip(); }, [&](const QString& t) { widget->setToolTip(t); });
 
     if (IsEditControl(widget)) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            TranslateText(
-                [&] { return edit->placeholderText(); }, [&](const QString& t) { edit->setPlaceholderText(t); });
+            TranslateProperty(
+                origin, widget, "placeholderText", [&] { return edit->placeholderText(); },
+                [&](const QString& t) { edit->setPlaceholderText(t); });
         else if (auto* memo = qobject_cast<QTextEdit*>(widget))
-            TranslateText(
-                [&] { return memo->placeholderText(); }, [&](const QString& t) { memo->setPlaceholderText(t); });
+            TranslateProperty(
+                origin, widget, "placeholderText", [&] { return memo->placeholderText(); },
+                [&](const QString& t) { memo->setPlaceholderText(t); });
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-            TranslateText(
-                [&] { return plain->placeholderText(); }, [&](const QString& t) { plain->setPlaceholderText(t); });
+            TranslateProperty(
+                origin, widget, "placeholderText", [&] { return plain->placeholderText(); },
+                [&](const QString& t) { plain->setPlaceholderText(t); });
         return;
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        TranslateText([&] { return label->text(); }, [&](const QString& t) { label->setText(t); });
+        TranslateProperty(
+            origin, widget, "text", [&] { return label->text(); }, [&](const QString& t) { label->setText(t); });
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         // A tool button bound to an action shows the action's text, which is
         // translated with the action.
         const auto* tool = qobject_cast<QToolButton*>(button);
         if (!tool || !tool->defaultAction())
-            TranslateText([&] { return button->text(); }, [&](const QString& t) { button->setText(t); });
+            TranslateProperty(
+                origin, widget, "text", [&] { return button->text(); }, [&](const QString& t) { button->setText(t); });
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        TranslateText([&] { return group->title(); }, [&](const QString& t) { group->setTitle(t); });
+        TranslateProperty(
+            origin, widget, "title", [&] { return group->title(); }, [&](const QString& t) { group->setTitle(t); });
     } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
-        TranslateText([&] { return menu->title(); }, [&](const QString& t) { menu->setTitle(t); });
+        TranslateProperty(
+            origin, widget, "title", [&] { return menu->title(); }, [&](const QString& t) { menu->setTitle(t); });
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i) {
-            TranslateText([&] { return tabs->tabText(i); }, [&](const QString& t) { tabs->setTabText(i, t); });
-            TranslateText([&] { return tabs->tabToolTip(i); }, [&](const QString& t) { tabs->setTabToolTip(i, t); });
+            const QByteArray tab = "tab" + QByteArray::number(i);
+            TranslateProperty(
+                origin, widget, tab + ".text", [&] { return tabs->tabText(i); },
+                [&](const QString& t) { tabs->setTabText(i, t); });
+            TranslateProperty(
+                origin, widget, tab + ".toolTip", [&] { return tabs->tabToolTip(i); },
+                [&](const QString& t) { tabs->setTabToolTip(i, t); });
         }
     } else if (auto* toolBox = qobject_cast<QToolBox*>(widget)) {
         for (int i = 0; i < toolBox->count(); ++i) {
-            TranslateText([&] { return toolBox->itemText(i); }, [&](const QString& t) { toolBox->setItemText(i, t); });
-            TranslateText(
-                [&] { return toolBox->itemToolTip(i); }, [&](const QString& t) { toolBox->setItemToolTip(i, t); });
+            const QByteArray item = "item" + QByteArray::number(i);
+            TranslateProperty(
+                origin, widget, item + ".text", [&] { return toolBox->itemText(i); },
+                [&](const QString& t) { toolBox->setItemText(i, t); });
+            TranslateProperty(
+                origin, widget, item + ".toolTip", [&] { return toolBox->itemToolTip(i); },
+                [&](const QString& t) { toolBox->setItemToolTip(i, t); });
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        TranslateComboBox(combo);
+        TranslateComboBox(origin, combo);
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        TranslateListWidget(list);
+        TranslateListWidget(origin, list);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-        TranslateTreeWidget(tree);
+        TranslateTreeWidget(origin, tree);
     } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
-        TranslateTableWidget(table);
+        TranslateTableWidget(origin, table);
     }
 }
 
-void TranslateAction(QAction* action)
+void TranslateAction(const TTextOrigin& origin, QAction* action)
 {
     // A menu's own action carries the menu title, translated with the menu.
     if (action->menu() && action->parent() == action->menu())
@@ -209,21 +314,26 @@ void TranslateAction(QAction* action)
     // must keep following the text rather than be fixed in Polish.
     const QAction probe(action->text());
     const bool ownToolTip = action->toolTip() != probe.toolTip();
-    TranslateText([&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
+    TranslateProperty(
+        origin, action, "text", [&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
     if (ownToolTip)
-        TranslateText([&] { return action->toolTip(); }, [&](const QString& t) { action->setToolTip(t); });
-    TranslateText([&] { return action->statusTip(); }, [&](const QString& t) { action->setStatusTip(t); });
+        TranslateProperty(
+            origin, action, "toolTip", [&] { return action->toolTip(); },
+            [&](const QString& t) { action->setToolTip(t); });
+    TranslateProperty(
+        origin, action, "statusTip", [&] { return action->statusTip(); },
+        [&](const QString& t) { action->setStatusTip(t); });
 }
 
-void TranslateTree(QObject* object)
+void TranslateTree(const TTextOrigin& origin, QObject* object)
 {
     if (auto* widget = qobject_cast<QWidget*>(object))
-        TranslateWidget(widget);
+        TranslateWidget(origin, widget);
     else if (auto* action = qobject_cast<QAction*>(object))
-        TranslateAction(action);
+        TranslateAction(origin, action);
     const QObjectList children = object->children();
     for (QObject* child : children)
-        TranslateTree(child);
+        TranslateTree(origin, child);
 }
 
 void RelayoutTree(QObject* object)
@@ -248,7 +358,7 @@ void TranslateComponent(QObject* component)
 {
     if (!component || !Translation::IsTranslating())
         return;
-    TranslateTree(component);
+    TranslateTree({ true, Translation::LanguagePolish }, component);
 }
 
 void RelayoutComponent(QObject* component)
@@ -299,7 +409,8 @@ void ApplyToolkitLanguage(quint8 language)
 
 void SetLanguage(quint8 language)
 {
-    if (language == Translation::GetLanguage())
+    const quint8 previous = Translation::GetLanguage();
+    if (language == previous)
         return;
     InstallTranslationHooks();
     Translation::SetLanguage(language);
@@ -307,11 +418,12 @@ void SetLanguage(quint8 language)
     Configuration::Config().WriteInteger(Configuration::Program::Section, Configuration::Program::Jezyk, language);
     TranslateDialogButtons();
     // Windows with a parent are reached through it.
+    const TTextOrigin shownBefore { false, previous };
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         if (window->parentWidget())
             continue;
-        TranslateComponent(window);
+        TranslateTree(shownBefore, window);
         RelayoutComponent(window);
     }
     ::UI::Language::NotifyLanguageListeners();

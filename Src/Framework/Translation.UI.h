@@ -9,7 +9,11 @@ class QObject;
 // Translation of forms in place and the user's language switch. Forms are
 // designed with Polish texts; after the first switch every component tree is
 // passed through the dictionary right after it is created, and every open
-// window again at each switch.
+// window again at each switch. Each text keeps its Polish source with the
+// control (or item), and every switch translates from that source, so a
+// switch there and back gives every text back as it was even where one
+// English text stands for several Polish ones. A text that code sets anew is
+// taken as written in the language current when it was set.
 namespace Translation::UI {
 
 // The user's language switch (0 Polish, 1 English): nothing when the language

@@ -40,19 +40,23 @@ TModalResult MessageDialog(const QString& caption, const QString& message, TMsgD
     struct TStandardButton
     {
         TModalResult Result;
-        bool IsCancel;
         bool OkImage;
     };
     static constexpr TStandardButton Standard[4] = {
-        { mrYes, false, true }, // Yes
-        { mrNo, true, false }, // No
-        { mrOk, false, true }, // OK
-        { mrCancel, true, false } // Cancel
+        { mrYes, true }, // Yes
+        { mrNo, false }, // No
+        { mrOk, true }, // OK
+        { mrCancel, false } // Cancel
     };
+    // Esc answers Cancel where the box has it, never No beside it (which
+    // may mean "discard"); a box with nothing but OK closes with OK.
+    TMsgDlgBtn escape = mbCancel;
+    if (!buttons.contains(mbCancel))
+        escape = buttons.contains(mbNo) ? mbNo : mbOK;
     QList<TMsgButtonSpec> specs;
     for (const TMsgDlgBtn kind : buttons) { // a std::set walks Yes, No, OK, Cancel
         const TStandardButton& standard = Standard[kind];
-        specs.append({ MsgButtonCaptions.at(kind), standard.Result, kind == defaultButton, standard.IsCancel,
+        specs.append({ MsgButtonCaptions.at(kind), standard.Result, kind == defaultButton, kind == escape,
             standard.OkImage ? Theme::OkImageName : Theme::CancelImageName });
     }
     TMessageBoxForm form;

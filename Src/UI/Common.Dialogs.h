@@ -31,7 +31,8 @@ QString DialogText(const QString& text);
 extern std::array<QString, 4> MsgButtonCaptions;
 
 // The message routine: one button per kind of the set, in the order Yes,
-// No, OK, Cancel; caption and message are translated.
+// No, OK, Cancel; caption and message are translated. Esc presses Cancel,
+// else No, else OK.
 UI::Modal::TModalResult MessageDialog(const QString& caption, const QString& message, TMsgDlgType dlgType,
     const TMsgDlgButtons& buttons, TMsgDlgBtn defaultButton);
 

@@ -3,10 +3,12 @@
 #include "App.Session.h"
 #include "App.Views.h"
 #include "App.WindowHooks.h"
+#include "Common.Dialogs.MessageBox.h"
 #include "Configuration.h"
 #include "Documents.Base.h"
 #include "Documents.Invoice.h"
 #include "Documents.InvoiceFile.h"
+#include "Documents.PharmacyReceipt.h"
 #include "Documents.PrintoutFile.h"
 #include "Documents.Receipt.h"
 #include "Frame.PathEdit.h"
@@ -18,14 +20,20 @@
 #include "TestWait.h"
 #include "UI.PaperEditor.h"
 #include "UI.StringGrid.h"
+#include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -81,7 +89,11 @@ TEST_F(RealDocumentWindowsTest, TheLastReceiptThroughARestart)
     ASSERT_NE(receipt, nullptr) << "the program opens with a receipt";
     EXPECT_EQ(receipt->windowTitle(), "Nowy paragon");
     receipt->ReceiptLinesSG->SetCells(0, 1, QStringLiteral("Bułka"));
-    Window->close();
+    // Not saved to a file of its own, yet kept for the next start.
+    QString question;
+    Dialogs.Then(AppTest::Press(UI::Modal::mrNo, &question));
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(question, "Zapisać zmiany w dokumencie?");
     Window.reset();
     ASSERT_TRUE(QFileInfo::exists(LastReceipt()));
 
@@ -91,6 +103,163 @@ TEST_F(RealDocumentWindowsTest, TheLastReceiptThroughARestart)
     ASSERT_NE(receipt, nullptr);
     EXPECT_EQ(receipt->ReceiptLinesSG->Cells(0, 1), "Bułka");
     EXPECT_EQ(receipt->windowTitle(), "Nowy paragon");
+}
+
+// A document window of each kind with something typed into it.
+struct TEditedDocument
+{
+    const char* Name;
+    QAction* TMainWindow::*New;
+    const char* Extension;
+    // The grid of items, whose first name cell the user types into.
+    std::function<TStringGrid*(QWidget*)> Items;
+};
+
+const TEditedDocument EditedDocuments[] = {
+    { "receipt", &TMainWindow::actNewReceipt, "par",
+        [](QWidget* w) { return qobject_cast<TReceiptDocument*>(w)->ReceiptLinesSG; } },
+    { "pharmacy receipt", &TMainWindow::actNewPharmReceipt, "apt",
+        [](QWidget* w) { return qobject_cast<TPharmacyReceiptDocument*>(w)->ReceiptLinesSG; } },
+    { "invoice", &TMainWindow::actNewInvoice, "fv",
+        [](QWidget* w) { return qobject_cast<TInvoiceDocument*>(w)->InvoiceItemsGrid; } },
+};
+
+// Nothing typed into a document is lost without the user's word: closing
+// its window, or the program, asks first.
+TEST_F(RealDocumentWindowsTest, ChangesNotSavedAreKeptUntilTheUserSays)
+{
+    using namespace UI::Modal;
+    Create();
+    RunStartup();
+    for (const TEditedDocument& kind : EditedDocuments) {
+        SCOPED_TRACE(kind.Name);
+        (Window.get()->*kind.New)->trigger();
+        QWidget* document = Window->ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        const QString caption = document->windowTitle();
+        TStringGrid* items = kind.Items(document);
+        QPointer<QMdiSubWindow> window;
+        for (QMdiSubWindow* sub : Window->findChild<QMdiArea*>()->subWindowList())
+            if (sub->widget() == document)
+                window = sub;
+        ASSERT_FALSE(window.isNull());
+
+        // Unchanged, or changed and changed back: no question.
+        items->SetCells(0, 1, QStringLiteral("Bułka"));
+        items->SetCells(0, 1, QString());
+        Window->close();
+        EXPECT_TRUE(Dialogs.Titles.isEmpty());
+        Window->show();
+
+        items->SetCells(0, 1, QStringLiteral("Bułka"));
+        QString question;
+        Dialogs.Then([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), caption);
+            auto* box = qobject_cast<TMessageBoxForm*>(&dialog);
+            EXPECT_NE(box, nullptr);
+            if (box) {
+                question = box->MessageLabel->text();
+                QStringList buttons;
+                for (const QPushButton* button : box->Buttons())
+                    buttons << button->text().trimmed();
+                EXPECT_EQ(buttons, (QStringList { "Tak", "Nie", "Anuluj" }));
+            }
+            return int(mrCancel);
+        });
+        window->close();
+        EXPECT_EQ(question, "Zapisać zmiany w dokumencie?");
+        ASSERT_FALSE(window.isNull()) << "Anuluj keeps the window";
+        EXPECT_EQ(items->Cells(0, 1), "Bułka");
+
+        // Closing the program asks the same; Anuluj keeps it running.
+        Dialogs.Then(AppTest::Press(mrCancel));
+        EXPECT_FALSE(Window->close());
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(Window->ActiveDocument(), document);
+
+        // Tak with the save dialog cancelled keeps the window too.
+        Dialogs.Then(AppTest::Press(mrYes));
+        Dialogs.Then([](QDialog&) { return int(QDialog::Rejected); });
+        window->close();
+        ASSERT_FALSE(window.isNull());
+
+        // Tak saves, and then the window goes.
+        const QString path = Folder.filePath(QStringLiteral("zmiany.") + QLatin1String(kind.Extension));
+        Dialogs.Then(AppTest::Press(mrYes));
+        ChooseFile(path);
+        window->close();
+        EXPECT_TRUE(AppTest::WaitFor([&] { return window.isNull(); }));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains("Bu\xB3ka")) << "the name in Windows-1250";
+        Dialogs.Titles.clear();
+    }
+
+    // Nie drops the changes.
+    Window->actNewInvoice->trigger();
+    QWidget* invoice = Window->ActiveDocument();
+    qobject_cast<TInvoiceDocument*>(invoice)->Buyer->setText(QStringLiteral("Kowalski"));
+    Dialogs.Then(AppTest::Press(mrNo));
+    EXPECT_TRUE(Window->close());
+}
+
+// The controls of the window that lie outside it, where nobody sees or
+// reaches them; what scroll areas hold inside them is theirs to show.
+QStringList ControlsCutOff(QWidget* window)
+{
+    QStringList cut;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window))
+            continue;
+        bool inScrollArea = false;
+        for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget())
+            inScrollArea = inScrollArea || qobject_cast<QAbstractScrollArea*>(up);
+        if (inScrollArea)
+            continue;
+        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!window->rect().contains(place))
+            cut << control->objectName() + QLatin1Char(' ') + QLatin1String(control->metaObject()->className());
+    }
+    return cut;
+}
+
+// A new document window opens inside the main window's area, big enough for
+// every row down to the closing one; a main window too small for it grows
+// within its screen.
+TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
+{
+    namespace W = Configuration::OknoGlowne;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool smallest : { false, true }) {
+        AppTest::ResetSettings();
+        if (smallest) {
+            AppTest::SetSetting(W::Section, W::Lewy, QString::number(screen.left() + 10));
+            AppTest::SetSetting(W::Section, W::Gorny, QString::number(screen.top() + 10));
+            AppTest::SetSetting(W::Section, W::Szerokosc, "600");
+            AppTest::SetSetting(W::Section, W::Wysokosc, "400");
+        }
+        Create();
+        Window->show();
+        RunStartup();
+        auto* area = Window->findChild<QMdiArea*>();
+        for (const TEditedDocument& kind : EditedDocuments) {
+            SCOPED_TRACE(std::string(kind.Name) + (smallest ? " in the smallest main window" : ""));
+            (Window.get()->*kind.New)->trigger();
+            QWidget* document = Window->ActiveDocument();
+            ASSERT_NE(document, nullptr);
+            QMdiSubWindow* window = area->currentSubWindow();
+            ASSERT_EQ(window->widget(), document);
+            EXPECT_TRUE(area->viewport()->rect().contains(window->geometry()))
+                << "window " << window->geometry().width() << "x" << window->geometry().height() << " in area "
+                << area->viewport()->width() << "x" << area->viewport()->height();
+            EXPECT_GE(document->width(), document->minimumSizeHint().width());
+            EXPECT_GE(document->height(), document->minimumSizeHint().height());
+            EXPECT_TRUE(ControlsCutOff(document).isEmpty()) << ControlsCutOff(document).join(", ").toStdString();
+            if (smallest)
+                EXPECT_TRUE(screen.contains(Window->frameGeometry())) << "grown within the screen";
+        }
+        Window.reset();
+    }
 }
 
 TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)

@@ -3,6 +3,7 @@
 #include "App.Application.h"
 #include "App.Console.h"
 #include "App.ExceptionGuard.h"
+#include "App.Manual.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Common.Dialogs.Theme.h"
@@ -225,7 +226,7 @@ TEST_F(MainWindowTest, Actions)
         { "actProtocolOrvanta", "&Orvanta", "Orvanta", "fiscalprinterprotocolo" },
         { "actProtocolXml", "&XML", "XML", "fiscalprinterprotocolxml" },
         { "actManual", "&Instrukcja", "Instrukcja obsługi", "fiscalprintermanual" },
-        { "actCheckUpdates", "Sprawdź dostepność aktualizacji", "Sprawdź dostepność aktualizacji",
+        { "actCheckUpdates", "Sprawdź dostępność aktualizacji", "Sprawdź dostępność aktualizacji",
             "fiscalprintersetup" },
     };
     ASSERT_EQ(Window->ActionList.size(), qsizetype(std::size(rows)));
@@ -276,7 +277,7 @@ TEST_F(MainWindowTest, MenusAndToolBar)
         (QStringList { "&Kaskadowo", "Sąsiadująco &poziomo", "Sąsiadująco pi&onowo", "Zamknij &wszystkie" }));
     EXPECT_EQ(Texts(Window->ToolsMenu->actions()), (QStringList { "&Diagnostyka...", "-", "Test &bazy danych" }));
     EXPECT_EQ(Texts(Window->HelpMenu->actions()),
-        (QStringList { "&Instrukcja", "Sprawdź dostepność aktualizacji", "-", "&O programie..." }));
+        (QStringList { "&Instrukcja", "Sprawdź dostępność aktualizacji", "-", "&O programie..." }));
 
     QStringList toolBar;
     for (const QAction* action : Window->ToolBar->actions())
@@ -773,9 +774,13 @@ TEST_F(MainWindowTest, PickingAPortConnectsThroughIt)
 TEST_F(MainWindowTest, PlacementIsRestoredWithinTheDesktop)
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Create();
     const QPoint centred = Window->pos();
     Window.reset();
+    // A place on no screen (stored while another one was attached).
+    const QRect onScreenCentre(
+        screen.left() + (screen.width() - 640) / 2, screen.top() + (screen.height() - 480) / 2, 640, 480);
 
     const struct
     {
@@ -785,9 +790,12 @@ TEST_F(MainWindowTest, PlacementIsRestoredWithinTheDesktop)
         { 10, 20, 599, 500, QRect(centred, QSize(884, 561)) },
         { 10, 20, 700, 399, QRect(centred, QSize(884, 561)) },
         { 10, 20, 700, 450, QRect(10, 20, 700, 450) },
-        { -5000, 30, 640, 480, QRect(desktop.left(), 30, 640, 480) },
-        { 99999, 99999, 640, 480,
+        // Partly on the screen: kept within the desktop.
+        { desktop.left() - 600, 30, 640, 480, QRect(desktop.left(), 30, 640, 480) },
+        { desktop.left() + desktop.width() - 50, desktop.top() + desktop.height() - 50, 640, 480,
             QRect(desktop.left() + desktop.width() - 100, desktop.top() + desktop.height() - 100, 640, 480) },
+        { -5000, 30, 640, 480, onScreenCentre },
+        { 99999, 99999, 640, 480, onScreenCentre },
     };
     for (const auto& c : cases) {
         AppTest::ResetSettings();
@@ -1161,7 +1169,8 @@ TEST_F(MainWindowTest, TheManual)
         SCOPED_TRACE(c.FileName);
         c.Language->trigger();
         const QString copy = Configuration::SettingsFolder() + QString::fromUtf8(c.FileName);
-        // What an earlier run left there is rendered anew.
+        // What an earlier run left there without its stamp is rendered anew.
+        QFile::remove(App::Manual::StampFileName(copy));
         QFile stale(copy);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("stale");

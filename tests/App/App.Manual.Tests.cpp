@@ -1,5 +1,6 @@
 #include "App.Manual.h"
 
+#include "Configuration.h"
 #include "ManualPdf.h"
 #include "Translation.h"
 
@@ -97,6 +98,52 @@ TEST(Manual, AFailedRenderingWritesNothingAndKeepsTheOldFile)
     ASSERT_TRUE(QDir().mkpath(blocked));
     EXPECT_FALSE(App::Manual::RenderPdf(QStringLiteral(":/Manual_PL"), blocked));
     EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+QByteArray FileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Laying the manual out takes a while: the copy in the settings folder is
+// made once per language and program version and reused after that.
+TEST(Manual, IsRenderedOncePerLanguageAndVersionAndReused)
+{
+    for (const TManualLanguage& c : ManualLanguages) {
+        SCOPED_TRACE(c.FileName);
+        const QString copy = Configuration::SettingsFolder() + QString::fromUtf8(c.FileName);
+        const QString stamp = App::Manual::StampFileName(copy);
+        QFile::remove(copy);
+        QFile::remove(stamp);
+
+        ASSERT_EQ(App::Manual::PrepareManual(c.Language, "3.0.0.0X (64bit Release)"), copy);
+        EXPECT_TRUE(ManualPdf::Inspect(copy).Valid);
+        // Marked, so that a second rendering would show.
+        {
+            QFile file(copy);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("\n% reused\n");
+        }
+        const QByteArray marked = FileBytes(copy);
+        EXPECT_EQ(App::Manual::PrepareManual(c.Language, "3.0.0.0X (64bit Release)"), copy);
+        EXPECT_EQ(FileBytes(copy), marked) << "rendered again";
+
+        // Another version, or no stamp, renders it anew.
+        EXPECT_EQ(App::Manual::PrepareManual(c.Language, "3.0.0.1X (64bit Release)"), copy);
+        EXPECT_NE(FileBytes(copy), marked);
+        QFile::remove(stamp);
+        {
+            QFile file(copy);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("stale");
+        }
+        App::Manual::PrepareManual(c.Language, "3.0.0.1X (64bit Release)");
+        EXPECT_TRUE(ManualPdf::Inspect(copy).Valid);
+        EXPECT_TRUE(QFileInfo::exists(stamp));
+        QFile::remove(copy);
+        QFile::remove(stamp);
+    }
 }
 
 TEST(Manual, EveryPictureItShowsIsAnIconOfTheProgram)

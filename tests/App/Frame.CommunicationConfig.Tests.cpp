@@ -127,8 +127,8 @@ TEST_F(FrameTest, WritesTheConnectionStringsExactly)
         // proper spelling.
         { "PortName=ttyUSB0;Speed=19200;InputCodePage=windows-1250;OutputCodePage=cp 852;",
             SerialText("ttyUSB0", 19200, "N", 1000, 1000, 500, "Windows 1250", "CP852") },
-        // An unknown port gives the first of the list; an unknown speed 115200.
-        { "PortName=COM9;Speed=250000;", SerialText("ttyS0", 115200, "N", 1000, 1000, 500) },
+        // A port the list lacks is kept; an unknown speed gives 115200.
+        { "PortName=COM9;Speed=250000;", SerialText("COM9", 115200, "N", 1000, 1000, 500) },
         // A broken stored number shows its default.
         { "PortName=ttyS0;ReadTimeout=abc;WriteTimeout=300;", SerialText("ttyS0", 115200, "N", 1000, 300, 500) },
         { TcpText("10.1.2.3", 6002, 700, 800, 900, false), TcpText("10.1.2.3", 6002, 700, 800, 900, false) },
@@ -141,6 +141,27 @@ TEST_F(FrameTest, WritesTheConnectionStringsExactly)
     for (const TCase& c : cases) {
         Frame->SetConfigString(c.Loaded);
         EXPECT_EQ(Frame->ConfigString(), c.Written) << c.Loaded.toStdString();
+    }
+}
+
+// The settings dialog loads the frame again from what its OK stored: a
+// port the system does not list (a pseudo-terminal) stays the link's port.
+TEST_F(FrameTest, ATypedPortOutsideTheListIsKeptWhenLoadedAgain)
+{
+    Frame->PortCombo->setEditText("/dev/pts/3");
+    QString stored = Frame->ConfigString();
+    EXPECT_EQ(stored, SerialText("/dev/pts/3", 115200, "N", 1000, 1000, 500));
+    for (int round = 0; round < 2; ++round) {
+        TCommunicationConfigFrame frame;
+        SetPorts(frame, { "ttyS0", "ttyUSB0" });
+        frame.SetConfigString(stored);
+        EXPECT_EQ(frame.PortCombo->currentText(), "/dev/pts/3") << round;
+        EXPECT_EQ(frame.PortCombo->count(), 3) << "added to the list once";
+        EXPECT_EQ(frame.PortCombo->currentIndex(), 2);
+        frame.SetConfigString(stored);
+        EXPECT_EQ(frame.PortCombo->count(), 3) << "not added twice";
+        stored = frame.ConfigString();
+        EXPECT_EQ(stored, SerialText("/dev/pts/3", 115200, "N", 1000, 1000, 500)) << round;
     }
 }
 

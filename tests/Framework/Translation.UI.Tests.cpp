@@ -136,6 +136,8 @@ protected:
             { "&Zapisz", "&Save" },
             { "Czyść log", "Clear log" },
             { "Połączenie", "Connection" },
+            // One English text for two Polish ones: each comes back to its own.
+            { "Ogólna", "General" },
             { "Ogólne", "General" },
             { "Tak", "Yes" },
             { "Nie", "No" },
@@ -216,6 +218,9 @@ TEST_F(FormTranslationTest, SwitchingBackRestoresTheDesignTextsAndKeepsEveryInde
         EXPECT_EQ(form.Form->windowTitle(), "Ustawienia");
         EXPECT_EQ(form.Button->text(), "&Zapisz");
         EXPECT_EQ(form.Combo->itemText(0), "Tak");
+        EXPECT_EQ(form.Combo->currentText(), "Ogólne");
+        EXPECT_EQ(form.Tabs->tabText(0), "Ogólne");
+        EXPECT_EQ(form.Tree->headerItem()->text(1), "Ogólne");
         EXPECT_EQ(form.Combo->currentIndex(), 2);
         EXPECT_EQ(form.EditableCombo->currentIndex(), 1);
         EXPECT_EQ(form.EditableCombo->currentText(), "Tak");

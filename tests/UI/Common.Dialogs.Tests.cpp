@@ -99,19 +99,24 @@ protected:
     Common::Dialogs::TDialogTranslateHook FSavedHook;
 };
 
-TEST_F(DialogsTest, InformationBoxClosesOnEnterButNotOnEsc)
+// A box with nothing but OK closes with it on Enter and on Esc alike.
+TEST_F(DialogsTest, InformationBoxClosesOnEnterAndOnEsc)
 {
-    TModalAnswerer answerer;
-    answerer.Then([](QDialog& dialog) {
-        auto& box = static_cast<TMessageBoxForm&>(dialog);
-        EXPECT_EQ(ButtonTexts(dialog), QStringList { u"OK"_s });
-        EXPECT_FALSE(box.IconImage->isHidden());
-        EXPECT_EQ(box.MessageLabel->text(), u"Zapisano."_s);
-        EXPECT_EQ(ShowAndPress(dialog, Qt::Key_Escape), StillOpen);
-        return ShowAndPress(dialog, Qt::Key_Return);
-    });
-    TDialog::ShowInfo(u"Zapisano."_s);
-    EXPECT_EQ(answerer.Titles, QStringList { u"Informacja"_s });
+    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
+        TModalAnswerer answerer;
+        int result = StillOpen;
+        answerer.Then([&](QDialog& dialog) {
+            auto& box = static_cast<TMessageBoxForm&>(dialog);
+            EXPECT_EQ(ButtonTexts(dialog), QStringList { u"OK"_s });
+            EXPECT_FALSE(box.IconImage->isHidden());
+            EXPECT_EQ(box.MessageLabel->text(), u"Zapisano."_s);
+            result = ShowAndPress(dialog, key);
+            return result;
+        });
+        TDialog::ShowInfo(u"Zapisano."_s);
+        EXPECT_EQ(result, int(mrOk)) << key;
+        EXPECT_EQ(answerer.Titles, QStringList { u"Informacja"_s });
+    }
 }
 
 TEST_F(DialogsTest, DefaultCaptionsOfTheMessageKinds)
@@ -471,10 +476,10 @@ TEST_F(DialogsTest, MessageBoxLayout)
         EXPECT_EQ(box.width(), row + 2 * Scaled(box, 16));
         EXPECT_EQ(buttons.first()->x(), Scaled(box, 16));
         EXPECT_TRUE(buttons.at(3)->isDefault());
-        return ShowAndPress(box, Qt::Key_Escape); // the first cancel button: No
+        return ShowAndPress(box, Qt::Key_Escape); // Cancel, not No beside it
     });
-    EXPECT_EQ(
-        Common::Dialogs::MessageDialog(u"?"_s, u"Krótko"_s, mtCustom, { mbCancel, mbOK, mbNo, mbYes }, mbCancel), mrNo);
+    EXPECT_EQ(Common::Dialogs::MessageDialog(u"?"_s, u"Krótko"_s, mtCustom, { mbCancel, mbOK, mbNo, mbYes }, mbCancel),
+        mrCancel);
 }
 
 TEST_F(DialogsTest, AnErrorBoxCentresOverTheWindowInWhichTheErrorHappened)

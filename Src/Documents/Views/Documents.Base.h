@@ -31,6 +31,25 @@ public:
 #define IDocumentWindow_iid "{B3E9C1A2-4D5E-4F6A-8B7C-9D0E1F2A3B4C}"
 Q_DECLARE_INTERFACE(IDocumentWindow, IDocumentWindow_iid)
 
+// A document window that keeps what was typed into it until the user says
+// otherwise: closing it, or the program, with changes not saved asks first.
+class IDocumentChanges
+{
+public:
+    virtual ~IDocumentChanges() = default;
+
+    // Whether the document differs from what was last opened, saved or made
+    // new.
+    virtual bool IsModified() const = 0;
+    // With changes not saved, asks whether to save them: "Tak" saves (a save
+    // cancelled or failed keeps the window), "Nie" drops them, "Anuluj" and
+    // the close box keep the window. False when the window must stay open.
+    virtual bool ConfirmClose() = 0;
+};
+
+#define IDocumentChanges_iid "Orvanta.Pelmar3.IDocumentChanges"
+Q_DECLARE_INTERFACE(IDocumentChanges, IDocumentChanges_iid)
+
 // The receipt window's last-document state ("LastReceipt.par" in the
 // settings folder): loaded into the window opened at start, saved when a
 // receipt window closes and for every one at program close.

@@ -43,12 +43,40 @@ void TDocumentWindow::BindFile(const QString& fileName)
 {
     FCurrentFile = fileName;
     setWindowTitle(Translate(QString::fromUtf8(FCaptionPrefix)) + QFileInfo(fileName).fileName());
+    MarkUnmodified();
 }
 
 void TDocumentWindow::MakeNew()
 {
     FCurrentFile.clear();
     setWindowTitle(Translate(QString::fromUtf8(FNewCaption)));
+    MarkUnmodified();
+}
+
+void TDocumentWindow::MarkUnmodified()
+{
+    FKeptBytes = DocumentBytes();
+}
+
+bool TDocumentWindow::IsModified() const
+{
+    return DocumentBytes() != FKeptBytes;
+}
+
+bool TDocumentWindow::ConfirmClose()
+{
+    if (!IsModified())
+        return true;
+    const UI::Modal::TModalResult answer
+        = Common::Dialogs::MessageDialog(windowTitle(), QString::fromUtf8(TRANSLATABLE("Zapisać zmiany w dokumencie?")),
+            mtConfirmation, { mbYes, mbNo, mbCancel }, mbYes);
+    if (answer == UI::Modal::mrNo)
+        return true;
+    if (answer != UI::Modal::mrYes)
+        return false;
+    // A save that fails is told, and the window stays with what was typed.
+    App::ExceptionGuard::Run([this] { SaveDocument(); });
+    return !IsModified();
 }
 
 void TDocumentWindow::SaveDocument()
@@ -148,7 +176,7 @@ void TDocumentWindow::CreatePopupMenu(const std::function<void()>& send)
 void TDocumentWindow::closeEvent(QCloseEvent* event)
 {
     // The window's own send may still be running.
-    if (Operations::Views::Busy::IsBusy()) {
+    if (Operations::Views::Busy::IsBusy() || !ConfirmClose()) {
         event->ignore();
         return;
     }

@@ -21,11 +21,12 @@ class TStringGrid;
 
 // What the receipt, pharmacy-receipt and invoice windows share: the
 // session, the current file and the caption that names it, saving through
-// the save dialog, the connection check and sending a whole document.
-class TDocumentWindow : public QWidget, public IDocumentWindow
+// the save dialog, the question before changes not saved are lost, the
+// connection check and sending a whole document.
+class TDocumentWindow : public QWidget, public IDocumentWindow, public IDocumentChanges
 {
     Q_OBJECT
-    Q_INTERFACES(IDocumentWindow)
+    Q_INTERFACES(IDocumentWindow IDocumentChanges)
 public:
     const QString& CurrentFile() const { return FCurrentFile; }
     TDeviceSession& Session() const { return FSession; }
@@ -63,6 +64,9 @@ public:
     void DocSave() override;
     void DocSaveAs() override;
 
+    bool IsModified() const override;
+    bool ConfirmClose() override;
+
 protected:
     // word: the document word of warnings ("Paragon"); newCaption and
     // captionPrefix: the captions of a new and of a bound document; filter
@@ -73,6 +77,12 @@ protected:
     // The document's own file reader and writer.
     virtual void ReadDocumentFile(const QString& fileName) = 0;
     virtual void WriteDocumentFile(const QString& fileName) = 0;
+    // The bytes the writer would write now: what tells a change. None by
+    // default: a window that gives none never asks.
+    virtual QByteArray DocumentBytes() const { return {}; }
+    // What the window shows now counts as kept (after it is built, opened,
+    // saved or made new).
+    void MarkUnmodified();
 
     QString Word() const;
     void BindFile(const QString& fileName);
@@ -99,4 +109,5 @@ private:
     const char* FCaptionPrefix;
     const char* FFilter;
     const char* FExtension;
+    QByteArray FKeptBytes;
 };

@@ -66,7 +66,8 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
         session, "Faktura", "Nowa faktura", "Faktura - ", "Faktury (*.fv)|*.fv|Wszystkie pliki (*.*)|*.*", "fv", owner)
 {
     setObjectName(QStringLiteral("TInvoiceDocument"));
-    setMinimumSize(610, 650);
+    // The design size; the least is what the layout needs, so that the
+    // window fits the main window's area where the screen is small.
     resize(610, 650);
     MainPageControl = Named(new QTabWidget(this), "MainPageControl");
 
@@ -316,6 +317,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     CreatePopupMenu([this] { DocSend(); });
     ShowTotal();
     Translation::UI::TranslateComponent(this);
+    MarkUnmodified();
 }
 
 TInvoiceModel TInvoiceDocument::Model() const
@@ -473,6 +475,11 @@ void TInvoiceDocument::SaveToFile(const QString& fileName)
 void TInvoiceDocument::WriteDocumentFile(const QString& fileName)
 {
     SaveToFile(fileName);
+}
+
+QByteArray TInvoiceDocument::DocumentBytes() const
+{
+    return Documents::InvoiceFile::InvoiceFileBytes(Model());
 }
 
 void TInvoiceDocument::DocNew()

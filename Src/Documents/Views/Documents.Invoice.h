@@ -96,6 +96,7 @@ public:
 protected:
     void ReadDocumentFile(const QString& fileName) override;
     void WriteDocumentFile(const QString& fileName) override;
+    QByteArray DocumentBytes() const override;
 
 private:
     void SendInvoice();

@@ -37,7 +37,8 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
         "Paragony apteczne (*.apt)|*.apt|Wszystkie pliki (*.*)|*.*", "apt", owner)
 {
     setObjectName(QStringLiteral("TPharmacyReceiptDocument"));
-    setMinimumSize(494, 400);
+    // The design size; the least is what the layout needs, so that the
+    // window fits the main window's area where the screen is small.
     resize(494, 400);
     ReceiptTypeCO = Named(new QComboBox(this), "ReceiptTypeCO");
     ReceiptTypeCO->addItems({ QStringLiteral("Sprzedaż On-Line"), QStringLiteral("Sprzedaż Off-Line") });
@@ -82,6 +83,7 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     CreatePopupMenu([this] { DocSend(); });
     Translation::UI::TranslateComponent(this);
+    MarkUnmodified();
 }
 
 TPharmacyModel TPharmacyReceiptDocument::Model() const
@@ -126,6 +128,11 @@ void TPharmacyReceiptDocument::CalcBtClick()
 void TPharmacyReceiptDocument::WriteDocumentFile(const QString& fileName)
 {
     Documents::PharmacyFile::WritePharmacyFile(fileName, Model());
+}
+
+QByteArray TPharmacyReceiptDocument::DocumentBytes() const
+{
+    return Documents::PharmacyFile::PharmacyFileBytes(Model());
 }
 
 void TPharmacyReceiptDocument::DocNew()

@@ -38,4 +38,5 @@ public:
 protected:
     void ReadDocumentFile(const QString& fileName) override;
     void WriteDocumentFile(const QString& fileName) override;
+    QByteArray DocumentBytes() const override;
 };

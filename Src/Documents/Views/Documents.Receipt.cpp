@@ -52,7 +52,8 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
         "Paragony (*.par)|*.par|Wszystkie pliki (*.*)|*.*", "par", owner)
 {
     setObjectName(QStringLiteral("TReceiptDocument"));
-    setMinimumSize(494, 470);
+    // The design size; the least is what the layout needs, so that the
+    // window fits the main window's area where the screen is small.
     resize(494, 470);
 
     ReceiptTypeCO = new QComboBox(this);
@@ -209,6 +210,7 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     CreatePopupMenu([this] { DocSend(); });
     ShowTotal();
     Translation::UI::TranslateComponent(this);
+    MarkUnmodified();
 }
 
 TReceiptModel TReceiptDocument::Model() const
@@ -300,6 +302,11 @@ void TReceiptDocument::WriteDocumentFile(const QString& fileName)
     SaveToFile(fileName);
 }
 
+QByteArray TReceiptDocument::DocumentBytes() const
+{
+    return Documents::ReceiptFile::ReceiptFileBytes(Model());
+}
+
 void TReceiptDocument::DocNew()
 {
     SetModel(RM::Cleared(Model()));
@@ -362,8 +369,11 @@ QString TReceiptDocument::LastStateFileName()
 void TReceiptDocument::LoadLastState()
 {
     const QString fileName = LastStateFileName();
-    if (QFileInfo::exists(fileName))
-        LoadFromFile(fileName);
+    if (!QFileInfo::exists(fileName))
+        return;
+    LoadFromFile(fileName);
+    // Kept there already, and kept there again when the window closes.
+    MarkUnmodified();
 }
 
 void TReceiptDocument::SaveState()

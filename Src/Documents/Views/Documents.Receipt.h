@@ -70,6 +70,7 @@ public:
 protected:
     void ReadDocumentFile(const QString& fileName) override;
     void WriteDocumentFile(const QString& fileName) override;
+    QByteArray DocumentBytes() const override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -16,6 +16,7 @@
 #include "Translation.UI.h"
 #include "UI.FileDialogs.h"
 #include "UI.InputFilters.h"
+#include "UI.ScreenFit.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -349,12 +350,18 @@ void TQRCodeForm::RestoreGeometry()
         }
         return;
     }
+    const int storedLeft = config.ReadInteger(section, QLatin1String(OknoKodQR::Lewy), x());
+    const int storedTop = config.ReadInteger(section, QLatin1String(OknoKodQR::Gorny), y());
+    // A place that no screen shows any more: centred.
+    if (!UI::ScreenFit::IsOnAnyScreen(QRect(storedLeft, storedTop, width, height))) {
+        resize(width, height);
+        UI::ScreenFit::CentreOnScreen(*this);
+        return;
+    }
     // Never placed where no screen shows it.
     const QRect desktop = screen->availableVirtualGeometry();
-    const int left = qBound(desktop.left(), config.ReadInteger(section, QLatin1String(OknoKodQR::Lewy), x()),
-        qMax(desktop.left(), desktop.left() + desktop.width() - 100));
-    const int top = qBound(desktop.top(), config.ReadInteger(section, QLatin1String(OknoKodQR::Gorny), y()),
-        qMax(desktop.top(), desktop.top() + desktop.height() - 100));
+    const int left = qBound(desktop.left(), storedLeft, qMax(desktop.left(), desktop.left() + desktop.width() - 100));
+    const int top = qBound(desktop.top(), storedTop, qMax(desktop.top(), desktop.top() + desktop.height() - 100));
     setGeometry(left, top, width, height);
 }
 

@@ -253,8 +253,18 @@ TEST_F(QRCodeFormTest, TheStoredPlaceAppliesOnlyWhenLargeEnoughAndOnScreen)
         EXPECT_EQ(form.width(), QRCode::Form::MinWidth);
     }
     AppTest::SetSetting(section, QStringLiteral("Szerokosc"), QStringLiteral("1000"));
+    // On no screen: centred, its title bar on the screen.
     AppTest::SetSetting(section, QStringLiteral("Lewy"), QString::number(desktop.right() + 500));
     AppTest::SetSetting(section, QStringLiteral("Gorny"), QString::number(desktop.top() - 300));
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        TQRCodeForm form;
+        EXPECT_EQ(form.size(), QSize(1000, 700));
+        EXPECT_EQ(form.x(), qMax(area.left(), area.left() + (area.width() - 1000) / 2));
+        EXPECT_EQ(form.y(), qMax(area.top(), area.top() + (area.height() - 700) / 2));
+    }
+    // Partly on the screen: kept within the desktop.
+    AppTest::SetSetting(section, QStringLiteral("Lewy"), QString::number(desktop.right() - 50));
     TQRCodeForm form;
     EXPECT_EQ(form.width(), 1000);
     EXPECT_EQ(form.height(), 700);
