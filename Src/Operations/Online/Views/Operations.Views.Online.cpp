@@ -2,6 +2,8 @@
 
 #include "Operations.Views.Certificates.h"
 #include "Operations.Views.DataInitialization.h"
+#include "Operations.Views.ECREFTSettings.h"
+#include "Operations.Views.EFTPayment.h"
 #include "Operations.Views.EReceiptCertificateDelete.h"
 #include "Operations.Views.EReceiptCertificateList.h"
 #include "Operations.Views.EReceiptCertificateUpload.h"
@@ -10,6 +12,8 @@
 #include "Operations.Views.EReceiptSettings.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.MAC.h"
+#include "Operations.Views.OrvaAPICertificate.h"
+#include "Operations.Views.OrvaAPISettings.h"
 #include "Operations.Views.ReadPublicKeys.h"
 #include "Operations.Views.SetCertificates.h"
 #include "Operations.Views.TransactionId.h"
@@ -42,6 +46,10 @@ void RegisterOnlineViews()
     RegisterOnline<TEReceiptCertificateUploadView>("TEReceiptCertificateUploadView");
     RegisterOnline<TEReceiptCertificateListView>("TEReceiptCertificateListView");
     RegisterOnline<TEReceiptCertificateDeleteView>("TEReceiptCertificateDeleteView");
+    RegisterOnline<TOrvaAPISettingsView>("TOrvaAPISettingsView");
+    RegisterOnline<TECREFTSettingsView>("TECREFTSettingsView");
+    RegisterOnline<TEFTPaymentView>("TEFTPaymentView");
+    RegisterOnline<TOrvaAPICertificateView>("TOrvaAPICertificateView");
 }
 
 } // namespace Operations::Views::Online
