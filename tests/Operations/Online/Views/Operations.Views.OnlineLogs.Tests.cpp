@@ -138,11 +138,13 @@ TEST_F(ModuleLogViewTest, CancelStopsAfterTheAnswerInProgress)
 TEST_F(ModuleLogViewTest, AnAbortedWaitEndsTheReadQuietly)
 {
     auto view = Make<TReadLogsView>(ModuleLogsOperation);
-    // The second answer never ends; the user aborts the wait for it.
+    // The second answer never ends; the user aborts the wait for it. The
+    // session asks whether to abort once the wait has outlasted the read
+    // time-out while bytes keep coming.
     Printer.Reply(TEmulatorReply::Frame("@LOGfirst\r0/", TCheck::None));
     TEmulatorReply chatter = TEmulatorReply::Bytes("\x1bP@LOG");
-    for (int i = 0; i < 20; ++i)
-        chatter.Then(TEmulatorReply::Bytes("x").After(50));
+    for (int i = 0; i < 400; ++i)
+        chatter.Then(TEmulatorReply::Bytes("x").After(10));
     Printer.Reply(chatter);
     Session.OnAbortCheck = [&view] { return view->Data->toPlainText().contains(QStringLiteral("first")); };
     view->ButtonRead->click();
