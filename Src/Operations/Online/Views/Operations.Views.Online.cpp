@@ -10,13 +10,25 @@
 #include "Operations.Views.EReceiptDatabase.h"
 #include "Operations.Views.EReceiptMFHUB.h"
 #include "Operations.Views.EReceiptSettings.h"
+#include "Operations.Views.EReceiptStatus.h"
 #include "Operations.Views.Factory.h"
+#include "Operations.Views.ForceTasks.h"
 #include "Operations.Views.MAC.h"
 #include "Operations.Views.OrvaAPICertificate.h"
 #include "Operations.Views.OrvaAPISettings.h"
+#include "Operations.Views.ProtectedMemoryDocument.h"
+#include "Operations.Views.ProtectedMemoryPrintouts.h"
+#include "Operations.Views.ProxySettings.h"
+#include "Operations.Views.ReadLogs.h"
 #include "Operations.Views.ReadPublicKeys.h"
+#include "Operations.Views.ReadUpgradeLogs.h"
+#include "Operations.Views.ServerAddress.h"
+#include "Operations.Views.ServerConnectionErrors.h"
+#include "Operations.Views.ServiceInspectionConfirmation.h"
 #include "Operations.Views.SetCertificates.h"
 #include "Operations.Views.TransactionId.h"
+#include "Operations.Views.USBSettings.h"
+#include "Operations.Views.VersionAndCRC.h"
 #include "Operations.Views.VisualizationParameters.h"
 
 namespace Operations::Views::Online {
@@ -50,6 +62,18 @@ void RegisterOnlineViews()
     RegisterOnline<TECREFTSettingsView>("TECREFTSettingsView");
     RegisterOnline<TEFTPaymentView>("TEFTPaymentView");
     RegisterOnline<TOrvaAPICertificateView>("TOrvaAPICertificateView");
+    RegisterOnline<TServerAddressView>("TServerAddressView");
+    RegisterOnline<TUSBSettingsView>("TUSBSettingsView");
+    RegisterOnline<TReadLogsView>("TReadLogsView");
+    RegisterOnline<TReadUpgradeLogsView>("TReadUpgradeLogsView");
+    RegisterOnline<TServerConnectionErrorsView>("TServerConnectionErrorsView");
+    RegisterOnline<TProtectedMemoryPrintoutsView>("TProtectedMemoryPrintoutsView");
+    RegisterOnline<TProtectedMemoryDocumentView>("TProtectedMemoryDocumentView");
+    RegisterOnline<TServiceInspectionConfirmationView>("TServiceInspectionConfirmationView");
+    RegisterOnline<TForceTasksView>("TForceTasksView");
+    RegisterOnline<TVersionAndCRCView>("TVersionAndCRCView");
+    RegisterOnline<TEReceiptStatusView>("TEReceiptStatusView");
+    RegisterOnline<TProxySettingsView>("TProxySettingsView");
 }
 
 } // namespace Operations::Views::Online

@@ -1,19 +1,21 @@
 #pragma once
 
 #include "Operations.Views.DedicatedBase.h"
+#include "Translation.h"
 
 #include <QStringList>
 
 #include <functional>
 
-// What the long reads with a cancel button share (event log, JPK documents,
-// self-tests): a memo that shows each answer's lines as they arrive, the
-// read button, "Przerwij" and, for the reads that export, "Zapisz". The read
-// runs inside the busy runner, so no other device action starts and the
-// view is not freed until it ends; after each answer pending events are
-// processed, so the memo shows the new lines and "Przerwij" can be clicked.
 class QListWidget;
 
+// What the long reads with a cancel button share (event log, JPK documents,
+// self-tests, module logs): a memo that shows each answer's lines as they
+// arrive, the read button, "Przerwij" and, for the reads that export,
+// "Zapisz". The read runs inside the busy runner, so no other device action
+// starts and the view is not freed until it ends; after each answer pending
+// events are processed, so the memo shows the new lines and "Przerwij" can
+// be clicked.
 class TCancellableReadView : public TDedicatedViewBase
 {
     Q_OBJECT
@@ -47,11 +49,16 @@ protected:
     // Shows the lines, processes pending events and answers whether the
     // user asked to stop.
     bool ShowAndPump(const QStringList& lines);
+    // Shows the lines without processing events (a read's closing line).
+    void ShowLines(const QStringList& lines);
     bool Cancelled() const { return FCancelled; }
 
-    // Asks for a text file and writes the lines there; a cancelled dialog
-    // writes nothing.
-    void SaveLinesAs(const QString& title);
+    // Asks for a file (text files unless the filter and default extension
+    // say otherwise; the filter and title are translated) and writes the
+    // lines there as a text export; a cancelled dialog writes nothing.
+    void SaveLinesAs(const QString& title,
+        const QString& filter = QStringLiteral(TRANSLATABLE("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*")),
+        const QString& defaultExtension = QStringLiteral("txt"));
 
     // A list of check boxes in two columns, none ticked, items 17 pixels
     // high; the framework translates the captions.

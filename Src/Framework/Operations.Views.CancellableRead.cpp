@@ -70,19 +70,22 @@ void TCancellableReadView::RunRead(const TRead& read)
 
 bool TCancellableReadView::ShowAndPump(const QStringList& lines)
 {
-    for (const QString& line : lines)
-        Data->appendPlainText(line);
-    FLines += lines;
+    ShowLines(lines);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return FCancelled;
 }
 
-void TCancellableReadView::SaveLinesAs(const QString& title)
+void TCancellableReadView::ShowLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        Data->appendPlainText(line);
+    FLines += lines;
+}
+
+void TCancellableReadView::SaveLinesAs(const QString& title, const QString& filter, const QString& defaultExtension)
 {
     QString fileName;
-    if (!UI::FileDialogs::SelectSaveFile(
-            Translate(QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*")), fileName,
-            QStringLiteral("txt"), QString(), Translate(title)))
+    if (!UI::FileDialogs::SelectSaveFile(Translate(filter), fileName, defaultExtension, QString(), Translate(title)))
         return;
     Common::TextExport::SaveLines(fileName, FLines);
 }
