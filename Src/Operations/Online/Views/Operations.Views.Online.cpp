@@ -1,6 +1,7 @@
 #include "Operations.Views.Online.h"
 
 #include "Operations.Views.Certificates.h"
+#include "Operations.Views.Console.h"
 #include "Operations.Views.DataInitialization.h"
 #include "Operations.Views.EReceiptCertificateDelete.h"
 #include "Operations.Views.EReceiptCertificateList.h"
@@ -10,9 +11,12 @@
 #include "Operations.Views.EReceiptSettings.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.MAC.h"
+#include "Operations.Views.Notifications.h"
 #include "Operations.Views.ReadPublicKeys.h"
 #include "Operations.Views.SetCertificates.h"
 #include "Operations.Views.TransactionId.h"
+#include "Operations.Views.TransmissionTunneling.h"
+#include "Operations.Views.TransmissionTunnelingTest.h"
 #include "Operations.Views.VisualizationParameters.h"
 
 namespace Operations::Views::Online {
@@ -42,6 +46,10 @@ void RegisterOnlineViews()
     RegisterOnline<TEReceiptCertificateUploadView>("TEReceiptCertificateUploadView");
     RegisterOnline<TEReceiptCertificateListView>("TEReceiptCertificateListView");
     RegisterOnline<TEReceiptCertificateDeleteView>("TEReceiptCertificateDeleteView");
+    RegisterOnline<TTransmissionTunnelingView>("TTransmissionTunnelingView");
+    RegisterOnline<TTransmissionTunnelingTestView>("TTransmissionTunnelingTestView");
+    RegisterOnline<TNotificationsView>("TNotificationsView");
+    RegisterOnline<TConsoleView>("TConsoleView");
 }
 
 } // namespace Operations::Views::Online
