@@ -59,19 +59,23 @@ const char* const KindTexts[32] = {
     TRANSLATABLE("Rozłączenie połączenia sieciowego na porcie PP5n (ENQ)"),
 };
 
-QString LongTime(const QLocale& locale, const QTime& time)
+QString WithoutTimeZone(const QString& timeFormat)
 {
     // "t" (and its longer forms) is the time zone; quoted text stays.
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString withoutZone;
+    QString format;
     bool quoted = false;
-    for (const QChar c : format) {
+    for (const QChar c : timeFormat) {
         if (c == QLatin1Char('\''))
             quoted = !quoted;
         if (quoted || c != QLatin1Char('t'))
-            withoutZone += c;
+            format += c;
     }
-    return locale.toString(time, withoutZone.trimmed());
+    return format.trimmed();
+}
+
+QString LongTime(const QLocale& locale, const QTime& time)
+{
+    return locale.toString(time, WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 } // namespace Operations::Views::Notifications

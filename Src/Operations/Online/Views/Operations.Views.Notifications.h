@@ -82,6 +82,8 @@ namespace Operations::Views::Notifications {
 // The check list's items: the kinds of notification in bit order.
 extern const char* const KindTexts[32];
 
+// A time format without its time zone.
+QString WithoutTimeZone(const QString& timeFormat);
 // The time in the locale's long format, without a time zone.
 QString LongTime(const QLocale& locale, const QTime& time);
 
