@@ -132,7 +132,7 @@ void TTransmissionTunnelingTestView::ButtonTestClick()
     Operations::Views::Busy::RunBusyDisabling(ButtonTest, [this] { RunTest(); });
 }
 
-void TTransmissionTunnelingTestView::AddLogLine(int repetition)
+void TTransmissionTunnelingTestView::AddLogLine(qint64 repetition)
 {
     Log->appendPlainText(QString::number(repetition));
 }
@@ -149,12 +149,14 @@ void TTransmissionTunnelingTestView::RunTest()
     const TRange range = DataType->currentIndex() == 0 ? TRange { 0, 255 } : TRange { 65, 122 };
     const int count = NumberOr(Count, 1);
     const int port = PortNumber();
-    for (int repetition = 1; repetition <= count; ++repetition) {
+    // 64 bits: the largest count must not overflow the counter.
+    for (qint64 repetition = 1; repetition <= count; ++repetition) {
         if (FCancelled)
             return;
         if (Mode->currentIndex() == WriteAndReadMode) {
             AddLogLine(repetition);
-            WritePattern(session, port, range, size);
+            if (!WritePattern(session, port, range, size))
+                return;
         }
         if (session.Capturing())
             continue;
@@ -165,15 +167,21 @@ void TTransmissionTunnelingTestView::RunTest()
 }
 
 // Each piece is made as it goes out: a pattern of billions of bytes is never
-// held whole.
-void TTransmissionTunnelingTestView::WritePattern(TDeviceSession& session, int port, const TRange& range, qint64 size)
+// held whole, and "Przerwij" stops a long write between two pieces.
+bool TTransmissionTunnelingTestView::WritePattern(TDeviceSession& session, int port, const TRange& range, qint64 size)
 {
     for (qint64 offset = 0; offset < size; offset += Tunneling::MaxQueueChunk) {
         const int piece = int(qMin<qint64>(Tunneling::MaxQueueChunk, size - offset));
         const QByteArray hex
             = Operations::Views::TransmissionTunnelingTest::PatternHex(range.First, range.Last, offset, piece);
         session.SendFramed(UsePC2->isChecked(), Tunneling::BuildWriteQueueCommand(port, hex), true);
+        if (!session.Capturing()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (FCancelled)
+                return false;
+        }
     }
+    return true;
 }
 
 bool TTransmissionTunnelingTestView::ReadPattern(TDeviceSession& session, int port, const TRange& range, qint64 size)

@@ -64,12 +64,12 @@ private:
     };
 
     void RunTest();
-    void WritePattern(TDeviceSession& session, int port, const TRange& range, qint64 size);
-    // False when the test is to end.
+    // Each false when the test is to end.
+    bool WritePattern(TDeviceSession& session, int port, const TRange& range, qint64 size);
     bool ReadPattern(TDeviceSession& session, int port, const TRange& range, qint64 size);
     bool CheckBytes(const QByteArray& hex, const TRange& range, int& previous) const;
     bool Pause();
-    void AddLogLine(int repetition);
+    void AddLogLine(qint64 repetition);
 
     TTunnelTimings FTimings;
     bool FCancelled = false;

@@ -192,6 +192,14 @@ TEST_F(TunnelTestViewTest, CancelEndsAWaitingTest)
     EXPECT_FALSE(otherActionRan);
     EXPECT_FALSE(View->CancelButton->isEnabled());
     EXPECT_EQ(LogLines(), QStringList({ "1" }));
+
+    // A long write stops between two pieces.
+    Start(WriteAndReadMode, 5 * 128);
+    QTimer::singleShot(0, View.get(), [&] { View->CancelButton->click(); });
+    View->ButtonTest->click();
+    ASSERT_TRUE(AppTest::WaitFor([&] { return !Writes().isEmpty(); }));
+    EXPECT_EQ(Writes(), QList<QByteArray>({ "3;2;2^x128/" + Pattern(0, 255, 0, 128) + '\r' }));
+    EXPECT_TRUE(Reads().isEmpty());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 }
 
