@@ -407,7 +407,7 @@ void TConsoleView::ArrangeControls()
     UsePC2->setGeometry(Margin + half + Margin, 30, qMax(0, fullWidth - half - Margin), 17);
     Active->setGeometry(Margin + half + Margin, 49, qMax(0, fullWidth - half - Margin), 17);
     OpenConsole->move(Margin, 70);
-    PlaceRightOf(OpenConsole, CloseConsole, Margin);
+    CloseConsole->move(OpenConsole->x() + OpenConsole->width() + Margin, OpenConsole->y());
     ConsoleText->setGeometry(Margin, ButtonSend->y() - 8 - ConsoleTextHeight, fullWidth, ConsoleTextHeight);
     ConsoleTextLabel->setGeometry(
         Margin, ConsoleText->y() - 3 - ConsoleTextLabel->height(), fullWidth, ConsoleTextLabel->height());
