@@ -1,6 +1,7 @@
 #include "Operations.Views.Online.h"
 
 #include "Operations.Views.Certificates.h"
+#include "Operations.Views.Console.h"
 #include "Operations.Views.DataInitialization.h"
 #include "Operations.Views.ECREFTSettings.h"
 #include "Operations.Views.EFTPayment.h"
@@ -14,6 +15,7 @@
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.ForceTasks.h"
 #include "Operations.Views.MAC.h"
+#include "Operations.Views.Notifications.h"
 #include "Operations.Views.OrvaAPICertificate.h"
 #include "Operations.Views.OrvaAPISettings.h"
 #include "Operations.Views.ProtectedMemoryDocument.h"
@@ -27,6 +29,8 @@
 #include "Operations.Views.ServiceInspectionConfirmation.h"
 #include "Operations.Views.SetCertificates.h"
 #include "Operations.Views.TransactionId.h"
+#include "Operations.Views.TransmissionTunneling.h"
+#include "Operations.Views.TransmissionTunnelingTest.h"
 #include "Operations.Views.USBSettings.h"
 #include "Operations.Views.VersionAndCRC.h"
 #include "Operations.Views.VisualizationParameters.h"
@@ -74,6 +78,10 @@ void RegisterOnlineViews()
     RegisterOnline<TVersionAndCRCView>("TVersionAndCRCView");
     RegisterOnline<TEReceiptStatusView>("TEReceiptStatusView");
     RegisterOnline<TProxySettingsView>("TProxySettingsView");
+    RegisterOnline<TTransmissionTunnelingView>("TTransmissionTunnelingView");
+    RegisterOnline<TTransmissionTunnelingTestView>("TTransmissionTunnelingTestView");
+    RegisterOnline<TNotificationsView>("TNotificationsView");
+    RegisterOnline<TConsoleView>("TConsoleView");
 }
 
 } // namespace Operations::Views::Online
