@@ -2,6 +2,7 @@
 
 #include "Operations.Views.Certificates.h"
 #include "Operations.Views.DataInitialization.h"
+#include "Operations.Views.DLEENQTest.h"
 #include "Operations.Views.EReceiptCertificateDelete.h"
 #include "Operations.Views.EReceiptCertificateList.h"
 #include "Operations.Views.EReceiptCertificateUpload.h"
@@ -10,9 +11,15 @@
 #include "Operations.Views.EReceiptSettings.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.MAC.h"
+#include "Operations.Views.ModemLines.h"
 #include "Operations.Views.ReadPublicKeys.h"
+#include "Operations.Views.ReadSequence.h"
+#include "Operations.Views.SendTextFile.h"
+#include "Operations.Views.SentSequence.h"
 #include "Operations.Views.SetCertificates.h"
+#include "Operations.Views.TimeMeasurement.h"
 #include "Operations.Views.TransactionId.h"
+#include "Operations.Views.TransmissionLog.h"
 #include "Operations.Views.VisualizationParameters.h"
 
 namespace Operations::Views::Online {
@@ -42,6 +49,13 @@ void RegisterOnlineViews()
     RegisterOnline<TEReceiptCertificateUploadView>("TEReceiptCertificateUploadView");
     RegisterOnline<TEReceiptCertificateListView>("TEReceiptCertificateListView");
     RegisterOnline<TEReceiptCertificateDeleteView>("TEReceiptCertificateDeleteView");
+    RegisterOnline<TSentSequenceView>("TSentSequenceView");
+    RegisterOnline<TReadSequenceView>("TReadSequenceView");
+    RegisterOnline<TSendTextFileView>("TSendTextFileView");
+    RegisterOnline<TTransmissionLogView>("TTransmissionLogView");
+    RegisterOnline<TModemLinesView>("TModemLinesView");
+    RegisterOnline<TTimeMeasurementView>("TTimeMeasurementView");
+    RegisterOnline<TDLEENQTestView>("TDLEENQTestView");
 }
 
 } // namespace Operations::Views::Online
