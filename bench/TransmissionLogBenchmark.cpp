@@ -40,6 +40,7 @@ double MedianSeconds(const std::function<void()>& run)
 // 20 to 60 bytes each.
 QList<TLogEntry> SampleLog()
 {
+    using Protocol::Commands::TransmissionLog::FormatLogTime;
     using Protocol::Commands::TransmissionLog::ParseLogTime;
     const TDateTime start = ParseLogTime(QStringLiteral("2024-05-06 07:08:09:000"));
     QList<TLogEntry> log;
@@ -47,7 +48,8 @@ QList<TLogEntry> SampleLog()
         TLogEntry entry;
         entry.COMNumber = 1;
         entry.SentByPC = i % 2 == 0;
-        entry.DateTime = start + i * 10 / 86400000.0;
+        // As a file keeps it: to the millisecond.
+        entry.DateTime = ParseLogTime(FormatLogTime(start + i * 10 / 86400000.0));
         QByteArray data = "\x1bP" + QByteArray::number(i) + "#s";
         while (data.size() < 20 + i % 41)
             data.append(char('A' + (i + data.size()) % 26));

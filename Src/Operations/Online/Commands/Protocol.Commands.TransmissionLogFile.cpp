@@ -3,7 +3,9 @@
 #include "Common.IniFile.h"
 #include "Protocol.Commands.Fields.h"
 
-#include <QHash>
+#include <QStringView>
+
+#include <vector>
 
 namespace Protocol::Commands::TransmissionLogFile {
 
@@ -18,26 +20,72 @@ const QString SizeKey = QStringLiteral("Size");
 const QString DirectionKey = QStringLiteral("Direction");
 const QString LogKey = QStringLiteral("Log");
 
-// The section's values by key, looked up ignoring case; the first of equal
-// keys wins, as in the INI document itself.
-class TSectionValues
+// The keys of a log section found in one pass, as the INI document would
+// find each of them: names compared ignoring case, the first of equal names
+// winning, an entry's index in decimal digits without a leading zero.
+class TLogSectionKeys
 {
 public:
-    explicit TSectionValues(const QList<QPair<QString, QString>>& values)
+    enum TField
     {
-        FValues.reserve(values.size());
-        for (qsizetype i = values.size(); i-- > 0;)
-            FValues.insert(values.at(i).first.toCaseFolded(), values.at(i).second);
+        fDate,
+        fPort,
+        fDirection,
+        fLog,
+        FieldCount
+    };
+
+    explicit TLogSectionKeys(const QList<QPair<QString, QString>>& values)
+        : FValues(values)
+    {
+        // Indexes from the number of keys up are never read.
+        const qsizetype limit = values.size();
+        for (std::vector<qsizetype>& slots : FSlots)
+            slots.assign(size_t(limit), -1);
+        const QString prefixes[FieldCount] = { DateKey, PortKey, DirectionKey, LogKey };
+        for (qsizetype i = 0; i < limit; ++i) {
+            const QString& key = values.at(i).first;
+            if (key.compare(CountKey, Qt::CaseInsensitive) == 0) {
+                if (FCount < 0)
+                    FCount = i;
+                continue;
+            }
+            for (int field = 0; field < FieldCount; ++field) {
+                if (!key.startsWith(prefixes[field], Qt::CaseInsensitive))
+                    continue;
+                const qsizetype index = ParseIndex(QStringView(key).mid(prefixes[field].size()), limit);
+                if (index >= 0 && FSlots[field][size_t(index)] < 0)
+                    FSlots[field][size_t(index)] = i;
+                break;
+            }
+        }
     }
 
-    QString Value(const QString& key, qsizetype index, const QString& defaultValue = QString()) const
+    QString Count() const { return FCount < 0 ? QString() : FValues.at(FCount).second; }
+    QString Value(TField field, qsizetype index, const QString& defaultValue = QString()) const
     {
-        return FValues.value((key + QString::number(index)).toCaseFolded(), defaultValue);
+        const qsizetype at = FSlots[field][size_t(index)];
+        return at < 0 ? defaultValue : FValues.at(at).second;
     }
-    QString Value(const QString& key) const { return FValues.value(key.toCaseFolded()); }
 
 private:
-    QHash<QString, QString> FValues;
+    // The index below limit that the digits spell; -1 for anything else.
+    static qsizetype ParseIndex(QStringView digits, qsizetype limit)
+    {
+        if (digits.isEmpty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == u'0'))
+            return -1;
+        qsizetype index = 0;
+        for (const QChar ch : digits) {
+            if (ch < u'0' || ch > u'9')
+                return -1;
+            index = index * 10 + (ch.unicode() - u'0');
+        }
+        return index < limit ? index : -1;
+    }
+
+    const QList<QPair<QString, QString>>& FValues;
+    qsizetype FCount = -1;
+    std::vector<qsizetype> FSlots[FieldCount];
 };
 
 } // namespace
@@ -72,16 +120,16 @@ QList<TLogEntry> LoadLog(const TIniFile& file, const QString& section)
 {
     using Protocol::Commands::Fields::IntOr;
     const QList<QPair<QString, QString>> pairs = file.ReadSectionValues(section);
-    const TSectionValues values(pairs);
-    const qsizetype count = qBound(qsizetype(0), qsizetype(IntOr(values.Value(CountKey), 0)), pairs.size());
+    const TLogSectionKeys keys(pairs);
+    const qsizetype count = qBound(qsizetype(0), qsizetype(IntOr(keys.Count(), 0)), pairs.size());
     QList<TLogEntry> log;
     log.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         TLogEntry entry;
-        entry.DateTime = ParseLogTime(values.Value(DateKey, i));
-        entry.COMNumber = IntOr(values.Value(PortKey, i), 0);
-        entry.SentByPC = IntOr(values.Value(DirectionKey, i, QStringLiteral("0")), 0) == 0;
-        entry.DataRaw = HexToData(values.Value(LogKey, i));
+        entry.DateTime = ParseLogTime(keys.Value(TLogSectionKeys::fDate, i));
+        entry.COMNumber = IntOr(keys.Value(TLogSectionKeys::fPort, i), 0);
+        entry.SentByPC = IntOr(keys.Value(TLogSectionKeys::fDirection, i, QStringLiteral("0")), 0) == 0;
+        entry.DataRaw = HexToData(keys.Value(TLogSectionKeys::fLog, i));
         log.append(entry);
     }
     return log;

@@ -249,9 +249,10 @@ TEST(TransmissionLogFile, LoadsNoMoreEntriesThanTheSectionHasKeys)
 
     // Missing keys: the zero time, port 0, written to the device, no data.
     TIniFile file;
-    file.SetText("[L]\r\nCount=2147483647\r\nLOG0=41\r\nlog0=42\r\nDirection1=x\r\nPort1=7\r\n");
+    // "Log01" is no key of entry 1: the document looks up "Log1".
+    file.SetText("[L]\r\nCount=2147483647\r\nLOG0=41\r\nlog0=42\r\nDirection1=x\r\nPort1=7\r\nLog01=43\r\n");
     const QList<TLogEntry> log = LoadLog(file, "L");
-    ASSERT_EQ(log.size(), 5);
+    ASSERT_EQ(log.size(), 6);
     EXPECT_EQ(log.at(0), Entry("A", true, 0, 0)) << "the first of equal keys wins";
     EXPECT_EQ(log.at(1), Entry("", true, 0, 7));
     EXPECT_EQ(LoadLog(file, "no such section"), QList<TLogEntry>());
