@@ -254,6 +254,8 @@ TEST_F(LinkToolsTest, PrintoutTestSendsItsLinesWithRawA8Bytes)
     view->ButtonTest->click();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
     const QByteArray ending = QByteArray(8, '\r') + "\xA8\r\xA8\r\xA8\r";
+    // Without result checks in this mode nothing waits for the printer.
+    ASSERT_TRUE(WaitForSent(5));
     EXPECT_EQ(Sent(),
         QList<QByteArray>({ "0;200;0$w", "200;0;0;0;0;0;0$wTest linii 1 wydruku" + ending,
             "200;0;0;0;0;0;0$wTest linii 2 wydruku" + ending, "200;0;0;0;0;0;0$wTest linii 3 wydruku" + ending,
