@@ -11,7 +11,7 @@ namespace Protocol::Commands::TransmissionLogFile {
 
 namespace {
 
-using namespace Protocol::Commands::TransmissionLog;
+namespace LogCommands = Protocol::Commands::TransmissionLog;
 
 const QString CountKey = QStringLiteral("Count");
 const QString DateKey = QStringLiteral("Date");
@@ -94,7 +94,8 @@ QString LogSectionName(const QList<TLogEntry>& log)
 {
     if (log.isEmpty())
         return {};
-    return FormatLogTime(log.first().DateTime) + QStringLiteral(" COM") + QString::number(log.first().COMNumber);
+    return LogCommands::FormatLogTime(log.first().DateTime) + QStringLiteral(" COM")
+        + QString::number(log.first().COMNumber);
 }
 
 void SaveLog(TIniFile& file, const QList<TLogEntry>& log)
@@ -107,11 +108,11 @@ void SaveLog(TIniFile& file, const QList<TLogEntry>& log)
     for (qsizetype i = 0; i < log.size(); ++i) {
         const TLogEntry& entry = log.at(i);
         const QString index = QString::number(i);
-        values.append({ DateKey + index, FormatLogTime(entry.DateTime) });
+        values.append({ DateKey + index, LogCommands::FormatLogTime(entry.DateTime) });
         values.append({ PortKey + index, QString::number(entry.COMNumber) });
         values.append({ SizeKey + index, QString::number(entry.DataRaw.size()) });
         values.append({ DirectionKey + index, entry.SentByPC ? QStringLiteral("0") : QStringLiteral("1") });
-        values.append({ LogKey + index, DataToHex(entry.DataRaw) });
+        values.append({ LogKey + index, LogCommands::DataToHex(entry.DataRaw) });
     }
     file.WriteSectionValues(LogSectionName(log), values);
 }
@@ -126,10 +127,10 @@ QList<TLogEntry> LoadLog(const TIniFile& file, const QString& section)
     log.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         TLogEntry entry;
-        entry.DateTime = ParseLogTime(keys.Value(TLogSectionKeys::fDate, i));
+        entry.DateTime = LogCommands::ParseLogTime(keys.Value(TLogSectionKeys::fDate, i));
         entry.COMNumber = IntOr(keys.Value(TLogSectionKeys::fPort, i), 0);
         entry.SentByPC = IntOr(keys.Value(TLogSectionKeys::fDirection, i, QStringLiteral("0")), 0) == 0;
-        entry.DataRaw = HexToData(keys.Value(TLogSectionKeys::fLog, i));
+        entry.DataRaw = LogCommands::HexToData(keys.Value(TLogSectionKeys::fLog, i));
         log.append(entry);
     }
     return log;

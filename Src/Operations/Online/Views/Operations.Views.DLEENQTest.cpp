@@ -18,7 +18,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-namespace Tests = Protocol::Commands::CommunicationTests;
+namespace LinkTests = Protocol::Commands::CommunicationTests;
 
 } // namespace
 
@@ -61,7 +61,7 @@ void TDLEENQTestView::TestTypeChange()
 void TDLEENQTestView::ShowProgress(int done, qint64 elapsedMs)
 {
     Done->setText(QString::number(done));
-    Speed->setText(QString::number(Tests::AveragePassMs(elapsedMs, done)));
+    Speed->setText(QString::number(LinkTests::AveragePassMs(elapsedMs, done)));
     Done->repaint();
     Speed->repaint();
 }
@@ -81,7 +81,7 @@ void TDLEENQTestView::RunStatusTest(int count)
         } catch (const Exception&) {
             // A failed pass counts like a good one: the test measures the link's pace.
         }
-        if (Tests::IsProgressPass(pass, count))
+        if (LinkTests::IsProgressPass(pass, count))
             ShowProgress(pass, watch.elapsed());
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -92,19 +92,19 @@ void TDLEENQTestView::RunPrintoutTest(int count)
     TDeviceSession& session = Device();
     QElapsedTimer watch;
     watch.start();
-    session.ExecuteChecked(Tests::BuildPrintoutTestOpening());
+    session.ExecuteChecked(LinkTests::BuildPrintoutTestOpening());
     for (int line = 1; line <= count && !FCancelled; ++line) {
-        session.ExecuteChecked(Tests::BuildPrintoutTestLine(line));
-        if (Tests::IsProgressPass(line, count))
+        session.ExecuteChecked(LinkTests::BuildPrintoutTestLine(line));
+        if (LinkTests::IsProgressPass(line, count))
             ShowProgress(line, watch.elapsed());
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    session.ExecuteChecked(Tests::BuildPrintoutTestClosing());
+    session.ExecuteChecked(LinkTests::BuildPrintoutTestClosing());
 }
 
 void TDLEENQTestView::ButtonTestClick()
 {
-    const int count = Tests::RepetitionCount(Count->text());
+    const int count = LinkTests::RepetitionCount(Count->text());
     Done->clear();
     Speed->clear();
     FCancelled = false;

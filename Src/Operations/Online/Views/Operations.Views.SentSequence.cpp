@@ -31,10 +31,10 @@ const QString SequenceLinePrefix = QStringLiteral("Sekw_");
 constexpr const char* SequenceFilter
     = TRANSLATABLE("Pliki sekwencji sterujących (*.seq)|*.seq|Wszystkie pliki (*.*)|*.*");
 
-constexpr int ToolButtonSize = 40;
+constexpr int SentSequenceToolSize = 40;
 constexpr int InsertButtonWidth = 52;
 constexpr int InsertRowHeight = 25;
-constexpr int CodeWidth = 34;
+constexpr int CharCodeWidth = 34;
 
 struct TSpecialChar
 {
@@ -60,7 +60,7 @@ QPushButton* NewGroupButton(QGroupBox* group, const QString& name, const QString
     return button;
 }
 
-QFont SequenceFont(int pixelSize)
+QFont SentSequenceFont(int pixelSize)
 {
     QFont font = UI::MonospacedFont::Font();
     font.setPixelSize(pixelSize);
@@ -105,7 +105,7 @@ TSentSequenceView::TSentSequenceView(QWidget* owner)
     };
     for (const auto& tool : tools) {
         tool.Button->setProperty("AnchorBottom", false);
-        tool.Button->resize(ToolButtonSize, ToolButtonSize);
+        tool.Button->resize(SentSequenceToolSize, SentSequenceToolSize);
         tool.Button->setToolTip(QString::fromUtf8(tool.Hint));
     }
     connect(ClearButton, &QPushButton::clicked, this, Slot([this] { ClearButtonClick(); }));
@@ -115,7 +115,7 @@ TSentSequenceView::TSentSequenceView(QWidget* owner)
     connect(PasteButton, &QPushButton::clicked, this, Slot([this] { PasteButtonClick(); }));
 
     Sequence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Sequence->setFont(SequenceFont(17));
+    Sequence->setFont(SentSequenceFont(17));
 
     const char* const insertHints[] = {
         TRANSLATABLE("Wstaw znak <ESC> do sekwencji..."),
@@ -135,8 +135,8 @@ TSentSequenceView::TSentSequenceView(QWidget* owner)
     Code->setObjectName(QStringLiteral("Code"));
     Code->setMaxLength(2);
     Code->setToolTip(QStringLiteral(TRANSLATABLE("Kod znaku (hex)")));
-    Code->setFont(SequenceFont(12));
-    Code->resize(CodeWidth, InsertRowHeight);
+    Code->setFont(SentSequenceFont(12));
+    Code->resize(CharCodeWidth, InsertRowHeight);
     UI::InputFilters::AttachCharFilter(Code, Protocol::CharSets::MakeCharRule(QString(), true, 2, false));
     InsertChar->setToolTip(QStringLiteral(TRANSLATABLE("Wstaw znak o podanym kodzie do sekwencji...")));
     connect(InsertChar, &QPushButton::clicked, this, Slot([this] { InsertCharClick(); }));

@@ -24,7 +24,7 @@ using App::ExceptionGuard::Slot;
 
 namespace {
 
-using namespace Protocol::Commands::TransmissionLog;
+namespace LogCommands = Protocol::Commands::TransmissionLog;
 
 constexpr int LoggedPortCount = 16;
 constexpr int LogRowButtonHeight = 25;
@@ -39,7 +39,7 @@ QStringList LoggedPortItems()
     return items;
 }
 
-void ProcessPendingEvents()
+void PumpLogViewEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -128,7 +128,7 @@ void TTransmissionLogView::UpdateButtons()
 
 void TTransmissionLogView::ShowEntries()
 {
-    Data->setPlainText(FormatLog(FLog));
+    Data->setPlainText(LogCommands::FormatLog(FLog));
 }
 
 void TTransmissionLogView::ReadLog()
@@ -139,11 +139,11 @@ void TTransmissionLogView::ReadLog()
     bool next = false;
     while (!FCancelled) {
         const QByteArray answer = session.ExchangeFramed(
-            UsePC2->isChecked(), BuildLogQuery(next ? 1 : 0, LoggedPortNumber()), true, true, 0);
-        const bool isData = AddAnswerToLog(FLog, ParseLogEntry(QString::fromLatin1(answer)));
+            UsePC2->isChecked(), LogCommands::BuildLogQuery(next ? 1 : 0, LoggedPortNumber()), true, true, 0);
+        const bool isData = LogCommands::AddAnswerToLog(FLog, LogCommands::ParseLogEntry(QString::fromLatin1(answer)));
         next = next || isData;
         UpdateButtons();
-        ProcessPendingEvents();
+        PumpLogViewEvents();
         if (!isData)
             break;
     }
@@ -195,8 +195,8 @@ void TTransmissionLogView::CancelButtonClick()
 
 void TTransmissionLogView::DeleteButtonClick()
 {
-    Operations::Views::Busy::RunBusyDisabling(
-        DeleteButton, [this] { Device().SendFramed(UsePC2->isChecked(), BuildLogQuery(2, LoggedPortNumber()), true); });
+    Operations::Views::Busy::RunBusyDisabling(DeleteButton,
+        [this] { Device().SendFramed(UsePC2->isChecked(), LogCommands::BuildLogQuery(2, LoggedPortNumber()), true); });
     UpdateButtons();
 }
 
@@ -217,12 +217,12 @@ void TTransmissionLogView::Replay()
     });
     for (qsizetype i = 0; i < FLog.size(); ++i) {
         const TLogEntry entry = FLog.at(i);
-        if (IsLogRequest(entry))
+        if (LogCommands::IsLogRequest(entry))
             continue;
         if (i == 0 || PlayWithoutDelays->isChecked())
-            ProcessPendingEvents();
+            PumpLogViewEvents();
         else
-            WaitGap(ReplayGapMs(FLog, i));
+            WaitGap(LogCommands::ReplayGapMs(FLog, i));
         if (!FPlaying)
             return;
         const bool pc2 = UsePC2->isChecked();
@@ -230,7 +230,7 @@ void TTransmissionLogView::Replay()
             session.SendRawOn(pc2, entry.DataRaw);
         } else if (!PlaySentOnly->isChecked() && !entry.DataRaw.isEmpty()) {
             // What arrives is neither compared nor shown: the session logs it.
-            const QByteArray terminator = AwaitedTerminator(entry.DataRaw);
+            const QByteArray terminator = LogCommands::AwaitedTerminator(entry.DataRaw);
             const int count
                 = terminator.isEmpty() ? int(entry.DataRaw.size()) : Protocol::Commands::RawSequences::MaxReadCount;
             session.ReadRawOn(pc2, count, terminator);
@@ -241,11 +241,11 @@ void TTransmissionLogView::Replay()
 void TTransmissionLogView::WaitGap(qint64 gapMs)
 {
     if (gapMs <= 0)
-        ProcessPendingEvents();
+        PumpLogViewEvents();
     while (gapMs > 0 && FPlaying) {
-        const int step = int(qMin<qint64>(gapMs, MaxSleepStepMs));
+        const int step = int(qMin<qint64>(gapMs, LogCommands::MaxSleepStepMs));
         SleepStep(step);
-        ProcessPendingEvents();
+        PumpLogViewEvents();
         gapMs -= step;
     }
 }
