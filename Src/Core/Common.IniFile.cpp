@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -191,6 +192,36 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             return;
         }
     s->Entries.push_back(TEntry { keyName, OneLineValue(value) });
+}
+
+void TIniFile::WriteSectionValues(const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    const QString sectionName = SectionName(section);
+    QList<QString> keyNames;
+    keyNames.reserve(values.size());
+    for (const auto& value : values)
+        keyNames << KeyName(value.first);
+    TSection* s = FindSection(sectionName);
+    if (!s) {
+        FSections.push_back(TSection { sectionName, false, {} });
+        s = &FSections.back();
+    }
+    // Filled from the end, so that the first of several equal names wins,
+    // as in FindEntry.
+    QHash<QString, size_t> index;
+    for (size_t i = s->Entries.size(); i-- > 0;)
+        if (!s->Entries[i].Key.isEmpty())
+            index.insert(s->Entries[i].Key.toCaseFolded(), i);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString folded = keyNames.at(i).toCaseFolded();
+        const auto found = index.constFind(folded);
+        if (found != index.constEnd()) {
+            s->Entries[*found].Value = OneLineValue(values.at(i).second);
+            continue;
+        }
+        index.insert(folded, s->Entries.size());
+        s->Entries.push_back(TEntry { keyNames.at(i), OneLineValue(values.at(i).second) });
+    }
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)

@@ -61,6 +61,11 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
+    // Writes the keys of one section as WriteString would one by one (a key
+    // the section holds gets its new value in place, the others are appended
+    // in order), in one pass: a long list would otherwise search the section
+    // once per key.
+    void WriteSectionValues(const QString& section, const QList<QPair<QString, QString>>& values);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;

@@ -1,41 +1,26 @@
-// The README's account of what the program does not do yet stays true as
-// views land: its count of operations that still show the placeholder is
-// the view factory's own.
+// The README's account of what the program does not do stays true as views
+// land: every operation of the catalogue, listed or hidden, opens a view of
+// its own, so the README names no operation that shows the placeholder.
 #include "App.Views.h"
 #include "Operations.Registry.h"
 #include "Operations.Views.Factory.h"
-#include "Operations.Visibility.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSet>
 
 namespace {
 
-TEST(Readme, SaysHowManyListedOperationsStillShowThePlaceholder)
+TEST(Readme, EveryOperationHasAViewAndTheReadmeNamesNoPlaceholder)
 {
     App::Views::RegisterViews();
-    QSet<int> listed;
-    QSet<int> placeholder;
-    for (const TOperationInfo& row : Operations::Registry::OperationCatalogue) {
-        if (!Operations::Visibility::IsOperationVisible(row.Id)
-            || !Operations::Visibility::IsGroupVisible(QString::fromUtf8(row.Group)))
-            continue;
-        listed.insert(row.Id);
-        if (!Operations::Views::Factory::HasOperationView(row.Id))
-            placeholder.insert(row.Id);
-    }
+    for (const TOperationInfo& row : Operations::Registry::OperationCatalogue)
+        EXPECT_TRUE(Operations::Views::Factory::HasOperationView(row.Id)) << "operation " << row.Id << " has no view";
 
     QFile readme(QStringLiteral(PELMAR_SOURCE_DIR "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
-    const QString text = QString::fromUtf8(readme.readAll()).simplified();
-    const QRegularExpression statement(
-        QStringLiteral("(\\d+) of the (\\d+) operations listed in the operations window"));
-    const QRegularExpressionMatch match = statement.match(text);
-    ASSERT_TRUE(match.hasMatch()) << "the README no longer says how many operations show the placeholder";
-    EXPECT_EQ(match.captured(1).toInt(), placeholder.size()) << "update the count in README.md";
-    EXPECT_EQ(match.captured(2).toInt(), listed.size()) << "update the count in README.md";
+    const QString text = QString::fromUtf8(readme.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("niezaimplementowana")))
+        << "the README still names operations that show the placeholder";
 }
 
 } // namespace

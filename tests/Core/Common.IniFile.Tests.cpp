@@ -62,6 +62,30 @@ TEST(IniFile, TheFirstOfEqualNamesWins)
     EXPECT_TRUE(ini.ReadSections().isEmpty());
 }
 
+TEST(IniFile, ASectionWrittenInOnePassMatchesKeyByKeyWrites)
+{
+    const char* text
+        = "; uwaga\r\n[Log]\r\nCount=9\r\n; opis\r\nlog0=stary\r\nLOG0=drugi\r\nLog5=zostaje\r\n[Inny]\r\nA=1\r\n";
+    const QList<QPair<QString, QString>> values
+        = { { "Count", "2" }, { "Log0", "AA" }, { "Log1", " BB\r\nCC " }, { "count", "3" } };
+    TIniFile byKey = FromText(text);
+    for (const auto& value : values)
+        byKey.WriteString("log", value.first, value.second);
+    TIniFile inOnePass = FromText(text);
+    inOnePass.WriteSectionValues("log", values);
+    EXPECT_EQ(inOnePass.Text(), byKey.Text());
+    EXPECT_EQ(inOnePass.ReadString("Log", "log0", ""), "AA");
+    EXPECT_EQ(inOnePass.ReadString("Log", "LOG0", ""), "AA") << "the first of equal names is the one replaced";
+    EXPECT_EQ(inOnePass.ReadString("Log", "Count", ""), "3");
+
+    TIniFile fresh;
+    fresh.WriteSectionValues("Nowa", values);
+    EXPECT_EQ(fresh.ReadSections(), QStringList({ "Nowa" }));
+    EXPECT_EQ(fresh.ReadSection("Nowa"), QStringList({ "Count", "Log0", "Log1" }));
+    EXPECT_THROW(fresh.WriteSectionValues("Nowa", { { "=zle", "x" } }), EIniFileError);
+    EXPECT_EQ(fresh.ReadSection("Nowa").size(), 3) << "a refused name writes nothing";
+}
+
 TEST(IniFile, ValuesAreRawText)
 {
     TIniFile ini = FromText("; a comment\r\n"

@@ -3,6 +3,7 @@
 #include "Operations.Views.Certificates.h"
 #include "Operations.Views.Console.h"
 #include "Operations.Views.DataInitialization.h"
+#include "Operations.Views.DLEENQTest.h"
 #include "Operations.Views.ECREFTSettings.h"
 #include "Operations.Views.EFTPayment.h"
 #include "Operations.Views.EReceiptCertificateDelete.h"
@@ -15,6 +16,7 @@
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.ForceTasks.h"
 #include "Operations.Views.MAC.h"
+#include "Operations.Views.ModemLines.h"
 #include "Operations.Views.Notifications.h"
 #include "Operations.Views.OrvaAPICertificate.h"
 #include "Operations.Views.OrvaAPISettings.h"
@@ -23,12 +25,17 @@
 #include "Operations.Views.ProxySettings.h"
 #include "Operations.Views.ReadLogs.h"
 #include "Operations.Views.ReadPublicKeys.h"
+#include "Operations.Views.ReadSequence.h"
 #include "Operations.Views.ReadUpgradeLogs.h"
+#include "Operations.Views.SendTextFile.h"
+#include "Operations.Views.SentSequence.h"
 #include "Operations.Views.ServerAddress.h"
 #include "Operations.Views.ServerConnectionErrors.h"
 #include "Operations.Views.ServiceInspectionConfirmation.h"
 #include "Operations.Views.SetCertificates.h"
+#include "Operations.Views.TimeMeasurement.h"
 #include "Operations.Views.TransactionId.h"
+#include "Operations.Views.TransmissionLog.h"
 #include "Operations.Views.TransmissionTunneling.h"
 #include "Operations.Views.TransmissionTunnelingTest.h"
 #include "Operations.Views.USBSettings.h"
@@ -82,6 +89,13 @@ void RegisterOnlineViews()
     RegisterOnline<TTransmissionTunnelingTestView>("TTransmissionTunnelingTestView");
     RegisterOnline<TNotificationsView>("TNotificationsView");
     RegisterOnline<TConsoleView>("TConsoleView");
+    RegisterOnline<TSentSequenceView>("TSentSequenceView");
+    RegisterOnline<TReadSequenceView>("TReadSequenceView");
+    RegisterOnline<TSendTextFileView>("TSendTextFileView");
+    RegisterOnline<TTransmissionLogView>("TTransmissionLogView");
+    RegisterOnline<TModemLinesView>("TModemLinesView");
+    RegisterOnline<TTimeMeasurementView>("TTimeMeasurementView");
+    RegisterOnline<TDLEENQTestView>("TDLEENQTestView");
 }
 
 } // namespace Operations::Views::Online

@@ -1,13 +1,11 @@
 #include "Protocol.Commands.PrintoutTransmission.h"
 
 #include "Common.Format.h"
-#include "Common.Windows1250.h"
+#include "Common.TextFile.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace Protocol::Commands::PrintoutTransmission {
 
@@ -16,17 +14,6 @@ namespace {
 constexpr char FirstMark = '0';
 constexpr char MiddleMark = '1';
 constexpr char LastMark = '9';
-
-QString DecodeText(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return decode(bytes.mid(2));
-    }
-    return Common::Windows1250::Decode(bytes);
-}
 
 } // namespace
 
@@ -45,14 +32,7 @@ QList<QByteArray> BuildLineCommands(const QString& operation, const QStringList&
 
 QStringList DecodePrintoutLines(const QByteArray& bytes)
 {
-    QString text = DecodeText(bytes);
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineBreak);
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return Common::TextFile::DecodeLines(bytes);
 }
 
 QStringList ReadPrintoutFile(const QString& fileName)
