@@ -178,6 +178,11 @@ void TDedicatedViewBase::FitColumn(TStringGrid* grid, int column, int minimum)
     grid->setColumnWidth(column, qMax(minimum, width));
 }
 
+void TDedicatedViewBase::SelectIndexOrNone(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
 void TDedicatedViewBase::OnResized(QWidget* widget, std::function<void()> fit)
 {
     new TResizeWatcher(widget, std::move(fit));

@@ -71,6 +71,10 @@ protected:
     // (each with its grid line) leave, less 4 pixels, and at least minimum.
     static void FitColumn(TStringGrid* grid, int column, int minimum);
 
+    // Selects the item at index, or none when the list has no such item (a
+    // value the printer answered that no item stands for).
+    static void SelectIndexOrNone(QComboBox* combo, int index);
+
     // Runs fit whenever the widget has been resized (a grid's viewport, say,
     // which changes size after the view has laid it out).
     static void OnResized(QWidget* widget, std::function<void()> fit);

@@ -7,11 +7,6 @@
 
 namespace Operations::Views::DeviceAPIControls {
 
-void SelectIndexOrNone(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 QString SelectedTextOr(const QComboBox* combo, const char* fallback)
 {
     const int index = combo->currentIndex();

@@ -11,10 +11,6 @@ class QWidget;
 // enabled by the chosen action.
 namespace Operations::Views::DeviceAPIControls {
 
-// An index outside the items (-1 included) leaves the list without a
-// selection.
-void SelectIndexOrNone(QComboBox* combo, int index);
-
 // The selected item's text as the list shows it, or the fallback translated
 // when nothing is selected.
 QString SelectedTextOr(const QComboBox* combo, const char* fallback);

@@ -38,11 +38,6 @@ QStringList AdditionalServerItems()
     return items;
 }
 
-void SelectIndexOrNone(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 } // namespace
 
 TEReceiptSettingsView::TEReceiptSettingsView(QWidget* owner)

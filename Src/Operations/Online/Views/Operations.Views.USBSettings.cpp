@@ -29,11 +29,6 @@ QStringList USBTypes()
     return { QStringLiteral("0 - Acmx"), QStringLiteral("1 - USBx") };
 }
 
-void SelectOrNone(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 } // namespace
 
 TUSBSettingsView::TUSBSettingsView(QWidget* owner)
@@ -118,8 +113,8 @@ TUSBSettings TUSBSettingsView::GetSettings() const
 
 void TUSBSettingsView::SetSettings(const TUSBSettings& settings)
 {
-    SelectOrNone(USBModemType, settings.ModemTypeIndex);
-    SelectOrNone(USBExTyp, settings.ExTypeIndex);
+    SelectIndexOrNone(USBModemType, settings.ModemTypeIndex);
+    SelectIndexOrNone(USBExTyp, settings.ExTypeIndex);
     USBModemVID->setText(settings.ModemVID);
     USBModemPID->setText(settings.ModemPID);
     USBModemInterface->setText(settings.ModemInterface);
