@@ -150,8 +150,6 @@ TZelkDeviceModel::TZelkDeviceModel()
     for (const int option :
         { 2, 3, 5, 31, 34, 35, 36, 37, 38, 39, 64, 65, 66, 85, 87, 88, 91, 92, 97, 98, 112, 113, 114 })
         Options.insert(option, 0);
-    // The exchange rate printed in currency conversions.
-    Options.insert(82, QStringLiteral("1.00000000"));
     USBModem.PID = USBModem.VID = USBExtended.PID = USBExtended.VID = QStringLiteral("0");
     LastRecordDate = Common::Conversions::EncodeDate(QDate::currentDate());
 }
