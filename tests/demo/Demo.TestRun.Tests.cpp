@@ -366,5 +366,6 @@ TEST_F(DemoTestRunTest, AFullRunOnOnlinePL30PassesEveryRowOfTheBasicInformationP
         passed += match.captured(1) == QLatin1String("PASS");
     }
     EXPECT_EQ(passed, int(only.size() - notSelected.size()));
-    EXPECT_GE(Printer.Requests().size(), 257U + 1);
+    // The raw receipt of Send and the exchange of SendAndRead.
+    EXPECT_TRUE(Printer.WaitForRequests(257 + 1));
 }

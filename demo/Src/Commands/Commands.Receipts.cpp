@@ -486,8 +486,7 @@ void TZelkFiscalPrinterLibTest::Receipt22()
     int registered = 0;
     for (int c = 32; c <= 255; ++c) {
         // The character byte c stands for in the system's code page.
-        const QString prefix
-            = Demo::Utils::StrToStrLen(QString::number(c), 3, Common::Conversions::taRightJustify) + ": ";
+        const QString prefix = Demo::Utils::IntToStrLen(c, 3, ' ') + ": ";
         const QString name = prefix + QChar(Common::Windows1250::ToUnicode(quint8(c)));
         bool registeredLine = FP.ReceiptItem(name, "A", Currency(1.00), 1, "", Currency(1.00));
         if (registeredLine) {

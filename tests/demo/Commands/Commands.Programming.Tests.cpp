@@ -27,6 +27,12 @@ TEST_F(DemoCommandTest, ProgrammingCommandsPassOnExpectedRefusalsAndFailOnOthers
             { "ProgramIDNo" } },
         { "ProgramIDNo", notFiscal, { "+ ProgramIDNo" }, { "ProgramIDNo" } },
         { "ProgramIDNo", RefuseNext("ProgramIDNo", 83), { "- ProgramIDNo" }, { "ProgramIDNo" } },
+        { "ProgramIDNo",
+            [](DemoCommandTest& t) {
+                t.Model().Fiscal = false;
+                RefuseNext("ProgramIDNo", 82)(t);
+            },
+            { "+ ProgramIDNo skipped: not allowed on a fiscalized device (82)" }, {} },
         { "ProgramHeader", nullptr,
             { "+ ProgramHeader skipped: legacy $f not allowed on a fiscalized device, use ProgramPrintoutHeader (82)" },
             { "ProgramHeader" } },
@@ -43,6 +49,12 @@ TEST_F(DemoCommandTest, ProgrammingCommandsPassOnExpectedRefusalsAndFailOnOthers
         { "ProgramTaxRatesNew", [](DemoCommandTest& t) { t.Model().TaxRates[1] = 7; }, { "+ ProgramTaxRatesNew" },
             { "ProgramTaxRatesNew" } },
         { "ProgramTaxRatesNew", RefuseNext("ProgramTaxRatesNew", 82), { "- ProgramTaxRatesNew" }, {} },
+        { "ProgramTaxRatesNew",
+            [](DemoCommandTest& t) {
+                t.Model().TaxRates[1] = 7;
+                RefuseNext("ProgramTaxRatesNew", 1020)(t);
+            },
+            { "+ ProgramTaxRatesNew skipped: identical tax rates already programmed (1020)" }, {} },
         { "PrepareTaxRatesProgramming", RefuseNext("PrepareTaxRatesProgramming", 1),
             { "- PrepareTaxRatesProgramming", "+ PrepareTaxRatesProgramming" },
             { "PrepareTaxRatesProgramming", "PrepareTaxRatesProgramming" } },

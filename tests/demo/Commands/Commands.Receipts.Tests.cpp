@@ -35,6 +35,12 @@ TEST_F(DemoCommandTest, ReceiptCommandsReportEveryStepOnTheModel)
         { "Receipt2", [](DemoCommandTest& t) { t.Model().EReceiptsActive = true; },
             Joined({ open, { "+ WriteEReceiptTransactionID" }, Repeated("+ ReceiptItem", 2), { "+ CloseReceiptEx" } }),
             {} },
+        { "Receipt2",
+            [](DemoCommandTest& t) {
+                t.Model().EReceiptsActive = true;
+                RefuseNext("WriteEReceiptTransactionID", 1504)(t);
+            },
+            Joined({ open, { EReceiptsSkipped }, Repeated("+ ReceiptItem", 2), { "+ CloseReceiptEx" } }), {} },
         { "Receipt2", RefuseNext("WriteEReceiptTransactionID", 1505),
             Joined({ open, { "- WriteEReceiptTransactionID" }, Repeated("+ ReceiptItem", 2), { "+ CloseReceiptEx" } }),
             {} },

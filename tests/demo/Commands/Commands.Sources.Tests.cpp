@@ -9,9 +9,9 @@
 // operation it calls.
 TEST_F(DemoCommandTest, EveryBuiltCommandIsRegisteredAndShowsItsSource)
 {
-    const QSet<QString> built = { QStringLiteral("|Basic"), QStringLiteral("|Programming"),
-        QStringLiteral("|Device informations"), QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"),
-        QStringLiteral("|Invoices") };
+    const QSet<QString> built
+        = { QStringLiteral("|Basic"), QStringLiteral("|Programming"), QStringLiteral("|Device informations"),
+              QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"), QStringLiteral("|Invoices") };
     const QString className = QStringLiteral("TZelkFiscalPrinterLibTest");
     QStringList source;
     Window->LoadSourceCode(source);
