@@ -132,9 +132,12 @@ public:
     bool Activated() const { return FActivated; }
 
     // -----------------------------------------------------------------------
-    // Demonstration commands, one group at a time (Commands/Commands.<Group>.cpp).
-    // Each runs on the connection opened for it and reports every step
-    // through ShowTestResult.
+    // Demonstration commands, one group at a time. Each runs on the
+    // connection opened for it and reports every step through
+    // ShowTestResult. A group's members are declared here, defined in
+    // Commands/Commands.<Group>.cpp (the header line alone, "}" at the start
+    // of the line that ends it, so that its source can be shown) and listed
+    // in the group's table of RegisterCommands.
 
     // Basic
     void Send();

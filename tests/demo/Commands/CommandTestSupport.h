@@ -112,10 +112,11 @@ inline void ExpectSteps(const QStringList& steps, const QStringList& expected, c
     ASSERT_EQ(steps.size(), expected.size()) << name << "\n" << steps.join(QStringLiteral("\n|")).toStdString();
     for (qsizetype index = 0; index < steps.size(); ++index) {
         const QString& wanted = expected.at(index);
-        if (wanted.endsWith(QLatin1Char('*')))
+        if (wanted.endsWith(QLatin1Char('*'))) {
             EXPECT_TRUE(steps.at(index).startsWith(wanted.chopped(1))) << name << ": " << steps.at(index).toStdString();
-        else
+        } else {
             EXPECT_EQ(steps.at(index), wanted) << name;
+        }
     }
 }
 
@@ -126,8 +127,9 @@ template <typename TCases> void RunCommandCases(DemoCommandTest& test, const TCa
         if (c.Prepare)
             c.Prepare(test);
         ExpectSteps(test.Run(QLatin1String(c.Command)), c.Steps, c.Command);
-        if (!c.Calls.isEmpty())
+        if (!c.Calls.isEmpty()) {
             EXPECT_EQ(test.Calls(), c.Calls) << c.Command;
+        }
     }
 }
 

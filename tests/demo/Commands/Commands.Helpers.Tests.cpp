@@ -53,6 +53,9 @@ QByteArray BitmapHeader(qint32 width, qint32 height)
     return header;
 }
 
+} // namespace
+
+// Files in a temporary folder of the test's own.
 class DemoHelperFilesTest : public ::testing::Test
 {
 protected:
@@ -60,8 +63,6 @@ protected:
     QString Path(const QString& name) const { return Folder.filePath(name); }
     QTemporaryDir Folder;
 };
-
-} // namespace
 
 TEST_F(DemoHelperFilesTest, AssetPathLooksUpToTheGrandparentElseAnswersBesideTheProgram)
 {
