@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -358,11 +359,149 @@ void TZelkFiscalPrinterLibTest::ConnectEvents()
 // ---------------------------------------------------------------------------
 // Commands
 
+namespace {
+
+using TCommandMember = void (TZelkFiscalPrinterLibTest::*)();
+
+// A command's name in the tree and its member.
+struct TCommandEntry
+{
+    const char* Name;
+    TCommandMember Member;
+};
+
+using TDemoForm = TZelkFiscalPrinterLibTest;
+
+constexpr TCommandEntry BasicCommands[] = {
+    { "Send", &TDemoForm::Send },
+    { "SendAndRead", &TDemoForm::SendAndRead },
+    { "Beep", &TDemoForm::Beep },
+    { "Feed", &TDemoForm::Feed },
+    { "FeedEx", &TDemoForm::FeedEx },
+    { "DisplayText", &TDemoForm::DisplayText },
+};
+
+constexpr TCommandEntry ProgrammingCommands[] = {
+    { "ProgramIDNo", &TDemoForm::ProgramIDNo },
+    { "ProgramHeader", &TDemoForm::ProgramHeader },
+    { "ProgramPrintoutHeader", &TDemoForm::ProgramPrintoutHeader },
+    { "ProgramClock", &TDemoForm::ProgramClock },
+    { "SyncClocks", &TDemoForm::SyncClocks },
+    { "ProgramTaxRates", &TDemoForm::ProgramTaxRates },
+    { "ProgramTaxRatesNew", &TDemoForm::ProgramTaxRatesNew },
+    { "PrepareTaxRatesProgramming", &TDemoForm::PrepareTaxRatesProgramming },
+    { "PrepareCurrencyChange", &TDemoForm::PrepareCurrencyChange },
+    { "SelectCurrencyRecountPrintMode", &TDemoForm::SelectCurrencyRecountPrintMode },
+    { "DiscountCalculationMethods", &TDemoForm::DiscountCalculationMethods },
+    { "SetBarCodeHeight", &TDemoForm::SetBarCodeHeight },
+    { "ConfirmServiceInspection", &TDemoForm::ConfirmServiceInspection },
+    { "WriteOptions", &TDemoForm::WriteOptions },
+    { "ReadOptions", &TDemoForm::ReadOptions },
+    { "ReadOption", &TDemoForm::ReadOption },
+    { "WriteOption", &TDemoForm::WriteOption },
+    { "SetDefaultCodePages", &TDemoForm::SetDefaultCodePages },
+    { "WriteUSBSettings", &TDemoForm::WriteUSBSettings },
+};
+
+constexpr TCommandEntry DeviceInformationCommands[] = {
+    { "Refresh", &TDemoForm::Refresh },
+    { "ReadDeviceStatus", &TDemoForm::ReadDeviceStatus },
+    { "ReadDLEStatus", &TDemoForm::ReadDLEStatus },
+    { "ReadDLEStatusV", &TDemoForm::ReadDLEStatusV },
+    { "ReadDLEStatusS", &TDemoForm::ReadDLEStatusS },
+    { "ReadLastError", &TDemoForm::ReadLastError },
+    { "RefreshPrinterInfo", &TDemoForm::RefreshPrinterInfo },
+    { "ReadPrinterInfo_PrnInfo", &TDemoForm::ReadPrinterInfo_PrnInfo },
+    { "ReadPrinterInfo_PrnInfoEUR", &TDemoForm::ReadPrinterInfo_PrnInfoEUR },
+    { "ReadPrinterInfo_ReceiptInfo", &TDemoForm::ReadPrinterInfo_ReceiptInfo },
+    { "ReadPrinterInfo_PrnGeneralInfo", &TDemoForm::ReadPrinterInfo_PrnGeneralInfo },
+    { "ReadPrinterInfo_PrnFiscalMemoryInfo", &TDemoForm::ReadPrinterInfo_PrnFiscalMemoryInfo },
+    { "ReadPrinterInfo_PowerInfo", &TDemoForm::ReadPrinterInfo_PowerInfo },
+    { "ReadPrinterInfo_PrintoutInfo", &TDemoForm::ReadPrinterInfo_PrintoutInfo },
+    { "ReadPrinterInfo_DrawerInfo", &TDemoForm::ReadPrinterInfo_DrawerInfo },
+    { "ReadPrinterInfo_PowerInfo2", &TDemoForm::ReadPrinterInfo_PowerInfo2 },
+    { "ReadPrinterInfo_CacheMemoryInfo", &TDemoForm::ReadPrinterInfo_CacheMemoryInfo },
+    { "ReadPrinterInfo_ArticlesDatabaseInfo", &TDemoForm::ReadPrinterInfo_ArticlesDatabaseInfo },
+    { "ReadPrinterInfo_PrnFiscalMemoryInfo3", &TDemoForm::ReadPrinterInfo_PrnFiscalMemoryInfo3 },
+    { "ReadPrinterInfo_PrnFiscalMemoryInfo4", &TDemoForm::ReadPrinterInfo_PrnFiscalMemoryInfo4 },
+    { "ReadPrinterInfo_PrnFiscalMemoryInfo2", &TDemoForm::ReadPrinterInfo_PrnFiscalMemoryInfo2 },
+    { "ReadPrinterInfo_FiscalizationInfo", &TDemoForm::ReadPrinterInfo_FiscalizationInfo },
+    { "ReadPrinterInfo_CommunicationPortInfo", &TDemoForm::ReadPrinterInfo_CommunicationPortInfo },
+    { "ReadPrinterInfo_All", &TDemoForm::ReadPrinterInfo_All },
+    { "ReadClock", &TDemoForm::ReadClock },
+    { "ReadVersion", &TDemoForm::ReadVersion },
+    { "ReadVersionEx", &TDemoForm::ReadVersionEx },
+    { "ReadProducerOptions", &TDemoForm::ReadProducerOptions },
+    { "ReadPrintoutInfo", &TDemoForm::ReadPrintoutInfo },
+    { "ReadDocumentInfo", &TDemoForm::ReadDocumentInfo },
+    { "ReadDocumentInfoEx", &TDemoForm::ReadDocumentInfoEx },
+    { "ReadTransactionInfo", &TDemoForm::ReadTransactionInfo },
+    { "ReadServiceBlockadeData", &TDemoForm::ReadServiceBlockadeData },
+    { "ReadServerInfo", &TDemoForm::ReadServerInfo },
+    { "ReadUSBSettings", &TDemoForm::ReadUSBSettings },
+    { "ReadDisplayInfo", &TDemoForm::ReadDisplayInfo },
+    { "ReadDisplayConnections", &TDemoForm::ReadDisplayConnections },
+    { "SelectTotalsToRead", &TDemoForm::SelectTotalsToRead },
+};
+
+constexpr TCommandEntry ReceiptCommands[] = {
+    { "Receipt1", &TDemoForm::Receipt1 },
+    { "Receipt2", &TDemoForm::Receipt2 },
+    { "Receipt3", &TDemoForm::Receipt3 },
+    { "Receipt4", &TDemoForm::Receipt4 },
+    { "Receipt5", &TDemoForm::Receipt5 },
+    { "Receipt6", &TDemoForm::Receipt6 },
+    { "Receipt7", &TDemoForm::Receipt7 },
+    { "Receipt8", &TDemoForm::Receipt8 },
+    { "Receipt9", &TDemoForm::Receipt9 },
+    { "Receipt10", &TDemoForm::Receipt10 },
+    { "Receipt11", &TDemoForm::Receipt11 },
+    { "Receipt12", &TDemoForm::Receipt12 },
+    { "Receipt13", &TDemoForm::Receipt13 },
+    { "Receipt14", &TDemoForm::Receipt14 },
+    { "Receipt15", &TDemoForm::Receipt15 },
+    { "Receipt16", &TDemoForm::Receipt16 },
+    { "Receipt17", &TDemoForm::Receipt17 },
+    { "Receipt18", &TDemoForm::Receipt18 },
+    { "Receipt19", &TDemoForm::Receipt19 },
+    { "Receipt20", &TDemoForm::Receipt20 },
+    { "Receipt21", &TDemoForm::Receipt21 },
+    { "Receipt22", &TDemoForm::Receipt22 },
+    { "Receipt255", &TDemoForm::Receipt255 },
+    { "Advance", &TDemoForm::Advance },
+    { "AbortedReceipt", &TDemoForm::AbortedReceipt },
+    { "AdditionalLines", &TDemoForm::AdditionalLines },
+    { "ReadLastReceipt1", &TDemoForm::ReadLastReceipt1 },
+    { "ReadLastReceipt2", &TDemoForm::ReadLastReceipt2 },
+};
+
+constexpr TCommandEntry InvoiceCommands[] = {
+    { "Invoice1", &TDemoForm::Invoice1 },
+    { "Invoice1NoCopies", &TDemoForm::Invoice1NoCopies },
+    { "Invoice2", &TDemoForm::Invoice2 },
+    { "ReadInvoicesCount", &TDemoForm::ReadInvoicesCount },
+    { "ReadInvoicesTotals", &TDemoForm::ReadInvoicesTotals },
+    { "ReadInvoiceItemInfo", &TDemoForm::ReadInvoiceItemInfo },
+    { "CanPrintInvoices", &TDemoForm::CanPrintInvoices },
+    { "GetInvoicesFunctionality", &TDemoForm::GetInvoicesFunctionality },
+};
+
+constexpr TCommandEntry OtherCommands[] = {
+    { "RunTestsSafe", &TDemoForm::RunTestsSafe },
+    { "RunTestsFull", &TDemoForm::RunTestsFull },
+};
+
+} // namespace
+
 void TZelkFiscalPrinterLibTest::RegisterCommands()
 {
-    // Each group of demonstration commands registers its methods here.
-    FCommandRegistry.Register(QStringLiteral("RunTestsSafe"), [this] { RunTestsSafe(); });
-    FCommandRegistry.Register(QStringLiteral("RunTestsFull"), [this] { RunTestsFull(); });
+    // One table per group of the tree.
+    for (const std::span<const TCommandEntry> group :
+        { std::span<const TCommandEntry>(BasicCommands), std::span<const TCommandEntry>(ProgrammingCommands),
+            std::span<const TCommandEntry>(DeviceInformationCommands), std::span<const TCommandEntry>(ReceiptCommands),
+            std::span<const TCommandEntry>(InvoiceCommands), std::span<const TCommandEntry>(OtherCommands) })
+        for (const TCommandEntry& entry : group)
+            FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }
 
 void TZelkFiscalPrinterLibTest::PrepareCommandsTree()

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
@@ -129,6 +130,164 @@ public:
     TDemoSettings& Settings() { return FSettings; }
     const TCommands& Commands() const { return FCommands; }
     bool Activated() const { return FActivated; }
+
+    // -----------------------------------------------------------------------
+    // Demonstration commands, one group at a time. Each runs on the
+    // connection opened for it and reports every step through
+    // ShowTestResult. A group's members are declared here, defined in
+    // Commands/Commands.<Group>.cpp (the header line alone, "}" at the start
+    // of the line that ends it, so that its source can be shown) and listed
+    // in the group's table of RegisterCommands.
+
+    // Basic
+    void Send();
+    void SendAndRead();
+    void Beep();
+    void Feed();
+    void FeedEx();
+    void DisplayText();
+
+    // Programming
+    void ProgramIDNo();
+    void ProgramHeader();
+    void ProgramPrintoutHeader();
+    void ProgramClock();
+    void SyncClocks();
+    void ProgramTaxRates();
+    void ProgramTaxRatesNew();
+    void PrepareTaxRatesProgramming();
+    void PrepareCurrencyChange();
+    void SelectCurrencyRecountPrintMode();
+    void DiscountCalculationMethods();
+    void SetBarCodeHeight();
+    void ConfirmServiceInspection();
+    void WriteOptions();
+    void ReadOptions();
+    void ReadOption();
+    void WriteOption();
+    void SetDefaultCodePages();
+    void WriteUSBSettings();
+
+    // Device informations, with the sub-group ReadPrinterInfo
+    void Refresh();
+    void ReadDeviceStatus();
+    void ReadDLEStatus();
+    void ReadDLEStatusV();
+    void ReadDLEStatusS();
+    void ReadLastError();
+    void RefreshPrinterInfo();
+    void ReadPrinterInfo_PrnInfo();
+    void ReadPrinterInfo_PrnInfoEUR();
+    void ReadPrinterInfo_ReceiptInfo();
+    void ReadPrinterInfo_PrnGeneralInfo();
+    void ReadPrinterInfo_PrnFiscalMemoryInfo();
+    void ReadPrinterInfo_PowerInfo();
+    void ReadPrinterInfo_PrintoutInfo();
+    void ReadPrinterInfo_DrawerInfo();
+    void ReadPrinterInfo_PowerInfo2();
+    void ReadPrinterInfo_CacheMemoryInfo();
+    void ReadPrinterInfo_ArticlesDatabaseInfo();
+    void ReadPrinterInfo_PrnFiscalMemoryInfo3();
+    void ReadPrinterInfo_PrnFiscalMemoryInfo4();
+    void ReadPrinterInfo_PrnFiscalMemoryInfo2();
+    void ReadPrinterInfo_FiscalizationInfo();
+    void ReadPrinterInfo_CommunicationPortInfo();
+    void ReadPrinterInfo_All();
+    void ReadClock();
+    void ReadVersion();
+    void ReadVersionEx();
+    void ReadProducerOptions();
+    void ReadPrintoutInfo();
+    void ReadDocumentInfo();
+    void ReadDocumentInfoEx();
+    void ReadTransactionInfo();
+    void ReadServiceBlockadeData();
+    void ReadServerInfo();
+    void ReadUSBSettings();
+    void ReadDisplayInfo();
+    void ReadDisplayConnections();
+    void SelectTotalsToRead();
+    // Reads one kind of printer information (or a combination) and prints it.
+    void ReadPrinterInfo(int infoType);
+
+    // Receipts
+    void Receipt1();
+    void Receipt2();
+    void Receipt3();
+    void Receipt4();
+    void Receipt5();
+    void Receipt6();
+    void Receipt7();
+    void Receipt8();
+    void Receipt9();
+    void Receipt10();
+    void Receipt11();
+    void Receipt12();
+    void Receipt13();
+    void Receipt14();
+    void Receipt15();
+    void Receipt16();
+    void Receipt17();
+    void Receipt18();
+    void Receipt19();
+    void Receipt20();
+    void Receipt21();
+    void Receipt22();
+    void Receipt255();
+    void Advance();
+    void AbortedReceipt();
+    void AdditionalLines();
+    void ReadLastReceipt1();
+    void ReadLastReceipt2();
+
+    // Invoices
+    void Invoice1();
+    void Invoice1NoCopies();
+    void Invoice2();
+    void ReadInvoicesCount();
+    void ReadInvoicesTotals();
+    void ReadInvoiceItemInfo();
+    void CanPrintInvoices();
+    void GetInvoicesFunctionality();
+    // The invoice with every print option; 1 to 9 additional copies, each
+    // confirmed on the device, or 255 for the original only.
+    void PrintInvoice1(int AdditionalCopyCount);
+
+    // -----------------------------------------------------------------------
+    // Helpers of the commands (Commands/Commands.Helpers.cpp)
+
+    // Reads the option, writes the value read back through the setter and
+    // reads it again: one to three lines. An option the device lacks is a
+    // skip; a value that is no number is written as 0.
+    void SetterRoundTrip(const QString& Name, int OptionIndex, const TIntegerSetter& Setter);
+    // A call's result as one line: a failure with one of the listed device
+    // errors is a pass "<Name> skipped: <Why> (<error>)".
+    void ShowTestResultExpected(
+        bool Result, const QString& Name, std::initializer_list<int> ExpectedNative, const QString& Why);
+    // KID as the open receipt's e-receipt transaction identifier; inactive
+    // e-receipts (1504) are a skip.
+    void SendEReceiptTransactionID();
+    // Reads the status until the device is neither offline nor in its daily
+    // report; false when it still is after the limit.
+    bool WaitForDeviceIdle(int MaxMilliseconds);
+    // Clears the device's pharmacy valuations ("*a", sent raw); always OK.
+    void ClearPharmacyValuations();
+    // Demo files next to the program (or up to two folders above it).
+    QString AssetPath(const QString& RelativeName) const;
+    // Files the commands write go to the control's log folder, else the
+    // temporary folder.
+    QString WorkFilePath(const QString& FileName) const;
+    // "ORVANTA.bmp", else "Grafiki/00 orvanta.bmp"; empty when neither is
+    // there.
+    QString TestBitmapFile() const;
+    // "ORVANTA.PNG" of the demo files or the work folder, else generated into
+    // the work folder; raises EFCreateError when it cannot be saved.
+    QString AnimationSourceFile() const;
+    // The bitmap, or a copy fitted to MaxWidth in the work folder's "Fitted";
+    // empty on failure.
+    QString FittedBitmapFile(const QString& FileName, int MaxWidth) const;
+    // 384, 400 or 576 by the device's name; 576 when it does not answer.
+    int DeviceGraphicWidth();
 
     // The largest part of the log file the log tab loads.
     static constexpr qint64 MaxShownLogBytes = qint64(4) * 1024 * 1024;

@@ -325,3 +325,47 @@ TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)
     EXPECT_TRUE(lines.contains(QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port));
     EXPECT_EQ(lines.last(), QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port);
 }
+
+TEST_F(DemoTestRunTest, AFullRunOnOnlinePL30PassesEveryRowOfTheBasicInformationProgrammingReceiptAndInvoiceCommands)
+{
+    QStringList only;
+    const QSet<QString> groups
+        = { QStringLiteral("|Basic"), QStringLiteral("|Programming"), QStringLiteral("|Device informations"),
+              QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"), QStringLiteral("|Invoices") };
+    for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+        if (groups.contains(QLatin1String(group.Group)))
+            for (const char* text : group.Commands)
+                only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+    only.removeAll(QStringLiteral("ReceiptWithNonFiscalPart"));
+    ASSERT_EQ(only.size(), 6 + 19 + 7 + 17 + 14 + 28 + 8);
+    // The raw exchange of SendAndRead is answered by the emulator.
+    Printer.SetResponder([](const TEmulatorRequest& request) {
+        return request.Body == "#v" ? TEmulatorReply::Frame("#v1.00") : TEmulatorReply::Silence();
+    });
+    RunCommandLine({ QStringLiteral("/test=full"), QStringLiteral("/driver=ONLINE PL 3.0"),
+        QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + Port,
+        QStringLiteral("/out=") + Out() });
+
+    const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
+    EXPECT_EQ(*ExitCode, 0) << report.toStdString();
+    // Rows that need an operator, or zero totals after the receipts, are
+    // not selected; every other row passes.
+    const QSet<QString> notSelected = { QStringLiteral("Invoice1"), QStringLiteral("PrepareTaxRatesProgramming"),
+        QStringLiteral("PrepareCurrencyChange"), QStringLiteral("ConfirmServiceInspection"),
+        QStringLiteral("ProgramTaxRates"), QStringLiteral("ProgramPrintoutHeader"), QStringLiteral("ProgramClock"),
+        QStringLiteral("SyncClocks"), QStringLiteral("ProgramTaxRatesNew") };
+    const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
+    int passed = 0;
+    for (const QString& line : report.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (!match.hasMatch() || !only.contains(match.captured(2)))
+            continue;
+        const QString method = match.captured(2);
+        EXPECT_EQ(match.captured(1), notSelected.contains(method) ? QStringLiteral("SKIP") : QStringLiteral("PASS"))
+            << line.toStdString();
+        passed += match.captured(1) == QLatin1String("PASS");
+    }
+    EXPECT_EQ(passed, int(only.size() - notSelected.size()));
+    // The raw receipt of Send and the exchange of SendAndRead.
+    EXPECT_TRUE(Printer.WaitForRequests(257 + 1));
+}

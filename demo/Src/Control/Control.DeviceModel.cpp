@@ -4,6 +4,7 @@
 #include "Protocol.Errors.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -19,15 +20,7 @@ QVariant Argument(const TZelkCall& call, const QString& name)
 
 TCurrency CurrencyArgument(const TZelkCall& call, const QString& name)
 {
-    const QVariant value = Argument(call, name);
-    if (value.metaType() == QMetaType::fromType<TCurrency>())
-        return value.value<TCurrency>();
-    return TCurrency::FromDouble(value.toDouble());
-}
-
-bool Is(const TZelkCall& call, const char* member)
-{
-    return call.Name.compare(QLatin1String(member), Qt::CaseInsensitive) == 0;
+    return TCurrency::FromVariant(Argument(call, name));
 }
 
 double Day(TDateTime moment)
@@ -44,7 +37,111 @@ int TaxRateIndex(const QString& ptu)
     return rate.at(0).unicode() - 'A';
 }
 
+QString RateLetter(int index)
+{
+    return QString(QChar(u'A' + index));
+}
+
+// A discount of a line: a percentage of the value or an amount; a negative
+// one is a surcharge.
+TCurrency Net(TCurrency value, int discountType, double discount)
+{
+    const qint64 off = discountType == zfpdtPercentage
+        ? qint64(std::llround(double(value.Value) * discount / 100.0 / 100.0)) * 100
+        : TCurrency::FromDouble(discount).Value;
+    return TCurrency::FromUnits(value.Value - off);
+}
+
+TZelkOutcome Answered(const QVariantMap& outValues)
+{
+    TZelkOutcome outcome;
+    outcome.OutValues = outValues;
+    return outcome;
+}
+
 } // namespace
+
+const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
+    { "ReadVersion", &TZelkDeviceModel::ReadVersion },
+    { "ReadVersionEx", &TZelkDeviceModel::ReadVersion },
+    { "CanPrintInvoices", &TZelkDeviceModel::CanPrintInvoices },
+    { "ReadProducerOptions", &TZelkDeviceModel::ReadProducerOptions },
+    { "ReadOption", &TZelkDeviceModel::ReadOption },
+    { "WriteOption", &TZelkDeviceModel::WriteOption },
+    { "ReadOptions", &TZelkDeviceModel::ReadOptions },
+    { "WriteOptions", &TZelkDeviceModel::WriteOptions },
+    { "SetDefaultCodePages", &TZelkDeviceModel::SetDefaultCodePages },
+    { "Refresh", &TZelkDeviceModel::Refresh },
+    { "RefreshPrinterInfo", &TZelkDeviceModel::RefreshPrinterInfo },
+    { "ReadPrinterInfo", &TZelkDeviceModel::ReadPrinterInfo },
+    { "ReadClock", &TZelkDeviceModel::ReadClock },
+    { "ReadDeviceStatus", &TZelkDeviceModel::ReadDeviceStatus },
+    { "ReadDLEStatus", &TZelkDeviceModel::ReadDLEStatus },
+    { "ReadLastError", &TZelkDeviceModel::ReadLastError },
+    { "ReadDocumentInfo", &TZelkDeviceModel::ReadDocumentInfo },
+    { "ReadTransactionInfo", &TZelkDeviceModel::ReadTransactionInfo },
+    { "ReadServiceBlockadeData", &TZelkDeviceModel::ReadServiceBlockadeData },
+    { "ReadServerInfo", &TZelkDeviceModel::ReadServerInfo },
+    { "ReadUSBSettings", &TZelkDeviceModel::ReadUSBSettings },
+    { "WriteUSBSettings", &TZelkDeviceModel::WriteUSBSettings },
+    { "ReadDisplayInfo", &TZelkDeviceModel::ReadDisplayInfo },
+    { "ReadDisplayConnections", &TZelkDeviceModel::ReadDisplayConnections },
+    { "SelectTotalsToRead", &TZelkDeviceModel::SelectTotalsToRead },
+    { "Beep", &TZelkDeviceModel::Succeed },
+    { "Feed", &TZelkDeviceModel::Succeed },
+    { "FeedEx", &TZelkDeviceModel::Succeed },
+    { "DisplayTextEx", &TZelkDeviceModel::Succeed },
+    { "ProgramIDNo", &TZelkDeviceModel::ProgramIDNo },
+    { "ProgramHeader", &TZelkDeviceModel::ProgramHeader },
+    { "ProgramPrintoutHeader", &TZelkDeviceModel::ProgramPrintoutHeader },
+    { "ProgramClock", &TZelkDeviceModel::ProgramClock },
+    { "SyncClocks", &TZelkDeviceModel::SyncClocks },
+    { "ProgramTaxRates", &TZelkDeviceModel::ProgramTaxRates },
+    { "ProgramTaxRatesNew", &TZelkDeviceModel::ProgramTaxRatesNew },
+    { "PrepareTaxRatesProgramming", &TZelkDeviceModel::Succeed },
+    { "PrepareCurrencyChange", &TZelkDeviceModel::Succeed },
+    { "SelectCurrencyRecountPrintMode", &TZelkDeviceModel::Succeed },
+    { "ConfirmServiceInspection", &TZelkDeviceModel::Succeed },
+    { "SetDiscountCalculationMethod", &TZelkDeviceModel::SetDiscountCalculationMethod },
+    { "ReadDiscountCalculationMethod", &TZelkDeviceModel::ReadDiscountCalculationMethod },
+    { "SetBarCodeHeight", &TZelkDeviceModel::SetBarCodeHeight },
+    { "DailyReportEx", &TZelkDeviceModel::DailyReportEx },
+    { "CashBalanceReport", &TZelkDeviceModel::CashBalanceReport },
+    { "OpenReceipt", &TZelkDeviceModel::OpenReceipt },
+    { "ReceiptItem", &TZelkDeviceModel::Sell },
+    { "ReceiptItemEx", &TZelkDeviceModel::Sell },
+    { "ReceiptItemEx2", &TZelkDeviceModel::Sell },
+    { "PrintReceiptItem", &TZelkDeviceModel::PrintReceiptItem },
+    { "DepositItem", &TZelkDeviceModel::DepositItem },
+    { "SetReceiptDiscount", &TZelkDeviceModel::InReceipt },
+    { "SetSubtotalDiscount", &TZelkDeviceModel::InReceipt },
+    { "PrintCustomerIdentifier", &TZelkDeviceModel::InReceipt },
+    { "SetTaxRateDiscount", &TZelkDeviceModel::SetTaxRateDiscount },
+    { "PaymentItem", &TZelkDeviceModel::Payment },
+    { "PaymentItemEx", &TZelkDeviceModel::Payment },
+    { "PaymentCashEUR", &TZelkDeviceModel::Payment },
+    { "Advance", &TZelkDeviceModel::Advance },
+    { "CloseReceipt", &TZelkDeviceModel::CloseReceipt },
+    { "CloseReceiptEx2", &TZelkDeviceModel::CloseReceiptEx2 },
+    { "FooterTextItem", &TZelkDeviceModel::FooterTextItem },
+    { "AbortReceipt", &TZelkDeviceModel::AbortReceipt },
+    { "FinalizeReceipt", &TZelkDeviceModel::FinalizeReceipt },
+    { "ReadLastReceipt", &TZelkDeviceModel::ReadLastReceipt },
+    { "ReadLastReceiptSummary", &TZelkDeviceModel::ReadLastReceipt },
+    { "ReadLastReceiptItems", &TZelkDeviceModel::ReadLastReceipt },
+    { "ReadLastReceiptDeposits", &TZelkDeviceModel::ReadLastReceipt },
+    { "ReadLastReceiptPaymentForms", &TZelkDeviceModel::ReadLastReceipt },
+    { "WriteEReceiptTransactionID", &TZelkDeviceModel::WriteEReceiptTransactionID },
+    { "InvoiceOpen", &TZelkDeviceModel::InvoiceOpenCall },
+    { "InvoicePrintItem", &TZelkDeviceModel::InvoicePrintItem },
+    { "InvoiceClose", &TZelkDeviceModel::InvoiceClose },
+    { "InvoiceCloseEx", &TZelkDeviceModel::InvoiceClose },
+    { "InvoiceFinalize", &TZelkDeviceModel::InvoiceFinalize },
+    { "InvoiceCancel", &TZelkDeviceModel::InvoiceCancel },
+    { "ReadInvoicesCount", &TZelkDeviceModel::ReadInvoicesCount },
+    { "ReadInvoiceItemInfo", &TZelkDeviceModel::ReadInvoiceItemInfo },
+    { "GetInvoicesFunctionality", &TZelkDeviceModel::GetInvoicesFunctionality },
+};
 
 TZelkDeviceModel::TZelkDeviceModel()
 {
@@ -53,6 +150,7 @@ TZelkDeviceModel::TZelkDeviceModel()
     for (const int option :
         { 2, 3, 5, 31, 34, 35, 36, 37, 38, 39, 64, 65, 66, 85, 87, 88, 91, 92, 97, 98, 112, 113, 114 })
         Options.insert(option, 0);
+    USBModem.PID = USBModem.VID = USBExtended.PID = USBExtended.VID = QStringLiteral("0");
     LastRecordDate = Common::Conversions::EncodeDate(QDate::currentDate());
 }
 
@@ -88,142 +186,177 @@ TZelkOutcome TZelkDeviceModel::Rejected(const QString& message)
 
 std::optional<TZelkOutcome> TZelkDeviceModel::Answer(const TZelkCall& call)
 {
-    TZelkOutcome outcome;
-    if (Is(call, "ReadVersion")) {
-        outcome.OutValues = { { QStringLiteral("Device"), DeviceName }, { QStringLiteral("Version"), Version } };
-    } else if (Is(call, "CanPrintInvoices")) {
-        if (!PrintsInvoices)
-            return Rejected(QStringLiteral("CanPrintInvoices: the device prints no invoices."));
-    } else if (Is(call, "ReadProducerOptions")) {
-        outcome.OutValues = { { QStringLiteral("Pharmacy"), Pharmacy } };
-    } else if (Is(call, "ReadOption")) {
-        const int index = Argument(call, QStringLiteral("Index")).toInt();
-        if (!Options.contains(index))
-            return Rejected(QStringLiteral("ReadOption: the device has no option %1.").arg(index));
-        IZelkFPOption option;
-        option.Index = index;
-        option.Value = Options.value(index);
-        outcome.OutValues = option.ToVariant();
-    } else if (Is(call, "WriteOption")) {
-        const int index = Argument(call, QStringLiteral("Index")).toInt();
-        if (!Options.contains(index))
-            return Rejected(QStringLiteral("WriteOption: the device has no option %1.").arg(index));
-        Options.insert(index, Argument(call, QStringLiteral("Value")));
-    } else if (Is(call, "ReadOptions")) {
-        IZelkFPOptions options;
-        for (auto option = Options.cbegin(); option != Options.cend(); ++option) {
-            IZelkFPOption& item = options.Items(options.Add());
-            item.Index = option.key();
-            item.Value = option.value();
-        }
-        outcome.OutValues = { { QStringLiteral("Options"), options.ToVariant() } };
-    } else if (Is(call, "WriteOptions")) {
-        IZelkFPOptions options;
-        options.Assign(Argument(call, QStringLiteral("Options")).toList());
-        // All or nothing: an unknown number refuses the whole write.
-        for (int index = 0; index < options.Count(); ++index)
-            if (!Options.contains(options.Items(index).Index))
-                return Rejected(
-                    QStringLiteral("WriteOptions: the device has no option %1.").arg(options.Items(index).Index));
-        for (int index = 0; index < options.Count(); ++index)
-            Options.insert(options.Items(index).Index, options.Items(index).Value);
-    } else if (Is(call, "SetDefaultCodePages")) {
-        Options.insert(91, 0);
-        Options.insert(92, 0);
-    } else if (Is(call, "RefreshPrinterInfo")) {
-        QVariantList totals;
-        for (const TCurrency& total : SaleTotals)
-            totals << QVariant::fromValue(total);
-        outcome.OutValues
-            = { { QStringLiteral("SaleTotals"), totals }, { QStringLiteral("LastRecordDate"), LastRecordDate } };
-    } else if (Is(call, "ReadClock")) {
-        outcome.OutValues = { { QStringLiteral("Clock"), Now() } };
-    } else if (Is(call, "DailyReportEx")) {
-        if (FReceiptOpen)
-            return DeviceError(ReceiptAlreadyOpen);
-        SaleTotals.fill(TCurrency());
-        LastRecordDate = Day(Argument(call, QStringLiteral("Date")).toDouble());
-        ++FDailyReports;
-    } else if (Is(call, "ReadDeviceStatus")) {
-        return ReadDeviceStatus();
-    } else if (Is(call, "Refresh") || Is(call, "Beep")) {
-        // The device answered.
-    } else if (Is(call, "OpenReceipt")) {
-        if (FReceiptOpen)
-            return DeviceError(ReceiptAlreadyOpen);
-        if (IsDailyReportOverdue())
-            return DeviceError(DailyReportOverdue);
-        FReceiptOpen = true;
-        FOpenItems.clear();
-    } else if (Is(call, "ReceiptItem")) {
-        return Sell(call);
-    } else if (Is(call, "CloseReceipt")) {
-        return CloseReceipt(call);
-    } else if (Is(call, "AbortReceipt")) {
-        if (!FReceiptOpen)
-            return Rejected(QStringLiteral("AbortReceipt: no receipt is open."));
-        FReceiptOpen = false;
-        FOpenItems.clear();
-    } else if (Is(call, "FinalizeReceipt")) {
-        if (!Status.NonFiscalPrintoutIsOpen() && !Status.InvoiceIsOpen())
-            return Rejected(QStringLiteral("FinalizeReceipt: no printout is open."));
-        Status.SetFlag(dsfNonFiscalPrintoutIsOpen, false);
-        Status.SetFlag(dsfInvoiceIsOpen, false);
-    } else if (Is(call, "ReadLastReceipt")) {
-        QVariantList items;
-        for (const TZelkFPReceiptItem& item : FLastItems)
-            items << IZelkFPReceipt::ItemToVariant(item);
-        outcome.OutValues
-            = { { QStringLiteral("Items"), items }, { QStringLiteral("Total"), QVariant::fromValue(FLastTotal) } };
-    } else {
-        return std::nullopt;
+    for (const THandlerRow& row : Handlers) {
+        if (call.Name.compare(QLatin1String(row.Member), Qt::CaseInsensitive) != 0)
+            continue;
+        const TZelkOutcome outcome = (this->*row.Handler)(call);
+        if (outcome.NativeError != 0)
+            FLastDeviceError = outcome.NativeError;
+        return outcome;
     }
+    return std::nullopt;
+}
+
+QVariantList TZelkDeviceModel::TotalsList(const std::array<TCurrency, SaleTotalsCount>& totals) const
+{
+    IZelkFPAmounts amounts;
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        amounts.Add(zfpatTotal, RateLetter(index), totals[size_t(index)], QString());
+    return amounts.ToVariant();
+}
+
+// ---------------------------------------------------------------------------
+// Identity, options and information
+
+TZelkOutcome TZelkDeviceModel::ReadVersion(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Device"), DeviceName }, { QStringLiteral("Version"), Version } });
+}
+
+TZelkOutcome TZelkDeviceModel::CanPrintInvoices(const TZelkCall&)
+{
+    if (!PrintsInvoices)
+        return Rejected(QStringLiteral("CanPrintInvoices: the device prints no invoices."));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadProducerOptions(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Pharmacy"), Pharmacy } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadOption(const TZelkCall& call)
+{
+    const int index = Argument(call, QStringLiteral("Index")).toInt();
+    if (!Options.contains(index))
+        return Rejected(QStringLiteral("ReadOption: the device has no option %1.").arg(index));
+    IZelkFPOption option;
+    option.Index = index;
+    option.Value = Options.value(index);
+    return Answered(option.ToVariant());
+}
+
+TZelkOutcome TZelkDeviceModel::WriteOption(const TZelkCall& call)
+{
+    const int index = Argument(call, QStringLiteral("Index")).toInt();
+    if (!Options.contains(index))
+        return Rejected(QStringLiteral("WriteOption: the device has no option %1.").arg(index));
+    Options.insert(index, Argument(call, QStringLiteral("Value")));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadOptions(const TZelkCall&)
+{
+    IZelkFPOptions options;
+    for (auto option = Options.cbegin(); option != Options.cend(); ++option) {
+        IZelkFPOption& item = options.Items(options.Add());
+        item.Index = option.key();
+        item.Value = option.value();
+    }
+    return Answered({ { QStringLiteral("Options"), options.ToVariant() } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteOptions(const TZelkCall& call)
+{
+    IZelkFPOptions options;
+    options.Assign(Argument(call, QStringLiteral("Options")).toList());
+    // All or nothing: an unknown number refuses the whole write.
+    for (int index = 0; index < options.Count(); ++index)
+        if (!Options.contains(options.Items(index).Index))
+            return Rejected(
+                QStringLiteral("WriteOptions: the device has no option %1.").arg(options.Items(index).Index));
+    for (int index = 0; index < options.Count(); ++index)
+        Options.insert(options.Items(index).Index, options.Items(index).Value);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetDefaultCodePages(const TZelkCall&)
+{
+    Options.insert(91, 0);
+    Options.insert(92, 0);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::Refresh(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("PrinterIsFiscal"), Fiscal }, { QStringLiteral("ReceiptIsOpen"), FReceiptOpen },
+        { QStringLiteral("LastReceiptOK"), FLastReceiptOK } });
+}
+
+TZelkOutcome TZelkDeviceModel::RefreshPrinterInfo(const TZelkCall& call)
+{
+    TZelkOutcome outcome = Refresh(call);
+    QVariantList totals;
+    for (const TCurrency& total : SaleTotals)
+        totals << total.ToVariant();
+    QVariantList rates;
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        rates << TaxRates[size_t(index)];
+    outcome.OutValues.insert(QStringLiteral("SaleTotals"), totals);
+    outcome.OutValues.insert(QStringLiteral("TaxRates"), rates);
+    outcome.OutValues.insert(QStringLiteral("LastRecordDate"), LastRecordDate);
+    outcome.OutValues.insert(QStringLiteral("ReceiptCount"), FClosedReceipts);
+    outcome.OutValues.insert(QStringLiteral("PrinterIDNo"), PrinterIDNo);
+    outcome.OutValues.insert(QStringLiteral("TotalCash"), CashInHand.ToVariant());
     return outcome;
 }
 
-TZelkOutcome TZelkDeviceModel::Sell(const TZelkCall& call)
+TZelkOutcome TZelkDeviceModel::ReadPrinterInfo(const TZelkCall& call)
 {
-    if (!FReceiptOpen)
-        return Rejected(QStringLiteral("ReceiptItem: no receipt is open."));
-    TZelkFPReceiptItem item;
-    item.Name = Argument(call, QStringLiteral("Name")).toString();
-    item.PTU = Argument(call, QStringLiteral("PTU")).toString();
-    if (TaxRateIndex(item.PTU) < 0)
-        return Rejected(QStringLiteral("ReceiptItem: the device has no tax rate \"%1\".").arg(item.PTU));
-    item.Quantity = Argument(call, QStringLiteral("Quantity")).toDouble();
-    item.Unit = Argument(call, QStringLiteral("Unit")).toString();
-    item.Price = CurrencyArgument(call, QStringLiteral("Price"));
-    item.Amount = CurrencyArgument(call, QStringLiteral("Value"));
-    FOpenItems << item;
-    return {};
-}
-
-TZelkOutcome TZelkDeviceModel::CloseReceipt(const TZelkCall& call)
-{
-    if (!FReceiptOpen)
-        return Rejected(QStringLiteral("CloseReceipt: no receipt is open."));
-    qint64 sum = 0;
-    for (const TZelkFPReceiptItem& item : FOpenItems) {
-        sum += item.Amount.Value;
-        SaleTotals[size_t(TaxRateIndex(item.PTU))].Value += item.Amount.Value;
+    const int kind = Argument(call, QStringLiteral("InfoType")).toInt();
+    QVariantMap values;
+    if (kind == zfpitPrnInfo || kind == zfpitPrnInfoEUR)
+        values.insert(QStringLiteral("Totals"), TotalsList(SaleTotals));
+    else if (kind == zfpitReceiptInfo)
+        values.insert(
+            QStringLiteral("Totals"), TotalsList(FTotalsToRead == zfptrInvoiceTotals ? InvoiceTotals : FReceiptTotals));
+    const auto part = [&](int bits, const char* name, const TZelkFields& fields) {
+        if ((kind & bits) == 0 || kind <= zfpitReceiptInfo)
+            return;
+        IZelkFPInfoPart info;
+        info.Values = fields;
+        values.insert(QLatin1String(name), info.ToVariant());
+    };
+    bool anyTotal = false;
+    for (const TCurrency& total : SaleTotals)
+        anyTotal = anyTotal || total.Value != 0;
+    part(zfpitPrnGeneralInfo, "GeneralInfo",
+        { { QStringLiteral("DeviceName"), DeviceName }, { QStringLiteral("Version"), Version },
+            { QStringLiteral("PrinterIDNo"), PrinterIDNo }, { QStringLiteral("Fiscal"), Fiscal } });
+    part(zfpitPrnFiscalMemoryInfo | zfpitPrnFiscalMemoryInfo2, "FiscalMemoryInfo",
+        { { QStringLiteral("DailyReports"), FDailyReports }, { QStringLiteral("LastRecordDate"), LastRecordDate } });
+    part(zfpitPowerInfo | zfpitPowerInfo2, "PowerInfo", { { QStringLiteral("ExternalPower"), true } });
+    part(zfpitDrawerInfo, "DrawerInfo", { { QStringLiteral("DrawerIsOpen"), Status.DrawerIsOpen() } });
+    part(zfpitCacheMemoryInfo, "CacheMemoryInfo", { { QStringLiteral("DocumentsWaiting"), 0 } });
+    part(zfpitArticlesDatabaseInfo, "ArticlesDatabaseInfo", { { QStringLiteral("Articles"), 0 } });
+    part(zfpitPrnFiscalMemoryInfo3, "FiscalMemoryInfo3", { { QStringLiteral("ZeroTotals"), !anyTotal } });
+    part(zfpitPrnFiscalMemoryInfo4, "FiscalMemoryInfo4", { { QStringLiteral("Receipts"), FClosedReceipts } });
+    part(zfpitFiscalizationInfo, "FiscalizationInfo",
+        { { QStringLiteral("Fiscal"), Fiscal }, { QStringLiteral("PrinterIDNo"), PrinterIDNo } });
+    part(zfpitCommunicationPortInfo, "PortInfo", { { QStringLiteral("Port"), QStringLiteral("TCP/IP") } });
+    if (kind > zfpitReceiptInfo && (kind & zfpitPrintoutInfo) != 0) {
+        IZelkFPPrintoutInfo printout;
+        printout.PrintingModuleVersion = Version;
+        printout.LineCharCount = 48;
+        printout.PaperWidth = 80;
+        printout.FontType = 0;
+        printout.CutterMode = 1;
+        printout.PaperQuantity = Status.PaperNearEnd() ? 0 : 1;
+        values.insert(QStringLiteral("PrintoutInfo"), printout.ToVariant());
     }
-    // Discount type 0 is a percentage of the sum, any other an amount.
-    const TCurrency discount = CurrencyArgument(call, QStringLiteral("Discount"));
-    const qint64 off = Argument(call, QStringLiteral("DiscountType")).toInt() == 0
-        ? qint64(std::llround(double(sum) * discount.ToDouble() / 100.0))
-        : discount.Value;
-    FLastItems = FOpenItems;
-    FLastTotal = TCurrency::FromUnits(sum - off);
-    FOpenItems.clear();
-    FReceiptOpen = false;
-    ++FClosedReceipts;
-    return {};
+    return Answered(values);
 }
 
-TZelkOutcome TZelkDeviceModel::ReadDeviceStatus()
+TZelkOutcome TZelkDeviceModel::ReadClock(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Clock"), Now() } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDeviceStatus(const TZelkCall&)
 {
     IZelkFPDeviceStatus status = Status;
     status.SetFlag(dsfFiscalPartOfReceiptIsOpen, FReceiptOpen || Status.FiscalPartOfReceiptIsOpen());
+    status.SetFlag(dsfInvoiceIsOpen, FInvoiceOpen || Status.InvoiceIsOpen());
     if (OfflineReads > 0) {
         --OfflineReads;
         status.SetFlag(dsfIsOffline, true);
@@ -232,4 +365,568 @@ TZelkOutcome TZelkDeviceModel::ReadDeviceStatus()
     for (const TZelkField& field : status.Fields())
         outcome.OutValues.insert(field.Name, field.Value);
     return outcome;
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDLEStatus(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("OnLine"), !Status.IsOffline() },
+        { QStringLiteral("PaperOut"), Status.PaperOut() }, { QStringLiteral("Error"), Status.PrintingDeviceError() } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadLastError(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("LastErrorCode"), FLastDeviceError } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDocumentInfo(const TZelkCall&)
+{
+    bool zero = true;
+    for (const TCurrency& total : SaleTotals)
+        zero = zero && total.Value == 0;
+    return Answered({ { QStringLiteral("Number"), FClosedReceipts + FClosedInvoices },
+        { QStringLiteral("ZeroTotals"), zero }, { QStringLiteral("InvoiceNumber"), FClosedInvoices } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadTransactionInfo(const TZelkCall&)
+{
+    const int state = FReceiptOpen ? 1 : FInvoiceOpen ? 2 : 0;
+    const std::array<TCurrency, SaleTotalsCount>& totals = FInvoiceOpen ? FInvoiceLineTotals : FReceiptTotals;
+    IZelkFPAmounts amounts;
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        if (state != 0 && totals[size_t(index)].Value != 0)
+            amounts.Add(zfpatTotal, RateLetter(index), totals[size_t(index)], QString());
+    return Answered(
+        { { QStringLiteral("TransactionState"), state }, { QStringLiteral("Amounts"), amounts.ToVariant() } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadServiceBlockadeData(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Date"), Day(Now()) + 365 },
+        { QStringLiteral("PhoneNumber"), QStringLiteral("000 000 000") } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadServerInfo(const TZelkCall& call)
+{
+    static const char* const servers[] = { "cpd", "api", "time1", "time2", "update" };
+    const int type = Argument(call, QStringLiteral("ServerType")).toInt();
+    if (type < 1 || type > 5)
+        return Rejected(QStringLiteral("ReadServerInfo: the device has no server of type %1.").arg(type));
+    const bool time = type == 3 || type == 4;
+    return Answered({ { QStringLiteral("Address"), QLatin1String(servers[type - 1]) + QStringLiteral(".example.com") },
+        { QStringLiteral("Port"), time ? 123 : 443 } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadUSBSettings(const TZelkCall&)
+{
+    return Answered(
+        { { QStringLiteral("Modem"), USBModem.ToVariant() }, { QStringLiteral("Extended"), USBExtended.ToVariant() } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteUSBSettings(const TZelkCall& call)
+{
+    IZelkFPUSBSettings modem;
+    IZelkFPUSBSettings extended;
+    modem.Assign(Argument(call, QStringLiteral("Modem")).toMap());
+    extended.Assign(Argument(call, QStringLiteral("Extended")).toMap());
+    const QRegularExpression zeros(QStringLiteral("^0*$"));
+    if (zeros.match(modem.PID).hasMatch() && zeros.match(modem.VID).hasMatch() && zeros.match(extended.PID).hasMatch()
+        && zeros.match(extended.VID).hasMatch())
+        return Rejected(QStringLiteral("WriteUSBSettings: identifiers of zeros are refused."));
+    USBModem = modem;
+    USBExtended = extended;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDisplayInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("LineCount"), 2 }, { QStringLiteral("LineLength"), 20 },
+        { QStringLiteral("Graphic"), false } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDisplayConnections(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Names"), QStringList() } });
+}
+
+TZelkOutcome TZelkDeviceModel::SelectTotalsToRead(const TZelkCall& call)
+{
+    const int selection = Argument(call, QStringLiteral("TotalsToRead")).toInt();
+    if (selection != zfptrReceiptTotals && selection != zfptrInvoiceTotals)
+        return Rejected(QStringLiteral("SelectTotalsToRead: no totals of kind %1.").arg(selection));
+    FTotalsToRead = selection;
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Programming
+
+TZelkOutcome TZelkDeviceModel::ProgramIDNo(const TZelkCall& call)
+{
+    if (Fiscal)
+        return DeviceError(NotOnAFiscalDevice);
+    PrinterIDNo = Argument(call, QStringLiteral("IDNo")).toString();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramHeader(const TZelkCall&)
+{
+    if (Fiscal)
+        return DeviceError(NotOnAFiscalDevice);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramPrintoutHeader(const TZelkCall& call)
+{
+    PrintoutHeader.Lines.Assign(Argument(call, QStringLiteral("Header")).toList());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramClock(const TZelkCall& call)
+{
+    const TDateTime clock = Argument(call, QStringLiteral("Clock")).toDouble();
+    const TDateTime computer = Common::Conversions::EncodeDateTime(QDateTime::currentDateTime());
+    ClockOffsetMs = qint64(std::llround((clock - computer) * 24.0 * 3600.0 * 1000.0));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SyncClocks(const TZelkCall&)
+{
+    ClockOffsetMs = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramTaxRates(const TZelkCall& call)
+{
+    const QVariantList rates = Argument(call, QStringLiteral("Rates")).toList();
+    if (rates.size() != TaxRatesCount)
+        return DeviceError(WrongParameter);
+    for (int index = 0; index < TaxRatesCount; ++index)
+        TaxRates[size_t(index)] = rates.at(index).toDouble();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramTaxRatesNew(const TZelkCall& call)
+{
+    const QVariantList rates = Argument(call, QStringLiteral("Rates")).toList();
+    bool same = rates.size() == TaxRatesCount;
+    for (int index = 0; same && index < TaxRatesCount; ++index)
+        same = rates.at(index).toDouble() == TaxRates[size_t(index)];
+    if (same)
+        return DeviceError(SameTaxRates);
+    return ProgramTaxRates(call);
+}
+
+TZelkOutcome TZelkDeviceModel::SetDiscountCalculationMethod(const TZelkCall& call)
+{
+    const int method = Argument(call, QStringLiteral("Method")).toInt();
+    if (method != zfpcmDirect && method != zfpcmIndirect)
+        return DeviceError(WrongParameter);
+    DiscountCalculationMethod = method;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDiscountCalculationMethod(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Method"), DiscountCalculationMethod } });
+}
+
+TZelkOutcome TZelkDeviceModel::SetBarCodeHeight(const TZelkCall& call)
+{
+    BarCodeHeights.insert(
+        Argument(call, QStringLiteral("BarCodeType")).toInt(), Argument(call, QStringLiteral("Height")).toInt());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::DailyReportEx(const TZelkCall& call)
+{
+    if (FReceiptOpen || FInvoiceOpen)
+        return DeviceError(ReceiptAlreadyOpen);
+    SaleTotals.fill(TCurrency());
+    LastRecordDate = Day(Argument(call, QStringLiteral("Date")).toDouble());
+    ++FDailyReports;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CashBalanceReport(const TZelkCall&)
+{
+    if (FReceiptOpen || FInvoiceOpen)
+        return DeviceError(ReceiptAlreadyOpen);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Receipts
+
+void TZelkDeviceModel::ClearReceipt()
+{
+    FReceiptOpen = false;
+    FOpenItems.clear();
+    FOpenDeposits.clear();
+    FOpenPayments.clear();
+    FReceiptTotals.fill(TCurrency());
+}
+
+TZelkOutcome TZelkDeviceModel::OpenReceipt(const TZelkCall&)
+{
+    if (FReceiptOpen || FInvoiceOpen)
+        return DeviceError(ReceiptAlreadyOpen);
+    if (IsDailyReportOverdue())
+        return DeviceError(DailyReportOverdue);
+    ClearReceipt();
+    FReceiptFooterOpen = false;
+    FReceiptOpen = true;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::AddItem(const QString& member, const TZelkFPReceiptItem& item, TCurrency net)
+{
+    if (!FReceiptOpen)
+        return Rejected(member + QStringLiteral(": no receipt is open."));
+    const int rate = TaxRateIndex(item.PTU);
+    if (rate < 0)
+        return Rejected(member + QStringLiteral(": the device has no tax rate \"%1\".").arg(item.PTU));
+    FOpenItems << item;
+    FReceiptTotals[size_t(rate)].Value += net.Value;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::Sell(const TZelkCall& call)
+{
+    TZelkFPReceiptItem item;
+    item.Name = Argument(call, QStringLiteral("Name")).toString();
+    item.PTU = Argument(call, QStringLiteral("PTU")).toString();
+    item.Quantity = Argument(call, QStringLiteral("Quantity")).toDouble();
+    item.Unit = Argument(call, QStringLiteral("Unit")).toString();
+    item.Price = CurrencyArgument(call, QStringLiteral("Price"));
+    item.Amount = CurrencyArgument(call, QStringLiteral("Value"));
+    const TCurrency net = Net(item.Amount, Argument(call, QStringLiteral("DiscountType")).toInt(),
+        CurrencyArgument(call, QStringLiteral("Discount")).ToDouble());
+    return AddItem(call.Name, item, net);
+}
+
+TZelkOutcome TZelkDeviceModel::PrintReceiptItem(const TZelkCall& call)
+{
+    const QVariantMap values = Argument(call, QStringLiteral("Item")).toMap();
+    TZelkFPReceiptItem item;
+    item.Name = values.value(QStringLiteral("Name")).toString();
+    item.PTU = values.value(QStringLiteral("TaxRateName")).toString();
+    item.Quantity = values.value(QStringLiteral("Quantity")).toDouble();
+    item.Unit = values.value(QStringLiteral("QuantityUnit")).toString();
+    item.Price = TCurrency::FromDouble(values.value(QStringLiteral("Price")).toDouble());
+    const double amount = values.value(QStringLiteral("Amount")).toDouble();
+    item.Amount
+        = amount != 0 ? TCurrency::FromDouble(amount) : TCurrency::FromDouble(item.Price.ToDouble() * item.Quantity);
+    const TCurrency net = Net(item.Amount, values.value(QStringLiteral("DiscountType")).toInt(),
+        values.value(QStringLiteral("Discount")).toDouble());
+    return AddItem(call.Name, item, net);
+}
+
+TZelkOutcome TZelkDeviceModel::DepositItem(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("DepositItem: no receipt is open."));
+    IZelkFPDeposit deposit;
+    deposit.DepositType = Argument(call, QStringLiteral("DepositType")).toInt();
+    deposit.Number = Argument(call, QStringLiteral("Name")).toString();
+    deposit.Quantity = Argument(call, QStringLiteral("Quantity")).toDouble();
+    deposit.Value = CurrencyArgument(call, QStringLiteral("Value"));
+    FOpenDeposits << deposit;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InReceipt(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(call.Name + QStringLiteral(": no receipt is open."));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetTaxRateDiscount(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("SetTaxRateDiscount: no receipt is open."));
+    const int rate = TaxRateIndex(Argument(call, QStringLiteral("TaxRateName")).toString());
+    if (rate < 0)
+        return DeviceError(WrongParameter);
+    TCurrency& total = FReceiptTotals[size_t(rate)];
+    total = Net(total, Argument(call, QStringLiteral("DiscountType")).toInt(),
+        Argument(call, QStringLiteral("DiscountValue")).toDouble());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::Payment(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(call.Name + QStringLiteral(": no receipt is open."));
+    IZelkFPAmount payment;
+    if (call.Name.compare(QLatin1String("PaymentItemEx"), Qt::CaseInsensitive) == 0) {
+        payment.Assign(Argument(call, QStringLiteral("Amount")).toMap());
+    } else if (call.Name.compare(QLatin1String("PaymentItem"), Qt::CaseInsensitive) == 0) {
+        payment.AmountType = Argument(call, QStringLiteral("AmountType")).toInt();
+        payment.Name = Argument(call, QStringLiteral("Name")).toString();
+        payment.Value = CurrencyArgument(call, QStringLiteral("Value"));
+    } else {
+        payment.Name = QStringLiteral("EUR");
+        payment.Value = TCurrency::FromDouble(Argument(call, QStringLiteral("EURCash")).toDouble()
+            * Argument(call, QStringLiteral("EURExchangeRate")).toDouble());
+    }
+    FOpenPayments << payment;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::Advance(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("Advance: no receipt is open."));
+    const QVariantMap data = Argument(call, QStringLiteral("Data")).toMap();
+    const int rate = TaxRateIndex(data.value(QStringLiteral("TaxRateName")).toString());
+    if (rate < 0)
+        return DeviceError(WrongParameter);
+    FReceiptTotals[size_t(rate)].Value -= TCurrency::FromDouble(data.value(QStringLiteral("Amount")).toDouble()).Value;
+    return {};
+}
+
+std::optional<TZelkOutcome> TZelkDeviceModel::CheckFooter(const TZelkCall& call)
+{
+    const QString footer = Argument(call, QStringLiteral("FooterTxtSections")).toStringList().value(0);
+    for (const QString& line : footer.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
+        if (line.size() > FooterLineLength)
+            return DeviceError(WrongParameter);
+    return std::nullopt;
+}
+
+void TZelkDeviceModel::KeepTexts(const TZelkCall& call)
+{
+    FPrintedFooter = Argument(call, QStringLiteral("FooterTxtSections")).toStringList();
+    FPrintedCashier = Argument(call, QStringLiteral("CashierTxtSections")).toStringList();
+}
+
+void TZelkDeviceModel::CloseSale(
+    TCurrency total, const QList<IZelkFPAmount>& payments, const QList<IZelkFPDeposit>& deposits)
+{
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        SaleTotals[size_t(index)].Value += FReceiptTotals[size_t(index)].Value;
+    CashInHand.Value += total.Value;
+    FLastItems = FOpenItems;
+    FLastDeposits = FOpenDeposits + deposits;
+    FLastPayments = FOpenPayments + payments;
+    FLastTotal = total;
+    FLastReceiptOK = true;
+    ++FClosedReceipts;
+    ClearReceipt();
+}
+
+TZelkOutcome TZelkDeviceModel::CloseReceipt(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("CloseReceipt: no receipt is open."));
+    if (const std::optional<TZelkOutcome> refused = CheckFooter(call))
+        return *refused;
+    KeepTexts(call);
+    qint64 sum = 0;
+    for (const TCurrency& total : FReceiptTotals)
+        sum += total.Value;
+    // Discount type 0 is a percentage of the sum, any other an amount.
+    const TCurrency discount = CurrencyArgument(call, QStringLiteral("Discount"));
+    const qint64 off = Argument(call, QStringLiteral("DiscountType")).toInt() == zfpdtPercentage
+        ? qint64(std::llround(double(sum) * discount.ToDouble() / 100.0))
+        : discount.Value;
+    IZelkFPAmount paid;
+    paid.Value = CurrencyArgument(call, QStringLiteral("Paid"));
+    CloseSale(TCurrency::FromUnits(sum - off),
+        paid.Value.Value != 0 ? QList<IZelkFPAmount> { paid } : QList<IZelkFPAmount>(), {});
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CloseReceiptEx2(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("CloseReceiptEx2: no receipt is open."));
+    if (const std::optional<TZelkOutcome> refused = CheckFooter(call))
+        return *refused;
+    KeepTexts(call);
+    const QVariantMap summary = Argument(call, QStringLiteral("ReceiptSummary")).toMap();
+    IZelkFPAmounts amounts;
+    amounts.Assign(summary.value(QStringLiteral("Amounts")).toList());
+    IZelkFPDeposits deposits;
+    deposits.Assign(summary.value(QStringLiteral("Deposits")).toList());
+    qint64 total = 0;
+    for (const TCurrency& rate : FReceiptTotals)
+        total += rate.Value;
+    QList<IZelkFPAmount> payments;
+    for (int index = 0; index < amounts.Count(); ++index) {
+        if (amounts.Items(index).AmountType == zfpatTotal)
+            total = amounts.Items(index).Value.Value;
+        else
+            payments << amounts.Items(index);
+    }
+    QList<IZelkFPDeposit> declared;
+    for (int index = 0; index < deposits.Count(); ++index)
+        declared << deposits.Items(index);
+    CloseSale(TCurrency::FromUnits(total), payments, declared);
+    FReceiptFooterOpen = summary.value(QStringLiteral("EndType")).toInt() == zfpretNew;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::FooterTextItem(const TZelkCall&)
+{
+    if (!FReceiptFooterOpen && !FInvoiceFooterOpen)
+        return Rejected(QStringLiteral("FooterTextItem: no footer is open."));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::AbortReceipt(const TZelkCall&)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("AbortReceipt: no receipt is open."));
+    ClearReceipt();
+    FLastReceiptOK = false;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::FinalizeReceipt(const TZelkCall&)
+{
+    if (FReceiptFooterOpen) {
+        FReceiptFooterOpen = false;
+        return {};
+    }
+    if (FInvoiceFooterOpen) {
+        ClearInvoice();
+        return {};
+    }
+    if (!Status.NonFiscalPrintoutIsOpen() && !Status.InvoiceIsOpen())
+        return Rejected(QStringLiteral("FinalizeReceipt: no printout is open."));
+    Status.SetFlag(dsfNonFiscalPrintoutIsOpen, false);
+    Status.SetFlag(dsfInvoiceIsOpen, false);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadLastReceipt(const TZelkCall& call)
+{
+    const auto is
+        = [&call](const char* member) { return call.Name.compare(QLatin1String(member), Qt::CaseInsensitive) == 0; };
+    const bool whole = is("ReadLastReceipt");
+    QVariantMap values;
+    if (whole || is("ReadLastReceiptSummary")) {
+        values.insert(QStringLiteral("ItemsCount"), int(FLastItems.size()));
+        values.insert(QStringLiteral("DepositsCount"), int(FLastDeposits.size()));
+        values.insert(QStringLiteral("PaymentsCount"), int(FLastPayments.size()));
+        values.insert(QStringLiteral("Total"), FLastTotal.ToVariant());
+    }
+    if (whole || is("ReadLastReceiptItems")) {
+        QVariantList items;
+        for (const TZelkFPReceiptItem& item : FLastItems)
+            items << item.ToVariant();
+        values.insert(QStringLiteral("Items"), items);
+    }
+    if (whole || is("ReadLastReceiptDeposits")) {
+        QVariantList deposits;
+        for (const IZelkFPDeposit& deposit : FLastDeposits)
+            deposits << deposit.ToVariant();
+        values.insert(QStringLiteral("Deposits"), deposits);
+    }
+    if (whole || is("ReadLastReceiptPaymentForms")) {
+        QVariantList payments;
+        for (const IZelkFPAmount& payment : FLastPayments)
+            payments << payment.ToVariant();
+        values.insert(QStringLiteral("Payments"), payments);
+    }
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::WriteEReceiptTransactionID(const TZelkCall&)
+{
+    if (!EReceiptsActive)
+        return DeviceError(EReceiptsInactive);
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("WriteEReceiptTransactionID: no receipt is open."));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Invoices
+
+void TZelkDeviceModel::ClearInvoice()
+{
+    FInvoiceOpen = false;
+    FInvoiceFooterOpen = false;
+    FInvoiceLineTotals.fill(TCurrency());
+}
+
+TZelkOutcome TZelkDeviceModel::InvoiceOpenCall(const TZelkCall&)
+{
+    if (!PrintsInvoices)
+        return Rejected(QStringLiteral("InvoiceOpen: the device prints no invoices."));
+    if (FReceiptOpen || FInvoiceOpen)
+        return DeviceError(ReceiptAlreadyOpen);
+    if (IsDailyReportOverdue())
+        return DeviceError(DailyReportOverdue);
+    ClearInvoice();
+    FInvoiceOpen = true;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InvoicePrintItem(const TZelkCall& call)
+{
+    if (!FInvoiceOpen || FInvoiceFooterOpen)
+        return Rejected(QStringLiteral("InvoicePrintItem: no invoice is open."));
+    const QVariantMap item = Argument(call, QStringLiteral("Item")).toMap();
+    const int rate = TaxRateIndex(item.value(QStringLiteral("TaxRate")).toString());
+    if (rate < 0)
+        return Rejected(QStringLiteral("InvoicePrintItem: the device has no tax rate \"%1\".")
+                            .arg(item.value(QStringLiteral("TaxRate")).toString()));
+    const TCurrency net = Net(TCurrency::FromDouble(item.value(QStringLiteral("Value")).toDouble()),
+        item.value(QStringLiteral("DiscountType")).toInt(), item.value(QStringLiteral("Discount")).toDouble());
+    FInvoiceLineTotals[size_t(rate)].Value += net.Value;
+    FLastInvoiceItemAmount = net.ToDouble();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InvoiceClose(const TZelkCall& call)
+{
+    if (!FInvoiceOpen || FInvoiceFooterOpen)
+        return Rejected(call.Name + QStringLiteral(": no invoice is open."));
+    KeepTexts(call);
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        InvoiceTotals[size_t(index)].Value += FInvoiceLineTotals[size_t(index)].Value;
+    ++FClosedInvoices;
+    const bool footer
+        = Argument(call, QStringLiteral("InvoiceSummary")).toMap().value(QStringLiteral("EndType")).toInt()
+        == zfpretNew;
+    ClearInvoice();
+    // Footer items follow until InvoiceFinalize; the invoice stays open.
+    FInvoiceOpen = footer;
+    FInvoiceFooterOpen = footer;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InvoiceFinalize(const TZelkCall&)
+{
+    if (!FInvoiceFooterOpen)
+        return Rejected(QStringLiteral("InvoiceFinalize: no invoice footer is open."));
+    ClearInvoice();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InvoiceCancel(const TZelkCall&)
+{
+    if (!FInvoiceOpen)
+        return Rejected(QStringLiteral("InvoiceCancel: no invoice is open."));
+    ClearInvoice();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadInvoicesCount(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("InvoicesCount"), FClosedInvoices } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadInvoiceItemInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Amount"), FLastInvoiceItemAmount } });
+}
+
+TZelkOutcome TZelkDeviceModel::GetInvoicesFunctionality(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Functionality"), PrintsInvoices ? zfpifExtended : zfpifNone } });
 }

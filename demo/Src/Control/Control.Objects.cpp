@@ -1,21 +1,26 @@
 #include "Control.Objects.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString IndexKey = QStringLiteral("Index");
 const QString ValueKey = QStringLiteral("Value");
+const QString NameKey = QStringLiteral("Name");
 
-TCurrency CurrencyOf(const QVariant& value)
+// A record object's fields as the map that crosses to the device.
+QVariantMap MapOf(const TZelkFields& fields)
 {
-    if (value.metaType() == QMetaType::fromType<TCurrency>())
-        return value.value<TCurrency>();
-    return TCurrency::FromDouble(value.toDouble());
+    QVariantMap map;
+    for (const TZelkField& field : fields)
+        map.insert(field.Name, field.Value);
+    return map;
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
-// IZelkFPOption
+// Options
 
 TZelkFields IZelkFPOption::Fields() const
 {
@@ -32,9 +37,6 @@ void IZelkFPOption::Assign(const QVariantMap& values)
     Index = values.value(IndexKey, Index).toInt();
     Value = values.value(ValueKey, Value);
 }
-
-// ---------------------------------------------------------------------------
-// IZelkFPOptions
 
 int IZelkFPOptions::Add()
 {
@@ -68,9 +70,6 @@ void IZelkFPOptions::Assign(const QVariantList& values)
     }
 }
 
-// ---------------------------------------------------------------------------
-// IZelkFPProducerOptions
-
 TZelkFields IZelkFPProducerOptions::Fields() const
 {
     return { { QStringLiteral("Pharmacy"), Pharmacy } };
@@ -82,46 +81,465 @@ void IZelkFPProducerOptions::Assign(const QVariantMap& values)
 }
 
 // ---------------------------------------------------------------------------
-// IZelkFPReceipt
+// Amounts, summaries and the receipt read back
 
-TZelkFields IZelkFPReceipt::Fields() const
+TZelkFields IZelkFPAmount::Fields() const
 {
-    TZelkFields fields { { QStringLiteral("ItemsCount"), ItemsCount() } };
-    for (int index = 0; index < FItems.size(); ++index) {
-        const TZelkFPReceiptItem& item = FItems.at(index);
-        const QString prefix = QStringLiteral("Item %1 ").arg(index + 1);
-        fields << TZelkField { prefix + QStringLiteral("Name"), item.Name }
-               << TZelkField { prefix + QStringLiteral("PTU"), item.PTU }
-               << TZelkField { prefix + QStringLiteral("Quantity"), item.Quantity }
-               << TZelkField { prefix + QStringLiteral("Unit"), item.Unit }
-               << TZelkField { prefix + QStringLiteral("Price"), QVariant::fromValue(item.Price) }
-               << TZelkField { prefix + QStringLiteral("Amount"), QVariant::fromValue(item.Amount) };
-    }
-    fields << TZelkField { QStringLiteral("Total"), QVariant::fromValue(Total) };
+    return { { QStringLiteral("AmountType"), AmountType }, { NameKey, Name }, { ValueKey, Value.ToVariant() },
+        { QStringLiteral("TextInfo"), TextInfo } };
+}
+
+QVariantMap IZelkFPAmount::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPAmount::Assign(const QVariantMap& values)
+{
+    AmountType = values.value(QStringLiteral("AmountType")).toInt();
+    Name = values.value(NameKey).toString();
+    Value = TCurrency::FromVariant(values.value(ValueKey));
+    TextInfo = values.value(QStringLiteral("TextInfo")).toString();
+}
+
+IZelkFPAmount& IZelkFPAmounts::Add(int AmountType, const QString& Name, TCurrency Value, const QString& TextInfo)
+{
+    IZelkFPAmount& amount = Append();
+    amount.AmountType = AmountType;
+    amount.Name = Name;
+    amount.Value = Value;
+    amount.TextInfo = TextInfo;
+    return amount;
+}
+
+TZelkFields IZelkFPDeposit::Fields() const
+{
+    return { { QStringLiteral("DepositType"), DepositType }, { ValueKey, Value.ToVariant() },
+        { QStringLiteral("Quantity"), Quantity }, { QStringLiteral("Text"), Text },
+        { QStringLiteral("Number"), Number }, { QStringLiteral("Description"), Description } };
+}
+
+QVariantMap IZelkFPDeposit::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPDeposit::Assign(const QVariantMap& values)
+{
+    DepositType = values.value(QStringLiteral("DepositType")).toInt();
+    Value = TCurrency::FromVariant(values.value(ValueKey));
+    Quantity = values.value(QStringLiteral("Quantity")).toDouble();
+    Text = values.value(QStringLiteral("Text")).toString();
+    Number = values.value(QStringLiteral("Number")).toString();
+    Description = values.value(QStringLiteral("Description")).toString();
+}
+
+IZelkFPDeposit& IZelkFPDeposits::Add(int DepositType, TCurrency Value, double Quantity, const QString& Text,
+    const QString& Number, const QString& Description)
+{
+    IZelkFPDeposit& deposit = Append();
+    deposit.DepositType = DepositType;
+    deposit.Value = Value;
+    deposit.Quantity = Quantity;
+    deposit.Text = Text;
+    deposit.Number = Number;
+    deposit.Description = Description;
+    return deposit;
+}
+
+TZelkFields IZelkFPReceiptSummary::Fields() const
+{
+    TZelkFields fields = Amounts.Fields();
+    for (const TZelkField& field : Deposits.Fields())
+        fields << TZelkField { QStringLiteral("Deposit ") + field.Name, field.Value };
+    fields << TZelkField { QStringLiteral("SystemNumber"), SystemNumber }
+           << TZelkField { QStringLiteral("DiscountType"), DiscountType }
+           << TZelkField { QStringLiteral("DiscountValue"), DiscountValue }
+           << TZelkField { QStringLiteral("EndType"), EndType };
     return fields;
 }
 
-QVariantMap IZelkFPReceipt::ItemToVariant(const TZelkFPReceiptItem& item)
+QVariantMap IZelkFPReceiptSummary::ToVariant() const
 {
-    return { { QStringLiteral("Name"), item.Name }, { QStringLiteral("PTU"), item.PTU },
-        { QStringLiteral("Quantity"), item.Quantity }, { QStringLiteral("Unit"), item.Unit },
-        { QStringLiteral("Price"), QVariant::fromValue(item.Price) },
-        { QStringLiteral("Amount"), QVariant::fromValue(item.Amount) } };
+    return { { QStringLiteral("Amounts"), Amounts.ToVariant() }, { QStringLiteral("Deposits"), Deposits.ToVariant() },
+        { QStringLiteral("SystemNumber"), SystemNumber }, { QStringLiteral("DiscountType"), DiscountType },
+        { QStringLiteral("DiscountValue"), DiscountValue }, { QStringLiteral("EndType"), EndType } };
+}
+
+TZelkFields IZelkFPReceiptItem::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Code"), Code }, { QStringLiteral("Description"), Description },
+        { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("Price"), Price },
+        { QStringLiteral("Quantity"), Quantity }, { QStringLiteral("QuantityUnit"), QuantityUnit },
+        { QStringLiteral("Amount"), Amount }, { QStringLiteral("DiscountType"), DiscountType },
+        { QStringLiteral("Discount"), Discount }, { QStringLiteral("DiscountNameIndex"), DiscountNameIndex },
+        { QStringLiteral("DiscountName"), DiscountName } };
+}
+
+QVariantMap IZelkFPReceiptItem::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPAdvance::Fields() const
+{
+    return { { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("Amount"), Amount },
+        { QStringLiteral("Description"), Description } };
+}
+
+QVariantMap IZelkFPAdvance::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields TZelkFPReceiptItem::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("PTU"), PTU }, { QStringLiteral("Quantity"), Quantity },
+        { QStringLiteral("Unit"), Unit }, { QStringLiteral("Price"), Price.ToVariant() },
+        { QStringLiteral("Amount"), Amount.ToVariant() } };
+}
+
+QVariantMap TZelkFPReceiptItem::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void TZelkFPReceiptItem::Assign(const QVariantMap& values)
+{
+    Name = values.value(NameKey).toString();
+    PTU = values.value(QStringLiteral("PTU")).toString();
+    Quantity = values.value(QStringLiteral("Quantity")).toDouble();
+    Unit = values.value(QStringLiteral("Unit")).toString();
+    Price = TCurrency::FromVariant(values.value(QStringLiteral("Price")));
+    Amount = TCurrency::FromVariant(values.value(QStringLiteral("Amount")));
+}
+
+TZelkFields IZelkFPReceipt::Fields() const
+{
+    TZelkFields fields;
+    const auto add = [&fields](const QString& prefix, const TZelkFields& list) {
+        for (const TZelkField& field : list)
+            fields << TZelkField { prefix + field.Name, field.Value, field.Secret };
+    };
+    fields << TZelkField { QStringLiteral("ItemsCount"), FItemsCount };
+    add(QStringLiteral("Item "), Items.Fields());
+    if (FDepositsCount > 0 || Deposits.Count() > 0) {
+        fields << TZelkField { QStringLiteral("DepositsCount"), FDepositsCount };
+        add(QStringLiteral("Deposit "), Deposits.Fields());
+    }
+    if (FPaymentsCount > 0 || Payments.Count() > 0) {
+        fields << TZelkField { QStringLiteral("PaymentsCount"), FPaymentsCount };
+        add(QStringLiteral("Payment "), Payments.Fields());
+    }
+    fields << TZelkField { QStringLiteral("Total"), Total.ToVariant() };
+    return fields;
 }
 
 void IZelkFPReceipt::Assign(const QVariantMap& values)
 {
-    FItems.clear();
-    for (const QVariant& value : values.value(QStringLiteral("Items")).toList()) {
+    const auto count = [&values](const char* key, int listed, int current) {
+        return values.contains(QLatin1String(key)) ? values.value(QLatin1String(key)).toInt()
+                                                   : std::max(listed, current);
+    };
+    if (values.contains(QStringLiteral("Items")))
+        Items.Assign(values.value(QStringLiteral("Items")).toList());
+    if (values.contains(QStringLiteral("Deposits")))
+        Deposits.Assign(values.value(QStringLiteral("Deposits")).toList());
+    if (values.contains(QStringLiteral("Payments")))
+        Payments.Assign(values.value(QStringLiteral("Payments")).toList());
+    FItemsCount = count("ItemsCount", Items.Count(), FItemsCount);
+    FDepositsCount = count("DepositsCount", Deposits.Count(), FDepositsCount);
+    FPaymentsCount = count("PaymentsCount", Payments.Count(), FPaymentsCount);
+    if (values.contains(QStringLiteral("Total")))
+        Total = TCurrency::FromVariant(values.value(QStringLiteral("Total")));
+}
+
+// ---------------------------------------------------------------------------
+// Printer information
+
+QVariant IZelkFPInfoPart::Value(const QString& name) const
+{
+    for (const TZelkField& field : Values)
+        if (field.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return field.Value;
+    return {};
+}
+
+QVariantList IZelkFPInfoPart::ToVariant() const
+{
+    QVariantList list;
+    for (const TZelkField& field : Values)
+        list << QVariantMap { { NameKey, field.Name }, { ValueKey, field.Value } };
+    return list;
+}
+
+void IZelkFPInfoPart::Assign(const QVariantList& values)
+{
+    Values.clear();
+    for (const QVariant& value : values) {
         const QVariantMap map = value.toMap();
-        TZelkFPReceiptItem item;
-        item.Name = map.value(QStringLiteral("Name")).toString();
-        item.PTU = map.value(QStringLiteral("PTU")).toString();
-        item.Quantity = map.value(QStringLiteral("Quantity")).toDouble();
-        item.Unit = map.value(QStringLiteral("Unit")).toString();
-        item.Price = CurrencyOf(map.value(QStringLiteral("Price")));
-        item.Amount = CurrencyOf(map.value(QStringLiteral("Amount")));
-        FItems << item;
+        Values << TZelkField { map.value(NameKey).toString(), map.value(ValueKey) };
     }
-    Total = CurrencyOf(values.value(QStringLiteral("Total")));
+}
+
+TZelkFields IZelkFPPrintoutInfo::Fields() const
+{
+    return { { QStringLiteral("PrintingModuleVersion"), PrintingModuleVersion },
+        { QStringLiteral("LineCharCount"), LineCharCount }, { QStringLiteral("PaperWidth"), PaperWidth },
+        { QStringLiteral("FontType"), FontType }, { QStringLiteral("CutterMode"), CutterMode },
+        { QStringLiteral("PaperQuantity"), PaperQuantity } };
+}
+
+QVariantMap IZelkFPPrintoutInfo::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPPrintoutInfo::Assign(const QVariantMap& values)
+{
+    PrintingModuleVersion = values.value(QStringLiteral("PrintingModuleVersion")).toString();
+    LineCharCount = values.value(QStringLiteral("LineCharCount")).toInt();
+    PaperWidth = values.value(QStringLiteral("PaperWidth")).toInt();
+    FontType = values.value(QStringLiteral("FontType")).toInt();
+    CutterMode = values.value(QStringLiteral("CutterMode")).toInt();
+    PaperQuantity = values.value(QStringLiteral("PaperQuantity")).toInt();
+    Read = true;
+}
+
+namespace {
+
+struct TInfoPartRow
+{
+    const char* Name;
+    IZelkFPInfoPart IZelkPrnInfo::*Part;
+};
+
+// In the order AsString lists them.
+constexpr TInfoPartRow InfoParts[] = {
+    { "GeneralInfo", &IZelkPrnInfo::GeneralInfo },
+    { "FiscalMemoryInfo", &IZelkPrnInfo::FiscalMemoryInfo },
+    { "PowerInfo", &IZelkPrnInfo::PowerInfo },
+    { "DrawerInfo", &IZelkPrnInfo::DrawerInfo },
+    { "CacheMemoryInfo", &IZelkPrnInfo::CacheMemoryInfo },
+    { "ArticlesDatabaseInfo", &IZelkPrnInfo::ArticlesDatabaseInfo },
+    { "FiscalMemoryInfo3", &IZelkPrnInfo::FiscalMemoryInfo3 },
+    { "FiscalMemoryInfo4", &IZelkPrnInfo::FiscalMemoryInfo4 },
+    { "FiscalizationInfo", &IZelkPrnInfo::FiscalizationInfo },
+    { "PortInfo", &IZelkPrnInfo::PortInfo },
+};
+
+} // namespace
+
+TZelkFields IZelkPrnInfo::Fields() const
+{
+    TZelkFields fields;
+    for (int index = 0; index < Totals.Count(); ++index) {
+        const IZelkFPAmount& total = Totals.Items(index);
+        const QString name = total.AmountType == zfpatTotal
+            ? QStringLiteral("Total ") + total.Name
+            : QStringLiteral("Amount %1 ").arg(total.AmountType) + total.Name;
+        fields << TZelkField { name.trimmed(), total.Value.ToVariant() };
+    }
+    const auto add = [&fields](const QString& part, const TZelkFields& values) {
+        for (const TZelkField& field : values)
+            fields << TZelkField { part + QLatin1Char('.') + field.Name, field.Value, field.Secret };
+    };
+    for (const TInfoPartRow& row : InfoParts) {
+        add(QLatin1String(row.Name), (this->*row.Part).Values);
+        if (row.Part == &IZelkPrnInfo::PowerInfo && PrintoutInfo.Read)
+            add(QStringLiteral("PrintoutInfo"), PrintoutInfo.Fields());
+    }
+    return fields;
+}
+
+void IZelkPrnInfo::Assign(const QVariantMap& values)
+{
+    if (values.contains(QStringLiteral("Totals")))
+        Totals.Assign(values.value(QStringLiteral("Totals")).toList());
+    for (const TInfoPartRow& row : InfoParts)
+        if (values.contains(QLatin1String(row.Name)))
+            (this->*row.Part).Assign(values.value(QLatin1String(row.Name)).toList());
+    if (values.contains(QStringLiteral("PrintoutInfo")))
+        PrintoutInfo.Assign(values.value(QStringLiteral("PrintoutInfo")).toMap());
+}
+
+TZelkFields IZelkFPSaleTotals::Fields() const
+{
+    return { { QStringLiteral("TotalCash"), TotalCash.ToVariant() } };
+}
+
+// ---------------------------------------------------------------------------
+// Device settings
+
+TZelkFields IZelkFPPrintoutHeaderField::Fields() const
+{
+    return { { QStringLiteral("Kind"), Kind }, { QStringLiteral("Text"), Text },
+        { QStringLiteral("TextAlignment"), TextAlignment }, { QStringLiteral("FontAttributes"), FontAttributes } };
+}
+
+QVariantMap IZelkFPPrintoutHeaderField::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPPrintoutHeaderField::Assign(const QVariantMap& values)
+{
+    Kind = values.value(QStringLiteral("Kind")).toInt();
+    Text = values.value(QStringLiteral("Text")).toString();
+    TextAlignment = values.value(QStringLiteral("TextAlignment")).toInt();
+    FontAttributes = values.value(QStringLiteral("FontAttributes")).toInt();
+}
+
+IZelkFPPrintoutHeaderField& IZelkFPPrintoutHeaderLine::AdField(int Kind, const QString& Text)
+{
+    IZelkFPPrintoutHeaderField& field = Items.Append();
+    field.Kind = Kind;
+    field.Text = Text;
+    return field;
+}
+
+QVariantMap IZelkFPPrintoutHeaderLine::ToVariant() const
+{
+    return { { QStringLiteral("Fields"), Items.ToVariant() } };
+}
+
+void IZelkFPPrintoutHeaderLine::Assign(const QVariantMap& values)
+{
+    Items.Assign(values.value(QStringLiteral("Fields")).toList());
+}
+
+TZelkFields IZelkFPPrintoutHeader::Fields() const
+{
+    TZelkFields fields;
+    for (int line = 0; line < Lines.Count(); ++line) {
+        const QString prefix = QStringLiteral("Line %1").arg(line + 1);
+        const TZelkFields lineFields = Lines.Items(line).Fields();
+        if (lineFields.isEmpty())
+            fields << TZelkField { prefix, QString() };
+        for (const TZelkField& field : lineFields)
+            fields << TZelkField { prefix + QLatin1Char(' ') + field.Name, field.Value };
+    }
+    return fields;
+}
+
+TZelkFields IZelkFPPreparedTaxRates::Fields() const
+{
+    return { { QStringLiteral("DateTime"), DateTime }, { QStringLiteral("ConfirmationType"), ConfirmationType },
+        { QStringLiteral("TaxRateA"), TaxRateA }, { QStringLiteral("TaxRateB"), TaxRateB },
+        { QStringLiteral("TaxRateC"), TaxRateC }, { QStringLiteral("TaxRateD"), TaxRateD } };
+}
+
+QVariantMap IZelkFPPreparedTaxRates::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPCurrencyChange::Fields() const
+{
+    return { { QStringLiteral("DateAndTime"), DateAndTime }, { NameKey, Name },
+        { QStringLiteral("ExchangeRate"), ExchangeRate } };
+}
+
+QVariantMap IZelkFPCurrencyChange::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPUSBSettings::Fields() const
+{
+    return { { QStringLiteral("PID"), PID }, { QStringLiteral("VID"), VID } };
+}
+
+QVariantMap IZelkFPUSBSettings::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPUSBSettings::Assign(const QVariantMap& values)
+{
+    PID = values.value(QStringLiteral("PID")).toString();
+    VID = values.value(QStringLiteral("VID")).toString();
+}
+
+TZelkFields IZelkFPServerInfo::Fields() const
+{
+    return { { QStringLiteral("Address"), Address }, { QStringLiteral("Port"), Port } };
+}
+
+void IZelkFPServerInfo::Assign(const QVariantMap& values)
+{
+    Address = values.value(QStringLiteral("Address")).toString();
+    Port = values.value(QStringLiteral("Port")).toInt();
+}
+
+TZelkFields IZelkFPDisplayInfo::Fields() const
+{
+    return { { QStringLiteral("LineCount"), LineCount }, { QStringLiteral("LineLength"), LineLength },
+        { QStringLiteral("Graphic"), Graphic } };
+}
+
+void IZelkFPDisplayInfo::Assign(const QVariantMap& values)
+{
+    LineCount = values.value(QStringLiteral("LineCount")).toInt();
+    LineLength = values.value(QStringLiteral("LineLength")).toInt();
+    Graphic = values.value(QStringLiteral("Graphic")).toBool();
+}
+
+TZelkFields IZelkFPConnectedDisplays::Fields() const
+{
+    TZelkFields fields { { QStringLiteral("Count"), int(Names.size()) } };
+    for (int index = 0; index < Names.size(); ++index)
+        fields << TZelkField { QStringLiteral("Display %1").arg(index + 1), Names.at(index) };
+    return fields;
+}
+
+void IZelkFPConnectedDisplays::Assign(const QVariantMap& values)
+{
+    Names = values.value(QStringLiteral("Names")).toStringList();
+}
+
+// ---------------------------------------------------------------------------
+// Invoices
+
+TZelkFields IZelkFPInvoiceOpenParameters::Fields() const
+{
+    return { { QStringLiteral("SummaryFlags"), SummaryFlags }, { QStringLiteral("PrintFlags"), PrintFlags },
+        { QStringLiteral("AdditionalCopyCount"), AdditionalCopyCount },
+        { QStringLiteral("InvoiceNumber"), InvoiceNumber }, { QStringLiteral("PaymentForm"), PaymentForm },
+        { QStringLiteral("PaymentTimeLimit"), PaymentTimeLimit },
+        { QStringLiteral("BuyerTaxPayerID"), BuyerTaxPayerID },
+        { QStringLiteral("BuyerTaxPayerIDType"), BuyerTaxPayerIDType }, { QStringLiteral("BuyerName"), BuyerName },
+        { QStringLiteral("SellerName"), SellerName }, { QStringLiteral("BuyerData"), BuyerData },
+        { QStringLiteral("BuyerDataAlignment"), BuyerDataAlignment }, { QStringLiteral("SaleDate"), SaleDate },
+        { QStringLiteral("PaidText"), PaidText }, { QStringLiteral("SystemNumber"), SystemNumber } };
+}
+
+QVariantMap IZelkFPInvoiceOpenParameters::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPInvoiceItem::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Description"), Description },
+        { QStringLiteral("Quantity"), Quantity }, { QStringLiteral("QuantityUnit"), QuantityUnit },
+        { QStringLiteral("TaxRate"), TaxRate }, { QStringLiteral("Price"), Price }, { ValueKey, Value },
+        { QStringLiteral("DiscountType"), DiscountType }, { QStringLiteral("Discount"), Discount },
+        { QStringLiteral("DiscountNameIndex"), DiscountNameIndex }, { QStringLiteral("DiscountName"), DiscountName } };
+}
+
+QVariantMap IZelkFPInvoiceItem::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPInvoiceCloseParameters::Fields() const
+{
+    return { { QStringLiteral("Total"), Total }, { QStringLiteral("Cashier"), Cashier },
+        { QStringLiteral("Cash"), Cash }, { QStringLiteral("FooterLines"), FooterLines } };
+}
+
+QVariantMap IZelkFPInvoiceCloseParameters::ToVariant() const
+{
+    return MapOf(Fields());
 }

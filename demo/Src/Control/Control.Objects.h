@@ -1,17 +1,67 @@
 #pragma once
 
+#include "Control.Enumerations.h"
 #include "Control.Types.h"
 #include "Control.Values.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
-// The control's result and parameter objects that the options, producer
-// options and receipt read-back members take. Each crosses to the device as
-// plain variants (ToVariant, Assign).
+// The control's result and parameter objects. What the control's factories
+// ("CreateReceiptSummary" and the like) hand out are value objects here:
+// a command makes one where it would call the factory. Each crosses to the
+// device as plain variants: a parameter object as its ToVariant, a result
+// object filled by Assign from the device's out-values.
+
+// A list object of the control: Count, Items (also by []), and AsString with
+// every entry's lines under its number, counted from 1.
+template <typename TItem> class TZelkList : public TZelkObject
+{
+public:
+    int Count() const { return int(FItems.size()); }
+    TItem& Items(int index) { return FItems[index]; }
+    const TItem& Items(int index) const { return FItems.at(index); }
+    TItem& operator[](int index) { return FItems[index]; }
+    const TItem& operator[](int index) const { return FItems.at(index); }
+    void Clear() { FItems.clear(); }
+    TItem& Append(const TItem& item = TItem())
+    {
+        FItems.append(item);
+        return FItems.last();
+    }
+
+    TZelkFields Fields() const override
+    {
+        TZelkFields fields;
+        for (int index = 0; index < FItems.size(); ++index)
+            for (const TZelkField& field : FItems.at(index).Fields())
+                fields << TZelkField { QStringLiteral("%1 ").arg(index + 1) + field.Name, field.Value, field.Secret };
+        return fields;
+    }
+    QVariantList ToVariant() const
+    {
+        QVariantList list;
+        for (const TItem& item : FItems)
+            list << item.ToVariant();
+        return list;
+    }
+    void Assign(const QVariantList& values)
+    {
+        FItems.clear();
+        for (const QVariant& value : values)
+            Append().Assign(value.toMap());
+    }
+
+private:
+    QList<TItem> FItems;
+};
+
+// ---------------------------------------------------------------------------
+// Options
 
 // One device option: its number and its value (compared as text).
 class IZelkFPOption : public TZelkObject
@@ -55,31 +105,383 @@ public:
     void Assign(const QVariantMap& values);
 };
 
-// One line of a receipt as the device read it back.
-struct TZelkFPReceiptItem
+// ---------------------------------------------------------------------------
+// Amounts, summaries and the receipt read back
+
+// One amount of a closing, a payment or a total (in totals Name is the tax
+// rate's letter).
+class IZelkFPAmount : public TZelkObject
 {
+public:
+    int AmountType = zfpatCash;
+    QString Name;
+    TCurrency Value;
+    QString TextInfo;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+class IZelkFPAmounts : public TZelkList<IZelkFPAmount>
+{
+public:
+    IZelkFPAmount& Add(int AmountType, const QString& Name, TCurrency Value, const QString& TextInfo);
+};
+
+// One returnable deposit (a bottle, a crate) taken or returned.
+class IZelkFPDeposit : public TZelkObject
+{
+public:
+    int DepositType = zfpdtDepositIn;
+    TCurrency Value;
+    double Quantity = 0;
+    QString Text;
+    QString Number;
+    QString Description;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+class IZelkFPDeposits : public TZelkList<IZelkFPDeposit>
+{
+public:
+    IZelkFPDeposit& Add(int DepositType, TCurrency Value, double Quantity, const QString& Text, const QString& Number,
+        const QString& Description);
+};
+
+// The closing of a receipt (CloseReceiptEx2) or of an invoice
+// (InvoiceCloseEx). A SystemNumber with a leading "@" is printed as a QR
+// code.
+class IZelkFPReceiptSummary : public TZelkObject
+{
+public:
+    IZelkFPAmounts Amounts;
+    IZelkFPDeposits Deposits;
+    QString SystemNumber;
+    int DiscountType = zfpdtPercentage;
+    double DiscountValue = 0;
+    int EndType = zfpretNormal;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// One sale line for PrintReceiptItem. Reset clears every field. A Code with
+// a leading "#" is printed as a barcode.
+class IZelkFPReceiptItem : public TZelkObject
+{
+public:
+    QString Name;
+    QString Code;
+    QString Description;
+    QString TaxRateName;
+    double Price = 0;
+    double Quantity = 0;
+    QString QuantityUnit;
+    double Amount = 0;
+    int DiscountType = zfpdtPercentage;
+    double Discount = 0;
+    int DiscountNameIndex = 0;
+    QString DiscountName;
+
+    void Reset() { *this = IZelkFPReceiptItem(); }
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// An advance paid earlier, cleared in a receipt.
+class IZelkFPAdvance : public TZelkObject
+{
+public:
+    QString TaxRateName;
+    double Amount = 0;
+    QString Description;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// One line of a receipt as the device read it back.
+class TZelkFPReceiptItem : public TZelkObject
+{
+public:
     QString Name;
     QString PTU;
     double Quantity = 0;
     QString Unit;
     TCurrency Price;
     TCurrency Amount;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
 };
 
-// The last receipt the device closed.
+// The last receipt the device closed. The summary read gives the counts and
+// the total; the items, deposits and payments come with their own reads (or
+// all at once with ReadLastReceipt).
 class IZelkFPReceipt : public TZelkObject
 {
 public:
-    int ItemsCount() const { return int(FItems.size()); }
-    const TZelkFPReceiptItem& Items(int index) const { return FItems.at(index); }
+    int ItemsCount() const { return FItemsCount; }
+    int DepositsCount() const { return FDepositsCount; }
+    int PaymentsCount() const { return FPaymentsCount; }
     TCurrency Total;
+    TZelkList<TZelkFPReceiptItem> Items;
+    TZelkList<IZelkFPDeposit> Deposits;
+    TZelkList<IZelkFPAmount> Payments;
 
     TZelkFields Fields() const override;
-    // "Items" (a list of maps with the item fields) and "Total".
+    // "ItemsCount", "DepositsCount", "PaymentsCount", "Total", and the lists
+    // "Items", "Deposits", "Payments" of those given (the counts follow a
+    // list given without its count).
     void Assign(const QVariantMap& values);
 
-    static QVariantMap ItemToVariant(const TZelkFPReceiptItem& item);
-
 private:
-    QList<TZelkFPReceiptItem> FItems;
+    int FItemsCount = 0;
+    int FDepositsCount = 0;
+    int FPaymentsCount = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Printer information
+
+// One part of the printer information: named values in the device's order.
+class IZelkFPInfoPart : public TZelkObject
+{
+public:
+    TZelkFields Values;
+
+    bool IsEmpty() const { return Values.isEmpty(); }
+    QVariant Value(const QString& name) const;
+    TZelkFields Fields() const override { return Values; }
+    // A list of {"Name", "Value"} maps.
+    QVariantList ToVariant() const;
+    void Assign(const QVariantList& values);
+};
+
+// The printout part of the printer information. FontType 0 regular, 1
+// enlarged; CutterMode 0 off, 1 on; PaperQuantity 0 insufficient, 1
+// sufficient.
+class IZelkFPPrintoutInfo : public TZelkObject
+{
+public:
+    QString PrintingModuleVersion;
+    int LineCharCount = 0;
+    int PaperWidth = 0;
+    int FontType = 0;
+    int CutterMode = 0;
+    int PaperQuantity = 0;
+    bool Read = false;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// What ReadPrinterInfo fills: the totals for kinds 0 to 2, else the parts
+// its bits name. AsString lists the totals and every part read.
+class IZelkPrnInfo : public TZelkObject
+{
+public:
+    IZelkFPAmounts Totals;
+    IZelkFPInfoPart GeneralInfo;
+    IZelkFPInfoPart FiscalMemoryInfo;
+    IZelkFPInfoPart PowerInfo;
+    IZelkFPPrintoutInfo PrintoutInfo;
+    IZelkFPInfoPart DrawerInfo;
+    IZelkFPInfoPart CacheMemoryInfo;
+    IZelkFPInfoPart ArticlesDatabaseInfo;
+    IZelkFPInfoPart FiscalMemoryInfo3;
+    IZelkFPInfoPart FiscalMemoryInfo4;
+    IZelkFPInfoPart FiscalizationInfo;
+    IZelkFPInfoPart PortInfo;
+
+    TZelkFields Fields() const override;
+    // "Totals" and each part by its name.
+    void Assign(const QVariantMap& values);
+};
+
+// The device's sale totals beside the tax-rate totals.
+class IZelkFPSaleTotals : public TZelkObject
+{
+public:
+    TCurrency TotalCash;
+
+    TZelkFields Fields() const override;
+};
+
+// ---------------------------------------------------------------------------
+// Device settings
+
+// A field of a printout header line.
+class IZelkFPPrintoutHeaderField : public TZelkObject
+{
+public:
+    int Kind = 0;
+    QString Text;
+    int TextAlignment = taLeft;
+    int FontAttributes = faNormalFont;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+class IZelkFPPrintoutHeaderLine : public TZelkObject
+{
+public:
+    TZelkList<IZelkFPPrintoutHeaderField> Items;
+
+    IZelkFPPrintoutHeaderField& AdField(int Kind, const QString& Text);
+    TZelkFields Fields() const override { return Items.Fields(); }
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// The header printed above every document (ProgramPrintoutHeader): lines of
+// fields; a line without fields is empty.
+class IZelkFPPrintoutHeader : public TZelkObject
+{
+public:
+    TZelkList<IZelkFPPrintoutHeaderLine> Lines;
+
+    IZelkFPPrintoutHeaderLine& AddLine() { return Lines.Append(); }
+    TZelkFields Fields() const override;
+    QVariantList ToVariant() const { return Lines.ToVariant(); }
+};
+
+// Tax rates that take effect at DateTime, A to D as percentages.
+class IZelkFPPreparedTaxRates : public TZelkObject
+{
+public:
+    TDateTime DateTime = 0;
+    int ConfirmationType = zfpctWithoutConfirmation;
+    double TaxRateA = 0;
+    double TaxRateB = 0;
+    double TaxRateC = 0;
+    double TaxRateD = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// A change of the device's currency at DateAndTime.
+class IZelkFPCurrencyChange : public TZelkObject
+{
+public:
+    TDateTime DateAndTime = 0;
+    QString Name;
+    double ExchangeRate = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// The USB identifiers of one of the device's USB ports.
+class IZelkFPUSBSettings : public TZelkObject
+{
+public:
+    QString PID;
+    QString VID;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// A server the device talks to (its address and port).
+class IZelkFPServerInfo : public TZelkObject
+{
+public:
+    QString Address;
+    int Port = 0;
+
+    TZelkFields Fields() const override;
+    void Assign(const QVariantMap& values);
+};
+
+// The device's displays and their size.
+class IZelkFPDisplayInfo : public TZelkObject
+{
+public:
+    int LineCount = 0;
+    int LineLength = 0;
+    bool Graphic = false;
+
+    TZelkFields Fields() const override;
+    void Assign(const QVariantMap& values);
+};
+
+// The displays connected to the device, by name.
+class IZelkFPConnectedDisplays : public TZelkObject
+{
+public:
+    QStringList Names;
+
+    TZelkFields Fields() const override;
+    void Assign(const QVariantMap& values);
+};
+
+// ---------------------------------------------------------------------------
+// Invoices
+
+class IZelkFPInvoiceOpenParameters : public TZelkObject
+{
+public:
+    int SummaryFlags = 0;
+    int PrintFlags = 0;
+    // 0 to 9 additional copies, each confirmed on the device; 255 the
+    // original only.
+    int AdditionalCopyCount = 255;
+    QString InvoiceNumber;
+    QString PaymentForm;
+    QString PaymentTimeLimit;
+    QString BuyerTaxPayerID;
+    int BuyerTaxPayerIDType = tpiNIP;
+    QString BuyerName;
+    QString SellerName;
+    QStringList BuyerData;
+    int BuyerDataAlignment = taLeft;
+    TDateTime SaleDate = 0;
+    QString PaidText;
+    QString SystemNumber;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// One invoice line; one object serves all lines of an invoice.
+class IZelkFPInvoiceItem : public TZelkObject
+{
+public:
+    QString Name;
+    QString Description;
+    double Quantity = 0;
+    QString QuantityUnit;
+    QString TaxRate;
+    double Price = 0;
+    double Value = 0;
+    int DiscountType = zfpdtPercentage;
+    double Discount = 0;
+    int DiscountNameIndex = 0;
+    QString DiscountName;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPInvoiceCloseParameters : public TZelkObject
+{
+public:
+    double Total = 0;
+    QString Cashier;
+    double Cash = 0;
+    QStringList FooterLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
 };

@@ -16,6 +16,12 @@ struct TDemoTimings
     int PrintingNoteFromMs = 1000;
     // After the pharmacy's valuation list was cleared.
     int PharmacyClearPauseMs = 300;
+    // Waiting for an idle device before a raw exchange: the limit and the
+    // pause between status reads.
+    int DeviceIdleWaitMs = 60000;
+    int DeviceIdlePollMs = 250;
+    // Before the status byte that follows a raw frame to the PC2 port.
+    int EnqPauseMs = 100;
     // The control's time-out while a daily report prints.
     int DailyReportTimeoutMs = 120000;
 };

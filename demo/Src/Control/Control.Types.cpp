@@ -18,6 +18,18 @@ QString TCurrency::ToString() const
         .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
 }
 
+QVariant TCurrency::ToVariant() const
+{
+    return QVariant::fromValue(*this);
+}
+
+TCurrency TCurrency::FromVariant(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<TCurrency>())
+        return value.value<TCurrency>();
+    return FromDouble(value.toDouble());
+}
+
 namespace Control::Errors {
 
 QString Message(int lastError)

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
+#include <QVariant>
 
 // Money as the control passes it: a fixed-point amount with four decimal
 // places, held as ten-thousandths so sums never drift.
@@ -18,8 +19,14 @@ struct TCurrency
     double ToDouble() const { return double(Value) / 10000.0; }
     // "12.3400": always four decimals and ".".
     QString ToString() const;
+    // As the control's calls carry it, and back: a variant of a number is
+    // taken as a number of units.
+    QVariant ToVariant() const;
+    static TCurrency FromVariant(const QVariant& value);
 
     friend bool operator==(const TCurrency&, const TCurrency&) = default;
+    friend TCurrency operator+(TCurrency a, TCurrency b) { return TCurrency { a.Value + b.Value }; }
+    friend TCurrency operator-(TCurrency a, TCurrency b) { return TCurrency { a.Value - b.Value }; }
 };
 Q_DECLARE_METATYPE(TCurrency)
 

@@ -20,6 +20,8 @@ QString FormatValue(const QVariant& value)
         return value.value<TCurrency>().ToString();
     if (value.metaType() == QMetaType::fromType<double>())
         return QString::number(value.toDouble(), 'g', 15);
+    if (value.metaType() == QMetaType::fromType<QStringList>())
+        return QLatin1Char('[') + value.toStringList().join(QStringLiteral(", ")) + QLatin1Char(']');
     if (value.metaType() == QMetaType::fromType<QVariantList>()) {
         QStringList items;
         for (const QVariant& item : value.toList())

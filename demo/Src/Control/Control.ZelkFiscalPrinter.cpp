@@ -19,18 +19,6 @@ QString Text(const char* text)
     return QLatin1String(text);
 }
 
-QVariant Money(TCurrency amount)
-{
-    return QVariant::fromValue(amount);
-}
-
-TCurrency PrinterCurrencyOf(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<TCurrency>())
-        return value.value<TCurrency>();
-    return TCurrency::FromDouble(value.toDouble());
-}
-
 QString ResultText(bool result)
 {
     return result ? QStringLiteral("True") : QStringLiteral("False");
@@ -142,6 +130,7 @@ bool TZelkFiscalPrinter::CheckConnected(const QString& member)
 bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
 {
     const QString shown = Control::Values::FormatCall(call.Name, call.Arguments);
+    FLastCmdOK = false;
     if (!CheckConnected(call.Name)) {
         LogCall(shown, false);
         return false;
@@ -160,8 +149,9 @@ bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
         SetError(outcome.LastError, outcome.Message, outcome.NativeError, outcome.NativeMessage);
     if (result)
         *result = outcome;
-    LogCall(shown, outcome.LastError == Control::Errors::None);
-    return outcome.LastError == Control::Errors::None;
+    FLastCmdOK = outcome.LastError == Control::Errors::None;
+    LogCall(shown, FLastCmdOK);
+    return FLastCmdOK;
 }
 
 // ---------------------------------------------------------------------------
@@ -325,11 +315,156 @@ bool TZelkFiscalPrinter::Read(QByteArray& Packet, int Length, int Terminator)
 // ---------------------------------------------------------------------------
 // Modelled members
 
+template <typename TObject> bool TZelkFiscalPrinter::InvokeInto(const TZelkCall& call, TObject& object)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(call, &outcome);
+    if (result)
+        object.Assign(outcome.OutValues);
+    return result;
+}
+
+TZelkFields TZelkFiscalPrinter::ClosingTexts() const
+{
+    QStringList footer;
+    QStringList cashier;
+    for (int index = 0; index < TxtSectionCount; ++index) {
+        footer << FFooterTxtSections[size_t(index)];
+        cashier << FCashierTxtSections[size_t(index)];
+    }
+    return { { Text("FooterTxtSections"), footer }, { Text("CashierTxtSections"), cashier },
+        { Text("FooterTxtSectionsAlignment"), FFooterTxtSectionsAlignment } };
+}
+
 bool TZelkFiscalPrinter::DisplayTextEx(int DisplayIndex, const QString& Text, int LineNumber, bool Scroll)
 {
     return Invoke(TZelkCall { QStringLiteral("DisplayTextEx"),
         { { QStringLiteral("DisplayIndex"), DisplayIndex }, { QStringLiteral("Text"), Text },
             { QStringLiteral("LineNumber"), LineNumber }, { QStringLiteral("Scroll"), Scroll } } });
+}
+
+bool TZelkFiscalPrinter::Beep()
+{
+    return Invoke(TZelkCall { Text("Beep"), {} });
+}
+
+bool TZelkFiscalPrinter::Feed(int LinesCount)
+{
+    return Invoke(TZelkCall { Text("Feed"), { { Text("LinesCount"), LinesCount } } });
+}
+
+bool TZelkFiscalPrinter::FeedEx(int LinesCount, bool CutAfterFeed)
+{
+    return Invoke(
+        TZelkCall { Text("FeedEx"), { { Text("LinesCount"), LinesCount }, { Text("CutAfterFeed"), CutAfterFeed } } });
+}
+
+// ---------------------------------------------------------------------------
+// Device information
+
+bool TZelkFiscalPrinter::Refresh()
+{
+    TZelkOutcome outcome;
+    if (!Invoke(TZelkCall { Text("Refresh"), {} }, &outcome))
+        return false;
+    const QVariantMap& values = outcome.OutValues;
+    FPrinterIsFiscal = values.value(Text("PrinterIsFiscal"), FPrinterIsFiscal).toBool();
+    FReceiptIsOpen = values.value(Text("ReceiptIsOpen"), FReceiptIsOpen).toBool();
+    FLastReceiptOK = values.value(Text("LastReceiptOK"), FLastReceiptOK).toBool();
+    return true;
+}
+
+bool TZelkFiscalPrinter::RefreshPrinterInfo()
+{
+    TZelkOutcome outcome;
+    if (!Invoke(TZelkCall { Text("RefreshPrinterInfo"), {} }, &outcome))
+        return false;
+    const QVariantMap& values = outcome.OutValues;
+    const QVariantList totals = values.value(Text("SaleTotals")).toList();
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        FSaleTotals[size_t(index)] = TCurrency::FromVariant(totals.value(index));
+    const QVariantList rates = values.value(Text("TaxRates")).toList();
+    FTaxRatesUsed = int(std::min<qsizetype>(rates.size(), qsizetype(FTaxRates.size())));
+    FTaxRates.fill(-1);
+    for (int index = 0; index < FTaxRatesUsed; ++index)
+        FTaxRates[size_t(index)] = rates.at(index).toDouble();
+    FLastRecordDate = values.value(Text("LastRecordDate")).toDouble();
+    FPrinterIsFiscal = values.value(Text("PrinterIsFiscal")).toBool();
+    FReceiptIsOpen = values.value(Text("ReceiptIsOpen")).toBool();
+    FLastReceiptOK = values.value(Text("LastReceiptOK")).toBool();
+    FReceiptCount = values.value(Text("ReceiptCount")).toInt();
+    FPrinterIDNo = values.value(Text("PrinterIDNo")).toString();
+    FPrnSaleTotals.TotalCash = TCurrency::FromVariant(values.value(Text("TotalCash")));
+    return true;
+}
+
+double TZelkFiscalPrinter::IRPrnTaxRates(int index) const
+{
+    return index >= 0 && index < FTaxRatesUsed ? FTaxRates[size_t(index)] : -1;
+}
+
+TCurrency TZelkFiscalPrinter::IRPrnSaleTotals(int index) const
+{
+    return index >= 0 && index < SaleTotalsCount ? FSaleTotals[size_t(index)] : TCurrency();
+}
+
+bool TZelkFiscalPrinter::ReadPrinterInfo(IZelkPrnInfo& Info, int InfoType)
+{
+    return InvokeInto(TZelkCall { Text("ReadPrinterInfo"), { { Text("InfoType"), InfoType } } }, Info);
+}
+
+bool TZelkFiscalPrinter::ReadDeviceStatus(IZelkFPDeviceStatus& Status)
+{
+    return InvokeInto(TZelkCall { Text("ReadDeviceStatus"), {} }, Status);
+}
+
+bool TZelkFiscalPrinter::ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error)
+{
+    QVariant onLine;
+    QVariant paperOut;
+    QVariant error;
+    const bool result = ReadDLEStatusV(onLine, paperOut, error);
+    OnLine = onLine.toBool();
+    PaperOut = paperOut.toBool();
+    Error = error.toBool();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadDLEStatusV(QVariant& OnLine, QVariant& PaperOut, QVariant& Error)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadDLEStatus"), {} }, &outcome);
+    OnLine = outcome.OutValues.value(Text("OnLine"), false);
+    PaperOut = outcome.OutValues.value(Text("PaperOut"), false);
+    Error = outcome.OutValues.value(Text("Error"), false);
+    return result;
+}
+
+QString TZelkFiscalPrinter::ReadDLEStatusS()
+{
+    QVariant onLine;
+    QVariant paperOut;
+    QVariant error;
+    if (!ReadDLEStatusV(onLine, paperOut, error))
+        return {};
+    return QStringLiteral("%1, %2, %3")
+        .arg(ResultText(onLine.toBool()), ResultText(paperOut.toBool()), ResultText(error.toBool()));
+}
+
+bool TZelkFiscalPrinter::ReadLastError(int& LastErrorCode)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadLastError"), {} }, &outcome);
+    LastErrorCode = outcome.OutValues.value(Text("LastErrorCode")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadClock(TDateTime& Clock)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadClock"), {} }, &outcome);
+    Clock = outcome.OutValues.value(Text("Clock")).toDouble();
+    return result;
 }
 
 bool TZelkFiscalPrinter::ReadVersion(QString& Device, QString& Version)
@@ -341,63 +476,194 @@ bool TZelkFiscalPrinter::ReadVersion(QString& Device, QString& Version)
     return result;
 }
 
+bool TZelkFiscalPrinter::ReadVersionEx(int VersionType, QString& Device, QString& Version)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadVersionEx"), { { Text("VersionType"), VersionType } } }, &outcome);
+    Device = outcome.OutValues.value(Text("Device")).toString();
+    Version = outcome.OutValues.value(Text("Version")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadProducerOptions(IZelkFPProducerOptions& Options)
+{
+    return InvokeInto(TZelkCall { Text("ReadProducerOptions"), {} }, Options);
+}
+
+bool TZelkFiscalPrinter::ReadDocumentInfo(int& Number, bool& ZeroTotals)
+{
+    int invoices = 0;
+    return ReadDocumentInfoEx(Number, ZeroTotals, invoices);
+}
+
+bool TZelkFiscalPrinter::ReadDocumentInfoEx(int& Number, bool& ZeroTotals, int& InvoiceNumber)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadDocumentInfo"), {} }, &outcome);
+    Number = outcome.OutValues.value(Text("Number")).toInt();
+    ZeroTotals = outcome.OutValues.value(Text("ZeroTotals")).toBool();
+    InvoiceNumber = outcome.OutValues.value(Text("InvoiceNumber")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadTransactionInfo(int AmountsKind, int& TransactionState, IZelkFPAmounts& Amounts)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadTransactionInfo"), { { Text("AmountsKind"), AmountsKind } } }, &outcome);
+    TransactionState = outcome.OutValues.value(Text("TransactionState")).toInt();
+    if (result)
+        Amounts.Assign(outcome.OutValues.value(Text("Amounts")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadServiceBlockadeData(TDateTime& Date, QString& PhoneNumber)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadServiceBlockadeData"), {} }, &outcome);
+    Date = outcome.OutValues.value(Text("Date")).toDouble();
+    PhoneNumber = outcome.OutValues.value(Text("PhoneNumber")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadServerInfo(int ServerType, IZelkFPServerInfo& Info)
+{
+    return InvokeInto(TZelkCall { Text("ReadServerInfo"), { { Text("ServerType"), ServerType } } }, Info);
+}
+
+bool TZelkFiscalPrinter::ReadUSBSettings(IZelkFPUSBSettings& Modem, IZelkFPUSBSettings& Extended)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadUSBSettings"), {} }, &outcome);
+    if (result) {
+        Modem.Assign(outcome.OutValues.value(Text("Modem")).toMap());
+        Extended.Assign(outcome.OutValues.value(Text("Extended")).toMap());
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadDisplayInfo(IZelkFPDisplayInfo& Info)
+{
+    return InvokeInto(TZelkCall { Text("ReadDisplayInfo"), {} }, Info);
+}
+
+bool TZelkFiscalPrinter::ReadDisplayConnections(int Connections, IZelkFPConnectedDisplays& Displays)
+{
+    return InvokeInto(TZelkCall { Text("ReadDisplayConnections"), { { Text("Connections"), Connections } } }, Displays);
+}
+
+bool TZelkFiscalPrinter::SelectTotalsToRead(int TotalsToRead)
+{
+    return Invoke(TZelkCall { Text("SelectTotalsToRead"), { { Text("TotalsToRead"), TotalsToRead } } });
+}
+
 bool TZelkFiscalPrinter::CanPrintInvoices()
 {
     return Invoke(TZelkCall { Text("CanPrintInvoices"), {} });
 }
 
-bool TZelkFiscalPrinter::ReadProducerOptions(IZelkFPProducerOptions& Options)
+// ---------------------------------------------------------------------------
+// Programming
+
+bool TZelkFiscalPrinter::ProgramIDNo(const QString& IDNo, int Index, int Options, const QString& Text_)
+{
+    return Invoke(TZelkCall { Text("ProgramIDNo"),
+        { { Text("IDNo"), IDNo }, { Text("Index"), Index }, { Text("Options"), Options }, { Text("Text"), Text_ } } });
+}
+
+bool TZelkFiscalPrinter::ProgramHeader(const QString& Header, int Index, int Options)
+{
+    return Invoke(TZelkCall { Text("ProgramHeader"),
+        { { Text("Header"), Header }, { Text("Index"), Index }, { Text("Options"), Options } } });
+}
+
+bool TZelkFiscalPrinter::ProgramPrintoutHeader(const IZelkFPPrintoutHeader& Header)
+{
+    return Invoke(TZelkCall { Text("ProgramPrintoutHeader"), { { Text("Header"), Header.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ProgramClock(TDateTime Clock)
+{
+    return Invoke(TZelkCall { Text("ProgramClock"), { { Text("Clock"), Clock } } });
+}
+
+bool TZelkFiscalPrinter::SyncClocks()
+{
+    return Invoke(TZelkCall { Text("SyncClocks"), {} });
+}
+
+namespace {
+
+QVariantList RatesList(const TZelkFiscalPrinter::TTaxRates& rates)
+{
+    QVariantList list;
+    for (const double rate : rates)
+        list << rate;
+    return list;
+}
+
+} // namespace
+
+bool TZelkFiscalPrinter::ProgramTaxRates(const TTaxRates& Rates)
+{
+    return Invoke(TZelkCall { Text("ProgramTaxRates"), { { Text("Rates"), RatesList(Rates) } } });
+}
+
+bool TZelkFiscalPrinter::ProgramTaxRatesNew(const TTaxRates& Rates, TDateTime ConfirmationDate)
+{
+    return Invoke(TZelkCall { Text("ProgramTaxRatesNew"),
+        { { Text("Rates"), RatesList(Rates) }, { Text("ConfirmationDate"), ConfirmationDate } } });
+}
+
+bool TZelkFiscalPrinter::PrepareTaxRatesProgramming(int Mode, const IZelkFPPreparedTaxRates& Data)
+{
+    return Invoke(TZelkCall {
+        Text("PrepareTaxRatesProgramming"), { { Text("Mode"), Mode }, { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::PrepareCurrencyChange(const IZelkFPCurrencyChange& Data)
+{
+    return Invoke(TZelkCall { Text("PrepareCurrencyChange"), { { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::SelectCurrencyRecountPrintMode(int Mode, const IZelkFPCurrencyChange& Data)
+{
+    return Invoke(TZelkCall {
+        Text("SelectCurrencyRecountPrintMode"), { { Text("Mode"), Mode }, { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::SetDiscountCalculationMethod(int Method)
+{
+    return Invoke(TZelkCall { Text("SetDiscountCalculationMethod"), { { Text("Method"), Method } } });
+}
+
+bool TZelkFiscalPrinter::ReadDiscountCalculationMethod(int& Method)
 {
     TZelkOutcome outcome;
-    const bool result = Invoke(TZelkCall { Text("ReadProducerOptions"), {} }, &outcome);
-    if (result)
-        Options.Assign(outcome.OutValues);
+    const bool result = Invoke(TZelkCall { Text("ReadDiscountCalculationMethod"), {} }, &outcome);
+    Method = outcome.OutValues.value(Text("Method")).toInt();
     return result;
 }
 
-bool TZelkFiscalPrinter::RefreshPrinterInfo()
+bool TZelkFiscalPrinter::SetBarCodeHeight(int BarCodeType, int Height)
 {
-    TZelkOutcome outcome;
-    if (!Invoke(TZelkCall { Text("RefreshPrinterInfo"), {} }, &outcome))
-        return false;
-    const QVariantList totals = outcome.OutValues.value(Text("SaleTotals")).toList();
-    for (int index = 0; index < SaleTotalsCount; ++index)
-        FSaleTotals[size_t(index)] = PrinterCurrencyOf(totals.value(index));
-    FLastRecordDate = outcome.OutValues.value(Text("LastRecordDate")).toDouble();
-    return true;
+    return Invoke(
+        TZelkCall { Text("SetBarCodeHeight"), { { Text("BarCodeType"), BarCodeType }, { Text("Height"), Height } } });
 }
 
-TCurrency TZelkFiscalPrinter::IRPrnSaleTotals(int index) const
+bool TZelkFiscalPrinter::ConfirmServiceInspection(const QString& ServicemanID)
 {
-    return index >= 0 && index < SaleTotalsCount ? FSaleTotals[size_t(index)] : TCurrency();
+    return Invoke(TZelkCall { Text("ConfirmServiceInspection"), { { Text("ServicemanID"), ServicemanID } } });
 }
 
-bool TZelkFiscalPrinter::ReadClock(TDateTime& Clock)
+bool TZelkFiscalPrinter::WriteUSBSettings(const IZelkFPUSBSettings& Modem, const IZelkFPUSBSettings& Extended)
 {
-    TZelkOutcome outcome;
-    const bool result = Invoke(TZelkCall { Text("ReadClock"), {} }, &outcome);
-    Clock = outcome.OutValues.value(Text("Clock")).toDouble();
-    return result;
+    return Invoke(TZelkCall { Text("WriteUSBSettings"),
+        { { Text("Modem"), Modem.ToVariant() }, { Text("Extended"), Extended.ToVariant() } } });
 }
 
-bool TZelkFiscalPrinter::ReadDeviceStatus(IZelkFPDeviceStatus& Status)
-{
-    TZelkOutcome outcome;
-    const bool result = Invoke(TZelkCall { Text("ReadDeviceStatus"), {} }, &outcome);
-    if (result)
-        Status.Assign(outcome.OutValues);
-    return result;
-}
-
-bool TZelkFiscalPrinter::Refresh()
-{
-    return Invoke(TZelkCall { Text("Refresh"), {} });
-}
-
-bool TZelkFiscalPrinter::Beep()
-{
-    return Invoke(TZelkCall { Text("Beep"), {} });
-}
+// ---------------------------------------------------------------------------
+// Options
 
 bool TZelkFiscalPrinter::ReadOption(int Index, IZelkFPOption& Option)
 {
@@ -434,6 +700,34 @@ bool TZelkFiscalPrinter::SetDefaultCodePages()
     return Invoke(TZelkCall { Text("SetDefaultCodePages"), {} });
 }
 
+// ---------------------------------------------------------------------------
+// Texts of the closings
+
+QString TZelkFiscalPrinter::FooterTxtSections(int index) const
+{
+    return index >= 0 && index < TxtSectionCount ? FFooterTxtSections[size_t(index)] : QString();
+}
+
+void TZelkFiscalPrinter::SetFooterTxtSections(int index, const QString& value)
+{
+    if (index >= 0 && index < TxtSectionCount)
+        FFooterTxtSections[size_t(index)] = value;
+}
+
+QString TZelkFiscalPrinter::CashierTxtSections(int index) const
+{
+    return index >= 0 && index < TxtSectionCount ? FCashierTxtSections[size_t(index)] : QString();
+}
+
+void TZelkFiscalPrinter::SetCashierTxtSections(int index, const QString& value)
+{
+    if (index >= 0 && index < TxtSectionCount)
+        FCashierTxtSections[size_t(index)] = value;
+}
+
+// ---------------------------------------------------------------------------
+// Sales
+
 bool TZelkFiscalPrinter::OpenReceipt()
 {
     return Invoke(TZelkCall { Text("OpenReceipt"), {} });
@@ -443,15 +737,118 @@ bool TZelkFiscalPrinter::ReceiptItem(
     const QString& Name, const QString& PTU, TCurrency Price, double Quantity, const QString& Unit, TCurrency Value)
 {
     return Invoke(TZelkCall { Text("ReceiptItem"),
-        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Money(Price) }, { Text("Quantity"), Quantity },
-            { Text("Unit"), Unit }, { Text("Value"), Money(Value) } } });
+        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("Unit"), Unit }, { Text("Value"), Value.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReceiptItemEx(const QString& Name, const QString& PTU, TCurrency Price, double Quantity,
+    const QString& Unit, TCurrency Value, TCurrency Discount, int DiscountType)
+{
+    return Invoke(TZelkCall { Text("ReceiptItemEx"),
+        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("Unit"), Unit }, { Text("Value"), Value.ToVariant() },
+            { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType } } });
+}
+
+bool TZelkFiscalPrinter::ReceiptItemEx2(const QString& Name, const QString& PTU, TCurrency Price, double Quantity,
+    const QString& Unit, TCurrency Value, TCurrency Discount, int DiscountType, int DiscountNameIndex,
+    const QString& DiscountName)
+{
+    return Invoke(TZelkCall { Text("ReceiptItemEx2"),
+        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("Unit"), Unit }, { Text("Value"), Value.ToVariant() },
+            { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType },
+            { Text("DiscountNameIndex"), DiscountNameIndex }, { Text("DiscountName"), DiscountName } } });
+}
+
+bool TZelkFiscalPrinter::PrintReceiptItem(const IZelkFPReceiptItem& Item)
+{
+    return Invoke(TZelkCall { Text("PrintReceiptItem"), { { Text("Item"), Item.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::DepositItem(int DepositType, const QString& Name, TCurrency Price, double Quantity,
+    const QString& QuantityUnit, TCurrency Value)
+{
+    return Invoke(TZelkCall { Text("DepositItem"),
+        { { Text("DepositType"), DepositType }, { Text("Name"), Name }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("QuantityUnit"), QuantityUnit },
+            { Text("Value"), Value.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptDiscount(int DiscountType, double DiscountValue, const QString& DiscountName)
+{
+    return Invoke(TZelkCall { Text("SetReceiptDiscount"),
+        { { Text("DiscountType"), DiscountType }, { Text("DiscountValue"), DiscountValue },
+            { Text("DiscountName"), DiscountName } } });
+}
+
+bool TZelkFiscalPrinter::SetTaxRateDiscount(const QString& TaxRateName, double TaxRateSale, int DiscountType,
+    double DiscountValue, int DiscountNameType, const QString& DiscountName)
+{
+    return Invoke(TZelkCall { Text("SetTaxRateDiscount"),
+        { { Text("TaxRateName"), TaxRateName }, { Text("TaxRateSale"), TaxRateSale },
+            { Text("DiscountType"), DiscountType }, { Text("DiscountValue"), DiscountValue },
+            { Text("DiscountNameType"), DiscountNameType }, { Text("DiscountName"), DiscountName } } });
+}
+
+bool TZelkFiscalPrinter::SetSubtotalDiscount(
+    double Subtotal, int DiscountType, double DiscountValue, int DiscountNameType, const QString& DiscountName)
+{
+    return Invoke(TZelkCall { Text("SetSubtotalDiscount"),
+        { { Text("Subtotal"), Subtotal }, { Text("DiscountType"), DiscountType },
+            { Text("DiscountValue"), DiscountValue }, { Text("DiscountNameType"), DiscountNameType },
+            { Text("DiscountName"), DiscountName } } });
+}
+
+bool TZelkFiscalPrinter::PaymentItem(int AmountType, const QString& Name, TCurrency Value)
+{
+    return Invoke(TZelkCall { Text("PaymentItem"),
+        { { Text("AmountType"), AmountType }, { Text("Name"), Name }, { Text("Value"), Value.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::PaymentItemEx(const IZelkFPAmount& Amount)
+{
+    return Invoke(TZelkCall { Text("PaymentItemEx"), { { Text("Amount"), Amount.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::PaymentCashEUR(
+    double EURExchangeRate, double EURReceiptTotal, double EURCash, double EURRest, double Rest)
+{
+    return Invoke(TZelkCall { Text("PaymentCashEUR"),
+        { { Text("EURExchangeRate"), EURExchangeRate }, { Text("EURReceiptTotal"), EURReceiptTotal },
+            { Text("EURCash"), EURCash }, { Text("EURRest"), EURRest }, { Text("Rest"), Rest } } });
+}
+
+bool TZelkFiscalPrinter::PrintCustomerIdentifier(int IdentifierType, const QString& Identifier)
+{
+    return Invoke(TZelkCall { Text("PrintCustomerIdentifier"),
+        { { Text("IdentifierType"), IdentifierType }, { Text("Identifier"), Identifier } } });
+}
+
+bool TZelkFiscalPrinter::Advance(int Operation, const IZelkFPAdvance& Data)
+{
+    return Invoke(
+        TZelkCall { Text("Advance"), { { Text("Operation"), Operation }, { Text("Data"), Data.ToVariant() } } });
 }
 
 bool TZelkFiscalPrinter::CloseReceipt(TCurrency Total, TCurrency Paid, TCurrency Discount, int DiscountType)
 {
     return Invoke(TZelkCall { Text("CloseReceipt"),
-        { { Text("Total"), Money(Total) }, { Text("Paid"), Money(Paid) }, { Text("Discount"), Money(Discount) },
-            { Text("DiscountType"), DiscountType } } });
+        TZelkFields { { Text("Total"), Total.ToVariant() }, { Text("Paid"), Paid.ToVariant() },
+            { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType } }
+            + ClosingTexts() });
+}
+
+bool TZelkFiscalPrinter::CloseReceiptEx2(const IZelkFPReceiptSummary& ReceiptSummary)
+{
+    return Invoke(TZelkCall { Text("CloseReceiptEx2"),
+        TZelkFields { { Text("ReceiptSummary"), ReceiptSummary.ToVariant() } } + ClosingTexts() });
+}
+
+bool TZelkFiscalPrinter::FooterTextItem(int FooterType, const QString& Text_)
+{
+    return Invoke(
+        TZelkCall { Text("FooterTextItem"), { { Text("FooterType"), FooterType }, { Text("Text"), Text_ } } });
 }
 
 bool TZelkFiscalPrinter::AbortReceipt()
@@ -466,14 +863,102 @@ bool TZelkFiscalPrinter::FinalizeReceipt(int EndType)
 
 bool TZelkFiscalPrinter::ReadLastReceipt(IZelkFPReceipt& Receipt)
 {
-    TZelkOutcome outcome;
-    const bool result = Invoke(TZelkCall { Text("ReadLastReceipt"), {} }, &outcome);
-    if (result)
-        Receipt.Assign(outcome.OutValues);
-    return result;
+    return InvokeInto(TZelkCall { Text("ReadLastReceipt"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptSummary(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptSummary"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptItems(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptItems"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptDeposits(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptDeposits"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptPaymentForms(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptPaymentForms"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::WriteEReceiptTransactionID(int Action, const QString& TransactionID)
+{
+    return Invoke(TZelkCall {
+        Text("WriteEReceiptTransactionID"), { { Text("Action"), Action }, { Text("TransactionID"), TransactionID } } });
+}
+
+bool TZelkFiscalPrinter::CashBalanceReport()
+{
+    return Invoke(TZelkCall { Text("CashBalanceReport"), {} });
 }
 
 bool TZelkFiscalPrinter::DailyReportEx(TDateTime Date)
 {
     return Invoke(TZelkCall { Text("DailyReportEx"), { { Text("Date"), Date } } });
+}
+
+// ---------------------------------------------------------------------------
+// Invoices
+
+bool TZelkFiscalPrinter::InvoiceOpen(const IZelkFPInvoiceOpenParameters& Parameters)
+{
+    return Invoke(TZelkCall { Text("InvoiceOpen"), { { Text("Parameters"), Parameters.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::InvoicePrintItem(const IZelkFPInvoiceItem& Item)
+{
+    return Invoke(TZelkCall { Text("InvoicePrintItem"), { { Text("Item"), Item.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::InvoiceClose(const IZelkFPInvoiceCloseParameters& Parameters)
+{
+    return Invoke(TZelkCall {
+        Text("InvoiceClose"), TZelkFields { { Text("Parameters"), Parameters.ToVariant() } } + ClosingTexts() });
+}
+
+bool TZelkFiscalPrinter::InvoiceCloseEx(const IZelkFPReceiptSummary& InvoiceSummary)
+{
+    return Invoke(TZelkCall { Text("InvoiceCloseEx"),
+        TZelkFields { { Text("InvoiceSummary"), InvoiceSummary.ToVariant() } } + ClosingTexts() });
+}
+
+bool TZelkFiscalPrinter::InvoiceFinalize(int EndType)
+{
+    return Invoke(TZelkCall { Text("InvoiceFinalize"), { { Text("EndType"), EndType } } });
+}
+
+bool TZelkFiscalPrinter::InvoiceCancel()
+{
+    return Invoke(TZelkCall { Text("InvoiceCancel"), {} });
+}
+
+bool TZelkFiscalPrinter::ReadInvoicesCount(int& InvoicesCount)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadInvoicesCount"), {} }, &outcome);
+    InvoicesCount = outcome.OutValues.value(Text("InvoicesCount")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadInvoiceItemInfo(int InfoType, int ItemNumber, double& Amount)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadInvoiceItemInfo"),
+                                   { { Text("InfoType"), InfoType }, { Text("ItemNumber"), ItemNumber } } },
+        &outcome);
+    Amount = outcome.OutValues.value(Text("Amount")).toDouble();
+    return result;
+}
+
+bool TZelkFiscalPrinter::GetInvoicesFunctionality(int& Functionality)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("GetInvoicesFunctionality"), {} }, &outcome);
+    Functionality = outcome.OutValues.value(Text("Functionality")).toInt();
+    return result;
 }

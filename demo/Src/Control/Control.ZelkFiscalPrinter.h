@@ -98,21 +98,71 @@ public:
     static constexpr int MaxReadLength = 64 * 1024;
 
     bool DisplayTextEx(int DisplayIndex, const QString& Text, int LineNumber, bool Scroll);
+    bool Beep();
+    bool Feed(int LinesCount);
+    bool FeedEx(int LinesCount, bool CutAfterFeed);
 
-    // Device information. RefreshPrinterInfo fills the sale totals (by tax
-    // rate, 0 to 6) and the date of the last fiscal-memory record.
-    bool ReadVersion(QString& Device, QString& Version);
-    bool CanPrintInvoices();
-    bool ReadProducerOptions(IZelkFPProducerOptions& Options);
+    // Device information. Refresh reads the state flags, RefreshPrinterInfo
+    // also the tax rates, the sale totals by rate (0 to 6), the counters and
+    // the date of the last fiscal-memory record.
+    bool Refresh();
     bool RefreshPrinterInfo();
     static constexpr int SaleTotalsCount = 7;
+    // True when the last call that asked the device succeeded.
+    bool LastCmdOK() const { return FLastCmdOK; }
+    bool PrinterIsFiscal() const { return FPrinterIsFiscal; }
+    bool ReceiptIsOpen() const { return FReceiptIsOpen; }
+    bool LastReceiptOK() const { return FLastReceiptOK; }
+    int ReceiptCount() const { return FReceiptCount; }
+    QString PrinterIDNo() const { return FPrinterIDNo; }
+    int IRPrnTaxRatesUsed() const { return FTaxRatesUsed; }
+    // A percentage; -1 a rate not used, -2 tax free. -1 outside the rates used.
+    double IRPrnTaxRates(int index) const;
     // Zero for an index outside 0 to 6.
     TCurrency IRPrnSaleTotals(int index) const;
+    const IZelkFPSaleTotals& PrnSaleTotals() const { return FPrnSaleTotals; }
     TDateTime LastRecordDate() const { return FLastRecordDate; }
-    bool ReadClock(TDateTime& Clock);
+    bool ReadPrinterInfo(IZelkPrnInfo& Info, int InfoType);
     bool ReadDeviceStatus(IZelkFPDeviceStatus& Status);
-    bool Refresh();
-    bool Beep();
+    bool ReadDLEStatus(bool& OnLine, bool& PaperOut, bool& Error);
+    bool ReadDLEStatusV(QVariant& OnLine, QVariant& PaperOut, QVariant& Error);
+    // The three DLE flags as one text; empty when the read failed.
+    QString ReadDLEStatusS();
+    bool ReadLastError(int& LastErrorCode);
+    bool ReadClock(TDateTime& Clock);
+    bool ReadVersion(QString& Device, QString& Version);
+    bool ReadVersionEx(int VersionType, QString& Device, QString& Version);
+    bool ReadProducerOptions(IZelkFPProducerOptions& Options);
+    bool ReadDocumentInfo(int& Number, bool& ZeroTotals);
+    bool ReadDocumentInfoEx(int& Number, bool& ZeroTotals, int& InvoiceNumber);
+    bool ReadTransactionInfo(int AmountsKind, int& TransactionState, IZelkFPAmounts& Amounts);
+    bool ReadServiceBlockadeData(TDateTime& Date, QString& PhoneNumber);
+    bool ReadServerInfo(int ServerType, IZelkFPServerInfo& Info);
+    bool ReadUSBSettings(IZelkFPUSBSettings& Modem, IZelkFPUSBSettings& Extended);
+    bool ReadDisplayInfo(IZelkFPDisplayInfo& Info);
+    bool ReadDisplayConnections(int Connections, IZelkFPConnectedDisplays& Displays);
+    // Which totals the receipt-info read returns: receipts' or invoices'.
+    bool SelectTotalsToRead(int TotalsToRead);
+    bool CanPrintInvoices();
+
+    // Programming.
+    bool ProgramIDNo(const QString& IDNo, int Index, int Options, const QString& Text);
+    bool ProgramHeader(const QString& Header, int Index, int Options);
+    bool ProgramPrintoutHeader(const IZelkFPPrintoutHeader& Header);
+    bool ProgramClock(TDateTime Clock);
+    bool SyncClocks();
+    // The rates A to J: a percentage, -1 not used, -2 tax free.
+    using TTaxRates = std::array<double, 10>;
+    bool ProgramTaxRates(const TTaxRates& Rates);
+    bool ProgramTaxRatesNew(const TTaxRates& Rates, TDateTime ConfirmationDate);
+    bool PrepareTaxRatesProgramming(int Mode, const IZelkFPPreparedTaxRates& Data);
+    bool PrepareCurrencyChange(const IZelkFPCurrencyChange& Data);
+    bool SelectCurrencyRecountPrintMode(int Mode, const IZelkFPCurrencyChange& Data);
+    bool SetDiscountCalculationMethod(int Method);
+    bool ReadDiscountCalculationMethod(int& Method);
+    bool SetBarCodeHeight(int BarCodeType, int Height);
+    bool ConfirmServiceInspection(const QString& ServicemanID);
+    bool WriteUSBSettings(const IZelkFPUSBSettings& Modem, const IZelkFPUSBSettings& Extended);
 
     // Device options; PC code pages are options 91 and 92 (0 = Mazovia).
     bool ReadOption(int Index, IZelkFPOption& Option);
@@ -123,16 +173,71 @@ public:
     // Both PC code pages to Mazovia.
     bool SetDefaultCodePages();
 
-    // Sales and reports. Discount type 0 is a percentage.
+    // Texts of the control that closings print: the receipt footer's
+    // additional lines (CR LF between lines) and the cashier block (0 the
+    // cashier number line, 1 the name, 2 the cash desk). Kept by the control
+    // and handed to the device with every closing.
+    static constexpr int TxtSectionCount = 3;
+    QString FooterTxtSections(int index) const;
+    void SetFooterTxtSections(int index, const QString& value);
+    QString CashierTxtSections(int index) const;
+    void SetCashierTxtSections(int index, const QString& value);
+    // 0 left, 1 centred, 2 right.
+    int FooterTxtSectionsAlignment() const { return FFooterTxtSectionsAlignment; }
+    void SetFooterTxtSectionsAlignment(int value) { FFooterTxtSectionsAlignment = value; }
+    // The status query after each command.
+    bool AutoRefresh() const { return FAutoRefresh; }
+    void SetAutoRefresh(bool value) { FAutoRefresh = value; }
+
+    // Sales. Discount type 0 is a percentage, 1 an amount.
     bool OpenReceipt();
     bool ReceiptItem(const QString& Name, const QString& PTU, TCurrency Price, double Quantity, const QString& Unit,
         TCurrency Value);
+    bool ReceiptItemEx(const QString& Name, const QString& PTU, TCurrency Price, double Quantity, const QString& Unit,
+        TCurrency Value, TCurrency Discount, int DiscountType);
+    bool ReceiptItemEx2(const QString& Name, const QString& PTU, TCurrency Price, double Quantity, const QString& Unit,
+        TCurrency Value, TCurrency Discount, int DiscountType, int DiscountNameIndex, const QString& DiscountName);
+    bool PrintReceiptItem(const IZelkFPReceiptItem& Item);
+    bool DepositItem(int DepositType, const QString& Name, TCurrency Price, double Quantity,
+        const QString& QuantityUnit, TCurrency Value);
+    // Discount type -1 cancels the receipt's discount.
+    bool SetReceiptDiscount(int DiscountType, double DiscountValue, const QString& DiscountName);
+    bool SetTaxRateDiscount(const QString& TaxRateName, double TaxRateSale, int DiscountType, double DiscountValue,
+        int DiscountNameType, const QString& DiscountName);
+    bool SetSubtotalDiscount(
+        double Subtotal, int DiscountType, double DiscountValue, int DiscountNameType, const QString& DiscountName);
+    bool PaymentItem(int AmountType, const QString& Name, TCurrency Value);
+    bool PaymentItemEx(const IZelkFPAmount& Amount);
+    bool PaymentCashEUR(double EURExchangeRate, double EURReceiptTotal, double EURCash, double EURRest, double Rest);
+    bool PrintCustomerIdentifier(int IdentifierType, const QString& Identifier);
+    bool Advance(int Operation, const IZelkFPAdvance& Data);
     bool CloseReceipt(TCurrency Total, TCurrency Paid, TCurrency Discount, int DiscountType);
+    bool CloseReceiptEx2(const IZelkFPReceiptSummary& ReceiptSummary);
+    bool FooterTextItem(int FooterType, const QString& Text);
     bool AbortReceipt();
     bool FinalizeReceipt(int EndType);
+    // The whole last receipt, or its summary (counts and total), its items,
+    // deposits or payments.
     bool ReadLastReceipt(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptSummary(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptItems(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptDeposits(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptPaymentForms(IZelkFPReceipt& Receipt);
+    bool WriteEReceiptTransactionID(int Action, const QString& TransactionID);
+    bool CashBalanceReport();
     // The daily report of the date's day, without asking the operator.
     bool DailyReportEx(TDateTime Date);
+
+    // Invoices.
+    bool InvoiceOpen(const IZelkFPInvoiceOpenParameters& Parameters);
+    bool InvoicePrintItem(const IZelkFPInvoiceItem& Item);
+    bool InvoiceClose(const IZelkFPInvoiceCloseParameters& Parameters);
+    bool InvoiceCloseEx(const IZelkFPReceiptSummary& InvoiceSummary);
+    bool InvoiceFinalize(int EndType);
+    bool InvoiceCancel();
+    bool ReadInvoicesCount(int& InvoicesCount);
+    bool ReadInvoiceItemInfo(int InfoType, int ItemNumber, double& Amount);
+    bool GetInvoicesFunctionality(int& Functionality);
 
     // Raised when the device's SUB status has been read.
     std::function<void(const IZelkFPDeviceStatus& Status)> OnDeviceStatusUpdate;
@@ -148,6 +253,10 @@ protected:
     bool Invoke(const TZelkCall& call, TZelkOutcome* outcome = nullptr);
 
 private:
+    // The text sections the device prints with a closing.
+    TZelkFields ClosingTexts() const;
+    // A call whose out-values fill one result object through Assign.
+    template <typename TObject> bool InvokeInto(const TZelkCall& call, TObject& object);
     void ClearErrors();
     void SetError(int lastError, const QString& message = QString(), int nativeError = 0,
         const QString& nativeMessage = QString());
@@ -171,6 +280,19 @@ private:
     QString FLastErrorMessage;
     int FLastNativeError = 0;
     QString FLastNativeErrorMessage;
+    bool FLastCmdOK = true;
+    bool FPrinterIsFiscal = false;
+    bool FReceiptIsOpen = false;
+    bool FLastReceiptOK = false;
+    int FReceiptCount = 0;
+    QString FPrinterIDNo;
+    int FTaxRatesUsed = 0;
+    TTaxRates FTaxRates {};
     std::array<TCurrency, SaleTotalsCount> FSaleTotals {};
+    IZelkFPSaleTotals FPrnSaleTotals;
     TDateTime FLastRecordDate = 0;
+    std::array<QString, TxtSectionCount> FFooterTxtSections;
+    std::array<QString, TxtSectionCount> FCashierTxtSections;
+    int FFooterTxtSectionsAlignment = 1;
+    bool FAutoRefresh = true;
 };

@@ -203,7 +203,7 @@ void CheckReceiptReadBack(TZelkFiscalPrinter& printer, const TCheckReport& repor
     Check(report, QStringLiteral("ReadLastReceipt: ItemsCount = 2"), receipt.ItemsCount() == 2,
         QStringLiteral("ItemsCount = %1\r\n").arg(receipt.ItemsCount()) + receipt.AsString());
     if (receipt.ItemsCount() >= 1) {
-        const TZelkFPReceiptItem& item = receipt.Items(0);
+        const TZelkFPReceiptItem& item = receipt.Items[0];
         Check(report, QStringLiteral("Item 1 name round-trip (Polish characters)"), item.Name.trimmed() == firstName,
             QStringLiteral("Item 1 name: sent ") + DQ + firstName + DQ + QStringLiteral(", read ") + DQ + item.Name
                 + DQ);
@@ -215,7 +215,7 @@ void CheckReceiptReadBack(TZelkFiscalPrinter& printer, const TCheckReport& repor
             QStringLiteral("Item 1 amount = ") + Number(item.Amount.ToDouble()));
     }
     if (receipt.ItemsCount() >= 2) {
-        const TZelkFPReceiptItem& item = receipt.Items(1);
+        const TZelkFPReceiptItem& item = receipt.Items[1];
         Check(report, QStringLiteral("Item 2 name round-trip (Polish characters)"), item.Name.trimmed() == secondName,
             QStringLiteral("Item 2 name: sent ") + DQ + secondName + DQ + QStringLiteral(", read ") + DQ + item.Name
                 + DQ);

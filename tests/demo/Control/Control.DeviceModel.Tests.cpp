@@ -71,10 +71,10 @@ TEST_F(ZelkModelTest, AClosedSaleRaisesTheTotalsAndIsReadBackWithItsPolishNames)
     IZelkFPReceipt receipt;
     ASSERT_TRUE(FP.ReadLastReceipt(receipt));
     ASSERT_EQ(receipt.ItemsCount(), 2);
-    EXPECT_EQ(receipt.Items(0).Name, QStringLiteral("Zażółć gęślą jaźń"));
-    EXPECT_EQ(receipt.Items(0).Quantity, 2);
-    EXPECT_EQ(receipt.Items(0).Price, TCurrency::FromDouble(1.23));
-    EXPECT_EQ(receipt.Items(1).Name, QStringLiteral("Mąka wrocławska"));
+    EXPECT_EQ(receipt.Items[0].Name, QStringLiteral("Zażółć gęślą jaźń"));
+    EXPECT_EQ(receipt.Items[0].Quantity, 2);
+    EXPECT_EQ(receipt.Items[0].Price, TCurrency::FromDouble(1.23));
+    EXPECT_EQ(receipt.Items[1].Name, QStringLiteral("Mąka wrocławska"));
     EXPECT_EQ(receipt.Total, TCurrency::FromDouble(4.59));
     ASSERT_TRUE(FP.ReadDeviceStatus(status));
     EXPECT_FALSE(status.FiscalPartOfReceiptIsOpen());

@@ -146,9 +146,8 @@ TEST_F(BuiltInCheckTest, EachCheckReportsItsFailurePath)
                 item.Price = TCurrency::FromDouble(1.23);
                 item.Amount = TCurrency::FromDouble(2.46);
                 device.Queue(QStringLiteral("ReadLastReceipt"),
-                    TScriptedZelkDevice::Success(
-                        { { QStringLiteral("Items"), QVariantList { IZelkFPReceipt::ItemToVariant(item) } },
-                            { QStringLiteral("Total"), 2.46 } }));
+                    TScriptedZelkDevice::Success({ { QStringLiteral("Items"), QVariantList { item.ToVariant() } },
+                        { QStringLiteral("Total"), 2.46 } }));
             },
             { "ReadLastReceipt: ItemsCount = 2 => ItemsCount = 1\r\nItemsCount: 1\r\nItem 1 Name: Zazolc gesla jazn",
                 "Item 1 name round-trip (Polish characters) => Item 1 name: sent \"Zażółć gęślą jaźń\", read \"Zazolc "

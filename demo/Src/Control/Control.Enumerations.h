@@ -1,0 +1,185 @@
+#pragma once
+
+// The control's enumeration constants with the values the demonstration
+// commands pass. Each enumeration lists only the members the commands use.
+
+// What ReadPrinterInfo reads: 0 to 2 are kinds of totals, the others one bit
+// per part of the printer information; a combination of bits reads every
+// part it names.
+enum TZelkFPInfoType
+{
+    zfpitPrnInfo = 0,
+    zfpitPrnInfoEUR = 1,
+    zfpitReceiptInfo = 2,
+    zfpitPrnGeneralInfo = 4,
+    zfpitPrnFiscalMemoryInfo = 8,
+    zfpitPowerInfo = 16,
+    zfpitPrintoutInfo = 32,
+    zfpitDrawerInfo = 64,
+    zfpitPowerInfo2 = 128,
+    zfpitCacheMemoryInfo = 256,
+    zfpitArticlesDatabaseInfo = 512,
+    zfpitPrnFiscalMemoryInfo3 = 1024,
+    zfpitPrnFiscalMemoryInfo4 = 2048,
+    zfpitPrnFiscalMemoryInfo2 = 4096,
+    zfpitFiscalizationInfo = 8192,
+    zfpitCommunicationPortInfo = 16384
+};
+
+// Kinds of amounts: payment forms, and in totals the total of one tax rate.
+enum TZelkFPAmountType
+{
+    zfpatCash = 0,
+    zfpatCard = 1,
+    zfpatCheque = 2,
+    zfpatVoucher = 3,
+    zfpatTotal = 7,
+    zfpatOther = 14,
+    zfpatCredit = 15
+};
+
+// A negative discount value is a surcharge.
+enum TZelkFPDiscountType
+{
+    zfpdtPercentage = 0,
+    zfpdtCash = 1
+};
+
+enum TZelkFPDepositType
+{
+    zfpdtDepositIn = 0, // taken
+    zfpdtDepositOut = 1 // returned
+};
+
+// How a receipt or invoice closing ends: zfpretNew leaves the footer open
+// for footer items until FinalizeReceipt or InvoiceFinalize.
+enum TZelkFPReceiptEndType
+{
+    zfpretNormal = 0,
+    zfpretNew = 3
+};
+
+enum TZelkFPCustomerIdentifierType
+{
+    tpiNIP = 0
+};
+
+enum TZelkFPAdvanceOperation
+{
+    zfpaoAdvanceClearance = 1
+};
+
+enum TZelkFPVersionType
+{
+    zfpvtGenuine = 1,
+    zfpvtSetByUser = 2
+};
+
+enum TZelkFPAmountsKind
+{
+    zfparGrossAmounts = 0
+};
+
+enum TZelkFPTotalsToRead
+{
+    zfptrReceiptTotals = 0,
+    zfptrInvoiceTotals = 1
+};
+
+enum TZelkFPDisplayConnections
+{
+    zfpdcUSBAndEthernetDisplays = 1
+};
+
+enum TZelkFPInvoicesFunctionality
+{
+    zfpifNone = 0,
+    zfpifSimple = 1,
+    zfpifExtended = 2
+};
+
+enum TZelkFPDiscountCalculationMethod
+{
+    zfpcmDirect = 0,
+    zfpcmIndirect = 1
+};
+
+enum TZelkFPBarCodeType
+{
+    zfpbcReceiptItem = 32,
+    zfpbcSystemNumber = 33
+};
+
+enum TZelkFPTaxRatesProgrammingMode
+{
+    zfptrpActivate = 0,
+    zfptrpDeactivate = 1
+};
+
+enum TZelkFPConfirmationType
+{
+    zfpctWithoutConfirmation = 1
+};
+
+enum TZelkFPRecountPrintMode
+{
+    zfprpmRecountToDefined = 3
+};
+
+// The fields of a printout header line.
+enum TZelkFPFieldKind
+{
+    zfpfkTaxPayerName = 1,
+    zfpfkPostalCode = 2,
+    zfpfkCity = 3,
+    zfpfkBuildingNumber = 4,
+    zfpfkStreetName = 7
+};
+
+enum TZelkFPTextAlignment
+{
+    taLeft = 0,
+    taCenter = 1,
+    taRight = 2
+};
+
+enum TZelkFPFontAttributes
+{
+    faNormalFont = 0,
+    faBoldFont = 1
+};
+
+// The action of an e-receipt transaction identifier.
+enum TZelkFPTransactionIDAction
+{
+    zfpacInsert = 0
+};
+
+// Invoice summary flags.
+enum TZelkFPInvoiceSummaryFlag
+{
+    isfPennyAmountInWords = 0x4,
+    isfPaymentForms = 0x8
+};
+
+// Invoice print flags; the commands name only these.
+enum TZelkFPInvoicePrintFlag
+{
+    ipfBuyerInfoAndName = 0x800,
+    ipfSellerInfoAndName = 0x2000,
+    ipfBoldBuyerLabel = 0x4000,
+    ipfBoldBuyerTaxPayerId = 0x10000,
+    ipfSkipSaleDateIfEqualAsInvoiceDate = 0x200000,
+    ipfSkipSellerData = 0x400000,
+    ipfSkipLinesHeader = 0x800000,
+    ipfPrintCashPaid = 0x4000000,
+    ipfSkipSellerLabel = 0x8000000,
+    ipfSkipOriginalLabel = 0x10000000
+};
+
+// LastError values of a failed link.
+enum TZelkFPError
+{
+    zfpeCommunicationError = 2,
+    zfpeCommunicationTimeout = 3
+};
