@@ -53,6 +53,7 @@ const TAgreeingSources AgreeingSources[] = {
     { "No.", { "Lp", "Nr", "Lp." } },
     { "Number of RAM resets", { "Ilość zerowań RAM", "Liczba zerowań RAM", "Ilość zerowań pamięci RAM" } },
     { "Number of lines", { "Ilość linii", "Ilość pozycji" } },
+    { "Number of repetitions", { "Ilość powtórzeń", "Liczba powtórzeń" } },
     { "Off", { "Wyłączona", "Wyłączony" } },
     { "On", { "Włączona", "Włączony" } },
     { "Operating mode", { "Tryb działania", "Tryb pracy" } },
