@@ -33,10 +33,9 @@ protected:
         AppTest::ResetSettings();
     }
 
-    // The view of the operation as the operations window makes it, never
-    // shown (as the import of older recordings drives it): its stored state
-    // loaded, its actions enabled unless the fixture leaves them as the view
-    // sets them.
+    // The view of the operation as the operations window makes it: its
+    // stored state loaded, its actions enabled unless the fixture leaves the
+    // buttons as the view sets them.
     template <typename TView> std::unique_ptr<TView> Make(int operationId)
     {
         std::unique_ptr<TView> view = AppTest::MakeOperationView<TView>(operationId, &Owner, &Session);
