@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QTableWidget>
+
+class QPainter;
+class QPalette;
+class QStyleOptionViewItem;
 
 // A grid of texts with the index rules the views' state and files rely on:
 // cells are addressed by absolute column and row, and the fixed rows and
@@ -38,3 +44,22 @@ private:
     int FFixedCols = 0;
     int FFixedRows = 0;
 };
+
+namespace UI::StringGrid {
+
+// (30 R + 59 G + 11 B) div 100 below 128.
+bool IsDarkColor(const QColor& color);
+
+// An odd data row's background: each channel of the window colour raised
+// by 16 when it is dark, else lowered by 12, within 0..255.
+QColor OddRowBackground(const QColor& window);
+
+// Paints a cell that a grid's delegate draws itself, in the active colours
+// of the palette: a heading like a button in bold, a selected cell
+// highlighted, an odd data row tinted, any other on the base colour. The
+// text stands in one line, cut with an ellipsis where it does not fit; an
+// "&" is drawn as it is, no accelerator.
+void PaintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, const QPalette& palette,
+    QFont font, bool heading, bool selected);
+
+} // namespace UI::StringGrid

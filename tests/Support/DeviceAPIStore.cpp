@@ -1,5 +1,7 @@
 #include "DeviceAPIStore.h"
 
+#include "CommandFields.h"
+
 #include <QMap>
 
 #include <openssl/evp.h>
@@ -8,28 +10,6 @@
 #include <mutex>
 
 namespace DeviceAPIStoreDetail {
-
-// The command's fields one after another.
-class TFieldReader
-{
-public:
-    explicit TFieldReader(const QByteArray& data)
-        : FData(data)
-    {
-    }
-
-    QByteArray To(char delimiter)
-    {
-        const qsizetype end = FData.indexOf(delimiter, FPosition);
-        const QByteArray field = FData.mid(FPosition, (end < 0 ? FData.size() : end) - FPosition);
-        FPosition = end < 0 ? FData.size() : end + 1;
-        return field;
-    }
-
-private:
-    QByteArray FData;
-    qsizetype FPosition = 0;
-};
 
 // The password as the printer expects it after decryption, worked out here
 // on its own rather than with the program's padding: the bytes, zero bytes
@@ -161,7 +141,7 @@ std::optional<QByteArray> TDeviceAPIStore::TState::Handle(const QByteArray& payl
             + General.ServerCount + "/" + General.TokenExpirationTime + "/" + General.TokenRequestCountMax + "/"
             + General.TokenRequestInterval + "/";
     if (payload.startsWith("1?NA")) {
-        const QByteArray slot = TFieldReader(payload.mid(4)).To('/');
+        const QByteArray slot = TCommandFields(payload.mid(4)).To('/');
         const TServer server = Servers.value(slot);
         return "1?NA" + slot + "/" + server.Port + "/" + server.MACFilter + "\r";
     }
@@ -182,17 +162,17 @@ std::optional<QByteArray> TDeviceAPIStore::TState::Handle(const QByteArray& payl
 void TDeviceAPIStore::TState::Keep(const QByteArray& payload)
 {
     if (payload.startsWith("0@NA")) {
-        TFieldReader fields(payload.mid(4));
+        TCommandFields fields(payload.mid(4));
         General.ServiceState = fields.To('/');
         General.Protocol = fields.To('/');
         General.LoggerState = fields.To('/');
     } else if (payload.startsWith("1@NA")) {
-        TFieldReader fields(payload.mid(4));
+        TCommandFields fields(payload.mid(4));
         TServer& server = Servers[fields.To('/')];
         server.Port = fields.To('/');
         server.MACFilter = fields.To('\r');
     } else if (payload.startsWith("@EFT")) {
-        TFieldReader fields(payload.mid(4));
+        TCommandFields fields(payload.mid(4));
         Link.TCPPort = fields.To('/');
         Link.MACAddress = fields.To('\r');
         Link.Mode = fields.To('/');
@@ -201,7 +181,7 @@ void TDeviceAPIStore::TState::Keep(const QByteArray& payload)
         Link.FlowControl = fields.To('/');
         Link.LoggerState = fields.To('/');
     } else if (payload.startsWith("^q1/")) {
-        TFieldReader fields(payload.mid(4));
+        TCommandFields fields(payload.mid(4));
         Current = TTransaction();
         Current.Running = true;
         Current.TransactionId = fields.To('\r');
@@ -217,7 +197,7 @@ void TDeviceAPIStore::TState::Keep(const QByteArray& payload)
         Last = Current;
     } else if (payload.startsWith("@NASCP")) {
         QByteArray pfx;
-        FromBase64(TFieldReader(payload.mid(6)).To('\r'), pfx);
+        FromBase64(TCommandFields(payload.mid(6)).To('\r'), pfx);
         Certificate = pfx;
         ++CertificateCount;
     }

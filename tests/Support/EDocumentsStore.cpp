@@ -1,34 +1,10 @@
 #include "EDocumentsStore.h"
 
+#include "CommandFields.h"
+
 #include <QMap>
 
 #include <mutex>
-
-namespace {
-
-// Reads a command's fields one after another.
-class TCommandFields
-{
-public:
-    explicit TCommandFields(const QByteArray& data)
-        : FData(data)
-    {
-    }
-
-    QByteArray To(char delimiter)
-    {
-        const qsizetype end = FData.indexOf(delimiter, FPosition);
-        const QByteArray field = FData.mid(FPosition, (end < 0 ? FData.size() : end) - FPosition);
-        FPosition = end < 0 ? FData.size() : end + 1;
-        return field;
-    }
-
-private:
-    QByteArray FData;
-    qsizetype FPosition = 0;
-};
-
-} // namespace
 
 struct TEDocumentsStore::TState
 {

@@ -1,34 +1,10 @@
 #include "OnlineSettingsStore.h"
 
+#include "CommandFields.h"
+
 #include <QMap>
 
 #include <mutex>
-
-namespace {
-
-// The fields of a command, each up to its terminator in turn.
-class TOnlineFields
-{
-public:
-    explicit TOnlineFields(const QByteArray& data)
-        : FData(data)
-    {
-    }
-
-    QByteArray To(char delimiter)
-    {
-        const qsizetype end = FData.indexOf(delimiter, FPosition);
-        const QByteArray field = FData.mid(FPosition, (end < 0 ? FData.size() : end) - FPosition);
-        FPosition = end < 0 ? FData.size() : end + 1;
-        return field;
-    }
-
-private:
-    QByteArray FData;
-    qsizetype FPosition = 0;
-};
-
-} // namespace
 
 struct TOnlineSettingsStore::TState
 {
@@ -43,7 +19,7 @@ struct TOnlineSettingsStore::TState
 std::optional<QByteArray> TOnlineSettingsStore::TState::Handle(const QByteArray& payload, bool accepted)
 {
     if (payload.startsWith("?SERW")) {
-        const QByteArray kind = TOnlineFields(payload.mid(5)).To('/');
+        const QByteArray kind = TCommandFields(payload.mid(5)).To('/');
         return "?SERW" + kind + "/" + Servers.value(kind.toInt()) + "\r";
     }
     if (payload == "?usb")
@@ -53,7 +29,7 @@ std::optional<QByteArray> TOnlineSettingsStore::TState::Handle(const QByteArray&
     if (!accepted)
         return std::nullopt;
     if (payload.startsWith("@SERW")) {
-        TOnlineFields fields(payload.mid(5));
+        TCommandFields fields(payload.mid(5));
         const QByteArray address = fields.To('\r');
         Servers.insert(fields.To('/').toInt(), address);
     } else if (payload.contains("@usb")) {
@@ -69,7 +45,7 @@ void TOnlineSettingsStore::TState::StoreUSB(const QByteArray& payload)
         USB = TUSB();
         return;
     }
-    TOnlineFields fields(payload.mid(tag + 4));
+    TCommandFields fields(payload.mid(tag + 4));
     USB.ModemPID = fields.To('\r');
     USB.ExPID = fields.To('\r');
     USB.ModemVID = fields.To('\r');

@@ -7,6 +7,7 @@
 // from the memory render instead of reading them.
 #include "RenderingEngine.h"
 #include "ProtectedMemory.Viewer.Fonts.h"
+#include "RendererTestSupport.h"
 #include "RenderingEngine.Flags.h"
 
 #include <gtest/gtest.h>
@@ -71,27 +72,6 @@ const QByteArray PolishLine
     = "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1 \xa3\xa5\x8c\xaf\x8f\xc6\xca\xd1\xd3 0123 #$@ "
       "{[<>]} THE QUICK BROWN FOX";
 
-// Flags that pick each of the 17 fonts, in the table's order.
-constexpr quint32 EveryFontFlags[] = {
-    F::SmallFont,
-    F::Indented,
-    0,
-    F::WideFamily,
-    F::Indented | F::WideSize,
-    F::WideSize,
-    F::Indented | F::TallFont,
-    F::TallFont,
-    F::WideFamily | F::WideSize,
-    F::WideFamily | F::TallFont,
-    F::ThinFont | F::SmallFont,
-    F::ThinFont,
-    F::WideFamily | F::ThinFont,
-    F::ThinFont | F::WideSize,
-    F::ThinFont | F::TallFont,
-    F::WideFamily | F::ThinFont | F::WideSize,
-    F::WideFamily | F::ThinFont | F::TallFont,
-};
-
 constexpr quint32 EveryAttribute[] = {
     0,
     F::Inverse,
@@ -112,7 +92,7 @@ QByteArray EveryFont()
 {
     TReferenceStream stream(82, '@');
     stream.Add(F::RecordSize82 | F::WideFamily, "WSZYSTKIE CZCIONKI");
-    for (const quint32 font : EveryFontFlags) {
+    for (const quint32 font : RendererTest::EveryFontFlags) {
         for (int first = 0; first < 256; first += 64) {
             QByteArray codes;
             for (int code = first; code < first + 64; ++code)
@@ -275,32 +255,6 @@ std::string Difference(const QImage& actual, const QImage& expected)
     return {};
 }
 
-class TReadOnce : public QIODevice
-{
-public:
-    explicit TReadOnce(const QByteArray& bytes)
-        : FBytes(bytes)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 count) override
-    {
-        const qint64 taken = qMin(count, FBytes.size() - FAt);
-        if (taken > 0)
-            std::memcpy(data, FBytes.constData() + FAt, size_t(taken));
-        FAt += taken;
-        return taken;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray FBytes;
-    qint64 FAt = 0;
-};
-
 class ReferencePage : public testing::TestWithParam<TReferenceCase>
 {
 protected:
@@ -314,7 +268,7 @@ TEST_P(ReferencePage, EveryWayOfRenderingMatchesTheReferencePixelForPixel)
     const QString referencePath = QStringLiteral(PELMAR_TEST_DATA_DIR "/References/") + c.Name + ".png";
 
     const QByteArray png = E::RenderRecordBytes(stream, c.RecordSize);
-    TReadOnce sequential(stream);
+    RendererTest::TSequentialStream sequential(stream);
     const QImage once = E::RenderStream(sequential, E::TStreamKind::Memory, c.RecordSize, {});
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -2,6 +2,7 @@
 #include "Common.Exception.h"
 #include "Graphics.MonoImage.h"
 #include "ProtectedMemory.Viewer.Fonts.h"
+#include "RendererTestSupport.h"
 #include "RenderingEngine.CodeRecords.h"
 #include "RenderingEngine.Flags.h"
 #include "ZbarReader.h"
@@ -631,31 +632,7 @@ TEST_F(RenderingEngineTest, ASequentialStreamGivesTheSamePage)
     stream.Text(F::RecordSize82, "PARAGON").Text(F::Underline, "").Text(0, BarcodePayload("123456"));
     for (int i = 0; i < 60; ++i)
         stream.Text(F::DoubleHeight, "WIERSZ " + QByteArray::number(i));
-    class TSequential : public QIODevice
-    {
-    public:
-        explicit TSequential(const QByteArray& bytes)
-            : FBytes(bytes)
-        {
-            open(QIODevice::ReadOnly);
-        }
-        bool isSequential() const override { return true; }
-
-    protected:
-        qint64 readData(char* data, qint64 count) override
-        {
-            const qint64 taken = qMin(count, FBytes.size() - FAt);
-            if (taken > 0)
-                std::memcpy(data, FBytes.constData() + FAt, size_t(taken));
-            FAt += taken;
-            return taken;
-        }
-        qint64 writeData(const char*, qint64) override { return -1; }
-
-    private:
-        QByteArray FBytes;
-        qint64 FAt = 0;
-    } sequential(stream.Bytes);
+    RendererTest::TSequentialStream sequential(stream.Bytes);
     const QImage page = E::RenderStream(sequential, TStreamKind::Memory, 82, {});
     EXPECT_EQ(page, Render(stream.Bytes));
     EXPECT_EQ(page.height(), 28 + 8 + 48 + 60 * 56);

@@ -4,6 +4,7 @@
 #include "Common.Windows1250.h"
 #include "Graphics.MonoImage.h"
 #include "ProtectedMemory.Viewer.Fonts.h"
+#include "RendererTestSupport.h"
 #include "RenderingEngine.CodeRecords.h"
 #include "RenderingEngine.Flags.h"
 #include "ZbarReader.h"
@@ -18,27 +19,6 @@ namespace MI = Graphics::MonoImage;
 namespace {
 
 constexpr int PageWidth = 832;
-
-// Flags that pick each font, in the table's order.
-constexpr quint32 FontFlags[] = {
-    0 | F::SmallFont,
-    F::Indented,
-    0,
-    F::WideFamily,
-    F::Indented | F::WideSize,
-    F::WideSize,
-    F::Indented | F::TallFont,
-    F::TallFont,
-    F::WideFamily | F::WideSize,
-    F::WideFamily | F::TallFont,
-    F::ThinFont | F::SmallFont,
-    F::ThinFont,
-    F::WideFamily | F::ThinFont,
-    F::ThinFont | F::WideSize,
-    F::ThinFont | F::TallFont,
-    F::WideFamily | F::ThinFont | F::WideSize,
-    F::WideFamily | F::ThinFont | F::TallFont,
-};
 
 constexpr quint32 Attributes[] = {
     0,
@@ -107,14 +87,14 @@ TEST(SamplePage, EveryFontAndAttributeABarcodeAndAQRCode)
 {
     Fonts::LoadFonts();
     TPage page;
-    for (size_t font = 0; font < std::size(FontFlags); ++font) {
+    for (size_t font = 0; font < std::size(RendererTest::EveryFontFlags); ++font) {
         page.Text(F::SmallFont,
             QString("%1 %2").arg(Fonts::FontRows[font].Sheet,
                 QStringLiteral("(zwykły, inwersja, "
                                "2x szer., 2x wys., "
                                "2x2 inw., 4x4, znaczniki)")));
         for (const quint32 attribute : Attributes)
-            page.Text(FontFlags[font] | attribute, QStringLiteral("Zażółć gęślą jaźń ŁĄ 0123 #$@"));
+            page.Text(RendererTest::EveryFontFlags[font] | attribute, QStringLiteral("Zażółć gęślą jaźń ŁĄ 0123 #$@"));
         page.Underline();
     }
     // Two marked records in a row join into one strip.

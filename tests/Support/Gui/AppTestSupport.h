@@ -2,17 +2,21 @@
 
 #include "Configuration.h"
 #include "Device.Session.h"
+#include "Operations.Views.Factory.h"
+#include "Operations.Views.h"
 #include "PrinterEmulator.h"
 #include "TestFiles.h"
 #include "TestValues.h"
 #include "TestWait.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace AppTest {
@@ -56,6 +60,22 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = Test
         QThread::msleep(5);
     }
     return true;
+}
+
+// The view of the operation as the operations window makes it, its stored
+// state loaded; null, with a failed expectation, when the factory makes no
+// view of that class.
+template <typename TView>
+std::unique_ptr<TView> MakeOperationView(int operationId, QWidget* owner, TDeviceSession* session)
+{
+    std::unique_ptr<TOperationView> view(Operations::Views::Factory::CreateOperationView(operationId, owner, session));
+    auto* typed = dynamic_cast<TView*>(view.get());
+    EXPECT_NE(typed, nullptr) << operationId;
+    if (!typed)
+        return nullptr;
+    std::unique_ptr<TView> result(static_cast<TView*>(view.release()));
+    result->LoadState();
+    return result;
 }
 
 // A detection scan walks ports and addresses.

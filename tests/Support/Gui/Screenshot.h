@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QList>
+#include <QPalette>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,31 @@
 // Pictures of windows and frames, kept for a person to look at, with the
 // checks that make them tests.
 namespace AppTest {
+
+// The colours of a desktop's palette that a grid drawing its own cells
+// paints with.
+struct TGridLook
+{
+    QColor Base, Text, Button, ButtonText, Highlight, HighlightedText;
+};
+
+inline const TGridLook LightGridLook { Qt::white, Qt::black, QColor(0xF0, 0xF0, 0xF0), Qt::black,
+    QColor(0x00, 0x78, 0xD7), Qt::white };
+inline const TGridLook DarkGridLook { QColor(0x20, 0x20, 0x20), QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35),
+    Qt::white, QColor(0x3D, 0x7A, 0xB8), Qt::white };
+
+// The widget's palette with the look's colours.
+inline void ApplyGridLook(QWidget& widget, const TGridLook& look)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, look.Base);
+    palette.setColor(QPalette::Text, look.Text);
+    palette.setColor(QPalette::Button, look.Button);
+    palette.setColor(QPalette::ButtonText, look.ButtonText);
+    palette.setColor(QPalette::Highlight, look.Highlight);
+    palette.setColor(QPalette::HighlightedText, look.HighlightedText);
+    widget.setPalette(palette);
+}
 
 // How many colours the picture shows inside the area (in device pixels).
 inline int DistinctColours(const QImage& image, const QRect& area)

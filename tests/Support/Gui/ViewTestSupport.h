@@ -11,8 +11,10 @@
 #include "SessionFixture.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,7 +40,6 @@ inline std::unique_ptr<TRecordedOperation> Operation(
     return op;
 }
 
-// Answers with the result; keeps the text of a message box.
 // A user's choice in a drop-down list: the index and its `activated`.
 inline void Choose(QComboBox* combo, int index)
 {
@@ -46,6 +47,13 @@ inline void Choose(QComboBox* combo, int index)
     Q_EMIT combo->activated(index);
 }
 
+// Clicks the button as soon as the running action processes events.
+inline void ClickWhenPumped(QAbstractButton* button)
+{
+    QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// Answers with the result; keeps the text of a message box.
 inline TModalAnswerer::TAnswer Press(int result, QString* message = nullptr)
 {
     return [result, message](QDialog& dialog) {

@@ -144,6 +144,17 @@ static void WriteFile(const char* path, const unsigned char* bytes, size_t size)
     fclose(file);
 }
 
+/* The receipt, written to paragon.bin in the folder, whose path goes to
+   input; the caller removes the file and frees the stream. */
+static TStream* WriteReceipt(const char* folder, char* input, size_t capacity)
+{
+    TStream* stream = malloc(sizeof(TStream));
+    Receipt(stream);
+    snprintf(input, capacity, "%s/paragon.bin", folder);
+    WriteFile(input, stream->Bytes, stream->Size);
+    return stream;
+}
+
 /* The first bytes of a file, or 0 when it does not exist. */
 static size_t ReadStart(const char* path, unsigned char* bytes, size_t capacity)
 {
@@ -233,10 +244,7 @@ static void OutputFiles(const TLibrary* library, const char* folder)
     char outputs[PathCapacity];
     char16_t input16[PathCapacity];
     char16_t output16[PathCapacity];
-    TStream* stream = malloc(sizeof(TStream));
-    Receipt(stream);
-    snprintf(input, sizeof input, "%s/paragon.bin", folder);
-    WriteFile(input, stream->Bytes, stream->Size);
+    TStream* stream = WriteReceipt(folder, input, sizeof input);
     snprintf(outputs, sizeof outputs, "%s/out", folder);
     mkdir(outputs, 0700);
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -632,10 +640,7 @@ static void StaleDisplay(const TLibrary* library, const char* folder)
     char output[PathCapacity];
     char16_t input16[PathCapacity];
     char16_t output16[PathCapacity];
-    TStream* stream = malloc(sizeof(TStream));
-    Receipt(stream);
-    snprintf(input, sizeof input, "%s/paragon.bin", folder);
-    WriteFile(input, stream->Bytes, stream->Size);
+    TStream* stream = WriteReceipt(folder, input, sizeof input);
     Utf16(input, input16);
 
     static const TOutputCase cases[] = {

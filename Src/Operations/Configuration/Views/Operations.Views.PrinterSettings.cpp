@@ -82,14 +82,6 @@ private:
     TPrinterSettingsView* FView;
 };
 
-QColor Shaded(const QColor& color)
-{
-    const int luma = (30 * color.red() + 59 * color.green() + 11 * color.blue()) / 100;
-    const int step = luma < 128 ? 16 : -12;
-    return QColor(
-        qBound(0, color.red() + step, 255), qBound(0, color.green() + step, 255), qBound(0, color.blue() + step, 255));
-}
-
 } // namespace
 
 namespace Operations::Views::PrinterSettings {
@@ -696,7 +688,7 @@ void TPrinterSettingsView::DrawCell(
         text = palette.color(QPalette::HighlightedText);
     }
     if (row % 2 == 1)
-        background = Shaded(background);
+        background = UI::StringGrid::OddRowBackground(background);
     painter->fillRect(option.rect, background);
     if (column == ColumnTick) {
         bool draw = false;

@@ -14,20 +14,6 @@
 
 namespace UI::CertificateGrid {
 
-bool IsDarkColor(const QColor& color)
-{
-    const QColor rgb = color.toRgb();
-    return (30 * rgb.red() + 59 * rgb.green() + 11 * rgb.blue()) / 100 < 128;
-}
-
-QColor OddRowBackground(const QColor& window)
-{
-    const int step = IsDarkColor(window) ? 16 : -12;
-    const auto channel = [step](int value) { return std::clamp(value + step, 0, 255); };
-    const QColor rgb = window.toRgb();
-    return QColor(channel(rgb.red()), channel(rgb.green()), channel(rgb.blue()));
-}
-
 std::array<int, ColumnCount> ColumnWidths(const TColumnMeasures& m, int clientWidth, int gridLineWidth)
 {
     const auto& h = m.Headings;
@@ -70,34 +56,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const TStringGrid* grid = FOwner->Grid();
-        const QPalette& palette = grid->palette();
-        const int row = index.row();
-        const bool heading = row < grid->FixedRows();
-        QColor background = palette.color(QPalette::Active, QPalette::Base);
-        QColor text = palette.color(QPalette::Active, QPalette::Text);
-        if (heading) {
-            background = palette.color(QPalette::Active, QPalette::Button);
-            text = palette.color(QPalette::Active, QPalette::ButtonText);
-        } else if ((option.state & QStyle::State_Selected) && !FOwner->Certificates().isEmpty()) {
-            background = palette.color(QPalette::Active, QPalette::Highlight);
-            text = palette.color(QPalette::Active, QPalette::HighlightedText);
-        } else if (row % 2 == 1) {
-            background = UI::CertificateGrid::OddRowBackground(background);
-        }
-        painter->fillRect(option.rect, background);
-        const QString cell = index.data(Qt::DisplayRole).toString();
-        if (cell.isEmpty())
-            return;
-        QFont font = grid->font();
-        font.setBold(heading);
-        const QRect area = option.rect.adjusted(4, 0, -2, 0);
-        painter->save();
-        painter->setFont(font);
-        painter->setPen(text);
-        // Drawn as it is: an "&" is no accelerator here.
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(font).elidedText(cell, Qt::ElideRight, area.width()));
-        painter->restore();
+        const bool heading = index.row() < grid->FixedRows();
+        const bool selected = (option.state & QStyle::State_Selected) && !FOwner->Certificates().isEmpty();
+        UI::StringGrid::PaintCell(painter, option, index, grid->palette(), grid->font(), heading, selected);
     }
 
 private:

@@ -68,13 +68,6 @@ namespace UI::CertificateGrid {
 
 constexpr int ColumnCount = 5;
 
-// (30 R + 59 G + 11 B) div 100 below 128.
-bool IsDarkColor(const QColor& color);
-
-// An odd data row's background: each channel of the window colour raised
-// by 16 when it is dark, else lowered by 12, within 0..255.
-QColor OddRowBackground(const QColor& window);
-
 // What the column fitting measures on the grid's font (widths in pixels;
 // the headings in bold).
 struct TColumnMeasures

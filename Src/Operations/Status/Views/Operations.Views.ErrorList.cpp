@@ -22,18 +22,6 @@
 
 using App::ExceptionGuard::Slot;
 
-namespace Operations::Views::ErrorList {
-
-QColor OddRowBackground(const QColor& window)
-{
-    const int luminance = (30 * window.red() + 59 * window.green() + 11 * window.blue()) / 100;
-    const int step = luminance < 128 ? 16 : -12;
-    auto channel = [step](int value) { return std::clamp(value + step, 0, 255); };
-    return QColor(channel(window.red()), channel(window.green()), channel(window.blue()));
-}
-
-} // namespace Operations::Views::ErrorList
-
 namespace {
 
 constexpr int ErrorListMargin = 4;
@@ -53,34 +41,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QPalette& palette = FView->ErrorList->palette();
+        const TStringGrid* grid = FView->ErrorList;
         const int row = index.row();
-        const bool heading = row < FView->ErrorList->FixedRows() || index.column() < FView->ErrorList->FixedCols()
-            || row == FView->PharmacySectionRow();
-        QColor background = palette.color(QPalette::Active, QPalette::Base);
-        QColor text = palette.color(QPalette::Active, QPalette::Text);
-        if (heading) {
-            background = palette.color(QPalette::Active, QPalette::Button);
-            text = palette.color(QPalette::Active, QPalette::ButtonText);
-        } else if (option.state & QStyle::State_Selected) {
-            background = palette.color(QPalette::Active, QPalette::Highlight);
-            text = palette.color(QPalette::Active, QPalette::HighlightedText);
-        } else if (row % 2 == 1) {
-            background = Operations::Views::ErrorList::OddRowBackground(background);
-        }
-        painter->fillRect(option.rect, background);
-        const QString cell = index.data(Qt::DisplayRole).toString();
-        if (cell.isEmpty())
-            return;
-        QFont font = FView->font();
-        font.setBold(heading);
-        const QRect area = option.rect.adjusted(4, 0, -2, 0);
-        painter->save();
-        painter->setFont(font);
-        painter->setPen(text);
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(font).elidedText(cell, Qt::ElideRight, area.width()));
-        painter->restore();
+        const bool heading
+            = row < grid->FixedRows() || index.column() < grid->FixedCols() || row == FView->PharmacySectionRow();
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        UI::StringGrid::PaintCell(painter, option, index, grid->palette(), FView->font(), heading, selected);
     }
 
 private:

@@ -58,12 +58,3 @@ private:
 
     int FPharmacySectionRow = -1;
 };
-
-namespace Operations::Views::ErrorList {
-
-// The background of an odd data row: the window colour lifted by 16 when it
-// is dark (luminance (30 R + 59 G + 11 B) / 100 below 128), else lowered by
-// 12, each channel kept within 0..255.
-QColor OddRowBackground(const QColor& window);
-
-} // namespace Operations::Views::ErrorList

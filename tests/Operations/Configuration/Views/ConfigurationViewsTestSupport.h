@@ -40,17 +40,13 @@ protected:
     }
 
     // The view of the operation as the operations window makes it: its
-    // stored state loaded.
+    // stored state loaded, its actions enabled; its owner frees it.
     template <typename TView> TView* Make(int operationId)
     {
-        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
-        auto* typed = dynamic_cast<TView*>(view);
-        EXPECT_NE(typed, nullptr) << operationId;
-        if (typed) {
-            typed->LoadState();
-            typed->SetActionsEnabled(true);
-        }
-        return typed;
+        TView* view = AppTest::MakeOperationView<TView>(operationId, &Owner, &Session).release();
+        if (view)
+            view->SetActionsEnabled(true);
+        return view;
     }
 
     QWidget Owner;

@@ -1,17 +1,7 @@
 #pragma once
 
-#include "AppTestSupport.h"
-#include "Configuration.h"
 #include "EDocumentsStore.h"
-#include "Operations.Views.Factory.h"
-#include "Operations.Views.h"
-#include "Operations.Views.Online.h"
-#include "ViewTestSupport.h"
-
-#include <gtest/gtest.h>
-#include <QWidget>
-
-#include <memory>
+#include "OnlineViewsTestSupport.h"
 
 namespace EDocumentsTest {
 
@@ -19,69 +9,21 @@ using AppTest::Choose;
 using AppTest::U;
 
 // The e-document views against the scripted printer with its e-document
-// store, on an empty settings file, errors of clicks collected. Each command
-// waits for the printer's result, so what it got is known when the click
-// returns.
-class EDocumentsViewTest : public AppTest::TScriptedSessionTest
+// store. Each command waits for the printer's result, so what it got is
+// known when the click returns. The views' buttons stay as the views set
+// them.
+class EDocumentsViewTest : public OnlineTest::TOnlineViewTest
 {
 protected:
+    EDocumentsViewTest() { EnableActions = false; }
+
     void SetUp() override
     {
-        AppTest::ResetSettings();
-        Operations::Views::Online::RegisterOnlineViews();
-        AppTest::TScriptedSessionTest::SetUp();
+        OnlineTest::TOnlineViewTest::SetUp();
         Model.AddStore(Store.Store());
         UseErrorMode(ehmQueryResults);
     }
-    void TearDown() override
-    {
-        AppTest::TScriptedSessionTest::TearDown();
-        AppTest::ResetSettings();
-    }
 
-    // The view of the operation as the operations window makes it: its
-    // stored state loaded.
-    template <typename TView> std::unique_ptr<TView> Make(int operationId)
-    {
-        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
-        auto* typed = dynamic_cast<TView*>(view);
-        EXPECT_NE(typed, nullptr) << operationId;
-        if (!typed) {
-            delete view;
-            return nullptr;
-        }
-        typed->LoadState();
-        return std::unique_ptr<TView>(typed);
-    }
-
-    // Saves the view's state to the settings file, frees the view and the
-    // settings store (as a closing program does) and makes the view again.
-    template <typename TView> std::unique_ptr<TView> Reopen(std::unique_ptr<TView> view, int operationId)
-    {
-        view->SaveState();
-        view.reset();
-        Configuration::Config().Flush();
-        Configuration::FreeConfig();
-        return Make<TView>(operationId);
-    }
-
-    // Opens the session again with these code pages ("Mazovia",
-    // "Windows-1250", ...) for what it sends and what it reads.
-    void UseCodePages(const QString& input, const QString& output)
-    {
-        QString config = EmulatorConfig::Client(Port, ReadTimeoutMs);
-        config.replace(QStringLiteral("InputCodePage=Mazovia"), QStringLiteral("InputCodePage=") + input);
-        config.replace(QStringLiteral("OutputCodePage=Mazovia"), QStringLiteral("OutputCodePage=") + output);
-        Session.Close();
-        Session.Open(config);
-        ASSERT_TRUE(Session.IsConnected());
-    }
-
-    QString ErrorText() const { return Errors.join(QLatin1Char('\n')); }
-
-    // Never shown: every view here is driven as the import of older
-    // recordings drives it.
-    QWidget Owner;
     TEDocumentsStore Store;
 };
 

@@ -233,27 +233,18 @@ TEST_F(EReceiptCertificatesTest, AListAnswerWithoutItsMarkerLeavesTheListAsItWas
 TEST_F(EReceiptCertificatesTest, TheListInALightAndADarkPalette)
 {
     Preload(5);
-    struct TLook
+    const struct
     {
         const char* Name;
-        QColor Base, Text, Button, ButtonText, Highlight, HighlightedText;
+        AppTest::TGridLook Look;
+    } looks[] = {
+        { "EReceiptCertificateListLight", AppTest::LightGridLook },
+        { "EReceiptCertificateListDark", AppTest::DarkGridLook },
     };
-    const TLook looks[] = {
-        { "EReceiptCertificateListLight", Qt::white, Qt::black, QColor(0xF0, 0xF0, 0xF0), Qt::black,
-            QColor(0x00, 0x78, 0xD7), Qt::white },
-        { "EReceiptCertificateListDark", QColor(0x20, 0x20, 0x20), QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35),
-            Qt::white, QColor(0x3D, 0x7A, 0xB8), Qt::white },
-    };
-    for (const TLook& look : looks) {
-        SCOPED_TRACE(look.Name);
+    for (const auto& [name, look] : looks) {
+        SCOPED_TRACE(name);
         auto view = Make<TEReceiptCertificateListView>(ListId);
-        QPalette palette = view->palette();
-        for (const auto& [role, colour] : { std::pair { QPalette::Base, look.Base },
-                 std::pair { QPalette::Text, look.Text }, std::pair { QPalette::Button, look.Button },
-                 std::pair { QPalette::ButtonText, look.ButtonText }, std::pair { QPalette::Highlight, look.Highlight },
-                 std::pair { QPalette::HighlightedText, look.HighlightedText } })
-            palette.setColor(role, colour);
-        view->setPalette(palette);
+        AppTest::ApplyGridLook(*view, look);
         Owner.resize(700, 360);
         view->resize(700, 360);
         Owner.show();
@@ -262,17 +253,17 @@ TEST_F(EReceiptCertificatesTest, TheListInALightAndADarkPalette)
         TStringGrid* grid = view->Certificates;
         grid->setCurrentCell(3, 0);
         ASSERT_EQ(grid->RowCount(), 6);
-        AppTest::CheckScreenshot(*view, QString::fromLatin1(look.Name), { grid, view->CountInfo, view->ButtonRead });
+        AppTest::CheckScreenshot(*view, QString::fromLatin1(name), { grid, view->CountInfo, view->ButtonRead });
 
         const QImage image = grid->viewport()->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
         const auto pixel
             = [&](int row) { return QColor(image.pixel(QPoint(1, grid->rowViewportPosition(row) + 2) * ratio)); };
         EXPECT_EQ(pixel(0), look.Button);
-        EXPECT_EQ(pixel(1), UI::CertificateGrid::OddRowBackground(look.Base));
+        EXPECT_EQ(pixel(1), UI::StringGrid::OddRowBackground(look.Base));
         EXPECT_EQ(pixel(2), look.Base);
         EXPECT_EQ(pixel(3), look.Highlight);
-        EXPECT_EQ(pixel(5), UI::CertificateGrid::OddRowBackground(look.Base));
+        EXPECT_EQ(pixel(5), UI::StringGrid::OddRowBackground(look.Base));
         // The free width goes to the fingerprint and the subject.
         EXPECT_GT(grid->columnWidth(1), grid->columnWidth(3));
         EXPECT_GE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) + 2 * grid->columnWidth(3),

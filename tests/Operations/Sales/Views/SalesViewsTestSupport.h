@@ -88,15 +88,10 @@ protected:
     }
 
     // The view of the operation as the operations window makes it: its
-    // stored state loaded.
+    // stored state loaded; its owner frees it.
     template <typename TView> TView* Make(int operationId)
     {
-        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
-        auto* typed = dynamic_cast<TView*>(view);
-        EXPECT_NE(typed, nullptr) << operationId;
-        if (typed)
-            typed->LoadState();
-        return typed;
+        return AppTest::MakeOperationView<TView>(operationId, &Owner, &Session).release();
     }
 
     // Those from the one numbered from on (counted from 0).

@@ -13,18 +13,13 @@
 
 namespace LongReadsTest {
 
+using AppTest::ClickWhenPumped;
 using AppTest::U;
 using StatusTest::Choose;
 
 inline QString Text(const QPlainTextEdit* memo)
 {
     return memo->toPlainText();
-}
-
-// Clicks the button as soon as the running read processes events.
-inline void ClickWhenPumped(QPushButton* button)
-{
-    QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
 // The long-read views against the scripted printer, with a folder for the
@@ -48,11 +43,7 @@ protected:
         save->click();
     }
 
-    static QByteArray ReadFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray ReadFile(const QString& path) { return TestFiles::ReadFile(path); }
 
     QTemporaryDir Folder;
 };

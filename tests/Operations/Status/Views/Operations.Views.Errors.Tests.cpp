@@ -4,6 +4,7 @@
 #include "Operations.Views.ErrorHandling.h"
 #include "Operations.Views.ErrorList.h"
 #include "Protocol.Errors.h"
+#include "Screenshot.h"
 #include "StatusViewsTestSupport.h"
 #include "Translation.h"
 #include "Translation.UI.h"
@@ -192,34 +193,18 @@ TEST_F(ErrorsTest, TheListFollowsTheLanguage)
 // dark palette; the pictures go to the build folder for a look by eye.
 TEST_F(ErrorsTest, ColoursInALightAndADarkPalette)
 {
-    using Operations::Views::ErrorList::OddRowBackground;
-    EXPECT_EQ(OddRowBackground(QColor(255, 255, 255)), QColor(243, 243, 243));
-    EXPECT_EQ(OddRowBackground(QColor(5, 5, 5)), QColor(21, 21, 21));
-    EXPECT_EQ(OddRowBackground(QColor(250, 127, 3)), QColor(238, 115, 0));
-    EXPECT_EQ(OddRowBackground(QColor(0, 200, 0)), QColor(16, 216, 16)); // luminance 118: dark
-    EXPECT_EQ(OddRowBackground(QColor(245, 0, 250)), QColor(255, 16, 255));
-
-    struct TLook
+    const struct
     {
         const char* Name;
-        QColor Base, Text, Button, ButtonText, Highlight, HighlightedText;
+        AppTest::TGridLook Look;
+    } looks[] = {
+        { "ErrorListLight.png", AppTest::LightGridLook },
+        { "ErrorListDark.png", AppTest::DarkGridLook },
     };
-    const TLook looks[] = {
-        { "ErrorListLight.png", Qt::white, Qt::black, QColor(0xF0, 0xF0, 0xF0), Qt::black, QColor(0x00, 0x78, 0xD7),
-            Qt::white },
-        { "ErrorListDark.png", QColor(0x20, 0x20, 0x20), QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35), Qt::white,
-            QColor(0x3D, 0x7A, 0xB8), Qt::white },
-    };
-    for (const TLook& look : looks) {
-        SCOPED_TRACE(look.Name);
+    for (const auto& [name, look] : looks) {
+        SCOPED_TRACE(name);
         auto view = Make<TErrorListView>(15);
-        QPalette palette = view->palette();
-        for (const auto& [role, colour] : { std::pair { QPalette::Base, look.Base },
-                 std::pair { QPalette::Text, look.Text }, std::pair { QPalette::Button, look.Button },
-                 std::pair { QPalette::ButtonText, look.ButtonText }, std::pair { QPalette::Highlight, look.Highlight },
-                 std::pair { QPalette::HighlightedText, look.HighlightedText } })
-            palette.setColor(role, colour);
-        view->setPalette(palette);
+        AppTest::ApplyGridLook(*view, look);
         Owner.resize(443, 400);
         view->resize(443, 400);
         Owner.show();
@@ -229,7 +214,7 @@ TEST_F(ErrorsTest, ColoursInALightAndADarkPalette)
         const QImage image = grid->viewport()->grab().toImage();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        EXPECT_TRUE(view->grab().save(folder + QLatin1Char('/') + QLatin1String(look.Name), "PNG"));
+        EXPECT_TRUE(view->grab().save(folder + QLatin1Char('/') + QLatin1String(name), "PNG"));
 
         const qreal ratio = image.devicePixelRatio();
         auto pixel = [&](int row) {
@@ -239,7 +224,7 @@ TEST_F(ErrorsTest, ColoursInALightAndADarkPalette)
         EXPECT_EQ(pixel(0), look.Button); // heading
         EXPECT_EQ(pixel(1), look.Highlight); // the selected first row
         EXPECT_EQ(pixel(2), look.Base);
-        EXPECT_EQ(pixel(3), OddRowBackground(look.Base));
+        EXPECT_EQ(pixel(3), UI::StringGrid::OddRowBackground(look.Base));
         // The text of a cell is drawn in its colour.
         bool textFound = false;
         const int top = grid->rowViewportPosition(2);

@@ -40,15 +40,11 @@ protected:
         AppTest::ResetSettings();
     }
 
-    // The view of the operation as the operations window makes it.
+    // The view of the operation as the operations window makes it; its owner
+    // frees it.
     template <typename TView> TView* Make(int operationId)
     {
-        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
-        auto* typed = dynamic_cast<TView*>(view);
-        EXPECT_NE(typed, nullptr) << operationId;
-        if (typed)
-            typed->LoadState();
-        return typed;
+        return AppTest::MakeOperationView<TView>(operationId, &Owner, &Session).release();
     }
 
     QWidget Owner;

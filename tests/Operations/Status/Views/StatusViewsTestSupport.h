@@ -39,15 +39,7 @@ protected:
     // stored state loaded.
     template <typename TView> std::unique_ptr<TView> Make(int operationId)
     {
-        TOperationView* view = Operations::Views::Factory::CreateOperationView(operationId, &Owner, &Session);
-        auto* typed = dynamic_cast<TView*>(view);
-        EXPECT_NE(typed, nullptr) << operationId;
-        if (!typed) {
-            delete view;
-            return nullptr;
-        }
-        typed->LoadState();
-        return std::unique_ptr<TView>(typed);
+        return AppTest::MakeOperationView<TView>(operationId, &Owner, &Session);
     }
 
     // The status bytes the printer got, in order.
