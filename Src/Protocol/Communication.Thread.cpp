@@ -174,6 +174,7 @@ void TCommunicationThread::Execute()
         SetConnectResult(true, QString());
         try {
             Pump();
+            FlushSendBuffer();
         } catch (const Exception& e) {
             Log(Format(QStringLiteral("Błąd: komunikacja została przerwana (%s: %s)"),
                 QString::fromLatin1(e.ClassName()), e.Message()));
@@ -197,6 +198,24 @@ void TCommunicationThread::LogDroppedBytes()
     Log(Format(QStringLiteral("Bufor odczytu był pełny (%d bajtów): odrzucono %d bajtów od urządzenia"),
         qint64(FReadBuffer->Capacity()), qint64(FDroppedBytes)));
     FDroppedBytes = 0;
+}
+
+void TCommunicationThread::FlushSendBuffer()
+{
+    // A close right after a send must not lose the bytes the thread had not
+    // written yet; the link's close wait bounds this.
+    while (IsConnected()) {
+        QByteArray unit;
+        {
+            std::lock_guard guard(FBufferAccessLock);
+            if (FAbandoned)
+                return;
+            unit = FSendBuffer->Extract();
+        }
+        if (unit.isEmpty())
+            return;
+        WriteBytes(unit);
+    }
 }
 
 void TCommunicationThread::Pump()

@@ -113,6 +113,8 @@ private:
     void Start();
     void Execute();
     void Pump();
+    // Writes out what is still queued when the link is closed.
+    void FlushSendBuffer();
     void SetConnectResult(bool succeeded, const QString& error);
     void MarkFinished();
     void LogDroppedBytes();

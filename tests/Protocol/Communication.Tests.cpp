@@ -135,6 +135,20 @@ TEST_P(LinkTest, WritesReadsAndCloses)
     }
 }
 
+// A close right after many sends still puts every one of them on the wire.
+TEST_P(LinkTest, ACloseWritesOutWhatWasStillQueued)
+{
+    constexpr int Count = 2000;
+    TCommunication link;
+    OpenLink(link);
+    for (int i = 0; i < Count; ++i)
+        ASSERT_TRUE(link.Write(EncodeFrame("#x" + QByteArray::number(i))));
+    EXPECT_TRUE(link.Close());
+    ASSERT_TRUE(Printer.WaitForRequests(Count));
+    const auto requests = Printer.Requests();
+    EXPECT_EQ(requests.back().Payload, "#x" + QByteArray::number(Count - 1));
+}
+
 TEST_P(LinkTest, ReadsWaitForInactivityNotForTheWholeAnswer)
 {
     // Three bytes, then two more 800 ms later: within a 1500 ms inactivity
