@@ -52,7 +52,8 @@ protected:
         DemoSettingsTest::SetUp();
         ASSERT_TRUE(FOut.isValid());
         Port = TcpString(Printer.Listen());
-        Window = std::make_unique<TZelkFiscalPrinterLibTest>();
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>(
+            TDemoSettings::DefaultFileName(), std::make_unique<TScriptedZelkDevice>());
         Window->ExitProgram = [this](int code) { ExitCode = code; };
         Window->Arguments.clear();
     }
