@@ -197,11 +197,10 @@ struct TFiscalPrinterStore::TState
 
     TState()
     {
-        const std::pair<int, const char*> defaults[] = { { 2, "3" }, { 3, "0" }, { 5, "0" }, { 31, "0" },
-            { 32, "100" }, { 33, "100" }, { 34, "0" }, { 35, "0" }, { 36, "0" }, { 37, "0" }, { 38, "0" },
-            { 39, "4" }, { 40, "0" }, { 41, "3" }, { 64, "0" }, { 65, "0" }, { 66, "1" }, { 75, "tajne" },
-            { 85, "5" }, { 87, "5" }, { 88, "5" }, { 91, "0" }, { 92, "0" }, { 97, "5" }, { 98, "0" },
-            { 112, "0" }, { 113, "0" }, { 114, "0" } };
+        const std::pair<int, const char*> defaults[] = { { 2, "3" }, { 3, "0" }, { 5, "0" }, { 31, "0" }, { 32, "100" },
+            { 33, "100" }, { 34, "0" }, { 35, "0" }, { 36, "0" }, { 37, "0" }, { 38, "0" }, { 39, "4" }, { 40, "0" },
+            { 41, "3" }, { 64, "0" }, { 65, "0" }, { 66, "1" }, { 75, "tajne" }, { 85, "5" }, { 87, "5" }, { 88, "5" },
+            { 91, "0" }, { 92, "0" }, { 97, "5" }, { 98, "0" }, { 112, "0" }, { 113, "0" }, { 114, "0" } };
         for (const auto& [index, value] : defaults)
             Settings.insert(index, value);
         LockDate = QDate::currentDate().addYears(1);
@@ -271,14 +270,15 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
     if (m == QLatin1String("#v"))
         return Answer(QStringLiteral("#R") + Decode(PrinterType) + '/' + Decode(ProgramVersion) + '/', false);
     if (m == QLatin1String("$v") && command.Param(0) == 1)
-        return Answer(QStringLiteral("#V2.00/") + Decode(ProgramVersion) + '/' + Decode(PrinterType) + QStringLiteral(" 80/"),
+        return Answer(
+            QStringLiteral("#V2.00/") + Decode(ProgramVersion) + '/' + Decode(PrinterType) + QStringLiteral(" 80/"),
             false);
     if (m == QLatin1String("#c")) {
         const QDateTime now = Now();
-        return Answer(QStringLiteral("#C%1;%2;%3;%4;%5;%6;")
-                          .arg(TwoDigits(now.date().year()), TwoDigits(now.date().month()), TwoDigits(now.date().day()),
-                              TwoDigits(now.time().hour()), TwoDigits(now.time().minute()),
-                              TwoDigits(now.time().second())),
+        return Answer(
+            QStringLiteral("#C%1;%2;%3;%4;%5;%6;")
+                .arg(TwoDigits(now.date().year()), TwoDigits(now.date().month()), TwoDigits(now.date().day()),
+                    TwoDigits(now.time().hour()), TwoDigits(now.time().minute()), TwoDigits(now.time().second())),
             false);
     }
     if (m == QLatin1String("#u"))
@@ -290,11 +290,8 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         case 99:
             return CashDeskInfo(Totals, false, true);
         case 50:
-            return Answer(QStringLiteral("50#X%1/%2/%3/")
-                              .arg(Receipts + Invoices)
-                              .arg(AnySales() ? 0 : 1)
-                              .arg(Invoices),
-                true);
+            return Answer(
+                QStringLiteral("50#X%1/%2/%3/").arg(Receipts + Invoices).arg(AnySales() ? 0 : 1).arg(Invoices), true);
         default:
             return std::nullopt;
         }
@@ -309,7 +306,7 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         return ReadSettings(command);
     if (m == QLatin1String("^t") && command.Param(0) == 12)
         return Answer(QStringLiteral("12^t%1/%2/%3/")
-                              .arg(TwoDigits(LockDate.year()), TwoDigits(LockDate.month()), TwoDigits(LockDate.day()))
+                          .arg(TwoDigits(LockDate.year()), TwoDigits(LockDate.month()), TwoDigits(LockDate.day()))
                 + Decode(LockPassword) + CR + Decode(LockPhone) + CR,
             true);
 
@@ -383,8 +380,8 @@ TEmulatorReply TFiscalPrinterStore::TState::DeviceInfo(int kind) const
     case 1:
         fields = { QStringLiteral("2097152"), QStringLiteral("32"), QStringLiteral("1"), QStringLiteral("ABC12345678"),
             QStringLiteral("1234567890"), QStringLiteral("65536"), reports, QStringLiteral("1830"), reports,
-            QStringLiteral("200"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("2"),
-            QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("2024-01-02"), QString(), QStringLiteral("PLN") };
+            QStringLiteral("200"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("10"),
+            QStringLiteral("0"), QStringLiteral("2024-01-02"), QString(), QStringLiteral("PLN") };
         break;
     case 2:
         fields = { QStringLiteral("1"), QStringLiteral("12000"), QStringLiteral("7400"), QStringLiteral("3000") };
@@ -416,8 +413,8 @@ TEmulatorReply TFiscalPrinterStore::TState::DeviceInfo(int kind) const
     case 10:
         fields = { QStringLiteral("2097152"), QStringLiteral("32"), QStringLiteral("1"), QStringLiteral("ABC12345678"),
             QStringLiteral("1234567890"), QStringLiteral("65536"), reports, QStringLiteral("1830"), reports,
-            QStringLiteral("200"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("2"),
-            QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("2024-01-02"), QString(), QStringLiteral("PLN"),
+            QStringLiteral("200"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("10"),
+            QStringLiteral("0"), QStringLiteral("2024-01-02"), QString(), QStringLiteral("PLN"),
             LastReport.toString(Qt::ISODate), LastReport.toString(Qt::ISODate) };
         break;
     case 11:
@@ -685,7 +682,8 @@ int TFiscalPrinterStore::TState::AcceptWithForms(TCommand& command)
         Payments << TPaymentRow { types.at(payment), body.Take(QLatin1Char('/')), names.at(payment) };
     body.Take(QLatin1Char('/')); // change
     for (qsizetype deposit = 0; deposit < deposits.size(); ++deposit)
-        deposits[deposit].Value = (deposit >= depositsIn ? QStringLiteral("-") : QString()) + body.Take(QLatin1Char('/'));
+        deposits[deposit].Value
+            = (deposit >= depositsIn ? QStringLiteral("-") : QString()) + body.Take(QLatin1Char('/'));
     Deposits += deposits;
     LastSystemNumber = systemNumber;
     Close();

@@ -49,7 +49,7 @@ public:
     // Called only while the session's main link is connected.
     virtual TZelkOutcome Invoke(const TZelkCall& call, TDeviceSession& session) = 0;
     // The control opened the link (again).
-    virtual void LinkOpened() {}
+    virtual void LinkOpened() { }
     // The control's UseSUBInRefresh: status reads raise OnDeviceStatusUpdate.
-    virtual void SetUseSUBInRefresh(bool /*value*/) {}
+    virtual void SetUseSUBInRefresh(bool /*value*/) { }
 };

@@ -22,15 +22,15 @@
 #include "Protocol.Commands.LastReceipt.h"
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.PrinterSettings.h"
-#include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Commands.ReceiptLine.h"
 #include "Protocol.Commands.ReceiptOpen.h"
 #include "Protocol.Commands.Reports.h"
 #include "Protocol.Commands.SimpleCommands.h"
+#include "Protocol.Commands.Transaction.h"
 #include "Protocol.Commands.TransactionEnd1.h"
 #include "Protocol.Commands.TransactionEnd3.h"
-#include "Protocol.Commands.Transaction.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.Errors.h"
 #include "Protocol.Status.h"
@@ -525,7 +525,8 @@ TZelkOutcome Refresh(TCall& call)
 {
     const TEnqStatus enq = call.Session.ReadEnqStatus(false);
     TZelkOutcome outcome = WithValues({ { QStringLiteral("PrinterIsFiscal"), enq.PrinterIsFiscal },
-        { QStringLiteral("ReceiptIsOpen"), enq.ReceiptIsOpen }, { QStringLiteral("LastReceiptOK"), enq.LastReceiptOK } });
+        { QStringLiteral("ReceiptIsOpen"), enq.ReceiptIsOpen },
+        { QStringLiteral("LastReceiptOK"), enq.LastReceiptOK } });
     if (call.State.UseSUBInRefresh)
         outcome.StatusUpdates << ReadStatus(call);
     return outcome;
@@ -567,8 +568,8 @@ TZelkOutcome ReadClock(TCall& call)
 TVersionInfo ReadVersionInfo(TCall& call, TProtocolDialect dialect)
 {
     using namespace Protocol::Commands::ReadVersion;
-    const QString answer = call.Read(
-        BuildVersionRequest(dialect), VersionRequestHasCRC(dialect), VersionResponseHasCRC(dialect));
+    const QString answer
+        = call.Read(BuildVersionRequest(dialect), VersionRequestHasCRC(dialect), VersionResponseHasCRC(dialect));
     try {
         return ParseVersionAnswer(dialect, answer);
     } catch (const EInvalidVersionResponse& e) {
@@ -579,8 +580,8 @@ TVersionInfo ReadVersionInfo(TCall& call, TProtocolDialect dialect)
 TZelkOutcome ReadVersion(TCall& call)
 {
     const TVersionInfo version = ReadVersionInfo(call, pdOrvantaCompatible);
-    return WithValues({ { QStringLiteral("Device"), version.PrinterType },
-        { QStringLiteral("Version"), version.ProgramVersion } });
+    return WithValues(
+        { { QStringLiteral("Device"), version.PrinterType }, { QStringLiteral("Version"), version.ProgramVersion } });
 }
 
 // The genuine version is the printer's own dialect; the version set by the
@@ -650,10 +651,11 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
     const int kind = call.Int("InfoType");
     QVariantMap values;
     if (kind == zfpitPrnInfo || kind == zfpitPrnInfoEUR || kind == zfpitReceiptInfo) {
-        const int variant
-            = kind == zfpitPrnInfo ? CashDeskInfo : kind == zfpitPrnInfoEUR ? EuroCashDeskInfo : CurrentReceiptInfo;
-        values.insert(QStringLiteral("Totals"),
-            TotalsOf(call.ReadVariant(CashDeskInfoOperation, variant), false).ToVariant());
+        const int variant = kind == zfpitPrnInfo ? CashDeskInfo
+            : kind == zfpitPrnInfoEUR            ? EuroCashDeskInfo
+                                                 : CurrentReceiptInfo;
+        values.insert(
+            QStringLiteral("Totals"), TotalsOf(call.ReadVariant(CashDeskInfoOperation, variant), false).ToVariant());
         return WithValues(values);
     }
     QMap<QString, IZelkFPInfoPart> parts;
@@ -707,7 +709,8 @@ TZelkOutcome ReadServiceBlockadeData(TCall& call)
     QByteArray answer;
     {
         const TDeviceSession::TSecretScope secret(call.Session, QStringList(), true);
-        answer = call.Session.SendAndReceive(Protocol::Commands::InspectionDate::BuildReadLockDateRequest(), true, true);
+        answer
+            = call.Session.SendAndReceive(Protocol::Commands::InspectionDate::BuildReadLockDateRequest(), true, true);
     }
     TInspectionDateState state;
     if (!Protocol::Commands::InspectionDate::ParseInspectionDateAnswer(
@@ -781,7 +784,8 @@ TZelkOutcome ReadOptions(TCall& call)
     QVariantList options;
     for (const TPrinterSetting& setting :
         ReadSettings(call, Protocol::Commands::PrinterSettings::BuildReadAllSettingsRequest()))
-        options << QVariantMap { { QStringLiteral("Index"), setting.Index }, { QStringLiteral("Value"), setting.Value } };
+        options << QVariantMap { { QStringLiteral("Index"), setting.Index },
+            { QStringLiteral("Value"), setting.Value } };
     return WithValues({ { QStringLiteral("Options"), options } });
 }
 
@@ -1077,7 +1081,8 @@ TZelkOutcome CloseWithSummary(TCall& call, const char* summaryName)
     TTransactionEnd3Params params;
     params.EndType = summary.value(QStringLiteral("EndType")).toInt();
     const double discount = summary.value(QStringLiteral("DiscountValue")).toDouble();
-    params.DiscountType = discount == 0 ? 0 : DiscountKind(summary.value(QStringLiteral("DiscountType")).toInt(), discount);
+    params.DiscountType
+        = discount == 0 ? 0 : DiscountKind(summary.value(QStringLiteral("DiscountType")).toInt(), discount);
     if (discount != 0 && params.DiscountType == 0)
         return NotAvailable();
     params.Discount = discount == 0 ? QString() : AmountText(std::fabs(discount));
@@ -1219,7 +1224,8 @@ void AddLastReceiptPayments(TCall& call, QVariantMap& values)
     for (const QStringList& lines : ReadLastReceiptList(call, lrkPaymentForm)) {
         IZelkFPAmount payment;
         // "<number> - <name of the form>"
-        payment.AmountType = AmountTypeOf(Value(lines, "Rodzaj formy płatności").section(QLatin1Char(' '), 0, 0).toInt());
+        payment.AmountType
+            = AmountTypeOf(Value(lines, "Rodzaj formy płatności").section(QLatin1Char(' '), 0, 0).toInt());
         payment.Name = Value(lines, "Nazwa");
         payment.Value = CurrencyOf(Value(lines, "Kwota"));
         payments << payment.ToVariant();
@@ -1327,10 +1333,10 @@ TZelkOutcome InvoicePrintItem(TCall& call)
 {
     const QVariantMap item = call.Map("Item");
     const auto text = [&item](const char* key) { return item.value(QLatin1String(key)).toString(); };
-    TReceiptLineFields fields
-        = LineFields(text("Name"), text("TaxRate"), TCurrency::FromDouble(item.value(QStringLiteral("Price")).toDouble()),
-            item.value(QStringLiteral("Quantity")).toDouble(), text("QuantityUnit"),
-            TCurrency::FromDouble(item.value(QStringLiteral("Value")).toDouble()));
+    TReceiptLineFields fields = LineFields(text("Name"), text("TaxRate"),
+        TCurrency::FromDouble(item.value(QStringLiteral("Price")).toDouble()),
+        item.value(QStringLiteral("Quantity")).toDouble(), text("QuantityUnit"),
+        TCurrency::FromDouble(item.value(QStringLiteral("Value")).toDouble()));
     fields.Discount = LineDiscountText(
         item.value(QStringLiteral("DiscountType")).toInt(), item.value(QStringLiteral("Discount")).toDouble());
     if (!fields.Discount.isEmpty())
