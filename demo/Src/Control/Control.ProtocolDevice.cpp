@@ -659,15 +659,20 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
         return WithValues(values);
     }
     QMap<QString, IZelkFPInfoPart> parts;
+    bool read = false;
     for (const TInfoKind& info : InfoKinds) {
         if ((kind & info.Bit) == 0)
             continue;
+        read = true;
         const QStringList lines = call.ReadVariant(DeviceInfoOperation, info.Variant);
         if (info.Bit == zfpitPrintoutInfo)
             values.insert(QLatin1String(info.Part), PrintoutInfoOf(lines));
         else
             parts[QLatin1String(info.Part)].Values += PartFields(lines);
     }
+    // A kind that names no part of the information has no read.
+    if (!read)
+        return NotAvailable();
     for (auto part = parts.cbegin(); part != parts.cend(); ++part)
         values.insert(part.key(), part.value().ToVariant());
     return WithValues(values);

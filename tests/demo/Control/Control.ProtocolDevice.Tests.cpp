@@ -437,7 +437,15 @@ TEST_F(ProtocolMembersTest, ThePasswordsOfTheSettingsAndOfTheLockDateStayOutOfTh
     TDateTime lock = 0;
     QString phone;
     ASSERT_TRUE(FP.ReadServiceBlockadeData(lock, phone));
+    // An argument marked secret goes out, masked in the log.
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.Invoke(TZelkCall { QStringLiteral("DisplayTextEx"),
+        { { QStringLiteral("DisplayIndex"), int(zfpdinCustomer) },
+            { QStringLiteral("Text"), QStringLiteral("SEKRET42"), true }, { QStringLiteral("LineNumber"), 1 },
+            { QStringLiteral("Scroll"), false } } }));
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { "101$dSEKRET42" });
     const QString log = TestFiles::ReadLog(FP.TransmissionLogFileName());
+    EXPECT_FALSE(log.contains(QStringLiteral("SEKRET42"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("***"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("tajne"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("BLOKADA9"))) << log.toStdString();
@@ -837,6 +845,11 @@ TEST_F(ProtocolMembersTest, AMemberWithoutACommandFailsWithItsMessageAndSendsNot
         { "DisplayTextEx scrolled",
             [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinCustomer, QStringLiteral("Linia"), 1, true); } },
         { "PaymentItem of an unknown form", [](TOpenControl& fp) { return fp.PaymentItem(9, QString(), Money(1)); } },
+        { "ReadPrinterInfo of a kind without a part",
+            [](TOpenControl& fp) {
+                IZelkPrnInfo info;
+                return fp.ReadPrinterInfo(info, zfpitPrnInfoEUR | zfpitReceiptInfo);
+            } },
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
