@@ -291,10 +291,14 @@ std::optional<QString> LineValue(const QStringList& lines, const QString& label)
     const QString polish = label + QLatin1String(": ");
     const QString shown = Protocol::Translation::TranslateText(label) + QLatin1String(": ");
     for (const QString& line : lines) {
-        const QString text = line.trimmed() + (line.endsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString());
+        // Some lines are indented under the one before.
+        qsizetype start = 0;
+        while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            ++start;
+        const QStringView text = QStringView(line).mid(start);
         for (const QString& prefix : { polish, shown })
             if (text.startsWith(prefix))
-                return text.mid(prefix.size()).trimmed();
+                return text.mid(prefix.size()).trimmed().toString();
     }
     return std::nullopt;
 }
