@@ -1058,7 +1058,8 @@ TZelkOutcome Advance(TCall& call)
     return {};
 }
 
-// The footer lines the control keeps for the closings.
+// The footer lines the control keeps for the closings. No accept carries
+// their alignment.
 QStringList FooterLines(TCall& call)
 {
     const QString footer = call.Section("FooterTxtSections", 0);
