@@ -170,8 +170,9 @@ const QStringList TZelkFiscalPrinterLibTest::PrinterDrivers = { QStringLiteral("
     QStringLiteral("KESTRO E PL 1.0"), QStringLiteral("GUNTA E HU 1.0"), QStringLiteral("KESTRO E PL 2.0"),
     QStringLiteral("KESTRO ONLINE PL 1.0"), QStringLiteral("KESTRO ONLINE PL 2.0"), QStringLiteral("ONLINE PL 3.0") };
 
-TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile)
-    : FSettings(settingsFile)
+TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile, std::unique_ptr<IZelkDevice> device)
+    : FP(std::move(device))
+    , FSettings(settingsFile)
 {
     setObjectName(QLatin1String(SettingsSection));
     Arguments = QCoreApplication::arguments().mid(1);

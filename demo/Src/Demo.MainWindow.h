@@ -55,8 +55,11 @@ public:
     static const QString DefaultPortConfigString;
     static const QStringList PrinterDrivers;
 
-    // Settings from the given file (the per-user file by default).
-    explicit TZelkFiscalPrinterLibTest(const QString& settingsFile = TDemoSettings::DefaultFileName());
+    // Settings from the given file (the per-user file by default). The
+    // control speaks the printer's protocol unless a device is given (the
+    // tests give the scripted model).
+    explicit TZelkFiscalPrinterLibTest(
+        const QString& settingsFile = TDemoSettings::DefaultFileName(), std::unique_ptr<IZelkDevice> device = nullptr);
     ~TZelkFiscalPrinterLibTest() override;
 
     // The commands, by name ignoring case; unknown names run nothing. Call

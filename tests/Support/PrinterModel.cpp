@@ -96,6 +96,7 @@ struct TPrinterModel::TState
     QList<TRule> Answers;
     QList<TCommandHook> Hooks;
     QList<TStore> Stores;
+    TStateSource StateSource;
     int BusyProbes = 0;
     quint64 BusyFlags = 0;
     int Silent = 0;
@@ -258,11 +259,15 @@ TEmulatorReply TPrinterModel::TState::WithResult(const TEmulatorReply& answer, i
 TEmulatorReply TPrinterModel::TState::Probe(char query)
 {
     const bool busy = BusyProbes > 0;
+    const TPrinterState state = StateSource ? StateSource() : TPrinterState();
     switch (query) {
-    case ENQ:
+    case ENQ: {
         if (busy)
             return TEmulatorReply::Silence();
-        return TEmulatorReply::Bytes(QByteArray(1, char(0x68 | (LastError == 0 ? 0x04 : 0))));
+        const int bits = (state.Fiscal ? 0x08 : 0) | (LastError == 0 ? 0x04 : 0) | (state.ReceiptOpen ? 0x02 : 0)
+            | (state.LastReceiptOK ? 0x01 : 0);
+        return TEmulatorReply::Bytes(QByteArray(1, char(0x60 | bits)));
+    }
     case DLE:
         if (busy) {
             --BusyProbes;
@@ -276,9 +281,9 @@ TEmulatorReply TPrinterModel::TState::Probe(char query)
         }
         if (busy) {
             --BusyProbes;
-            return TEmulatorReply::Frame(StatusAnswer(0x80 | BusyFlags));
+            return TEmulatorReply::Frame(StatusAnswer(0x80 | BusyFlags | state.Flags));
         }
-        return WithPending(TEmulatorReply::Frame(StatusAnswer(0)));
+        return WithPending(TEmulatorReply::Frame(StatusAnswer(state.Flags)));
     default:
         return TEmulatorReply::Silence();
     }
@@ -497,6 +502,12 @@ void TPrinterModel::AddStore(TStore store)
 {
     std::lock_guard lock(F->Lock);
     F->Stores.append(std::move(store));
+}
+
+void TPrinterModel::SetStateSource(TStateSource source)
+{
+    std::lock_guard lock(F->Lock);
+    F->StateSource = std::move(source);
 }
 
 void TPrinterModel::SetGraphicScript(const TGraphicScript& script)

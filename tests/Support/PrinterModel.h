@@ -84,6 +84,18 @@ public:
     // as any data answer), or nothing to leave the command to the model.
     using TStore = std::function<std::optional<QByteArray>(const QByteArray& payload, bool accepted)>;
 
+    // What the printer's state adds to its status answers: the fiscal,
+    // receipt-open and last-receipt bits of the ENQ byte and the "@s"
+    // flags. Without a source the printer is fiscal with nothing open.
+    struct TPrinterState
+    {
+        bool Fiscal = true;
+        bool ReceiptOpen = false;
+        bool LastReceiptOK = false;
+        quint64 Flags = 0;
+    };
+    using TStateSource = std::function<TPrinterState()>;
+
     TPrinterModel();
     ~TPrinterModel();
 
@@ -134,6 +146,8 @@ public:
     void SetReport(const TReportScript& script);
     void SetEDocument(const TEDocumentScript& script);
     void AddStore(TStore store);
+    // Runs on the emulator's thread for every ENQ and SUB answer.
+    void SetStateSource(TStateSource source);
 
     void SetGraphicScript(const TGraphicScript& script);
     void SetGraphicSlot(int slot, const QByteArray& graphicText);

@@ -81,7 +81,8 @@ protected:
 
     TZelkFiscalPrinterLibTest& MakeWindow()
     {
-        Window = std::make_unique<TZelkFiscalPrinterLibTest>();
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>(
+            TDemoSettings::DefaultFileName(), std::make_unique<TScriptedZelkDevice>());
         return *Window;
     }
 

@@ -2,8 +2,10 @@
 #include "Demo.Commands.h"
 #include "Demo.MainWindow.h"
 #include "DemoTestSupport.h"
+#include "FiscalPrinterStore.h"
 #include "Frame.PathEdit.h"
 #include "PrinterEmulator.h"
+#include "PrinterModel.h"
 #include "Runner.Catalogue.h"
 #include "TestWait.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,7 +55,8 @@ protected:
         DemoSettingsTest::SetUp();
         ASSERT_TRUE(FOut.isValid());
         Port = TcpString(Printer.Listen());
-        Window = std::make_unique<TZelkFiscalPrinterLibTest>();
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>(
+            TDemoSettings::DefaultFileName(), std::make_unique<TScriptedZelkDevice>());
         Window->ExitProgram = [this](int code) { ExitCode = code; };
         Window->Arguments.clear();
     }
@@ -303,7 +307,117 @@ TEST_F(DemoProgramRunTest, AnUnwritableSettingsFolderIsOnlyLoggedAndTheReportNam
     EXPECT_EQ(Output, QDir(Out()).absoluteFilePath(reports.first()) + QLatin1Char('\n'));
 }
 
-TEST_F(DemoProgramRunTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWith0)
+// The program on the scripted printer with its fiscal side.
+class DemoProgramOnPrinterTest : public DemoProgramRunTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoProgramRunTest::SetUp();
+        Store.Install(Model);
+        Printer.SetResponder(Model.Responder());
+    }
+
+    // A safe run of every command of the groups the protocol backend serves
+    // and of the built-in checks, on "ONLINE PL 3.0".
+    void RunSafe(const QString& port)
+    {
+        QStringList only { QStringLiteral("@*") };
+        const QSet<QString> groups
+            = { QStringLiteral("|Basic"), QStringLiteral("|Programming"), QStringLiteral("|Device informations"),
+                  QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"), QStringLiteral("|Invoices") };
+        for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+            if (groups.contains(QLatin1String(group.Group)))
+                for (const char* text : group.Commands)
+                    only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+        only.removeAll(QStringLiteral("ReceiptWithNonFiscalPart"));
+        // The commands, and the six built-in checks for "@*".
+        Selected = int(only.size()) - 1 + 6;
+        ExitCode = RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ONLINE PL 3.0"),
+            QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + port });
+        Report = ReportLines(QStringLiteral("TestRun-*.txt"));
+    }
+
+    // Every row that ran passed or failed only on members no command serves;
+    // the others were skipped for their flags or the printer's
+    // capabilities. The exit code says whether a row failed.
+    void ExpectEveryRowPassedOrNamedTheFunctionMissing()
+    {
+        const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((@?\\w+)\\) - (.*)$"));
+        const QString missing = QStringLiteral("Ta funkcja nie jest dostępna w protokole drukarki.");
+        QString outcome;
+        QString method;
+        int rows = 0;
+        bool failed = false;
+        QStringList failedWithoutTheMessage;
+        bool sawMissing = true;
+        const auto endRow = [&] {
+            if (!sawMissing)
+                failedWithoutTheMessage << method;
+            sawMissing = true;
+        };
+        for (const QString& line : Report) {
+            const QRegularExpressionMatch match = row.match(line);
+            if (match.hasMatch()) {
+                endRow();
+                outcome = match.captured(1);
+                method = match.captured(2);
+                if (outcome == QLatin1String("SKIP") && match.captured(3).startsWith(QLatin1String("not selected")))
+                    continue;
+                ++rows;
+                Outcomes.insert(method, outcome);
+                if (outcome == QLatin1String("SKIP")) {
+                    EXPECT_TRUE(match.captured(3).startsWith(QLatin1String("flags not allowed"))
+                        || match.captured(3).startsWith(QLatin1String("device lacks capability")))
+                        << line.toStdString();
+                } else {
+                    EXPECT_TRUE(outcome == QLatin1String("PASS") || outcome == QLatin1String("FAIL"))
+                        << line.toStdString();
+                    failed = failed || outcome == QLatin1String("FAIL");
+                    sawMissing = outcome != QLatin1String("FAIL");
+                }
+                continue;
+            }
+            // Under a failed row: only the refusal of a member without a
+            // command, never the printer's own error or a link failure.
+            if (outcome == QLatin1String("FAIL") && line.trimmed().startsWith(QLatin1String("LastError: "))) {
+                EXPECT_EQ(line.trimmed(), QStringLiteral("LastError: ") + missing) << method.toStdString();
+                sawMissing = true;
+            }
+            if (outcome == QLatin1String("FAIL"))
+                EXPECT_FALSE(line.trimmed().startsWith(QLatin1String("LastNativeError"))) << method.toStdString();
+            if (line.startsWith(QString(78, QLatin1Char('-')))) {
+                endRow();
+                outcome.clear();
+            }
+        }
+        EXPECT_TRUE(failedWithoutTheMessage.isEmpty()) << failedWithoutTheMessage.join(' ').toStdString();
+        EXPECT_EQ(rows, Selected);
+        EXPECT_EQ(ExitCode, failed ? 1 : 0);
+        // The reads and the sales that need no missing function passed.
+        for (const char* passing :
+            { "@Version", "@Clock", "@DeviceStatus", "@OptionsRoundTrip", "@ErrorPath", "@ReceiptReadBack", "Beep",
+                "Feed", "Refresh", "ReadDeviceStatus", "ReadDLEStatusS", "RefreshPrinterInfo", "ReadClock",
+                "ReadVersionEx", "ReadPrinterInfo_All", "ReadPrintoutInfo", "ReadDocumentInfoEx",
+                "ReadServiceBlockadeData", "Receipt1", "Receipt2", "Receipt3", "Receipt5", "Receipt6", "Receipt20",
+                "AbortedReceipt", "AdditionalLines", "ReadLastReceipt1", "ReadOptions", "CanPrintInvoices" })
+            EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
+        for (const char* failing :
+            { "ReadUSBSettings", "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality" })
+            EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
+        // Real receipts on the wire.
+        EXPECT_GE(Store.ClosedReceipts(), 15);
+    }
+
+    TPrinterModel Model;
+    TFiscalPrinterStore Store;
+    int Selected = 0;
+    int ExitCode = -1;
+    QStringList Report;
+    QMap<QString, QString> Outcomes;
+};
+
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWith0)
 {
     const QString port = TcpString(Printer.Listen());
     EXPECT_EQ(
@@ -314,6 +428,18 @@ TEST_F(DemoProgramRunTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWith0)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().startsWith(QLatin1String("Summary: 4 passed, 0 failed, 0 errors, 248 skipped (of 252)")));
     EXPECT_GE(Printer.PeerCount(), 1);
+}
+
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOverTcpPassesEveryRowThePrintersProtocolServes)
+{
+    RunSafe(TcpString(Printer.Listen()));
+    ExpectEveryRowPassedOrNamedTheFunctionMissing();
+}
+
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOverASerialLinkPassesEveryRowThePrintersProtocolServes)
+{
+    RunSafe(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
+    ExpectEveryRowPassedOrNamedTheFunctionMissing();
 }
 
 TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)

@@ -39,12 +39,17 @@ struct TZelkOutcome
 
 // The device behind the control. The control checks the link and keeps the
 // error properties, the log and the events; a device answers the calls.
-// The scripted model (Control.ScriptedDevice) answers from its script; a
-// backend that speaks the printer's protocol would use the session.
+// The shipped control speaks the printer's protocol on the session
+// (Control.ProtocolDevice); the scripted model (Control.ScriptedDevice) is
+// the tests' device and answers from its script.
 class IZelkDevice
 {
 public:
     virtual ~IZelkDevice() = default;
     // Called only while the session's main link is connected.
     virtual TZelkOutcome Invoke(const TZelkCall& call, TDeviceSession& session) = 0;
+    // The control opened the link (again).
+    virtual void LinkOpened() { }
+    // The control's UseSUBInRefresh: status reads raise OnDeviceStatusUpdate.
+    virtual void SetUseSUBInRefresh(bool /*value*/) { }
 };

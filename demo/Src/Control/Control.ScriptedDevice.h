@@ -9,7 +9,7 @@
 #include <deque>
 #include <optional>
 
-// The stand-in's device. A member with queued outcomes answers from its own
+// The tests' device of the control. A member with queued outcomes answers from its own
 // queue, one queued outcome per call in order; otherwise the device model
 // answers the members it models, and any other member succeeds with neutral
 // placeholder values. Every call is written to the journal.

@@ -30,7 +30,7 @@ struct TCurrency
 };
 Q_DECLARE_METATYPE(TCurrency)
 
-// The control's LastError values; 1 is the stand-in's own, for a call the
+// The control's LastError values; 1 is the control's own, for a call the
 // device (or the control itself) refused.
 namespace Control::Errors {
 

@@ -5,7 +5,7 @@
 #include "Communication.h"
 #include "Communication.Logger.h"
 #include "Control.PortTranslation.h"
-#include "Control.ScriptedDevice.h"
+#include "Control.ProtocolDevice.h"
 #include "Device.Session.h"
 #include "Protocol.FrameCodec.h"
 
@@ -27,10 +27,11 @@ QString ResultText(bool result)
 } // namespace
 
 TZelkFiscalPrinter::TZelkFiscalPrinter(std::unique_ptr<IZelkDevice> device)
-    : FDevice(device ? std::move(device) : std::make_unique<TScriptedZelkDevice>())
+    : FDevice(device ? std::move(device) : std::make_unique<TProtocolZelkDevice>())
     , FSession(std::make_unique<TDeviceSession>())
 {
     FSession->OnLog = [this](const QString& text) { Log(text); };
+    FDevice->SetUseSUBInRefresh(FUseSUBInRefresh);
 }
 
 TZelkFiscalPrinter::~TZelkFiscalPrinter()
@@ -41,6 +42,12 @@ TZelkFiscalPrinter::~TZelkFiscalPrinter()
 
 // ---------------------------------------------------------------------------
 // Settings and the link
+
+void TZelkFiscalPrinter::SetUseSUBInRefresh(bool value)
+{
+    FUseSUBInRefresh = value;
+    FDevice->SetUseSUBInRefresh(value);
+}
 
 void TZelkFiscalPrinter::SetLogTransmission(bool value)
 {
@@ -89,7 +96,9 @@ void TZelkFiscalPrinter::SetActive(bool value)
     if (!FSession->IsConnected()) {
         FSession->Close();
         SetError(Control::Errors::Communication, QStringLiteral("The device did not connect."));
+        return;
     }
+    FDevice->LinkOpened();
 }
 
 void TZelkFiscalPrinter::SetTimeout(int value)

@@ -29,9 +29,10 @@ PELMAR_DECLARE_EXCEPTION(EZelkFiscalPrinter, Exception)
 // The link is real: Active opens the protocol core's device session on the
 // port string, and the raw members (ResetPort, Send, Read) move bytes on it.
 // The members that ask the device for anything else are answered by the
-// device behind the control (IZelkDevice), by default the scripted model.
-// A member that asks the device fails with LastError 2 while no link is
-// connected; members that ask nothing (Packet, say) do not need one.
+// device behind the control (IZelkDevice): the printer's protocol
+// (TProtocolZelkDevice), or in the tests the scripted model. A member that
+// asks the device fails with LastError 2 while no link is connected;
+// members that ask nothing (Packet, say) do not need one.
 //
 // While LogTransmission is on, the control logs to a file of its own in
 // LogFolderName: the session's traffic and every modelled call with its
@@ -41,7 +42,7 @@ PELMAR_DECLARE_EXCEPTION(EZelkFiscalPrinter, Exception)
 class TZelkFiscalPrinter
 {
 public:
-    // Without a device the scripted model is used.
+    // Without a device the control speaks the printer's protocol.
     explicit TZelkFiscalPrinter(std::unique_ptr<IZelkDevice> device = nullptr);
     ~TZelkFiscalPrinter();
     TZelkFiscalPrinter(const TZelkFiscalPrinter&) = delete;
@@ -53,7 +54,7 @@ public:
     QString PortConfigString() const { return FPortConfigString; }
     void SetPortConfigString(const QString& value) { FPortConfigString = value; }
     bool UseSUBInRefresh() const { return FUseSUBInRefresh; }
-    void SetUseSUBInRefresh(bool value) { FUseSUBInRefresh = value; }
+    void SetUseSUBInRefresh(bool value);
     bool LogTransmission() const { return FLogTransmission; }
     void SetLogTransmission(bool value);
     QString LogFolderName() const { return FLogFolderName; }

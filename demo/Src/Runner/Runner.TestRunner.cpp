@@ -559,6 +559,10 @@ QString TTestRunner::CommandLineHelp()
         QStringLiteral("  /test=safe    unattended, non-destructive run (default)"),
         QStringLiteral("  /test=full    everything except tests needing an operator"),
         QStringLiteral("  /test=list    write the test list with flags, no device needed"),
+        // The run drives the printer at the port for real.
+        QStringLiteral("  a safe run prints receipts and raises the day's sale totals on the printer: meant for a"),
+        QStringLiteral("         printer in training or service mode; a full run also changes settings and may"),
+        QStringLiteral("         write the fiscal memory (daily reports, clock, tax rates)"),
         QStringLiteral("  /port=<config string>   e.g. /port=") + Quote + QStringLiteral("COM3:9600") + Quote,
         QStringLiteral("  /driver=<name>          e.g. /driver=") + Quote + QStringLiteral("ONLINE PL 3.0") + Quote,
         QStringLiteral("  /only=<a,b,...>  /skip=<a,b,...>   method or group names, ") + Quote

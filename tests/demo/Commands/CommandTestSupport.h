@@ -33,7 +33,8 @@ public:
         Control::Timings::Set(timings);
         FPreviousLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        Window = std::make_unique<TZelkFiscalPrinterLibTest>();
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>(
+            TDemoSettings::DefaultFileName(), std::make_unique<TScriptedZelkDevice>());
         TDeviceSessionTimings sessionTimings;
         sessionTimings.OpenWaitMs = 500;
         Window->FP.Session().SetTimings(sessionTimings);

@@ -43,7 +43,7 @@ public:
         return FP.IRPrnSaleTotals(index);
     }
 
-    TZelkFiscalPrinter FP;
+    TZelkFiscalPrinter FP { std::make_unique<TScriptedZelkDevice>() };
 };
 
 TDateTime Today()

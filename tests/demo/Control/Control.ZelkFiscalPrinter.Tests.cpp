@@ -20,6 +20,11 @@ class TTestableControl : public TZelkFiscalPrinter
 public:
     using TZelkFiscalPrinter::Invoke;
 
+    TTestableControl()
+        : TZelkFiscalPrinter(std::make_unique<TScriptedZelkDevice>())
+    {
+    }
+
     TScriptedZelkDevice& Script() { return static_cast<TScriptedZelkDevice&>(Device()); }
 };
 

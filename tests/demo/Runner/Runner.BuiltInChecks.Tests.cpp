@@ -25,7 +25,7 @@ protected:
     // A control of its own, connected to the emulator.
     std::unique_ptr<TZelkFiscalPrinter> OpenControl()
     {
-        auto control = std::make_unique<TZelkFiscalPrinter>();
+        auto control = std::make_unique<TZelkFiscalPrinter>(std::make_unique<TScriptedZelkDevice>());
         TDeviceSessionTimings timings;
         timings.OpenWaitMs = 500;
         control->Session().SetTimings(timings);

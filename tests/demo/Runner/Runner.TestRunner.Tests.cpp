@@ -166,9 +166,13 @@ TEST(TestRunnerTexts, ElapsedTimeCountsHoursPastADay)
 TEST(TestRunnerTexts, TheHelpNamesTheLinuxTemporaryFolder)
 {
     const QStringList lines = TTestRunner::CommandLineHelp().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 18);
+    ASSERT_EQ(lines.size(), 21);
     EXPECT_EQ(lines[0], QStringLiteral("ZelkFiscalPrinterLibDemo /test[=safe|full|list] [options]"));
-    EXPECT_TRUE(lines[10].contains(QLatin1String("else $TMPDIR, else /tmp")));
+    // What a run does to a real printer.
+    EXPECT_TRUE(lines[4].contains(QLatin1String("a safe run prints receipts and raises the day's sale totals")));
+    EXPECT_TRUE(lines[5].contains(QLatin1String("training or service mode")));
+    EXPECT_TRUE(lines[6].contains(QLatin1String("write the fiscal memory")));
+    EXPECT_TRUE(lines[13].contains(QLatin1String("else $TMPDIR, else /tmp")));
     EXPECT_FALSE(TTestRunner::CommandLineHelp().contains(QLatin1String("%TEMP%")));
 }
 

@@ -84,12 +84,18 @@ private:
     QHash<QString, std::function<void()>> FCommands;
 };
 
-// A runner on a fake host and the control stand-in, its link open to the
-// emulator on loopback, with short pauses. Public, so that tables of cases
+// A runner on a fake host and the control, its link open to the emulator on
+// loopback, with short pauses; the control's device is the scripted model
+// unless a derived fixture gives another. Public, so that tables of cases
 // can script it.
 class RunnerTest : public PrinterEmulatorTest
 {
 public:
+    explicit RunnerTest(std::unique_ptr<IZelkDevice> device = std::make_unique<TScriptedZelkDevice>())
+        : FP(std::move(device))
+    {
+    }
+
     void SetUp() override
     {
         PrinterEmulatorTest::SetUp();

@@ -1,0 +1,1587 @@
+#include "Control.ProtocolDevice.h"
+
+#include "Control.DeviceStatus.h"
+#include "Control.Enumerations.h"
+#include "Control.Objects.h"
+#include "Control.Types.h"
+#include "Device.Session.h"
+#include "Documents.ReceiptModel.h"
+#include "Protocol.Commands.AdditionalLines.h"
+#include "Protocol.Commands.Advance.h"
+#include "Protocol.Commands.Cash.h"
+#include "Protocol.Commands.Clock.h"
+#include "Protocol.Commands.ComboEdit.h"
+#include "Protocol.Commands.ComboMemo.h"
+#include "Protocol.Commands.Currency.h"
+#include "Protocol.Commands.Deposits.h"
+#include "Protocol.Commands.Discounts.h"
+#include "Protocol.Commands.EditCheck.h"
+#include "Protocol.Commands.InspectionDate.h"
+#include "Protocol.Commands.InvoiceOpen.h"
+#include "Protocol.Commands.InvoiceOptions.h"
+#include "Protocol.Commands.LastReceipt.h"
+#include "Protocol.Commands.PaymentForms.h"
+#include "Protocol.Commands.PrinterSettings.h"
+#include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.ReadVersion.h"
+#include "Protocol.Commands.ReceiptLine.h"
+#include "Protocol.Commands.ReceiptOpen.h"
+#include "Protocol.Commands.Reports.h"
+#include "Protocol.Commands.SimpleCommands.h"
+#include "Protocol.Commands.Transaction.h"
+#include "Protocol.Commands.TransactionEnd1.h"
+#include "Protocol.Commands.TransactionEnd3.h"
+#include "Protocol.Encoding.h"
+#include "Protocol.Errors.h"
+#include "Protocol.Status.h"
+#include "Protocol.Translation.h"
+#include "Translation.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+struct TProtocolZelkDevice::TState
+{
+    // The error-handling mode has been set since the link opened.
+    bool ModeApplied = false;
+    bool UseSUBInRefresh = false;
+    // The number of the next line of the open receipt or invoice.
+    int NextLine = 1;
+};
+
+namespace {
+
+// The printer's answer does not read as its parser expects.
+PELMAR_DECLARE_EXCEPTION(EProtocolAnswer, Exception)
+
+// The catalogue operations whose tables hold the commands used here.
+constexpr int SoundOperation = 43; // "Dźwięk"
+constexpr int PaperFeedOperation = 42; // "Wysuw papieru"
+constexpr int DisplayOperation = 26; // "Wyświetlacz"
+constexpr int CustomerIdentifierOperation = 114; // "Identyfikator nabywcy"
+constexpr int CashDeskInfoOperation = 21; // "Informacje kasowe"
+constexpr int DisplaysOperation = 66; // "Podłączone wyświetlacze"
+constexpr int DeviceInfoOperation = 126; // "Informacje o urządzeniu"
+
+// The items of the display operation.
+constexpr int OperatorDisplayText = 6; // "Tekst na wyświetlaczu operatora"
+constexpr int CustomerDisplayLine1 = 7; // "Tekst w 1 linii wyświetlacza klienta", to line 8
+constexpr int CustomerDisplayLines = 8;
+
+// The variants of the cash-register information.
+constexpr int CashDeskInfo = 0; // "#u"
+constexpr int CurrentReceiptInfo = 5; // "22#s"
+constexpr int EuroCashDeskInfo = 6; // "99#s"
+constexpr int DocumentsInfo = 7; // "50#s"
+
+// The printer parameters the members name.
+constexpr int InputCodePageParam = 91;
+constexpr int OutputCodePageParam = 92;
+
+// Texts of the parsers' lines, compared as the parsers write them.
+constexpr char YesWord[] = "TAK";
+constexpr char SmallYesWord[] = "Tak";
+constexpr char UnusedRate[] = "Stawka nieużywana";
+constexpr char ExemptRate[] = "ZW";
+constexpr char ConnectedDisplay[] = "Podłączony";
+
+// The status flags of the control as the "@s" answer carries them. No bit
+// says that an invoice or the drawer is open: those flags stay clear.
+struct TStatusBit
+{
+    TZelkFPDeviceStatusFlag Flag;
+    quint64 Mask;
+};
+
+constexpr TStatusBit StatusBits[] = {
+    { dsfIsOffline, 0x80 }, // cannot take commands
+    { dsfInLocalMenu, 0x8 },
+    { dsfWaitingForKeyboardConfirmation, 0x10 },
+    { dsfInDailyReport, 0x40 },
+    { dsfGeneratingPeriodicalReport, 0x20000 },
+    { dsfPrintingInProgress, 0x80000000 },
+    { dsfPaperOut, 0x4 },
+    { dsfPaperNearEnd, 0x40000000 },
+    { dsfPaperCoverIsOpen, 0x1 },
+    { dsfPrintingDeviceError, 0x2 },
+    { dsfDeviceIsLocked, 0x40000 },
+    { dsfFiscalPartOfReceiptIsOpen, 0x800000 }, // a transaction is open
+    { dsfNonFiscalPrintoutIsOpen, 0x100000 },
+    { dsfSendingEDocument, 0x80000 },
+    { dsfVerifyingElectronicCopy, 0x20 },
+};
+
+// The kinds of the printer information and the variant of the device
+// information read that answers each, in the order they are read.
+struct TInfoKind
+{
+    int Bit;
+    int Variant;
+    const char* Part;
+};
+
+constexpr TInfoKind InfoKinds[] = {
+    { zfpitPrnGeneralInfo, 0, "GeneralInfo" }, // "0$i"
+    { zfpitPrnFiscalMemoryInfo, 1, "FiscalMemoryInfo" }, // "1$i"
+    { zfpitPowerInfo, 6, "PowerInfo" }, // "2$i"
+    { zfpitPrintoutInfo, 8, "PrintoutInfo" }, // "3$i"
+    { zfpitDrawerInfo, 9, "DrawerInfo" }, // "4$i"
+    { zfpitPowerInfo2, 5, "PowerInfo" }, // "20$i"
+    { zfpitCacheMemoryInfo, 10, "CacheMemoryInfo" }, // "5$i"
+    { zfpitArticlesDatabaseInfo, 12, "ArticlesDatabaseInfo" }, // "6$i"
+    { zfpitPrnFiscalMemoryInfo3, 3, "FiscalMemoryInfo3" }, // "7$i"
+    { zfpitPrnFiscalMemoryInfo4, 4, "FiscalMemoryInfo4" }, // "8$i"
+    { zfpitPrnFiscalMemoryInfo2, 2, "FiscalMemoryInfo" }, // "10$i"
+    { zfpitFiscalizationInfo, 15, "FiscalizationInfo" }, // "11$i"
+    { zfpitCommunicationPortInfo, 13, "PortInfo" }, // "50$i"
+};
+constexpr int ProducerOptionsVariant = 14; // "51$i"
+
+// The amount types of the control and the payment types of the printer.
+struct TPaymentTypeRow
+{
+    int AmountType;
+    int PaymentType;
+};
+
+constexpr TPaymentTypeRow PaymentTypeRows[] = {
+    { zfpatCash, 0 },
+    { zfpatCard, 1 },
+    { zfpatCheque, 2 },
+    { zfpatVoucher, 3 },
+    { zfpatOther, 4 },
+    { zfpatCredit, 5 },
+};
+
+// The invoice print flags and the invoice options command's print option
+// that does the same; flags without an option of their own are not sent.
+struct TInvoiceOptionRow
+{
+    bool Summary; // a summary flag, else a print flag
+    int Flag;
+    int Option; // the index in Protocol::Commands::InvoiceOptions::PrintOptions
+};
+
+constexpr TInvoiceOptionRow InvoiceOptionRows[] = {
+    { false, ipfBoldBuyerLabel, 2 },
+    { false, ipfBoldBuyerTaxPayerId, 4 },
+    { true, isfPennyAmountInWords, 9 },
+    { false, ipfSkipSaleDateIfEqualAsInvoiceDate, 10 },
+    { false, ipfSkipSellerData, 11 },
+    { false, ipfSkipLinesHeader, 12 },
+    { true, isfPaymentForms, 13 },
+    { false, ipfPrintCashPaid, 15 },
+    { false, ipfSkipSellerLabel, 16 },
+    { false, ipfSkipOriginalLabel, 17 },
+};
+
+TZelkOutcome NotAvailable()
+{
+    TZelkOutcome outcome;
+    outcome.LastError = Control::Errors::Refused;
+    outcome.Message = TProtocolZelkDevice::NotAvailableText();
+    return outcome;
+}
+
+// The control refuses what no command can carry; nothing was sent.
+TZelkOutcome Refused(const QString& message)
+{
+    TZelkOutcome outcome;
+    outcome.LastError = Control::Errors::Refused;
+    outcome.Message = message;
+    return outcome;
+}
+
+TZelkOutcome WithValues(const QVariantMap& values)
+{
+    TZelkOutcome outcome;
+    outcome.OutValues = values;
+    return outcome;
+}
+
+// ---------------------------------------------------------------------------
+// Values as the commands take them
+
+// Two decimals and ".", halves away from zero.
+QString AmountText(TCurrency amount)
+{
+    const qint64 magnitude = amount.Value < 0 ? -amount.Value : amount.Value;
+    const qint64 cents = (magnitude + 50) / 100;
+    return QStringLiteral("%1%2.%3")
+        .arg(amount.Value < 0 && cents != 0 ? QStringLiteral("-") : QString())
+        .arg(cents / 100)
+        .arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString AmountText(double amount)
+{
+    return AmountText(TCurrency::FromDouble(amount));
+}
+
+TCurrency Absolute(TCurrency amount)
+{
+    return TCurrency::FromUnits(amount.Value < 0 ? -amount.Value : amount.Value);
+}
+
+// Four decimals and "." with the unit after the number.
+QString QuantityText(double quantity, const QString& unit)
+{
+    return QString::number(quantity, 'f', 4) + unit;
+}
+
+QString RateText(double rate)
+{
+    return QString::number(rate, 'g', 10);
+}
+
+// A line's discount as the line commands take it: "%" after a percentage,
+// "-" before a surcharge; empty without one.
+QString LineDiscountText(int discountType, double discount)
+{
+    if (discount == 0)
+        return {};
+    const QString value = AmountText(std::fabs(discount));
+    return (discount < 0 ? QStringLiteral("-") : QString()) + value
+        + (discountType == zfpdtPercentage ? QStringLiteral("%") : QString());
+}
+
+// The kind of a discount command: 1 percentage discount, 2 percentage
+// surcharge, 3 amount discount, 4 amount surcharge; 0 for a type the
+// commands do not know.
+int DiscountKind(int discountType, double value)
+{
+    if (discountType == zfpdtPercentage)
+        return value < 0 ? 2 : 1;
+    if (discountType == zfpdtCash)
+        return value < 0 ? 4 : 3;
+    return 0;
+}
+
+std::optional<int> PaymentTypeOf(int amountType)
+{
+    for (const TPaymentTypeRow& row : PaymentTypeRows)
+        if (row.AmountType == amountType)
+            return row.PaymentType;
+    return std::nullopt;
+}
+
+int AmountTypeOf(int paymentType)
+{
+    for (const TPaymentTypeRow& row : PaymentTypeRows)
+        if (row.PaymentType == paymentType)
+            return row.AmountType;
+    return paymentType;
+}
+
+QStringList TextLines(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+}
+
+// ---------------------------------------------------------------------------
+// Values as the parsers' lines give them
+
+// The value of the first line with the label, the label as the parsers
+// write it or as the dictionary shows it; nothing without such a line.
+std::optional<QString> LineValue(const QStringList& lines, const QString& label)
+{
+    const QString polish = label + QLatin1String(": ");
+    const QString shown = Protocol::Translation::TranslateText(label) + QLatin1String(": ");
+    for (const QString& line : lines) {
+        // Some lines are indented under the one before.
+        qsizetype start = 0;
+        while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            ++start;
+        const QStringView text = QStringView(line).mid(start);
+        for (const QString& prefix : { polish, shown })
+            if (text.startsWith(prefix))
+                return text.mid(prefix.size()).trimmed().toString();
+    }
+    return std::nullopt;
+}
+
+QString Value(const QStringList& lines, const char* label)
+{
+    return LineValue(lines, QString::fromUtf8(label)).value_or(QString());
+}
+
+bool IsWord(const QString& value, const char* word)
+{
+    const QString text = QString::fromUtf8(word);
+    return value == text || value == Protocol::Translation::TranslateText(text);
+}
+
+bool YesValue(const QStringList& lines, const char* label)
+{
+    const QString value = Value(lines, label);
+    return IsWord(value, YesWord) || IsWord(value, SmallYesWord);
+}
+
+int IntValue(const QStringList& lines, const char* label)
+{
+    return Value(lines, label).toInt();
+}
+
+TCurrency CurrencyOf(const QString& text)
+{
+    QString number = text.trimmed();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    return TCurrency::FromDouble(number.toDouble());
+}
+
+// The number at the start of a quantity and the unit after it.
+void SplitQuantity(const QString& text, double& quantity, QString& unit)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*(-?[0-9]+(?:[.,][0-9]*)?)(.*)$"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch()) {
+        quantity = 0;
+        unit = text.trimmed();
+        return;
+    }
+    quantity = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    unit = match.captured(2).trimmed();
+}
+
+// "y-m-d" with a year of two or four digits; 0 when it is no date.
+TDateTime DateOf(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 3)
+        return 0;
+    bool yearOk = false;
+    bool monthOk = false;
+    bool dayOk = false;
+    int year = parts.at(0).trimmed().toInt(&yearOk);
+    const int month = parts.at(1).trimmed().toInt(&monthOk);
+    const int day = parts.at(2).trimmed().toInt(&dayOk);
+    if (!yearOk || !monthOk || !dayOk)
+        return 0;
+    if (year < 100)
+        year += 2000;
+    TDateTime date = 0;
+    return Common::Conversions::TryEncodeDate(year, month, day, date) ? date : 0;
+}
+
+// A part of the printer information: its lines as named values.
+TZelkFields PartFields(const QStringList& lines)
+{
+    TZelkFields fields;
+    for (const QString& line : lines) {
+        const qsizetype separator = line.indexOf(QLatin1String(": "));
+        if (separator < 0)
+            fields << TZelkField { line.trimmed(), QString() };
+        else
+            fields << TZelkField { line.left(separator).trimmed(), line.mid(separator + 2) };
+    }
+    return fields;
+}
+
+// The sale totals by tax-rate letter of the cash-register information.
+IZelkFPAmounts TotalsOf(const QStringList& lines, bool ratesOnly)
+{
+    static const QRegularExpression total(QStringLiteral("^Totalizer ([A-Z]): (.*)$"));
+    IZelkFPAmounts amounts;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = total.match(line);
+        if (!match.hasMatch() || (ratesOnly && match.captured(1) > QLatin1String("G")))
+            continue;
+        amounts.Add(zfpatTotal, match.captured(1), CurrencyOf(match.captured(2)), QString());
+    }
+    return amounts;
+}
+
+// ---------------------------------------------------------------------------
+// One call
+
+class TCall
+{
+public:
+    TCall(const TZelkCall& call, TDeviceSession& session, TProtocolZelkDevice::TState& state)
+        : Session(session)
+        , State(state)
+        , FCall(call)
+    {
+    }
+
+    QVariant Arg(const char* name) const
+    {
+        for (const TZelkField& argument : FCall.Arguments)
+            if (argument.Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return argument.Value;
+        return {};
+    }
+    int Int(const char* name) const { return Arg(name).toInt(); }
+    double Double(const char* name) const { return Arg(name).toDouble(); }
+    QString String(const char* name) const { return Arg(name).toString(); }
+    TCurrency Currency(const char* name) const { return TCurrency::FromVariant(Arg(name)); }
+    QVariantMap Map(const char* name) const { return Arg(name).toMap(); }
+    QString Section(const char* name, int index) const { return Arg(name).toStringList().value(index); }
+
+    int CodePage() const { return Session.OutputCodePage(); }
+    QString CashName() const { return Session.OptionalCashName(); }
+    QString CashierName() const { return Session.OptionalCashierName(); }
+
+    void Execute(const QByteArray& command) { Session.ExecuteChecked(command); }
+
+    // The answer of a request, decoded.
+    QString Read(const QByteArray& request, bool requestHasCRC, bool responseHasCRC)
+    {
+        return Protocol::Encoding::DecodeFromPrinter(
+            Session.SendAndReceive(request, requestHasCRC, responseHasCRC), Session.InputCodePage());
+    }
+
+    // The lines of one variant of a read-combo operation.
+    QStringList ReadVariant(int operationId, int variantIndex)
+    {
+        TReadComboSpec spec;
+        if (!Protocol::Commands::Reads::TryGetReadComboCommand(operationId, spec)
+            || variantIndex >= spec.Variants.size())
+            return {};
+        const TReadVariant& variant = spec.Variants.at(variantIndex);
+        QByteArray request = variant.Request;
+        if (variant.PrefixIgnoredParameter)
+            request.prepend(Protocol::Encoding::EncodeForPrinter(Session.IgnoredParameter(), CodePage()));
+        return variant.Parse(Read(request, variant.RequestHasCRC, variant.ResponseHasCRC));
+    }
+
+    TDeviceSession& Session;
+    TProtocolZelkDevice::TState& State;
+
+private:
+    const TZelkCall& FCall;
+};
+
+using THandler = TZelkOutcome (*)(TCall& call);
+
+IZelkFPDeviceStatus ReadStatus(TCall& call)
+{
+    TExtendedStatus extended;
+    if (!Protocol::Status::TryParseExtendedStatus(call.Session.ReadExtendedStatus(false), extended))
+        throw EProtocolAnswer(QStringLiteral("The printer's status answer could not be read."));
+    IZelkFPDeviceStatus status;
+    for (const TStatusBit& bit : StatusBits)
+        status.SetFlag(bit.Flag, (extended.Flags & bit.Mask) != 0);
+    return status;
+}
+
+// ---------------------------------------------------------------------------
+// Basic members
+
+TZelkOutcome Beep(TCall& call)
+{
+    TSimpleCommandSpec spec;
+    Protocol::Commands::SimpleCommands::TryGetSimpleCommandSpec(SoundOperation, spec);
+    if (spec.Raw)
+        call.Session.SendRaw(spec.Command);
+    else
+        call.Execute(spec.Command);
+    return {};
+}
+
+TZelkOutcome FeedLines(TCall& call, bool cut)
+{
+    TEditCheckSpec spec;
+    Protocol::Commands::EditCheck::TryGetEditCheckSpec(PaperFeedOperation, spec);
+    call.Execute(Protocol::Commands::EditCheck::BuildEditCheckCommand(
+        spec, QString::number(call.Int("LinesCount")), cut, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome Feed(TCall& call)
+{
+    return FeedLines(call, false);
+}
+
+TZelkOutcome FeedEx(TCall& call)
+{
+    return FeedLines(call, call.Arg("CutAfterFeed").toBool());
+}
+
+// The operator display takes a text, the customer display a text on one of
+// its lines; no command addresses the external display or scrolls.
+TZelkOutcome DisplayTextEx(TCall& call)
+{
+    const int display = call.Int("DisplayIndex");
+    const int line = call.Int("LineNumber");
+    if (call.Arg("Scroll").toBool())
+        return NotAvailable();
+    int item = -1;
+    if (display == zfpdinOperator)
+        item = OperatorDisplayText;
+    else if (display == zfpdinCustomer && line >= 1 && line <= CustomerDisplayLines)
+        item = CustomerDisplayLine1 + line - 1;
+    if (item < 0)
+        return NotAvailable();
+    const TComboMemoCommand command = Protocol::Commands::ComboMemo::BuildComboMemoCommand(
+        DisplayOperation, item, call.String("Text"), call.CodePage());
+    call.Session.ExecuteChecked(command.Data, command.RequestHasCRC);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Status and device information
+
+TZelkOutcome Refresh(TCall& call)
+{
+    const TEnqStatus enq = call.Session.ReadEnqStatus(false);
+    TZelkOutcome outcome = WithValues({ { QStringLiteral("PrinterIsFiscal"), enq.PrinterIsFiscal },
+        { QStringLiteral("ReceiptIsOpen"), enq.ReceiptIsOpen },
+        { QStringLiteral("LastReceiptOK"), enq.LastReceiptOK } });
+    if (call.State.UseSUBInRefresh)
+        outcome.StatusUpdates << ReadStatus(call);
+    return outcome;
+}
+
+TZelkOutcome ReadDeviceStatus(TCall& call)
+{
+    const IZelkFPDeviceStatus status = ReadStatus(call);
+    TZelkOutcome outcome;
+    for (const TZelkField& field : status.Fields())
+        outcome.OutValues.insert(field.Name, field.Value);
+    if (call.State.UseSUBInRefresh)
+        outcome.StatusUpdates << status;
+    return outcome;
+}
+
+TZelkOutcome ReadDLEStatus(TCall& call)
+{
+    const TDleStatus dle = call.Session.ReadDleStatus(false);
+    return WithValues({ { QStringLiteral("OnLine"), dle.OnLine }, { QStringLiteral("PaperOut"), dle.OutOfPaper },
+        { QStringLiteral("Error"), dle.DeviceError } });
+}
+
+TZelkOutcome ReadLastError(TCall& call)
+{
+    return WithValues({ { QStringLiteral("LastErrorCode"), call.Session.ReadLastErrorCode() } });
+}
+
+TZelkOutcome ReadClock(TCall& call)
+{
+    const QByteArray request
+        = Protocol::Commands::Clock::BuildReadClockRequest(call.Session.IgnoredParameter(), call.CodePage());
+    TDateTime clock = 0;
+    if (!Protocol::Commands::Clock::ParseClockAnswer(call.Read(request, true, false), clock))
+        throw EProtocolAnswer(QStringLiteral("The printer's clock answer could not be read."));
+    return WithValues({ { QStringLiteral("Clock"), clock } });
+}
+
+TVersionInfo ReadVersionInfo(TCall& call, TProtocolDialect dialect)
+{
+    using namespace Protocol::Commands::ReadVersion;
+    const QString answer
+        = call.Read(BuildVersionRequest(dialect), VersionRequestHasCRC(dialect), VersionResponseHasCRC(dialect));
+    try {
+        return ParseVersionAnswer(dialect, answer);
+    } catch (const EInvalidVersionResponse& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+TZelkOutcome ReadVersion(TCall& call)
+{
+    const TVersionInfo version = ReadVersionInfo(call, pdOrvantaCompatible);
+    return WithValues(
+        { { QStringLiteral("Device"), version.PrinterType }, { QStringLiteral("Version"), version.ProgramVersion } });
+}
+
+// The genuine version is the printer's own dialect; the version set by the
+// user is the name the compatible dialect sends back.
+TZelkOutcome ReadVersionEx(TCall& call)
+{
+    const int type = call.Int("VersionType");
+    if (type == zfpvtSetByUser)
+        return ReadVersion(call);
+    if (type != zfpvtGenuine)
+        return NotAvailable();
+    const TVersionInfo version = ReadVersionInfo(call, pdOrvanta);
+    return WithValues({ { QStringLiteral("Device"), version.PrintingDeviceType },
+        { QStringLiteral("Version"), version.FiscalModuleVersion } });
+}
+
+TZelkOutcome ReadProducerOptions(TCall& call)
+{
+    const QStringList lines = call.ReadVariant(DeviceInfoOperation, ProducerOptionsVariant);
+    return WithValues({ { QStringLiteral("Pharmacy"), YesValue(lines, "Obsługa funkcji aptecznych") } });
+}
+
+TZelkOutcome RefreshPrinterInfo(TCall& call)
+{
+    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CashDeskInfo);
+    static const QRegularExpression rate(QStringLiteral("^PTU [A-Z]: (.*)$"));
+    QVariantList rates;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = rate.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString value = match.captured(1);
+        if (IsWord(value, UnusedRate))
+            rates << -1.0;
+        else if (IsWord(value, ExemptRate))
+            rates << -2.0;
+        else
+            rates << QString(value).remove(QLatin1Char('%')).toDouble();
+    }
+    QVariantList totals;
+    const IZelkFPAmounts amounts = TotalsOf(lines, true);
+    for (int index = 0; index < amounts.Count(); ++index)
+        totals << amounts.Items(index).Value.ToVariant();
+    return WithValues({ { QStringLiteral("PrinterIsFiscal"), YesValue(lines, "Drukarka jest zafiskalizowana") },
+        { QStringLiteral("ReceiptIsOpen"), YesValue(lines, "Paragon lub faktura jest otwarta") },
+        { QStringLiteral("LastReceiptOK"), YesValue(lines, "Ostatnia sprzedaż zakończyła się poprawnie") },
+        { QStringLiteral("LastRecordDate"), DateOf(Value(lines, "Data ostatniego zapisu do pamięci fiskalnej")) },
+        { QStringLiteral("TaxRates"), rates }, { QStringLiteral("SaleTotals"), totals },
+        { QStringLiteral("ReceiptCount"), IntValue(lines, "Ilość paragonów") },
+        { QStringLiteral("TotalCash"), CurrencyOf(Value(lines, "Gotówka w kasie")).ToVariant() } });
+}
+
+QVariantMap PrintoutInfoOf(const QStringList& lines)
+{
+    IZelkFPPrintoutInfo info;
+    info.PrintingModuleVersion = Value(lines, "Wersja modułu drukującego");
+    info.LineCharCount = IntValue(lines, "Maksymalna liczba znaków w linii");
+    info.PaperWidth = IntValue(lines, "Szerokość wydruku w [mm]");
+    info.FontType = IsWord(Value(lines, "Czcionka"), "normalna") ? 0 : 1;
+    info.CutterMode = IsWord(Value(lines, "Obcinacz papieru"), "wyłączony") ? 0 : 1;
+    info.PaperQuantity = IsWord(Value(lines, "Ilość papieru"), "poniżej poziomu krytycznego") ? 0 : 1;
+    return info.ToVariant();
+}
+
+TZelkOutcome ReadPrinterInfo(TCall& call)
+{
+    const int kind = call.Int("InfoType");
+    QVariantMap values;
+    if (kind == zfpitPrnInfo || kind == zfpitPrnInfoEUR || kind == zfpitReceiptInfo) {
+        const int variant = kind == zfpitPrnInfo ? CashDeskInfo
+            : kind == zfpitPrnInfoEUR            ? EuroCashDeskInfo
+                                                 : CurrentReceiptInfo;
+        values.insert(
+            QStringLiteral("Totals"), TotalsOf(call.ReadVariant(CashDeskInfoOperation, variant), false).ToVariant());
+        return WithValues(values);
+    }
+    QMap<QString, IZelkFPInfoPart> parts;
+    bool read = false;
+    for (const TInfoKind& info : InfoKinds) {
+        if ((kind & info.Bit) == 0)
+            continue;
+        read = true;
+        const QStringList lines = call.ReadVariant(DeviceInfoOperation, info.Variant);
+        if (info.Bit == zfpitPrintoutInfo)
+            values.insert(QLatin1String(info.Part), PrintoutInfoOf(lines));
+        else
+            parts[QLatin1String(info.Part)].Values += PartFields(lines);
+    }
+    // A kind that names no part of the information has no read.
+    if (!read)
+        return NotAvailable();
+    for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+        values.insert(part.key(), part.value().ToVariant());
+    return WithValues(values);
+}
+
+QStringList DocumentsLines(TCall& call)
+{
+    return call.ReadVariant(CashDeskInfoOperation, DocumentsInfo);
+}
+
+TZelkOutcome ReadDocumentInfo(TCall& call)
+{
+    const QStringList lines = DocumentsLines(call);
+    return WithValues({ { QStringLiteral("Number"), IntValue(lines, "Ilość dokumentów") },
+        { QStringLiteral("ZeroTotals"), YesValue(lines, "Zerowe totalizery drukarki") },
+        { QStringLiteral("InvoiceNumber"), IntValue(lines, "Ilość faktur") } });
+}
+
+TZelkOutcome ReadInvoicesCount(TCall& call)
+{
+    return WithValues({ { QStringLiteral("InvoicesCount"), IntValue(DocumentsLines(call), "Ilość faktur") } });
+}
+
+// The open transaction's state and its totals by tax rate.
+TZelkOutcome ReadTransactionInfo(TCall& call)
+{
+    if (call.Int("AmountsKind") != zfparGrossAmounts)
+        return NotAvailable();
+    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CurrentReceiptInfo);
+    return WithValues(
+        { { QStringLiteral("TransactionState"), YesValue(lines, "Paragon lub faktura jest otwarta") ? 1 : 0 },
+            { QStringLiteral("Amounts"), TotalsOf(lines, true).ToVariant() } });
+}
+
+// The service lock date and the service's telephone number. The answer
+// carries the lock password: all of it is secret.
+TZelkOutcome ReadServiceBlockadeData(TCall& call)
+{
+    QByteArray answer;
+    {
+        const TDeviceSession::TSecretScope secret(call.Session, QStringList(), true);
+        answer
+            = call.Session.SendAndReceive(Protocol::Commands::InspectionDate::BuildReadLockDateRequest(), true, true);
+    }
+    TInspectionDateState state;
+    if (!Protocol::Commands::InspectionDate::ParseInspectionDateAnswer(
+            answer, true, state, call.Session.InputCodePage()))
+        throw EProtocolAnswer(QStringLiteral("The printer's lock date answer could not be read."));
+    return WithValues({ { QStringLiteral("Date"), state.DateValid ? state.Date : 0.0 },
+        { QStringLiteral("PhoneNumber"), state.Phone } });
+}
+
+TZelkOutcome ReadDisplayConnections(TCall& call)
+{
+    const int connections = call.Int("Connections");
+    if (connections != 0 && connections != zfpdcUSBAndEthernetDisplays)
+        return NotAvailable();
+    QStringList names;
+    for (const TZelkField& field : PartFields(call.ReadVariant(DisplaysOperation, connections)))
+        if (IsWord(field.Value.toString(), ConnectedDisplay))
+            names << field.Name;
+    return WithValues({ { QStringLiteral("Names"), names } });
+}
+
+// ---------------------------------------------------------------------------
+// Clock, options and settings
+
+TZelkOutcome SetClock(TCall& call, TDateTime clock)
+{
+    call.Execute(
+        Protocol::Commands::Clock::BuildSetClockCommand(clock, call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ProgramClock(TCall& call)
+{
+    return SetClock(call, call.Double("Clock"));
+}
+
+TZelkOutcome SyncClocks(TCall& call)
+{
+    return SetClock(call, Common::Conversions::EncodeDateTime(QDateTime::currentDateTime()));
+}
+
+// The printer's parameters in a range, or all of them; the answer carries
+// passwords and PINs, masked in the logs.
+QList<TPrinterSetting> ReadSettings(TCall& call, const QByteArray& request)
+{
+    using namespace Protocol::Commands::PrinterSettings;
+    const TDeviceSession::TSecretScope secrets(call.Session, MaskSecretSettings);
+    return ParseSettingsAnswer(call.Session.SendAndReceive(request, true), call.Session.InputCodePage());
+}
+
+void WriteSettings(TCall& call, const QList<TPrinterSetting>& settings)
+{
+    using namespace Protocol::Commands::PrinterSettings;
+    const QByteArray command = BuildWriteSettingsCommand(settings, call.CodePage());
+    const TDeviceSession::TSecretScope secrets(call.Session, MaskSecretSettings);
+    call.Execute(command);
+}
+
+TZelkOutcome ReadOption(TCall& call)
+{
+    const int index = call.Int("Index");
+    for (const TPrinterSetting& setting :
+        ReadSettings(call, Protocol::Commands::PrinterSettings::BuildReadSettingsRangeRequest(index, index)))
+        if (setting.Index == index)
+            return WithValues({ { QStringLiteral("Index"), index }, { QStringLiteral("Value"), setting.Value } });
+    return Refused(QStringLiteral("ReadOption: the printer did not answer option %1.").arg(index));
+}
+
+TZelkOutcome ReadOptions(TCall& call)
+{
+    QVariantList options;
+    for (const TPrinterSetting& setting :
+        ReadSettings(call, Protocol::Commands::PrinterSettings::BuildReadAllSettingsRequest()))
+        options << QVariantMap { { QStringLiteral("Index"), setting.Index },
+            { QStringLiteral("Value"), setting.Value } };
+    return WithValues({ { QStringLiteral("Options"), options } });
+}
+
+TZelkOutcome WriteOption(TCall& call)
+{
+    WriteSettings(call, { TPrinterSetting { call.Int("Index"), call.String("Value") } });
+    return {};
+}
+
+TZelkOutcome WriteOptions(TCall& call)
+{
+    QList<TPrinterSetting> settings;
+    for (const QVariant& option : call.Arg("Options").toList()) {
+        const QVariantMap values = option.toMap();
+        settings << TPrinterSetting { values.value(QStringLiteral("Index")).toInt(),
+            values.value(QStringLiteral("Value")).toString() };
+    }
+    WriteSettings(call, settings);
+    return {};
+}
+
+TZelkOutcome SetDefaultCodePages(TCall& call)
+{
+    WriteSettings(call,
+        { TPrinterSetting { InputCodePageParam, QStringLiteral("0") },
+            TPrinterSetting { OutputCodePageParam, QStringLiteral("0") } });
+    return {};
+}
+
+// The bar-code types are the printer parameters of their heights.
+TZelkOutcome SetBarCodeHeight(TCall& call)
+{
+    const int type = call.Int("BarCodeType");
+    if (type != zfpbcReceiptItem && type != zfpbcSystemNumber)
+        return NotAvailable();
+    WriteSettings(call, { TPrinterSetting { type, QString::number(call.Int("Height")) } });
+    return {};
+}
+
+TZelkOutcome ConfirmServiceInspection(TCall& call)
+{
+    call.Execute(Protocol::Commands::Reports::BuildServiceInspectionConfirmationCommand(
+        false, call.String("ServicemanID"), QString(), QString(), QString(), 0, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome PrepareCurrencyChange(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    call.Execute(Protocol::Commands::Currency::BuildCurrencyChangeCommand(
+        data.value(QStringLiteral("DateAndTime")).toDouble(), data.value(QStringLiteral("Name")).toString(),
+        RateText(data.value(QStringLiteral("ExchangeRate")).toDouble()), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome SelectCurrencyRecountPrintMode(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    call.Execute(Protocol::Commands::Currency::BuildCurrencyPrintModeCommand(call.Int("Mode"),
+        data.value(QStringLiteral("DateAndTime")).toDouble(), data.value(QStringLiteral("Name")).toString(),
+        RateText(data.value(QStringLiteral("ExchangeRate")).toDouble()), call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Reports and cash
+
+TZelkOutcome DailyReportEx(TCall& call)
+{
+    call.Execute(Protocol::Commands::Reports::BuildDailyReportCommand(false, call.Double("Date"),
+        call.Session.IgnoredParameter(), call.CashName(), call.CashierName(), call.CodePage(), true));
+    return {};
+}
+
+// The cash state report that zeroes nothing.
+TZelkOutcome CashBalanceReport(TCall& call)
+{
+    call.Execute(Protocol::Commands::Cash::BuildCashStatusReportCommand(
+        0, call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Receipts
+
+TZelkOutcome OpenReceipt(TCall& call)
+{
+    TReceiptOpenParams params;
+    params.ProtocolIdx = Protocol::Commands::ReceiptOpen::Protocol123;
+    call.Execute(Protocol::Commands::ReceiptOpen::BuildReceiptOpenCommand(params, call.CodePage()));
+    call.State.NextLine = 1;
+    return {};
+}
+
+// One line of the open receipt or invoice, numbered.
+TZelkOutcome SellLine(TCall& call, int variant, const TReceiptLineFields& fields)
+{
+    call.Execute(Protocol::Commands::ReceiptLine::BuildReceiptLineCommand(
+        variant, call.State.NextLine, false, fields, call.CodePage()));
+    ++call.State.NextLine;
+    return {};
+}
+
+TReceiptLineFields LineFields(
+    const QString& name, const QString& ptu, TCurrency price, double quantity, const QString& unit, TCurrency value)
+{
+    TReceiptLineFields fields;
+    fields.Name = name;
+    fields.Quantity = QuantityText(quantity, unit);
+    fields.PTU = ptu;
+    fields.Price = AmountText(price);
+    fields.Amount = AmountText(Absolute(value));
+    return fields;
+}
+
+TReceiptLineFields CallLineFields(TCall& call)
+{
+    return LineFields(call.String("Name"), call.String("PTU"), call.Currency("Price"), call.Double("Quantity"),
+        call.String("Unit"), call.Currency("Value"));
+}
+
+TZelkOutcome ReceiptItem(TCall& call)
+{
+    return SellLine(call, Protocol::Commands::ReceiptLine::Protocol234, CallLineFields(call));
+}
+
+TZelkOutcome ReceiptItemEx(TCall& call)
+{
+    TReceiptLineFields fields = CallLineFields(call);
+    fields.Discount = LineDiscountText(call.Int("DiscountType"), call.Currency("Discount").ToDouble());
+    return SellLine(call, Protocol::Commands::ReceiptLine::Protocol234, fields);
+}
+
+TZelkOutcome ReceiptItemEx2(TCall& call)
+{
+    TReceiptLineFields fields = CallLineFields(call);
+    fields.Discount = LineDiscountText(call.Int("DiscountType"), call.Currency("Discount").ToDouble());
+    if (!fields.Discount.isEmpty())
+        fields.DiscountDescId = QString::number(call.Int("DiscountNameIndex"));
+    fields.DiscountDesc = call.String("DiscountName");
+    return SellLine(call, Protocol::Commands::ReceiptLine::Protocol2004, fields);
+}
+
+// A line with a code goes in the variant that carries codes, a line with a
+// description or a named discount in the one that carries those; no
+// variant carries a code and a description.
+TZelkOutcome PrintReceiptItem(TCall& call)
+{
+    const QVariantMap item = call.Map("Item");
+    const auto text = [&item](const char* key) { return item.value(QLatin1String(key)).toString(); };
+    const double price = item.value(QStringLiteral("Price")).toDouble();
+    const double quantity = item.value(QStringLiteral("Quantity")).toDouble();
+    double amount = item.value(QStringLiteral("Amount")).toDouble();
+    if (amount == 0)
+        amount = price * quantity;
+    TReceiptLineFields fields = LineFields(text("Name"), text("TaxRateName"), TCurrency::FromDouble(price), quantity,
+        text("QuantityUnit"), TCurrency::FromDouble(amount));
+    fields.Discount = LineDiscountText(
+        item.value(QStringLiteral("DiscountType")).toInt(), item.value(QStringLiteral("Discount")).toDouble());
+    const int descriptionNo = item.value(QStringLiteral("DiscountNameIndex")).toInt();
+    if (!fields.Discount.isEmpty() && descriptionNo != 0)
+        fields.DiscountDescId = QString::number(descriptionNo);
+    fields.DiscountDesc = text("DiscountName");
+    fields.Description = text("Description");
+    fields.Code = text("Code");
+    using namespace Protocol::Commands::ReceiptLine;
+    if (!fields.Code.isEmpty())
+        return fields.Description.isEmpty() ? SellLine(call, Protocol2005, fields) : NotAvailable();
+    if (!fields.Description.isEmpty() || !fields.DiscountDescId.isEmpty())
+        return SellLine(call, Protocol2004, fields);
+    return SellLine(call, Protocol234, fields);
+}
+
+// A deposit taken or returned; a negative value cancels one.
+TZelkOutcome DepositItem(TCall& call)
+{
+    call.Execute(Protocol::Commands::Deposits::BuildDepositCommand(call.Int("DepositType") == zfpdtDepositOut,
+        AmountText(call.Currency("Value")), call.String("Name"),
+        QuantityText(std::fabs(call.Double("Quantity")), call.String("QuantityUnit")), call.CodePage()));
+    return {};
+}
+
+// Discount type -1 cancels the receipt's discount.
+TZelkOutcome SetReceiptDiscount(TCall& call)
+{
+    const int type = call.Int("DiscountType");
+    const double value = call.Double("DiscountValue");
+    const int kind = type == -1 ? 0 : DiscountKind(type, value);
+    if (kind == 0 && type != -1)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Discounts::BuildDiscountInTransactionCommand(
+        kind, call.String("DiscountName"), AmountText(std::fabs(value)), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome SetTaxRateDiscount(TCall& call)
+{
+    const QString rate = call.String("TaxRateName").trimmed().toUpper();
+    const double value = call.Double("DiscountValue");
+    const int kind = DiscountKind(call.Int("DiscountType"), value);
+    if (kind == 0)
+        return NotAvailable();
+    if (rate.size() != 1 || rate.at(0) < QLatin1Char('A') || rate.at(0) > QLatin1Char('G'))
+        return Refused(QStringLiteral("SetTaxRateDiscount: the printer has no tax rate \"%1\".").arg(rate));
+    call.Execute(Protocol::Commands::Discounts::BuildDiscountInTaxGroupCommand(rate.at(0).unicode() - 'A', kind - 1,
+        call.Int("DiscountNameType"), AmountText(call.Double("TaxRateSale")), AmountText(std::fabs(value)),
+        call.String("DiscountName"), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome SetSubtotalDiscount(TCall& call)
+{
+    const double value = call.Double("DiscountValue");
+    const int kind = DiscountKind(call.Int("DiscountType"), value);
+    if (kind == 0)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Discounts::BuildSubtotalDiscountCommand(kind, call.Int("DiscountNameType"),
+        AmountText(call.Double("Subtotal")), AmountText(std::fabs(value)), call.String("DiscountName"),
+        call.CodePage()));
+    return {};
+}
+
+TZelkOutcome Payment(TCall& call, int amountType, const QString& name, TCurrency value)
+{
+    const std::optional<int> type = PaymentTypeOf(amountType);
+    if (!type)
+        return NotAvailable();
+    call.Execute(
+        Protocol::Commands::PaymentForms::BuildPaymentFormCommand(*type, AmountText(value), name, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome PaymentItem(TCall& call)
+{
+    return Payment(call, call.Int("AmountType"), call.String("Name"), call.Currency("Value"));
+}
+
+TZelkOutcome PaymentItemEx(TCall& call)
+{
+    IZelkFPAmount amount;
+    amount.Assign(call.Map("Amount"));
+    return Payment(call, amount.AmountType, amount.Name, amount.Value);
+}
+
+TZelkOutcome PrintCustomerIdentifier(TCall& call)
+{
+    const QByteArray command = Protocol::Commands::ComboEdit::BuildComboEditCommand(
+        CustomerIdentifierOperation, call.Int("IdentifierType"), call.String("Identifier"), call.CodePage());
+    if (command.isEmpty())
+        return NotAvailable();
+    call.Execute(command);
+    return {};
+}
+
+TZelkOutcome Advance(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    call.Execute(Protocol::Commands::Advance::BuildAdvanceCommand(call.Int("Operation"),
+        data.value(QStringLiteral("Description")).toString(), data.value(QStringLiteral("TaxRateName")).toString(),
+        AmountText(data.value(QStringLiteral("Amount")).toDouble()), AmountText(TCurrency()), call.CodePage()));
+    return {};
+}
+
+// The footer lines the control keeps for the closings. No accept carries
+// their alignment.
+QStringList FooterLines(TCall& call)
+{
+    const QString footer = call.Section("FooterTxtSections", 0);
+    return footer.isEmpty() ? QStringList() : TextLines(footer);
+}
+
+TZelkOutcome CloseReceipt(TCall& call)
+{
+    TTransactionEnd1Params params;
+    params.ProtocolIdx = Protocol::Commands::TransactionEnd1::Protocol234;
+    params.CashierCode = call.Section("CashierTxtSections", 0);
+    const double discount = call.Currency("Discount").ToDouble();
+    params.DiscountType = discount == 0 ? 0 : DiscountKind(call.Int("DiscountType"), discount);
+    if (discount != 0 && params.DiscountType == 0)
+        return NotAvailable();
+    params.Discount = discount == 0 ? QStringLiteral("0") : AmountText(std::fabs(discount));
+    params.Total = AmountText(call.Currency("Total"));
+    params.Cash = AmountText(call.Currency("Paid"));
+    params.FooterLines = FooterLines(call);
+    params.SendFooterLines = !params.FooterLines.isEmpty();
+    call.Execute(Protocol::Commands::TransactionEnd1::BuildTransactionEnd1Command(params, call.CodePage()));
+    return {};
+}
+
+// The accept with payment forms and deposits of a receipt or an invoice.
+TZelkOutcome CloseWithSummary(TCall& call, const char* summaryName)
+{
+    const QVariantMap summary = call.Map(summaryName);
+    TTransactionEnd3Params params;
+    params.EndType = summary.value(QStringLiteral("EndType")).toInt();
+    const double discount = summary.value(QStringLiteral("DiscountValue")).toDouble();
+    params.DiscountType
+        = discount == 0 ? 0 : DiscountKind(summary.value(QStringLiteral("DiscountType")).toInt(), discount);
+    if (discount != 0 && params.DiscountType == 0)
+        return NotAvailable();
+    params.Discount = discount == 0 ? QString() : AmountText(std::fabs(discount));
+    params.CashDesk = call.Section("CashierTxtSections", 2);
+    params.Cashier = call.Section("CashierTxtSections", 1);
+    params.SystemNumber = summary.value(QStringLiteral("SystemNumber")).toString();
+    params.Displayed = AmountText(TCurrency());
+    params.FooterLines = FooterLines(call);
+    params.UseFooterLines = !params.FooterLines.isEmpty();
+    IZelkFPAmounts amounts;
+    amounts.Assign(summary.value(QStringLiteral("Amounts")).toList());
+    TCurrency cash;
+    for (int index = 0; index < amounts.Count(); ++index) {
+        const IZelkFPAmount& amount = amounts.Items(index);
+        if (amount.AmountType == zfpatTotal) {
+            params.Total = AmountText(amount.Value);
+        } else if (amount.AmountType == zfpatCash) {
+            params.UseCash = true;
+            cash = cash + amount.Value;
+        } else if (const std::optional<int> type = PaymentTypeOf(amount.AmountType)) {
+            params.Payments << TTransactionEnd3Payment { *type, AmountText(amount.Value), amount.Name };
+        } else {
+            return NotAvailable();
+        }
+    }
+    if (params.UseCash)
+        params.Cash = AmountText(cash);
+    IZelkFPDeposits deposits;
+    deposits.Assign(summary.value(QStringLiteral("Deposits")).toList());
+    for (int index = 0; index < deposits.Count(); ++index) {
+        const IZelkFPDeposit& deposit = deposits.Items(index);
+        const TTransactionEnd3Deposit row { AmountText(Absolute(deposit.Value)), deposit.Number,
+            QuantityText(std::fabs(deposit.Quantity), QString()) };
+        (deposit.DepositType == zfpdtDepositOut ? params.DepositsOut : params.DepositsIn) << row;
+    }
+    call.Execute(Protocol::Commands::TransactionEnd3::BuildTransactionEnd3Command(params, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome CloseReceiptEx2(TCall& call)
+{
+    return CloseWithSummary(call, "ReceiptSummary");
+}
+
+TZelkOutcome FooterTextItem(TCall& call)
+{
+    call.Execute(Protocol::Commands::AdditionalLines::BuildFooterLineCommand(
+        QString::number(call.Int("FooterType")), call.String("Text"), call.CodePage()));
+    return {};
+}
+
+// The cancel of the open receipt or invoice.
+TZelkOutcome CancelTransaction(TCall& call)
+{
+    call.Execute(Protocol::Commands::Transaction::BuildCancelTransactionCommand(
+        false, 0, false, QString(), call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+// The end of the printout a closing with end type 3 left open.
+TZelkOutcome EndPrintout(TCall& call)
+{
+    call.Execute(Protocol::Commands::AdditionalLines::BuildEndOfPrintoutCommand(call.Int("EndType")));
+    return {};
+}
+
+TZelkOutcome WriteEReceiptTransactionID(TCall& call)
+{
+    if (call.Int("Action") != zfpacInsert)
+        return NotAvailable();
+    call.Execute(Documents::ReceiptModel::TransactionIdCommand(call.String("TransactionID"), call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The last receipt read back
+
+QString ReadLastReceiptAnswer(TCall& call, TLastReceiptKind kind, int index)
+{
+    return call.Read(Protocol::Commands::LastReceipt::BuildRequest(kind, 0, 0, index), true, true);
+}
+
+// Each answer of a list until the printer ends it.
+QList<QStringList> ReadLastReceiptList(TCall& call, TLastReceiptKind kind)
+{
+    QList<QStringList> entries;
+    for (int index = 0; index <= Protocol::Commands::LastReceipt::MaxIndex; ++index) {
+        const TLastReceiptResult result
+            = Protocol::Commands::LastReceipt::DecodeAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0);
+        if (result.IsEnd)
+            break;
+        entries << result.Lines;
+    }
+    return entries;
+}
+
+void AddLastReceiptSummary(TCall& call, QVariantMap& values)
+{
+    const QStringList lines
+        = Protocol::Commands::LastReceipt::DecodeAnswer(ReadLastReceiptAnswer(call, lrkSummary, 0), 0, 0).Lines;
+    values.insert(QStringLiteral("ItemsCount"), IntValue(lines, "Ilość pozycji"));
+    values.insert(QStringLiteral("DepositsCount"), IntValue(lines, "Ilość kaucji"));
+    values.insert(QStringLiteral("PaymentsCount"), IntValue(lines, "Ilość form płatności"));
+    values.insert(QStringLiteral("Total"), CurrencyOf(Value(lines, "Razem")).ToVariant());
+}
+
+void AddLastReceiptItems(TCall& call, QVariantMap& values)
+{
+    QVariantList items;
+    for (const QStringList& lines : ReadLastReceiptList(call, lrkItem)) {
+        TZelkFPReceiptItem item;
+        item.Name = Value(lines, "Nazwa");
+        item.PTU = Value(lines, "PTU");
+        SplitQuantity(Value(lines, "Ilość"), item.Quantity, item.Unit);
+        item.Price = CurrencyOf(Value(lines, "Cena"));
+        item.Amount = CurrencyOf(Value(lines, "Brutto"));
+        items << item.ToVariant();
+    }
+    values.insert(QStringLiteral("Items"), items);
+}
+
+void AddLastReceiptDeposits(TCall& call, QVariantMap& values)
+{
+    QVariantList deposits;
+    for (const QStringList& lines : ReadLastReceiptList(call, lrkDeposit)) {
+        IZelkFPDeposit deposit;
+        deposit.Number = Value(lines, "Kod opakowania zwrotnego");
+        QString unit;
+        SplitQuantity(Value(lines, "Ilość"), deposit.Quantity, unit);
+        deposit.Value = CurrencyOf(Value(lines, "Wartość brutto"));
+        deposits << deposit.ToVariant();
+    }
+    values.insert(QStringLiteral("Deposits"), deposits);
+}
+
+void AddLastReceiptPayments(TCall& call, QVariantMap& values)
+{
+    QVariantList payments;
+    for (const QStringList& lines : ReadLastReceiptList(call, lrkPaymentForm)) {
+        IZelkFPAmount payment;
+        // "<number> - <name of the form>"
+        payment.AmountType
+            = AmountTypeOf(Value(lines, "Rodzaj formy płatności").section(QLatin1Char(' '), 0, 0).toInt());
+        payment.Name = Value(lines, "Nazwa");
+        payment.Value = CurrencyOf(Value(lines, "Kwota"));
+        payments << payment.ToVariant();
+    }
+    values.insert(QStringLiteral("Payments"), payments);
+}
+
+TZelkOutcome ReadLastReceipt(TCall& call)
+{
+    QVariantMap values;
+    AddLastReceiptSummary(call, values);
+    AddLastReceiptItems(call, values);
+    AddLastReceiptDeposits(call, values);
+    AddLastReceiptPayments(call, values);
+    return WithValues(values);
+}
+
+TZelkOutcome ReadLastReceiptSummary(TCall& call)
+{
+    QVariantMap values;
+    AddLastReceiptSummary(call, values);
+    return WithValues(values);
+}
+
+TZelkOutcome ReadLastReceiptItems(TCall& call)
+{
+    QVariantMap values;
+    AddLastReceiptItems(call, values);
+    return WithValues(values);
+}
+
+TZelkOutcome ReadLastReceiptDeposits(TCall& call)
+{
+    QVariantMap values;
+    AddLastReceiptDeposits(call, values);
+    return WithValues(values);
+}
+
+TZelkOutcome ReadLastReceiptPaymentForms(TCall& call)
+{
+    QVariantMap values;
+    AddLastReceiptPayments(call, values);
+    return WithValues(values);
+}
+
+// ---------------------------------------------------------------------------
+// Invoices
+
+QString SaleDateText(TDateTime date)
+{
+    QDate day;
+    int msecOfDay = 0;
+    if (date <= 0 || !Common::Conversions::DecodeDateTime(date, day, msecOfDay))
+        return {};
+    return day.toString(QStringLiteral("yy;MM;dd"));
+}
+
+// The open command and the options command of the invoice: the print
+// flags that have an option go with the options, the others are not sent.
+TZelkOutcome InvoiceOpen(TCall& call)
+{
+    const QVariantMap parameters = call.Map("Parameters");
+    const auto text = [&parameters](const char* key) { return parameters.value(QLatin1String(key)).toString(); };
+    const int printFlags = parameters.value(QStringLiteral("PrintFlags")).toInt();
+    const int summaryFlags = parameters.value(QStringLiteral("SummaryFlags")).toInt();
+    const QString copies = QString::number(parameters.value(QStringLiteral("AdditionalCopyCount")).toInt());
+
+    TInvoiceOpenParams open;
+    open.InvoiceTypeIdx = 1; // VAT, on-line
+    open.Number = text("InvoiceNumber");
+    open.AdditionalCopyCount = copies;
+    open.Buyer = text("BuyerName");
+    open.NIP = text("BuyerTaxPayerID");
+    open.PaymentType = text("PaymentForm");
+    open.Seller = text("SellerName");
+    open.SystemNumber = text("SystemNumber");
+    open.AdditionalLines = parameters.value(QStringLiteral("BuyerData")).toStringList();
+
+    TInvoiceOptionsParams options;
+    options.AdditionalCopyCount = copies;
+    options.IdentifierType = parameters.value(QStringLiteral("BuyerTaxPayerIDType")).toInt();
+    options.BuyerOptions = (printFlags & ipfBuyerInfoAndName) != 0 ? 1 : 0;
+    options.SellerOptions = (printFlags & ipfSellerInfoAndName) != 0 ? 1 : 0;
+    options.SaleDate = SaleDateText(parameters.value(QStringLiteral("SaleDate")).toDouble());
+    options.PaymentDate = text("PaymentTimeLimit");
+    options.PaymentDateAndForm = !options.PaymentDate.isEmpty();
+    options.PaymentForm = text("PaymentForm");
+    options.Customer = text("BuyerName");
+    options.Seller = text("SellerName");
+    options.Paid = text("PaidText");
+    options.SystemNumber = text("SystemNumber");
+    for (const TInvoiceOptionRow& row : InvoiceOptionRows)
+        options.PrintOptions[size_t(row.Option)] = ((row.Summary ? summaryFlags : printFlags) & row.Flag) != 0;
+
+    const QByteArray openCommand = Protocol::Commands::InvoiceOpen::BuildInvoiceOpenCommand(open, call.CodePage());
+    const QByteArray optionsCommand
+        = Protocol::Commands::InvoiceOptions::BuildInvoiceOptionsCommand(options, call.CodePage());
+    call.Execute(openCommand);
+    call.State.NextLine = 1;
+    call.Execute(optionsCommand);
+    return {};
+}
+
+TZelkOutcome InvoicePrintItem(TCall& call)
+{
+    const QVariantMap item = call.Map("Item");
+    const auto text = [&item](const char* key) { return item.value(QLatin1String(key)).toString(); };
+    TReceiptLineFields fields = LineFields(text("Name"), text("TaxRate"),
+        TCurrency::FromDouble(item.value(QStringLiteral("Price")).toDouble()),
+        item.value(QStringLiteral("Quantity")).toDouble(), text("QuantityUnit"),
+        TCurrency::FromDouble(item.value(QStringLiteral("Value")).toDouble()));
+    fields.Discount = LineDiscountText(
+        item.value(QStringLiteral("DiscountType")).toInt(), item.value(QStringLiteral("Discount")).toDouble());
+    if (!fields.Discount.isEmpty())
+        fields.DiscountDescId = QString::number(item.value(QStringLiteral("DiscountNameIndex")).toInt());
+    fields.DiscountDesc = text("DiscountName");
+    fields.Description = text("Description");
+    return SellLine(call, Protocol::Commands::ReceiptLine::Protocol2004, fields);
+}
+
+TZelkOutcome InvoiceClose(TCall& call)
+{
+    const QVariantMap parameters = call.Map("Parameters");
+    TTransactionEnd1Params params;
+    params.ProtocolIdx = Protocol::Commands::TransactionEnd1::ProtocolInvoice;
+    params.CashierCode = parameters.value(QStringLiteral("Cashier")).toString();
+    params.Discount = QStringLiteral("0");
+    params.Total = AmountText(parameters.value(QStringLiteral("Total")).toDouble());
+    params.Cash = AmountText(parameters.value(QStringLiteral("Cash")).toDouble());
+    params.FooterLines = parameters.value(QStringLiteral("FooterLines")).toStringList();
+    params.SendFooterLines = !params.FooterLines.isEmpty();
+    call.Execute(Protocol::Commands::TransactionEnd1::BuildTransactionEnd1Command(params, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome InvoiceCloseEx(TCall& call)
+{
+    return CloseWithSummary(call, "InvoiceSummary");
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
+constexpr TProtocolMemberState NoCommand = TProtocolMemberState::NoCommand;
+constexpr TProtocolMemberState NotYetServed = TProtocolMemberState::NotYetServed;
+
+struct TMemberRow
+{
+    const char* Member;
+    TProtocolMemberState State;
+    const char* Unit;
+    const char* Parser;
+    THandler Handler;
+};
+
+// clang-format off
+constexpr TMemberRow MemberRows[] = {
+    // Basic
+    { "Beep", Served, "Protocol.Commands.SimpleCommands (Dźwięk)", "", Beep },
+    { "Feed", Served, "Protocol.Commands.EditCheck (Wysuw papieru)", "", Feed },
+    { "FeedEx", Served, "Protocol.Commands.EditCheck (Wysuw papieru)", "", FeedEx },
+    { "DisplayTextEx", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayTextEx },
+    // Status and device information
+    { "Refresh", Served, "Device.Session (ENQ, SUB)", "Protocol.Status", Refresh },
+    { "ReadDeviceStatus", Served, "Device.Session (SUB)", "Protocol.Status.TryParseExtendedStatus", ReadDeviceStatus },
+    { "ReadDLEStatus", Served, "Device.Session (DLE)", "Protocol.Status", ReadDLEStatus },
+    { "ReadLastError", Served, "Device.Session.ReadLastErrorCode", "Protocol.Commands.Control", ReadLastError },
+    { "ReadClock", Served, "Protocol.Commands.Clock", "Protocol.Commands.Clock.ParseClockAnswer", ReadClock },
+    { "ReadVersion", Served, "Protocol.Commands.ReadVersion", "Protocol.Commands.ReadVersion.ParseVersionAnswer", ReadVersion },
+    { "ReadVersionEx", Served, "Protocol.Commands.ReadVersion", "Protocol.Commands.ReadVersion.ParseVersionAnswer", ReadVersionEx },
+    { "RefreshPrinterInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", RefreshPrinterInfo },
+    { "ReadPrinterInfo", Served, "Protocol.Commands.Reads, Protocol.Commands.DeviceInfo", "MakeCashDeskInfoParser, BuildDeviceInfoReadSpec", ReadPrinterInfo },
+    { "ReadProducerOptions", Served, "Protocol.Commands.DeviceInfo (Opcje producenta)", "BuildDeviceInfoReadSpec", ReadProducerOptions },
+    { "ReadDocumentInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", ReadDocumentInfo },
+    { "ReadTransactionInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", ReadTransactionInfo },
+    { "ReadServiceBlockadeData", Served, "Protocol.Commands.InspectionDate", "ParseInspectionDateAnswer", ReadServiceBlockadeData },
+    { "ReadDisplayConnections", Served, "Protocol.Commands.Reads (Podłączone wyświetlacze)", "displays", ReadDisplayConnections },
+    { "ReadDisplayInfo", NoCommand, "", "", nullptr },
+    { "SelectTotalsToRead", NoCommand, "", "", nullptr },
+    { "ReadServerInfo", NotYetServed, "Protocol.Commands.Online", "", nullptr },
+    { "ReadUSBSettings", NoCommand, "", "", nullptr },
+    // Clock, options and settings
+    { "ProgramClock", Served, "Protocol.Commands.Clock", "", ProgramClock },
+    { "SyncClocks", Served, "Protocol.Commands.Clock", "", SyncClocks },
+    { "ReadOption", Served, "Protocol.Commands.PrinterSettings", "ParseSettingsAnswer", ReadOption },
+    { "ReadOptions", Served, "Protocol.Commands.PrinterSettings", "ParseSettingsAnswer", ReadOptions },
+    { "WriteOption", Served, "Protocol.Commands.PrinterSettings", "", WriteOption },
+    { "WriteOptions", Served, "Protocol.Commands.PrinterSettings", "", WriteOptions },
+    { "SetDefaultCodePages", Served, "Protocol.Commands.PrinterSettings", "", SetDefaultCodePages },
+    { "SetBarCodeHeight", Served, "Protocol.Commands.PrinterSettings", "", SetBarCodeHeight },
+    { "ConfirmServiceInspection", Served, "Protocol.Commands.Reports", "", ConfirmServiceInspection },
+    { "PrepareCurrencyChange", Served, "Protocol.Commands.Currency", "", PrepareCurrencyChange },
+    { "SelectCurrencyRecountPrintMode", Served, "Protocol.Commands.Currency", "", SelectCurrencyRecountPrintMode },
+    { "ProgramIDNo", NotYetServed, "Protocol.Commands.Fiscalization", "", nullptr },
+    { "ProgramHeader", NotYetServed, "Protocol.Commands.TextHeader", "", nullptr },
+    { "ProgramPrintoutHeader", NotYetServed, "Protocol.Commands.Header", "", nullptr },
+    { "ProgramTaxRates", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
+    { "ProgramTaxRatesNew", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
+    { "PrepareTaxRatesProgramming", NotYetServed, "Protocol.Commands.PreparePTUChange", "", nullptr },
+    { "SetDiscountCalculationMethod", NoCommand, "", "", nullptr },
+    { "ReadDiscountCalculationMethod", NoCommand, "", "", nullptr },
+    { "WriteUSBSettings", NoCommand, "", "", nullptr },
+    // Reports and cash
+    { "DailyReportEx", Served, "Protocol.Commands.Reports", "", DailyReportEx },
+    { "CashBalanceReport", Served, "Protocol.Commands.Cash", "", CashBalanceReport },
+    // Receipts
+    { "OpenReceipt", Served, "Protocol.Commands.ReceiptOpen", "", OpenReceipt },
+    { "ReceiptItem", Served, "Protocol.Commands.ReceiptLine", "", ReceiptItem },
+    { "ReceiptItemEx", Served, "Protocol.Commands.ReceiptLine", "", ReceiptItemEx },
+    { "ReceiptItemEx2", Served, "Protocol.Commands.ReceiptLine", "", ReceiptItemEx2 },
+    { "PrintReceiptItem", Served, "Protocol.Commands.ReceiptLine", "", PrintReceiptItem },
+    { "DepositItem", Served, "Protocol.Commands.Deposits", "", DepositItem },
+    { "SetReceiptDiscount", Served, "Protocol.Commands.Discounts", "", SetReceiptDiscount },
+    { "SetTaxRateDiscount", Served, "Protocol.Commands.Discounts", "", SetTaxRateDiscount },
+    { "SetSubtotalDiscount", Served, "Protocol.Commands.Discounts", "", SetSubtotalDiscount },
+    { "PaymentItem", Served, "Protocol.Commands.PaymentForms", "", PaymentItem },
+    { "PaymentItemEx", Served, "Protocol.Commands.PaymentForms", "", PaymentItemEx },
+    { "PaymentCashEUR", NoCommand, "", "", nullptr },
+    { "PrintCustomerIdentifier", Served, "Protocol.Commands.ComboEdit (Identyfikator nabywcy)", "", PrintCustomerIdentifier },
+    { "Advance", Served, "Protocol.Commands.Advance", "", Advance },
+    { "CloseReceipt", Served, "Protocol.Commands.TransactionEnd1", "", CloseReceipt },
+    { "CloseReceiptEx2", Served, "Protocol.Commands.TransactionEnd3", "", CloseReceiptEx2 },
+    { "FooterTextItem", Served, "Protocol.Commands.AdditionalLines", "", FooterTextItem },
+    { "AbortReceipt", Served, "Protocol.Commands.Transaction", "", CancelTransaction },
+    { "FinalizeReceipt", Served, "Protocol.Commands.AdditionalLines", "", EndPrintout },
+    { "WriteEReceiptTransactionID", Served, "Documents.ReceiptModel", "", WriteEReceiptTransactionID },
+    { "ReadLastReceipt", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceipt },
+    { "ReadLastReceiptSummary", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptSummary },
+    { "ReadLastReceiptItems", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptItems },
+    { "ReadLastReceiptDeposits", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptDeposits },
+    { "ReadLastReceiptPaymentForms", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptPaymentForms },
+    // Invoices
+    { "CanPrintInvoices", NoCommand, "", "", nullptr },
+    { "GetInvoicesFunctionality", NoCommand, "", "", nullptr },
+    { "InvoiceOpen", Served, "Protocol.Commands.InvoiceOpen, Protocol.Commands.InvoiceOptions", "", InvoiceOpen },
+    { "InvoicePrintItem", Served, "Protocol.Commands.ReceiptLine", "", InvoicePrintItem },
+    { "InvoiceClose", Served, "Protocol.Commands.TransactionEnd1", "", InvoiceClose },
+    { "InvoiceCloseEx", Served, "Protocol.Commands.TransactionEnd3", "", InvoiceCloseEx },
+    { "InvoiceFinalize", Served, "Protocol.Commands.AdditionalLines", "", EndPrintout },
+    { "InvoiceCancel", Served, "Protocol.Commands.Transaction", "", CancelTransaction },
+    { "ReadInvoicesCount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", ReadInvoicesCount },
+    { "ReadInvoiceItemInfo", NoCommand, "", "", nullptr },
+};
+// clang-format on
+
+const TMemberRow* FindRow(const QString& member)
+{
+    for (const TMemberRow& row : MemberRows)
+        if (member.compare(QLatin1String(row.Member), Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
+}
+
+// The printer refused the command: its number and its text, the number in
+// parentheses at the end.
+TZelkOutcome PrinterRefusal(const EDeviceCommandFailed& e)
+{
+    TZelkOutcome outcome;
+    outcome.LastError = Control::Errors::Refused;
+    outcome.Message = e.Message();
+    outcome.NativeError = e.ErrorCode();
+    const QString text = Protocol::Errors::GetErrorText(e.ErrorCode());
+    const QString number = QStringLiteral("(%1)").arg(e.ErrorCode());
+    outcome.NativeMessage = text.isEmpty() ? number : text + QLatin1Char(' ') + number;
+    return outcome;
+}
+
+TZelkOutcome Failure(int lastError, const QString& message)
+{
+    TZelkOutcome outcome;
+    outcome.LastError = lastError;
+    outcome.Message = message;
+    return outcome;
+}
+
+} // namespace
+
+TProtocolZelkDevice::TProtocolZelkDevice()
+    : F(std::make_unique<TState>())
+{
+}
+
+TProtocolZelkDevice::~TProtocolZelkDevice() = default;
+
+QList<TProtocolMemberInfo> TProtocolZelkDevice::Members()
+{
+    QList<TProtocolMemberInfo> members;
+    for (const TMemberRow& row : MemberRows)
+        members << TProtocolMemberInfo { row.Member, row.State, row.Unit, row.Parser };
+    return members;
+}
+
+QString TProtocolZelkDevice::NotAvailableText()
+{
+    return Translate(QStringLiteral("Ta funkcja nie jest dostępna w protokole drukarki."));
+}
+
+void TProtocolZelkDevice::LinkOpened()
+{
+    F->ModeApplied = false;
+}
+
+void TProtocolZelkDevice::SetUseSUBInRefresh(bool value)
+{
+    F->UseSUBInRefresh = value;
+}
+
+TZelkOutcome TProtocolZelkDevice::Invoke(const TZelkCall& call, TDeviceSession& session)
+{
+    const TMemberRow* row = FindRow(call.Name);
+    if (!row || !row->Handler)
+        return NotAvailable();
+    QStringList secrets;
+    for (const TZelkField& argument : call.Arguments)
+        if (argument.Secret && !argument.Value.toString().isEmpty())
+            secrets << argument.Value.toString();
+    try {
+        if (!F->ModeApplied) {
+            // Every command's result is asked for: a refusal comes back with
+            // the printer's error number.
+            session.SetErrorHandlingMode(ehmQueryResults);
+            session.ApplyErrorHandlingMode();
+            F->ModeApplied = true;
+        }
+        std::optional<TDeviceSession::TSecretScope> secret;
+        if (!secrets.isEmpty())
+            secret.emplace(session, secrets);
+        TCall context(call, session, *F);
+        return row->Handler(context);
+    } catch (const EDeviceCommandFailed& e) {
+        return PrinterRefusal(e);
+    } catch (const EDeviceReadTimeout& e) {
+        return Failure(Control::Errors::Timeout, e.Message());
+    } catch (const ECommunicationAborted&) {
+        // Nobody answers the session's question about a printer that does
+        // not report the end of a command: the control has waited its time.
+        return Failure(Control::Errors::Timeout, Control::Errors::Message(Control::Errors::Timeout));
+    } catch (const EUnsafeCommand& e) {
+        return Failure(Control::Errors::Refused, e.Message());
+    } catch (const EDeviceSession& e) {
+        return Failure(Control::Errors::Communication, e.Message());
+    } catch (const EProtocolAnswer& e) {
+        return Failure(Control::Errors::Communication, e.Message());
+    } catch (const Exception& e) {
+        // A value no command can carry: nothing was sent.
+        return Failure(Control::Errors::Refused, e.Message());
+    }
+}

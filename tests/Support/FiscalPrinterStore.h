@@ -1,0 +1,72 @@
+#pragma once
+
+#include "PrinterModel.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+// The fiscal side of the scripted printer, kept as a printer keeps it:
+// receipts and invoices opened, sold line by line ("$l", "^l"), paid
+// ("$b"), discounted, closed ("$e", "$y") or cancelled ("0$e"); the sale
+// totals by tax rate that a daily report ("#r") zeroes; the clock ("#c",
+// "$c"); the printer parameters ("^c"); and the reads of all of it: the
+// version ("#v", "1$v"), the cash-register information ("#u", "22#s",
+// "99#s", "50#s"), the device information ("<n>$i"), the displays ("?D"),
+// the lock date ("12^t") and the last receipt ("?l"). It refuses as a
+// printer does: a sale outside a receipt (21), a second receipt (1002),
+// sales after the daily report of an earlier day (1116), a daily report
+// or cash report inside a transaction (95), an unknown tax rate (1003), a
+// footer line over 40 characters or an unknown parameter (4), a
+// transaction identifier while e-receipts are off (1504), a footer line or
+// printout end with no printout open (82). Its ENQ and SUB answers show
+// the open transaction and the last receipt. Texts come and go in the
+// Mazovia code page, the session's default.
+//
+//     TFiscalPrinterStore store;
+//     store.Install(Model);
+//     store.SetSaleTotal(0, 1230);                 // 12.30 at rate A...
+//     store.SetLastDailyReport(QDate::currentDate().addDays(-1)); // ...since yesterday
+//
+// Thread-safe; install it on one model only.
+class TFiscalPrinterStore
+{
+public:
+    static constexpr int RateCount = 7;
+
+    TFiscalPrinterStore();
+    ~TFiscalPrinterStore();
+
+    void Install(TPrinterModel& model);
+
+    // The rates A to G as the printer sends them ("23.00"; "98.99" exempt,
+    // "99.99" not used).
+    void SetRates(const std::array<QByteArray, RateCount>& rates);
+    void SetSaleTotal(int rate, qint64 cents);
+    void SetLastDailyReport(const QDate& date);
+    void SetClockOffsetMs(qint64 offset);
+    void SetSetting(int index, const QByteArray& value);
+    void SetEReceipts(bool active);
+    void SetPharmacy(bool pharmacy);
+    void SetLockDate(const QDate& date, const QByteArray& password, const QByteArray& phone);
+    void SetVersion(const QByteArray& printerType, const QByteArray& programVersion);
+
+    qint64 SaleTotal(int rate) const;
+    QDate LastDailyReport() const;
+    int DailyReports() const;
+    int ClosedReceipts() const;
+    int ClosedInvoices() const;
+    bool TransactionOpen() const;
+    QByteArray Setting(int index) const;
+    QMap<int, QByteArray> Settings() const;
+    // The clock as the printer would answer it now.
+    QDateTime Clock() const;
+
+private:
+    struct TState;
+    std::shared_ptr<TState> F;
+};

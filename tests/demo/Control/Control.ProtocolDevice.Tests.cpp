@@ -1,0 +1,929 @@
+#include "Common.Conversions.h"
+#include "Control.Enumerations.h"
+#include "Control.Objects.h"
+#include "Protocol.Errors.h"
+#include "ProtocolDeviceTestSupport.h"
+#include "TestFiles.h"
+#include "TestWait.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using TMemberCall = std::function<bool(TOpenControl&)>;
+
+// A member, what it sends and what it must read back.
+struct TFrameCase
+{
+    const char* Name;
+    TMemberCall Call;
+    QList<QByteArray> Frames;
+};
+
+TCurrency Money(double amount)
+{
+    return TCurrency::FromDouble(amount);
+}
+
+TDateTime Moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return Common::Conversions::EncodeDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+}
+
+class ProtocolMembersTest : public ProtocolDeviceTest
+{
+protected:
+    // Each member in turn: it succeeds and sends exactly its frames.
+    void ExpectFrames(const QList<TFrameCase>& cases)
+    {
+        for (const TFrameCase& row : cases) {
+            SCOPED_TRACE(row.Name);
+            const size_t mark = Mark();
+            EXPECT_TRUE(row.Call(FP)) << FP.LastErrorMessage().toStdString();
+            EXPECT_EQ(FramesSince(mark), row.Frames);
+        }
+    }
+
+    // The member fails with the printer's refusal: LastError 1 and the
+    // printer's error number and text.
+    void ExpectRefusal(const TMemberCall& call, int nativeError, const QString& text)
+    {
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastNativeError(), nativeError);
+        EXPECT_EQ(FP.LastNativeErrorMessage(), text + QStringLiteral(" (%1)").arg(nativeError));
+        EXPECT_TRUE(FP.LastErrorMessage().contains(QString::number(nativeError)))
+            << FP.LastErrorMessage().toStdString();
+    }
+
+    void OpenSale()
+    {
+        ASSERT_TRUE(FP.OpenReceipt()) << FP.LastErrorMessage().toStdString();
+        ASSERT_TRUE(FP.ReceiptItem(
+            QStringLiteral("Chleb"), QStringLiteral("A"), Money(2.50), 2, QStringLiteral("szt"), Money(5.00)))
+            << FP.LastErrorMessage().toStdString();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The link and the error-handling mode
+
+TEST_F(ProtocolMembersTest, TheQueryResultsModeIsSetOnTheFirstCallOfEachLink)
+{
+    const auto modeCommands = [this] {
+        int count = 0;
+        for (const TEmulatorRequest& request : Printer.Requests())
+            count += request.Kind == TEmulatorRequest::TKind::Frame && request.Payload == "1#e";
+        return count;
+    };
+    EXPECT_TRUE(FP.Feed(1));
+    EXPECT_TRUE(FP.Feed(2));
+    EXPECT_EQ(modeCommands(), 1);
+    EXPECT_EQ(Model.ErrorMode(), 1);
+    FP.SetActive(false);
+    FP.SetActive(true);
+    ASSERT_TRUE(FP.Active());
+    EXPECT_TRUE(FP.Feed(3));
+    EXPECT_EQ(modeCommands(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Basic
+
+TEST_F(ProtocolMembersTest, BasicMembersSendTheCommandsOfTheirOperations)
+{
+    ExpectFrames({
+        { "Feed", [](TOpenControl& fp) { return fp.Feed(10); }, { "10#l" } },
+        { "FeedEx", [](TOpenControl& fp) { return fp.FeedEx(10, true); }, { "10;1#l" } },
+        { "DisplayTextEx operator",
+            [](TOpenControl& fp) {
+                return fp.DisplayTextEx(zfpdinOperator, QStringLiteral("Wyświetlacz obsługi"), 1, false);
+            },
+            { "5$d\xFF" + Device(QStringLiteral("Wyświetlacz obsługi")) } },
+        { "DisplayTextEx customer line 2",
+            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinCustomer, QStringLiteral("Linia 2"), 2, false); },
+            { "102$dLinia 2" } },
+    });
+    // The beeper's command is one raw byte.
+    const qsizetype before = Printer.Received().size();
+    EXPECT_TRUE(FP.Beep());
+    ASSERT_TRUE(Printer.WaitForReceived(before + 1));
+    EXPECT_EQ(Printer.Received().mid(before), QByteArray("\x07"));
+}
+
+// ---------------------------------------------------------------------------
+// Status and device information
+
+TEST_F(ProtocolMembersTest, InformationMembersReadTheirRequests)
+{
+    IZelkPrnInfo info;
+    IZelkFPProducerOptions producer;
+    IZelkFPAmounts amounts;
+    IZelkFPConnectedDisplays displays;
+    ExpectFrames({
+        { "ReadClock",
+            [](TOpenControl& fp) {
+                TDateTime clock = 0;
+                return fp.ReadClock(clock);
+            },
+            { "#c" } },
+        { "ReadVersion",
+            [](TOpenControl& fp) {
+                QString device, version;
+                return fp.ReadVersion(device, version);
+            },
+            { "#v" } },
+        { "ReadVersionEx genuine",
+            [](TOpenControl& fp) {
+                QString device, version;
+                return fp.ReadVersionEx(zfpvtGenuine, device, version);
+            },
+            { "1$v" } },
+        { "RefreshPrinterInfo", [](TOpenControl& fp) { return fp.RefreshPrinterInfo(); }, { "#u" } },
+        { "ReadPrinterInfo EUR", [&info](TOpenControl& fp) { return fp.ReadPrinterInfo(info, zfpitPrnInfoEUR); },
+            { "99#s" } },
+        { "ReadPrinterInfo receipt", [&info](TOpenControl& fp) { return fp.ReadPrinterInfo(info, zfpitReceiptInfo); },
+            { "22#s" } },
+        { "ReadPrinterInfo all", [&info](TOpenControl& fp) { return fp.ReadPrinterInfo(info, 32764); },
+            { "0$i", "1$i", "2$i", "3$i", "4$i", "20$i", "5$i", "6$i", "7$i", "8$i", "10$i", "11$i", "50$i" } },
+        { "ReadProducerOptions", [&producer](TOpenControl& fp) { return fp.ReadProducerOptions(producer); },
+            { "51$i" } },
+        { "ReadDocumentInfo",
+            [](TOpenControl& fp) {
+                int number = 0;
+                bool zero = false;
+                return fp.ReadDocumentInfo(number, zero);
+            },
+            { "50#s" } },
+        { "ReadTransactionInfo",
+            [&amounts](TOpenControl& fp) {
+                int state = 0;
+                return fp.ReadTransactionInfo(zfparGrossAmounts, state, amounts);
+            },
+            { "22#s" } },
+        { "ReadServiceBlockadeData",
+            [](TOpenControl& fp) {
+                TDateTime date = 0;
+                QString phone;
+                return fp.ReadServiceBlockadeData(date, phone);
+            },
+            { "12^t" } },
+        { "ReadDisplayConnections",
+            [&displays](TOpenControl& fp) { return fp.ReadDisplayConnections(zfpdcUSBAndEthernetDisplays, displays); },
+            { "1?D" } },
+    });
+    // The status bytes travel outside frames.
+    const size_t mark = Mark();
+    IZelkFPDeviceStatus status;
+    bool onLine = false, paperOut = true, error = true;
+    EXPECT_TRUE(FP.Refresh());
+    EXPECT_TRUE(FP.ReadDeviceStatus(status));
+    EXPECT_TRUE(FP.ReadDLEStatus(onLine, paperOut, error));
+    EXPECT_TRUE(FramesSince(mark).isEmpty());
+    QByteArray queries;
+    const auto requests = Printer.Requests();
+    for (size_t index = mark; index < requests.size(); ++index)
+        queries += requests.at(index).Raw;
+    EXPECT_EQ(queries, QByteArray("\x05\x1A\x10"));
+}
+
+TEST_F(ProtocolMembersTest, InformationOutValuesAreThePrintersAnswers)
+{
+    Store.SetVersion("KESTRO ONLINE", "3.14");
+    Store.SetSaleTotal(0, 1230);
+    Store.SetSaleTotal(1, 100);
+    Store.SetClockOffsetMs(2 * 3600 * 1000);
+    Store.SetPharmacy(true);
+    Store.SetLockDate(QDate(2031, 7, 9), "HASLO", "600 100 200");
+
+    QString device, version;
+    ASSERT_TRUE(FP.ReadVersion(device, version));
+    EXPECT_EQ(device, QStringLiteral("KESTRO ONLINE"));
+    EXPECT_EQ(version, QStringLiteral("3.14"));
+    ASSERT_TRUE(FP.ReadVersionEx(zfpvtGenuine, device, version));
+    EXPECT_EQ(device, QStringLiteral("KESTRO ONLINE 80"));
+    EXPECT_EQ(version, QStringLiteral("2.00"));
+    ASSERT_TRUE(FP.ReadVersionEx(zfpvtSetByUser, device, version));
+    EXPECT_EQ(device, QStringLiteral("KESTRO ONLINE"));
+
+    TDateTime clock = 0;
+    ASSERT_TRUE(FP.ReadClock(clock));
+    const TDateTime expected = Common::Conversions::EncodeDateTime(Store.Clock());
+    EXPECT_LT(std::abs(clock - expected) * 24 * 60, 2.0); // minutes; the answer has no seconds
+
+    ASSERT_TRUE(FP.RefreshPrinterInfo());
+    EXPECT_TRUE(FP.PrinterIsFiscal());
+    EXPECT_FALSE(FP.ReceiptIsOpen());
+    EXPECT_EQ(FP.IRPrnTaxRatesUsed(), 7);
+    EXPECT_EQ(FP.IRPrnTaxRates(0), 23);
+    EXPECT_EQ(FP.IRPrnTaxRates(1), 8);
+    EXPECT_EQ(FP.IRPrnTaxRates(4), -2); // exempt
+    EXPECT_EQ(FP.IRPrnTaxRates(5), -1); // not used
+    EXPECT_EQ(FP.IRPrnSaleTotals(0), Money(12.30));
+    EXPECT_EQ(FP.IRPrnSaleTotals(1), Money(1.00));
+    EXPECT_EQ(FP.IRPrnSaleTotals(2), Money(0));
+    EXPECT_EQ(FP.LastRecordDate(), Common::Conversions::EncodeDate(QDate::currentDate()));
+    // No answer of this read gives the tax number.
+    EXPECT_EQ(FP.PrinterIDNo(), QString());
+
+    IZelkPrnInfo totals;
+    ASSERT_TRUE(FP.ReadPrinterInfo(totals, zfpitPrnInfo));
+    ASSERT_GE(totals.Totals.Count(), 2);
+    EXPECT_EQ(totals.Totals.Items(0).Name, QStringLiteral("A"));
+    EXPECT_EQ(totals.Totals.Items(0).Value, Money(12.30));
+
+    IZelkPrnInfo printout;
+    ASSERT_TRUE(FP.ReadPrinterInfo(printout, zfpitPrintoutInfo));
+    EXPECT_TRUE(printout.PrintoutInfo.Read);
+    EXPECT_EQ(printout.PrintoutInfo.PrintingModuleVersion, QStringLiteral("2.00"));
+    EXPECT_EQ(printout.PrintoutInfo.LineCharCount, 48);
+    EXPECT_EQ(printout.PrintoutInfo.PaperWidth, 80);
+    EXPECT_EQ(printout.PrintoutInfo.FontType, 0);
+    EXPECT_EQ(printout.PrintoutInfo.CutterMode, 1);
+    EXPECT_EQ(printout.PrintoutInfo.PaperQuantity, 1);
+
+    IZelkPrnInfo general;
+    ASSERT_TRUE(FP.ReadPrinterInfo(general, zfpitPrnGeneralInfo | zfpitDrawerInfo));
+    EXPECT_EQ(
+        general.GeneralInfo.Value(QStringLiteral("Nazwa urządzenia")).toString(), QStringLiteral("KESTRO ONLINE"));
+    EXPECT_EQ(general.DrawerInfo.Value(QStringLiteral("Stan szuflady")).toString(), QStringLiteral("zamknięta"));
+    EXPECT_TRUE(general.FiscalMemoryInfo.IsEmpty());
+
+    IZelkFPProducerOptions producer;
+    ASSERT_TRUE(FP.ReadProducerOptions(producer));
+    EXPECT_TRUE(producer.Pharmacy);
+
+    TDateTime lock = 0;
+    QString phone;
+    ASSERT_TRUE(FP.ReadServiceBlockadeData(lock, phone));
+    EXPECT_EQ(lock, Common::Conversions::EncodeDate(QDate(2031, 7, 9)));
+    EXPECT_EQ(phone, QStringLiteral("600 100 200"));
+
+    IZelkFPConnectedDisplays displays;
+    ASSERT_TRUE(FP.ReadDisplayConnections(zfpdcUSBAndEthernetDisplays, displays));
+    EXPECT_EQ(displays.Names, QStringList { QStringLiteral("Wyświetlacz wbudowany") });
+
+    bool onLine = false, paperOut = true, error = true;
+    ASSERT_TRUE(FP.ReadDLEStatus(onLine, paperOut, error));
+    EXPECT_TRUE(onLine);
+    EXPECT_FALSE(paperOut);
+    EXPECT_FALSE(error);
+}
+
+TEST_F(ProtocolMembersTest, StatusAndDocumentReadsFollowTheOpenReceipt)
+{
+    int number = -1;
+    bool zero = false;
+    int invoices = -1;
+    ASSERT_TRUE(FP.ReadDocumentInfoEx(number, zero, invoices));
+    EXPECT_EQ(number, 0);
+    EXPECT_TRUE(zero);
+    EXPECT_EQ(invoices, 0);
+
+    OpenSale();
+    ASSERT_TRUE(FP.Refresh());
+    EXPECT_TRUE(FP.ReceiptIsOpen());
+    EXPECT_FALSE(FP.LastReceiptOK());
+    IZelkFPDeviceStatus status;
+    ASSERT_TRUE(FP.ReadDeviceStatus(status));
+    EXPECT_TRUE(status.FiscalPartOfReceiptIsOpen());
+    EXPECT_FALSE(status.IsOffline());
+    int state = 0;
+    IZelkFPAmounts amounts;
+    ASSERT_TRUE(FP.ReadTransactionInfo(zfparGrossAmounts, state, amounts));
+    EXPECT_EQ(state, 1);
+    ASSERT_GE(amounts.Count(), 1);
+    EXPECT_EQ(amounts.Items(0).Value, Money(5.00));
+
+    ASSERT_TRUE(FP.CloseReceipt(Money(5.00), Money(5.00), Money(0), zfpdtPercentage));
+    ASSERT_TRUE(FP.Refresh());
+    EXPECT_FALSE(FP.ReceiptIsOpen());
+    EXPECT_TRUE(FP.LastReceiptOK());
+    ASSERT_TRUE(FP.ReadDeviceStatus(status));
+    EXPECT_FALSE(status.FiscalPartOfReceiptIsOpen());
+    EXPECT_EQ(status.FlagsAsString(), QStringLiteral("none"));
+    ASSERT_TRUE(FP.ReadDocumentInfoEx(number, zero, invoices));
+    EXPECT_EQ(number, 1);
+    EXPECT_FALSE(zero);
+}
+
+TEST_F(ProtocolMembersTest, StatusReadsRaiseTheEventOnlyWithUseSUBInRefresh)
+{
+    QList<IZelkFPDeviceStatus> raised;
+    FP.OnDeviceStatusUpdate = [&raised](const IZelkFPDeviceStatus& status) { raised << status; };
+    OpenSale();
+    IZelkFPDeviceStatus status;
+    ASSERT_TRUE(FP.Refresh());
+    ASSERT_TRUE(FP.ReadDeviceStatus(status));
+    EXPECT_TRUE(raised.isEmpty());
+
+    FP.SetUseSUBInRefresh(true);
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.Refresh());
+    ASSERT_EQ(raised.size(), 1);
+    EXPECT_TRUE(raised.at(0).FiscalPartOfReceiptIsOpen());
+    ASSERT_TRUE(FP.ReadDeviceStatus(status));
+    ASSERT_EQ(raised.size(), 2);
+    // Each event is a status the printer sent.
+    int subQueries = 0;
+    const auto requests = Printer.Requests();
+    for (size_t index = mark; index < requests.size(); ++index)
+        subQueries += requests.at(index).IsStatus('\x1A');
+    EXPECT_EQ(subQueries, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Clock, options and settings
+
+TEST_F(ProtocolMembersTest, ClockOptionsAndSettingsSendTheirCommands)
+{
+    IZelkFPOption qrScale;
+    qrScale.Index = 39;
+    qrScale.Value = QStringLiteral("6");
+    IZelkFPOptions underlines;
+    IZelkFPOption& entry = underlines.Items(underlines.Add());
+    entry.Index = 3;
+    entry.Value = 2;
+    IZelkFPCurrencyChange change;
+    change.DateAndTime = Moment(2027, 3, 15, 13, 45);
+    change.Name = QStringLiteral("EUR");
+    change.ExchangeRate = 4.49;
+    ExpectFrames({
+        { "ProgramClock", [](TOpenControl& fp) { return fp.ProgramClock(Moment(2025, 3, 15, 13, 45, 7)); },
+            { "25;03;15;13;45;07$c" } },
+        { "ReadOption",
+            [](TOpenControl& fp) {
+                IZelkFPOption option;
+                return fp.ReadOption(39, option);
+            },
+            { "0;1^c39/39/" } },
+        { "ReadOptions",
+            [](TOpenControl& fp) {
+                IZelkFPOptions options;
+                return fp.ReadOptions(options);
+            },
+            { "^c" } },
+        { "WriteOption", [&qrScale](TOpenControl& fp) { return fp.WriteOption(qrScale); }, { "1^c39\r6\r" } },
+        { "WriteOptions", [&underlines](TOpenControl& fp) { return fp.WriteOptions(underlines); }, { "1^c3\r2\r" } },
+        { "SetDefaultCodePages", [](TOpenControl& fp) { return fp.SetDefaultCodePages(); }, { "2^c91\r0\r92\r0\r" } },
+        { "SetBarCodeHeight", [](TOpenControl& fp) { return fp.SetBarCodeHeight(zfpbcSystemNumber, 50); },
+            { "1^c33\r50\r" } },
+        { "ConfirmServiceInspection",
+            [](TOpenControl& fp) { return fp.ConfirmServiceInspection(QStringLiteral("KMZ123")); }, { "2$oKMZ123\r" } },
+        { "PrepareCurrencyChange", [&change](TOpenControl& fp) { return fp.PrepareCurrencyChange(change); },
+            { "1^b27/03/15/13/45/EUR\r4.49/" } },
+        { "SelectCurrencyRecountPrintMode",
+            [&change](TOpenControl& fp) { return fp.SelectCurrencyRecountPrintMode(zfprpmRecountToDefined, change); },
+            { "0;3^b27/03/15/13/45/EUR\r4.49/" } },
+    });
+    EXPECT_EQ(Store.Setting(39), QByteArray("6"));
+    EXPECT_EQ(Store.Setting(3), QByteArray("2"));
+    EXPECT_EQ(Store.Setting(33), QByteArray("50"));
+    EXPECT_EQ(Store.Clock().date(), QDate(2025, 3, 15));
+
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.SyncClocks());
+    const QList<QByteArray> frames = FramesSince(mark);
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d;\\d\\d;\\d\\d;\\d\\d;\\d\\d;\\d\\d\\$c$"))
+                    .match(QString::fromLatin1(frames.first()))
+                    .hasMatch())
+        << frames.first().toStdString();
+    EXPECT_EQ(Store.Clock().date(), QDate::currentDate());
+}
+
+TEST_F(ProtocolMembersTest, OptionsReadBackThePrintersValues)
+{
+    Store.SetSetting(91, "1");
+    IZelkFPOptions options;
+    ASSERT_TRUE(FP.ReadOptions(options));
+    EXPECT_EQ(options.Count(), Store.Settings().size());
+    IZelkFPOption option;
+    ASSERT_TRUE(FP.ReadOption(91, option));
+    EXPECT_EQ(option.Index, 91);
+    EXPECT_EQ(option.Value.toString(), QStringLiteral("1"));
+    ASSERT_TRUE(FP.SetDefaultCodePages());
+    ASSERT_TRUE(FP.ReadOption(91, option));
+    EXPECT_EQ(option.Value.toString(), QStringLiteral("0"));
+
+    // An option the printer does not answer is no value of the model's.
+    option.Value = QStringLiteral("kept");
+    EXPECT_FALSE(FP.ReadOption(999, option));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(FP.LastNativeError(), 0);
+    EXPECT_EQ(option.Value.toString(), QStringLiteral("kept"));
+}
+
+TEST_F(ProtocolMembersTest, ThePasswordsOfTheSettingsAndOfTheLockDateStayOutOfTheLog)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FP.SetLogFolderName(folder.path());
+    FP.SetLogTransmission(true);
+    Store.SetLockDate(QDate(2031, 7, 9), "BLOKADA9", "600 100 200");
+    IZelkFPOptions options;
+    ASSERT_TRUE(FP.ReadOptions(options));
+    TDateTime lock = 0;
+    QString phone;
+    ASSERT_TRUE(FP.ReadServiceBlockadeData(lock, phone));
+    // An argument marked secret goes out, masked in the log.
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.Invoke(TZelkCall { QStringLiteral("DisplayTextEx"),
+        { { QStringLiteral("DisplayIndex"), int(zfpdinCustomer) },
+            { QStringLiteral("Text"), QStringLiteral("SEKRET42"), true }, { QStringLiteral("LineNumber"), 1 },
+            { QStringLiteral("Scroll"), false } } }));
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { "101$dSEKRET42" });
+    const QString log = TestFiles::ReadLog(FP.TransmissionLogFileName());
+    EXPECT_FALSE(log.contains(QStringLiteral("SEKRET42"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("***"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("tajne"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("BLOKADA9"))) << log.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Reports and cash
+
+TEST_F(ProtocolMembersTest, ReportsAndCashSendTheirCommands)
+{
+    Store.SetSaleTotal(0, 500);
+    ExpectFrames({
+        { "CashBalanceReport", [](TOpenControl& fp) { return fp.CashBalanceReport(); }, { "0#t" } },
+        { "DailyReportEx", [](TOpenControl& fp) { return fp.DailyReportEx(Moment(2025, 5, 31)); }, { "1;25;05;31#r" } },
+    });
+    EXPECT_EQ(Store.DailyReports(), 1);
+    EXPECT_EQ(Store.SaleTotal(0), 0);
+    EXPECT_EQ(Store.LastDailyReport(), QDate(2025, 5, 31));
+}
+
+// ---------------------------------------------------------------------------
+// Receipts
+
+TEST_F(ProtocolMembersTest, ReceiptMembersSendTheLinesAndClosingsOfTheSaleCommands)
+{
+    IZelkFPReceiptItem coded;
+    coded.Name = QStringLiteral("Płyta DVD-RW");
+    coded.TaxRateName = QStringLiteral("A");
+    coded.Price = 2.28;
+    coded.Quantity = 20;
+    coded.Amount = 45.60;
+    coded.Code = QStringLiteral("5901234123457");
+    IZelkFPReceiptItem described;
+    described.Name = QStringLiteral("Papier");
+    described.TaxRateName = QStringLiteral("A");
+    described.Price = 58.90;
+    described.Quantity = 5;
+    described.DiscountType = zfpdtCash;
+    described.Discount = 10;
+    described.DiscountNameIndex = 16;
+    described.DiscountName = QStringLiteral("Rabat na papier");
+    described.Description = QStringLiteral("500 arkuszy");
+    IZelkFPAdvance advance;
+    advance.TaxRateName = QStringLiteral("A");
+    advance.Amount = 2;
+    advance.Description = QStringLiteral("Zaliczka");
+    IZelkFPAmount card;
+    card.AmountType = zfpatCard;
+    card.Name = QStringLiteral("VISA");
+    card.Value = Money(6.00);
+    const QByteArray flour = Device(QStringLiteral("Mąka wrocławska"));
+
+    ExpectFrames({
+        { "OpenReceipt", [](TOpenControl& fp) { return fp.OpenReceipt(); }, { "0;0$h" } },
+        { "ReceiptItem",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItem(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), Money(2.13), 1.23,
+                    QStringLiteral("kg"), Money(2.62));
+            },
+            { "1;0$l" + flour + "\r1.2300kg\rA/2.13/2.62//" } },
+        { "ReceiptItem voided",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItem(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), Money(2.13), -1,
+                    QStringLiteral("kg"), Money(-2.13));
+            },
+            { "0;0$l" + flour + "\r1.0000kg\rA/2.13/2.13//" } },
+        { "ReceiptItemEx amount discount",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItemEx(QStringLiteral("Cukier"), QStringLiteral("A"), Money(2.99), 15,
+                    QStringLiteral("kg"), Money(44.85), Money(5.00), zfpdtCash);
+            },
+            { "3;1$lCukier\r15.0000kg\rA/2.99/44.85/5.00/" } },
+        { "ReceiptItemEx percentage surcharge",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItemEx(QStringLiteral("Herbata"), QStringLiteral("B"), Money(3.15), 4, QString(),
+                    Money(12.60), Money(-10), zfpdtPercentage);
+            },
+            { "4;4$lHerbata\r4.0000\rB/3.15/12.60/10.00/" } },
+        { "ReceiptItemEx2",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItemEx2(QStringLiteral("Banany"), QStringLiteral("C"), Money(3.23), 2.33,
+                    QStringLiteral("kg"), Money(7.53), Money(5), zfpdtPercentage, 3, QString());
+            },
+            { "5;2;3;0$lBanany\r2.3300kg\rC/3.23/7.53/5.00/\r" } },
+        { "PrintReceiptItem with a code", [&coded](TOpenControl& fp) { return fp.PrintReceiptItem(coded); },
+            { Device(QStringLiteral("6;0;^lPłyta DVD-RW\r5901234123457\r20.0000\rA/2.28/45.60//\r")) } },
+        { "PrintReceiptItem with a description",
+            [&described](TOpenControl& fp) { return fp.PrintReceiptItem(described); },
+            { "7;1;16;1$lPapier\r5.0000\rA/58.90/294.50/10.00/Rabat na papier\r500 arkuszy\r" } },
+        { "DepositItem",
+            [](TOpenControl& fp) {
+                return fp.DepositItem(zfpdtDepositIn, QStringLiteral("2"), Money(0.70), 3, QString(), Money(2.10));
+            },
+            { "6$d2.10/2\r3.0000\r" } },
+        { "DepositItem returned and voided",
+            [](TOpenControl& fp) {
+                return fp.DepositItem(zfpdtDepositOut, QStringLiteral("1"), Money(0.60), -1, QString(), Money(-0.60));
+            },
+            { "11$d0.60/1\r1.0000\r" } },
+        { "SetReceiptDiscount",
+            [](TOpenControl& fp) { return fp.SetReceiptDiscount(zfpdtPercentage, 10, QStringLiteral("Karta")); },
+            { "1$nKarta\r10.00/" } },
+        { "SetTaxRateDiscount",
+            [](TOpenControl& fp) {
+                return fp.SetTaxRateDiscount(
+                    QStringLiteral("C"), 100, zfpdtCash, -10, 0, QStringLiteral("ignored below 16"));
+            },
+            { "2;4;0$L100.00/10.00/" } },
+        { "SetSubtotalDiscount",
+            [](TOpenControl& fp) {
+                return fp.SetSubtotalDiscount(50, zfpdtPercentage, 10, 16, QStringLiteral("okazja"));
+            },
+            { "1;16$Y50.00/10.00/okazja\r" } },
+        { "PaymentItem",
+            [](TOpenControl& fp) { return fp.PaymentItem(zfpatCheque, QStringLiteral("123-456"), Money(7)); },
+            { "1;2$b7.00/123-456\r" } },
+        { "PaymentItemEx", [&card](TOpenControl& fp) { return fp.PaymentItemEx(card); }, { "1;1$b6.00/VISA\r" } },
+        { "PrintCustomerIdentifier",
+            [](TOpenControl& fp) { return fp.PrintCustomerIdentifier(tpiNIP, QStringLiteral("1234567890")); },
+            { "100;1$z1234567890\r" } },
+        { "Advance", [&advance](TOpenControl& fp) { return fp.Advance(zfpaoAdvanceClearance, advance); },
+            { "1@zZaliczka\rA\r2.00/0.00/" } },
+    });
+    FP.SetCashierTxtSections(1, QStringLiteral("Jan"));
+    FP.SetCashierTxtSections(2, QStringLiteral("Kasa 1"));
+    FP.SetFooterTxtSections(0, QStringLiteral("Dziękujemy\r\nZapraszamy"));
+    IZelkFPReceiptSummary summary;
+    summary.Amounts.Add(zfpatTotal, QStringLiteral("Razem"), Money(5.30), QString());
+    summary.Amounts.Add(zfpatCash, QString(), Money(10.00), QString());
+    summary.Amounts.Add(zfpatCard, QStringLiteral("VISA"), Money(1.00), QString());
+    summary.Deposits.Add(zfpdtDepositIn, Money(2.10), 3, QString(), QStringLiteral("2"), QString());
+    summary.SystemNumber = QStringLiteral("Faktura 123");
+    summary.EndType = zfpretNew;
+    ExpectFrames({
+        { "CloseReceiptEx2", [&summary](TOpenControl& fp) { return fp.CloseReceiptEx2(summary); },
+            { Device(
+                QStringLiteral("2;3;0;0;0;1;0;1;1;0;1;1;0$yKasa 1\rJan\rFaktura 123\rDziękujemy\rZapraszamy\rVISA\r"
+                               "2\r3.0000\r5.30/0.00//10.00/1.00//2.10/")) } },
+        { "FooterTextItem", [](TOpenControl& fp) { return fp.FooterTextItem(132, QStringLiteral("12 3456")); },
+            { "20;132$z12 3456\r" } },
+        { "FinalizeReceipt", [](TOpenControl& fp) { return fp.FinalizeReceipt(0); }, { "28;0$z" } },
+    });
+}
+
+TEST_F(ProtocolMembersTest, AClosedReceiptIsReadBackFromThePrinter)
+{
+    FP.SetFooterTxtSections(0, QStringLiteral("Serdecznie zapraszamy"));
+    ExpectFrames({
+        { "OpenReceipt", [](TOpenControl& fp) { return fp.OpenReceipt(); }, { "0;0$h" } },
+        { "ReceiptItem",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItem(QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("A"), Money(1.23), 2,
+                    QStringLiteral("szt"), Money(2.46));
+            },
+            { "1;0$l" + Device(QStringLiteral("Zażółć gęślą jaźń")) + "\r2.0000szt\rA/1.23/2.46//" } },
+        { "ReceiptItem",
+            [](TOpenControl& fp) {
+                return fp.ReceiptItem(QStringLiteral("Mąka wrocławska"), QStringLiteral("B"), Money(2.13), 1,
+                    QStringLiteral("kg"), Money(2.13));
+            },
+            { "2;0$l" + Device(QStringLiteral("Mąka wrocławska")) + "\r1.0000kg\rB/2.13/2.13//" } },
+        { "CloseReceipt",
+            [](TOpenControl& fp) { return fp.CloseReceipt(Money(4.59), Money(10), Money(5), zfpdtPercentage); },
+            { "1;0;1;0;1;0$e\rSerdecznie zapraszamy\r10.00/4.59/5.00/" } },
+    });
+    EXPECT_EQ(Store.SaleTotal(0), 246);
+    EXPECT_EQ(Store.SaleTotal(1), 213);
+
+    IZelkFPReceipt receipt;
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceipt(receipt));
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "0;0?l", "1;0?l", "1;1?l", "1;2?l", "2;0?l", "3;0?l", "3;1?l" }));
+    EXPECT_EQ(receipt.ItemsCount(), 2);
+    EXPECT_EQ(receipt.PaymentsCount(), 1);
+    EXPECT_EQ(receipt.Total, Money(4.59));
+    ASSERT_EQ(receipt.Items.Count(), 2);
+    EXPECT_EQ(receipt.Items[0].Name, QStringLiteral("Zażółć gęślą jaźń"));
+    EXPECT_EQ(receipt.Items[0].Quantity, 2);
+    EXPECT_EQ(receipt.Items[0].Unit, QStringLiteral("szt"));
+    EXPECT_EQ(receipt.Items[0].Price, Money(1.23));
+    EXPECT_EQ(receipt.Items[0].Amount, Money(2.46));
+    EXPECT_EQ(receipt.Items[1].PTU, QStringLiteral("B"));
+    ASSERT_EQ(receipt.Payments.Count(), 1);
+    EXPECT_EQ(receipt.Payments[0].AmountType, zfpatCash);
+    EXPECT_EQ(receipt.Payments[0].Value, Money(10.00));
+
+    IZelkFPReceipt summary;
+    mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceiptSummary(summary));
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { "0;0?l" });
+    EXPECT_EQ(summary.ItemsCount(), 2);
+    EXPECT_EQ(summary.Items.Count(), 0);
+    IZelkFPReceipt payments;
+    mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceiptPaymentForms(payments));
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "3;0?l", "3;1?l" }));
+    EXPECT_EQ(payments.Payments.Count(), 1);
+}
+
+TEST_F(ProtocolMembersTest, AnAbortedReceiptIsCancelled)
+{
+    OpenSale();
+    ExpectFrames({ { "AbortReceipt", [](TOpenControl& fp) { return fp.AbortReceipt(); }, { "0$e" } } });
+    EXPECT_FALSE(Store.TransactionOpen());
+    EXPECT_EQ(Store.SaleTotal(0), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Invoices
+
+TEST_F(ProtocolMembersTest, InvoiceMembersSendTheInvoiceCommands)
+{
+    IZelkFPInvoiceOpenParameters open;
+    open.SummaryFlags = isfPennyAmountInWords | isfPaymentForms;
+    open.PrintFlags = ipfSkipOriginalLabel | ipfBuyerInfoAndName | ipfBoldBuyerTaxPayerId;
+    open.AdditionalCopyCount = 255;
+    open.InvoiceNumber = QStringLiteral("F 13/9001/12");
+    open.BuyerTaxPayerID = QStringLiteral("876-543-21-09");
+    open.BuyerName = QStringLiteral("Jan Kowalski");
+    open.SellerName = QStringLiteral("ORVANTA SA");
+    open.BuyerData = QStringList { QStringLiteral("PRZYKŁADOWA FIRMA"), QStringLiteral("ul. Długa 1") };
+    open.SaleDate = Moment(2025, 3, 15);
+    open.PaidText = QStringLiteral("ZAPŁACONO");
+    IZelkFPInvoiceItem item;
+    item.Name = QStringLiteral("Towar nr 1");
+    item.Description = QStringLiteral("Opis towaru nr 1");
+    item.Quantity = 1;
+    item.QuantityUnit = QStringLiteral("szt");
+    item.TaxRate = QStringLiteral("A");
+    item.Price = 123.45;
+    item.Value = 123.45;
+    item.DiscountType = zfpdtCash;
+    item.Discount = 3.45;
+    item.DiscountNameIndex = 16;
+    item.DiscountName = QStringLiteral("kwotowy");
+    IZelkFPReceiptSummary summary;
+    summary.Amounts.Add(zfpatTotal, QString(), Money(120.00), QStringLiteral("Wartość faktury"));
+    summary.Amounts.Add(zfpatCash, QString(), Money(60.00), QString());
+    summary.Amounts.Add(zfpatCredit, QString(), Money(60.00), QString());
+    summary.SystemNumber = QStringLiteral("#F 13/9001/12");
+    summary.EndType = zfpretNew;
+    FP.SetCashierTxtSections(1, QStringLiteral("Kasjer 1"));
+    ExpectFrames({
+        { "InvoiceOpen", [&open](TOpenControl& fp) { return fp.InvoiceOpen(open); },
+            { Device(QStringLiteral("0;2;1;0;0;0;255;0;0;1;0$hF 13/9001/12\rPRZYKŁADOWA FIRMA\rul. Długa 1\r"
+                                    "876-543-21-09\r\r\r\rORVANTA SA\r\rJan Kowalski\r")),
+                Device(
+                    QStringLiteral("255;1;0;1;25;03;15;16;136;0;8@c\r\rJan Kowalski\rORVANTA SA\rZAPŁACONO\r\r")) } },
+        { "InvoicePrintItem", [&item](TOpenControl& fp) { return fp.InvoicePrintItem(item); },
+            { "1;1;16;1$lTowar nr 1\r1.0000szt\rA/123.45/123.45/3.45/kwotowy\rOpis towaru nr 1\r" } },
+        { "InvoiceCloseEx", [&summary](TOpenControl& fp) { return fp.InvoiceCloseEx(summary); },
+            { "0;3;0;0;0;0;0;1;1;0;1;5;0$y\rKasjer 1\r#F 13/9001/12\r\r120.00/0.00//60.00/60.00//" } },
+        { "FooterTextItem", [](TOpenControl& fp) { return fp.FooterTextItem(32, QStringLiteral("Bank")); },
+            { "20;32$zBank\r" } },
+        { "InvoiceFinalize", [](TOpenControl& fp) { return fp.InvoiceFinalize(0); }, { "28;0$z" } },
+        { "ReadInvoicesCount",
+            [](TOpenControl& fp) {
+                int count = 0;
+                return fp.ReadInvoicesCount(count);
+            },
+            { "50#s" } },
+    });
+    int count = 0;
+    ASSERT_TRUE(FP.ReadInvoicesCount(count));
+    EXPECT_EQ(count, 1);
+
+    IZelkFPInvoiceCloseParameters close;
+    close.Total = 1.5;
+    close.Cashier = QStringLiteral("Kasjer 1");
+    close.Cash = 50.5;
+    close.FooterLines = QStringList { QStringLiteral("Do czasu zapłaty"), QStringLiteral("towar jest własnością") };
+    ExpectFrames({
+        { "InvoiceOpen (again)", [&open](TOpenControl& fp) { return fp.InvoiceOpen(open); },
+            { Device(QStringLiteral("0;2;1;0;0;0;255;0;0;1;0$hF 13/9001/12\rPRZYKŁADOWA FIRMA\rul. Długa 1\r"
+                                    "876-543-21-09\r\r\r\rORVANTA SA\r\rJan Kowalski\r")),
+                Device(
+                    QStringLiteral("255;1;0;1;25;03;15;16;136;0;8@c\r\rJan Kowalski\rORVANTA SA\rZAPŁACONO\r\r")) } },
+        { "InvoiceClose", [&close](TOpenControl& fp) { return fp.InvoiceClose(close); },
+            { Device(QStringLiteral("1;0;2;0;0;0;0;2;2;0;0;0;0;0;0$eKasjer 1\rDo czasu zapłaty\rtowar jest własnością\r"
+                                    "\r\r\r50.50/1.50/")) } },
+    });
+    EXPECT_EQ(Store.ClosedInvoices(), 2);
+    ASSERT_TRUE(FP.InvoiceOpen(open));
+    ExpectFrames({ { "InvoiceCancel", [](TOpenControl& fp) { return fp.InvoiceCancel(); }, { "0$e" } } });
+    EXPECT_FALSE(Store.TransactionOpen());
+}
+
+// ---------------------------------------------------------------------------
+// Refusals and failures
+
+TEST_F(ProtocolMembersTest, ARefusalCarriesThePrintersNumberAndText)
+{
+    ExpectRefusal(
+        [](TOpenControl& fp) {
+            return fp.ReceiptItem(QStringLiteral("Test poza paragonem"), QStringLiteral("A"), Money(1), 1,
+                QStringLiteral("szt"), Money(1));
+        },
+        21, QStringLiteral("Paragon nie został rozpoczęty"));
+    int code = 0;
+    ASSERT_TRUE(FP.ReadLastError(code));
+    EXPECT_EQ(code, 21);
+
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.WriteEReceiptTransactionID(zfpacInsert, QStringLiteral("603958174620571")); },
+        1504, QStringLiteral("Usługa e-paragonów nie jest aktywowana"));
+    ExpectRefusal(
+        [](TOpenControl& fp) {
+            IZelkFPOption option;
+            option.Index = 999;
+            option.Value = 1;
+            return fp.WriteOption(option);
+        },
+        4, QStringLiteral("Błąd parametru"));
+
+    ASSERT_TRUE(FP.OpenReceipt());
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.OpenReceipt(); }, 1002, QStringLiteral("Paragon jest już rozpoczęty"));
+    ExpectRefusal([](TOpenControl& fp) { return fp.DailyReportEx(Moment(2025, 5, 31)); }, 95,
+        QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ASSERT_TRUE(FP.ReceiptItem(QStringLiteral("Chleb"), QStringLiteral("A"), Money(2), 1, QString(), Money(2)));
+    FP.SetFooterTxtSections(0, QString(41, QLatin1Char('x')));
+    ExpectRefusal([](TOpenControl& fp) { return fp.CloseReceipt(Money(2), Money(2), Money(0), zfpdtPercentage); }, 4,
+        QStringLiteral("Błąd parametru"));
+
+    // A success clears the errors.
+    EXPECT_TRUE(FP.AbortReceipt());
+    EXPECT_EQ(FP.LastError(), 0);
+    EXPECT_EQ(FP.LastNativeError(), 0);
+    EXPECT_EQ(FP.LastNativeErrorMessage(), QString());
+}
+
+TEST_F(ProtocolMembersTest, SalesAfterAnEarlierDaysReportAreRefusedWith1116UntilTheDailyReport)
+{
+    Store.SetSaleTotal(0, 1000);
+    Store.SetLastDailyReport(QDate::currentDate().addDays(-1));
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.OpenReceipt(); }, 1116, QStringLiteral("Wykonaj zaległy raport dobowy"));
+    ASSERT_TRUE(FP.DailyReportEx(Common::Conversions::EncodeDate(QDate::currentDate())));
+    EXPECT_TRUE(FP.OpenReceipt()) << FP.LastErrorMessage().toStdString();
+}
+
+TEST_F(ProtocolMembersTest, AForcedRefusalOfAnyCommandReachesTheControl)
+{
+    Model.Fail("#l", 1010);
+    ExpectRefusal([](TOpenControl& fp) { return fp.Feed(10); }, 1010, Protocol::Errors::GetErrorText(1010));
+}
+
+TEST_F(ProtocolMembersTest, ASilentPrinterIsATimeOutAndADroppedLinkACommunicationError)
+{
+    ASSERT_TRUE(FP.Feed(1)); // the error mode is set
+    Model.SetSilent(1);
+    QString device, version;
+    EXPECT_FALSE(FP.ReadVersion(device, version));
+    EXPECT_EQ(FP.LastError(), 3);
+    EXPECT_EQ(FP.LastNativeError(), 0);
+    EXPECT_EQ(device, QString());
+
+    Printer.DropConnections();
+    ASSERT_TRUE(TestWait::Until([this] { return Printer.ConnectedPeers() == 0; }, "the drop"));
+    TDateTime clock = 1;
+    EXPECT_FALSE(FP.ReadClock(clock));
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_EQ(clock, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Members the protocol does not serve
+
+TEST_F(ProtocolMembersTest, AMemberWithoutACommandFailsWithItsMessageAndSendsNothing)
+{
+    QStringList members;
+    for (const TProtocolMemberInfo& row : TProtocolZelkDevice::Members())
+        if (row.State != TProtocolMemberState::Served)
+            members << QString::fromUtf8(row.Member);
+    members << QStringLiteral("NoSuchMember");
+    ASSERT_TRUE(FP.Feed(1)); // the error mode is set
+    for (const QString& member : members) {
+        SCOPED_TRACE(member.toStdString());
+        const size_t mark = Mark();
+        EXPECT_FALSE(FP.Invoke(TZelkCall { member, {} }));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), QStringLiteral("Ta funkcja nie jest dostępna w protokole drukarki."));
+        EXPECT_EQ(FP.LastNativeError(), 0);
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+    // The typed members and the arguments no command carries.
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "CanPrintInvoices", [](TOpenControl& fp) { return fp.CanPrintInvoices(); } },
+        { "SelectTotalsToRead", [](TOpenControl& fp) { return fp.SelectTotalsToRead(zfptrInvoiceTotals); } },
+        { "ReadVersionEx 3",
+            [](TOpenControl& fp) {
+                QString device, version;
+                return fp.ReadVersionEx(3, device, version);
+            } },
+        { "DisplayTextEx external",
+            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinExternal, QStringLiteral("Linia"), 1, false); } },
+        { "DisplayTextEx scrolled",
+            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinCustomer, QStringLiteral("Linia"), 1, true); } },
+        { "PaymentItem of an unknown form", [](TOpenControl& fp) { return fp.PaymentItem(9, QString(), Money(1)); } },
+        { "ReadPrinterInfo of a kind without a part",
+            [](TOpenControl& fp) {
+                IZelkPrnInfo info;
+                return fp.ReadPrinterInfo(info, zfpitPrnInfoEUR | zfpitReceiptInfo);
+            } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+namespace {
+
+QString SourceText(const QString& path)
+{
+    QFile file(QStringLiteral(PELMAR_SOURCE_DIR "/") + path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The names in backticks on the README's line that begins with the text.
+QSet<QString> ReadmeMembers(const QString& readme, const QString& begins)
+{
+    QSet<QString> names;
+    for (const QString& line : readme.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(begins))
+            continue;
+        const QRegularExpression quoted(QStringLiteral("`(\\w+)`"));
+        for (auto match = quoted.globalMatch(line); match.hasNext();)
+            names << match.next().captured(1);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(ProtocolMemberTable, EveryMemberTheControlAsksTheDeviceForHasOneRow)
+{
+    QSet<QString> rows;
+    for (const TProtocolMemberInfo& row : TProtocolZelkDevice::Members()) {
+        const QString member = QString::fromUtf8(row.Member);
+        EXPECT_FALSE(rows.contains(member)) << row.Member;
+        rows << member;
+        // A served member names the unit that builds what it sends.
+        EXPECT_EQ(row.State == TProtocolMemberState::NoCommand, QByteArray(row.Unit).isEmpty()) << row.Member;
+    }
+    const QRegularExpression call(QStringLiteral("TZelkCall\\s*\\{\\s*(?:Text|QStringLiteral)\\(\"(\\w+)\"\\)"));
+    int calls = 0;
+    for (auto match = call.globalMatch(SourceText(QStringLiteral("demo/Src/Control/Control.ZelkFiscalPrinter.cpp")));
+         match.hasNext();) {
+        const QString member = match.next().captured(1);
+        ++calls;
+        EXPECT_TRUE(rows.contains(member)) << member.toStdString() << " has no row in the member table";
+    }
+    EXPECT_GT(calls, 50);
+}
+
+TEST(ProtocolMemberTable, TheReadmeListsTheMembersNoCommandServes)
+{
+    QSet<QString> noCommand;
+    QSet<QString> notYetServed;
+    for (const TProtocolMemberInfo& row : TProtocolZelkDevice::Members()) {
+        if (row.State == TProtocolMemberState::NoCommand)
+            noCommand << QString::fromUtf8(row.Member);
+        else if (row.State == TProtocolMemberState::NotYetServed)
+            notYetServed << QString::fromUtf8(row.Member);
+    }
+    const QString readme = SourceText(QStringLiteral("README.md"));
+    EXPECT_EQ(ReadmeMembers(readme, QStringLiteral("Members the printer's protocol has no command for:")), noCommand)
+        << "run scripts/protocol-members.py";
+    EXPECT_EQ(
+        ReadmeMembers(readme, QStringLiteral("Members the printer has commands for that the backend")), notYetServed)
+        << "run scripts/protocol-members.py";
+}
