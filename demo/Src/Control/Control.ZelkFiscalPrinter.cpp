@@ -227,7 +227,9 @@ bool TZelkFiscalPrinter::ResetPort()
         LogCall(QStringLiteral("ResetPort()"), false);
         return false;
     }
-    FSession->Communication().ClearBuffers();
+    // Only what came in is dropped: bytes handed to Send still go out, or a
+    // raw printout sent just before would lose its end.
+    FSession->Communication().ClearReadBuffer();
     ClearErrors();
     LogCall(QStringLiteral("ResetPort()"), true);
     return true;

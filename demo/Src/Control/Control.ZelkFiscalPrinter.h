@@ -85,7 +85,8 @@ public:
     // Opens the log in the desktop's text viewer (Communication::Hosting).
     bool ShowTransmissionLog();
 
-    // Raw members. Packet builds a packet from Data (Windows-1250 bytes),
+    // Raw members. ResetPort drops the bytes received and not read; what
+    // Send was given still goes out. Packet builds a packet from Data (Windows-1250 bytes),
     // with check digits and frame as asked; it refuses ESC "\" (the frame
     // end) and a character Windows-1250 cannot hold, returning nothing.
     bool ResetPort();

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString EReceiptsSkipped
+const QString EReceiptIdentifierSkipped
     = QStringLiteral("+ WriteEReceiptTransactionID skipped: e-receipts inactive in device (1504)");
 const QString Sale[]
     = { QStringLiteral("+ ReceiptItem"), QStringLiteral("+ ReceiptItem"), QStringLiteral("+ CloseReceiptEx") };
@@ -75,7 +75,7 @@ TEST_F(DemoCommandTest, EDocumentCommandsReportTheirStepsAndTakeExpectedAnswersA
         { "ReadEReceiptStatus", nullptr, { "+ ReadEReceiptStatus:\r\n\r\nActive: False\r\n*" }, {} },
         { "ReadEReceiptStatus", RefuseNext("ReadEReceiptStatus", 1), { "- ReadEReceiptStatus" }, {} },
         // Inactive e-receipts: the receipts are printed all the same.
-        { "EReceipt", nullptr, EReceiptSteps(EReceiptsSkipped),
+        { "EReceipt", nullptr, EReceiptSteps(EReceiptIdentifierSkipped),
             { "OpenReceipt", "WriteEReceiptTransactionID", "ReceiptItem", "ReceiptItem", "CloseReceiptEx2",
                 "ReadEReceiptStatus" } },
         { "WriteEDocumentTransactionID", nullptr,
@@ -87,10 +87,19 @@ TEST_F(DemoCommandTest, EDocumentCommandsReportTheirStepsAndTakeExpectedAnswersA
             EReceiptSteps(
                 QStringLiteral("+ WriteEReceiptTransactionIDEx skipped: e-receipts inactive in device (1504)")),
             {} },
+        // An active device that answers 1504 all the same.
+        { "WriteEReceiptTransactionIDEx",
+            [](DemoCommandTest& t) {
+                t.Model().EReceiptsActive = true;
+                RefuseNext("WriteEReceiptTransactionIDEx", 1504)(t);
+            },
+            EReceiptSteps(
+                QStringLiteral("+ WriteEReceiptTransactionIDEx skipped: e-receipts inactive in device (1504)")),
+            {} },
         { "WriteEReceiptTransactionIDEx", RefuseNext("WriteEReceiptTransactionIDEx", 1505),
             EReceiptSteps(QStringLiteral("- WriteEReceiptTransactionIDEx")), {} },
         { "EReceipt", RefuseNext("ReadEReceiptStatus", 1),
-            { "+ OpenReceipt", EReceiptsSkipped, Sale[0], Sale[1], Sale[2], "- ReadEReceiptStatus" }, {} },
+            { "+ OpenReceipt", EReceiptIdentifierSkipped, Sale[0], Sale[1], Sale[2], "- ReadEReceiptStatus" }, {} },
         { "ReadEDocumentList", nullptr, { "+ ReadEDocumentList:\r\n" }, {} },
         { "ReadEDocumentList",
             [](DemoCommandTest& t) {
@@ -106,6 +115,12 @@ TEST_F(DemoCommandTest, EDocumentCommandsReportTheirStepsAndTakeExpectedAnswersA
                 t.Model().EDocuments = { { 1001, zfpdsPendingNotPrinted }, { 1002, zfpdsRejectedNotPrinted } };
             },
             { "+ ReadEDocumentList", "+ RemoveRejectedEDocument(1002)" }, {} },
+        { "RemoveRejectedEDocument",
+            [](DemoCommandTest& t) {
+                t.Model().EDocuments = { { 1002, zfpdsRejectedNotPrinted } };
+                RefuseNext("RemoveRejectedEDocument", 1524)(t);
+            },
+            { "+ ReadEDocumentList", "+ RemoveRejectedEDocument(1002) skipped: no rejected document (1524)" }, {} },
         { "RemoveRejectedEDocument", RefuseNext("ReadEDocumentList", 1), { "- ReadEDocumentList" },
             { "ReadEDocumentList" } },
         { "RemoveRejectedEDocument", RefuseNext("RemoveRejectedEDocument", 1525),

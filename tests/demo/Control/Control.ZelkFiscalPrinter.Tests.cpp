@@ -386,3 +386,21 @@ TEST_F(ZelkControlTest, AnEDocumentSavesThePictureTheDeviceGaveAndRaisesWhenItCa
     EXPECT_TRUE(document.Picture().startsWith("\x89PNG\r\n\x1a\n"));
     EXPECT_THROW(document.SavePNGToFile(QDir(folder.path()).filePath(QStringLiteral("missing/1.png"))), EFCreateError);
 }
+
+TEST_F(ZelkControlTest, ResetPortKeepsWhatSendWasGiven)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
+    // The printer reads nothing for a while: the packets wait in the link,
+    // more of them than the system's buffers hold.
+    Printer.SetReading(false);
+    const QByteArray packet = FP.Packet(QString(128 * 1024, QLatin1Char('x')), true, true);
+    constexpr int Packets = 128;
+    for (int n = 0; n < Packets; ++n)
+        ASSERT_TRUE(FP.Send(packet));
+    ASSERT_TRUE(TestWait::Until([&] { return Printer.UnreadBytes() > 0; }, "the first write"));
+    EXPECT_TRUE(FP.ResetPort());
+    Printer.SetReading(true);
+    ASSERT_TRUE(Printer.WaitForRequests(Packets));
+    EXPECT_EQ(Printer.Requests().size(), size_t(Packets));
+}
