@@ -474,6 +474,7 @@ constexpr TCommandEntry ReceiptCommands[] = {
     { "AdditionalLines", &TDemoForm::AdditionalLines },
     { "ReadLastReceipt1", &TDemoForm::ReadLastReceipt1 },
     { "ReadLastReceipt2", &TDemoForm::ReadLastReceipt2 },
+    { "ReceiptWithNonFiscalPart", &TDemoForm::ReceiptWithNonFiscalPart },
 };
 
 constexpr TCommandEntry InvoiceCommands[] = {
@@ -485,6 +486,73 @@ constexpr TCommandEntry InvoiceCommands[] = {
     { "ReadInvoiceItemInfo", &TDemoForm::ReadInvoiceItemInfo },
     { "CanPrintInvoices", &TDemoForm::CanPrintInvoices },
     { "GetInvoicesFunctionality", &TDemoForm::GetInvoicesFunctionality },
+};
+
+constexpr TCommandEntry NonFiscalPrintoutCommands[] = {
+    { "NonFiscalPrintouts", &TDemoForm::NonFiscalPrintouts },
+    { "NonFiscalPrintout200_1", &TDemoForm::NonFiscalPrintout200_1 },
+    { "NonFiscalPrintout200_2", &TDemoForm::NonFiscalPrintout200_2 },
+    { "NonFiscalPrintout200_AsBlock", &TDemoForm::NonFiscalPrintout200_AsBlock },
+    { "NonFiscalPrintout200_AsSeparatedLines", &TDemoForm::NonFiscalPrintout200_AsSeparatedLines },
+    { "NonFiscalPrintout", &TDemoForm::NonFiscalPrintout },
+    { "OpenNonFiscalPrintoutEx", &TDemoForm::OpenNonFiscalPrintoutEx },
+    { "FeedAndCutInOpenDocument", &TDemoForm::FeedAndCutInOpenDocument },
+    { "CardReceipt", &TDemoForm::CardReceipt },
+    { "CardReceiptNoPrompt", &TDemoForm::CardReceiptNoPrompt },
+    { "QRCodeTest", &TDemoForm::QRCodeTest },
+};
+
+constexpr TCommandEntry ReportCommands[] = {
+    { "DailyReport", &TDemoForm::DailyReport },
+    { "DailyReportEx", &TDemoForm::DailyReportEx },
+    { "ReadLastDailyReport", &TDemoForm::ReadLastDailyReport },
+    { "PeriodicalReport", &TDemoForm::PeriodicalReport },
+    { "PeriodicalReportByNo", &TDemoForm::PeriodicalReportByNo },
+    { "PrintPeriodicalReport", &TDemoForm::PrintPeriodicalReport },
+    { "PrintPeriodicalReportByNo", &TDemoForm::PrintPeriodicalReportByNo },
+    { "MonthlyReport", &TDemoForm::MonthlyReport },
+    { "CashierShiftReport", &TDemoForm::CashierShiftReport },
+    { "CashierShiftReportEx", &TDemoForm::CashierShiftReportEx },
+    { "PrintServiceInspectionReport", &TDemoForm::PrintServiceInspectionReport },
+    { "PrintFMEventsReport", &TDemoForm::PrintFMEventsReport },
+};
+
+constexpr TCommandEntry EDocumentCommands[] = {
+    { "ReadEReceiptConfiguration", &TDemoForm::ReadEReceiptConfiguration },
+    { "WriteEReceiptConfiguration", &TDemoForm::WriteEReceiptConfiguration },
+    { "ReadEReceiptHUBConfiguration", &TDemoForm::ReadEReceiptHUBConfiguration },
+    { "WriteEReceiptHUBConfiguration", &TDemoForm::WriteEReceiptHUBConfiguration },
+    { "ReadEDocumentVisualizationParameters", &TDemoForm::ReadEDocumentVisualizationParameters },
+    { "WriteEDocumentVisualizationParameters", &TDemoForm::WriteEDocumentVisualizationParameters },
+    { "EReceipt", &TDemoForm::EReceipt },
+    { "ReadEReceiptStatus", &TDemoForm::ReadEReceiptStatus },
+    { "WriteEDocumentTransactionID", &TDemoForm::WriteEDocumentTransactionID },
+    { "WriteEReceiptTransactionIDEx", &TDemoForm::WriteEReceiptTransactionIDEx },
+    { "ReadEDocument", &TDemoForm::ReadEDocument },
+    { "ReadEDocumentCount", &TDemoForm::ReadEDocumentCount },
+    { "ReadEDocumentList", &TDemoForm::ReadEDocumentList },
+    { "RemoveRejectedEDocument", &TDemoForm::RemoveRejectedEDocument },
+};
+
+constexpr TCommandEntry PaymentTerminalCommands[] = {
+    { "ReadEFTSettings", &TDemoForm::ReadEFTSettings },
+    { "WriteEFTSettings", &TDemoForm::WriteEFTSettings },
+    { "TestEFTConnection", &TDemoForm::TestEFTConnection },
+    { "WriteEFTPayment", &TDemoForm::WriteEFTPayment },
+    { "CancelEFTPayment", &TDemoForm::CancelEFTPayment },
+    { "ReadEFTPaymentState", &TDemoForm::ReadEFTPaymentState },
+};
+
+constexpr TCommandEntry CashCommands[] = {
+    { "CashOperations", &TDemoForm::CashOperations },
+    { "CashierOperations", &TDemoForm::CashierOperations },
+    { "CashPaidEx", &TDemoForm::CashPaidEx },
+    { "CashBalanceReportEx", &TDemoForm::CashBalanceReportEx },
+};
+
+constexpr TCommandEntry DatabaseCommands[] = {
+    { "CheckSalePossibility", &TDemoForm::CheckSalePossibility },
+    { "CheckDatabase", &TDemoForm::CheckDatabase },
 };
 
 constexpr TCommandEntry OtherCommands[] = {
@@ -500,7 +568,10 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
     for (const std::span<const TCommandEntry> group :
         { std::span<const TCommandEntry>(BasicCommands), std::span<const TCommandEntry>(ProgrammingCommands),
             std::span<const TCommandEntry>(DeviceInformationCommands), std::span<const TCommandEntry>(ReceiptCommands),
-            std::span<const TCommandEntry>(InvoiceCommands), std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(InvoiceCommands), std::span<const TCommandEntry>(NonFiscalPrintoutCommands),
+            std::span<const TCommandEntry>(ReportCommands), std::span<const TCommandEntry>(EDocumentCommands),
+            std::span<const TCommandEntry>(PaymentTerminalCommands), std::span<const TCommandEntry>(CashCommands),
+            std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(OtherCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

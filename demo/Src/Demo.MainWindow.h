@@ -242,6 +242,9 @@ public:
     void AdditionalLines();
     void ReadLastReceipt1();
     void ReadLastReceipt2();
+    void ReceiptWithNonFiscalPart();
+    // The sale of Receipt2 in an open receipt, to its closing.
+    void Receipt2Sale();
 
     // Invoices
     void Invoice1();
@@ -255,6 +258,69 @@ public:
     // The invoice with every print option; 1 to 9 additional copies, each
     // confirmed on the device, or 255 for the original only.
     void PrintInvoice1(int AdditionalCopyCount);
+
+    // Non fiscal printouts
+    void NonFiscalPrintouts();
+    void NonFiscalPrintout200_1();
+    void NonFiscalPrintout200_2();
+    void NonFiscalPrintout200_AsBlock();
+    void NonFiscalPrintout200_AsSeparatedLines();
+    void NonFiscalPrintout();
+    void OpenNonFiscalPrintoutEx();
+    void FeedAndCutInOpenDocument();
+    void CardReceipt();
+    void CardReceiptNoPrompt();
+    void QRCodeTest();
+    // Printout 200 with every attribute, as one list or line by line.
+    void NonFiscalPrintout200_3(bool SeparatedLines);
+
+    // Reports
+    void DailyReport();
+    void DailyReportEx();
+    void ReadLastDailyReport();
+    void PeriodicalReport();
+    void PeriodicalReportByNo();
+    void PrintPeriodicalReport();
+    void PrintPeriodicalReportByNo();
+    void MonthlyReport();
+    void CashierShiftReport();
+    void CashierShiftReportEx();
+    void PrintServiceInspectionReport();
+    void PrintFMEventsReport();
+
+    // e-Documents
+    void ReadEReceiptConfiguration();
+    void WriteEReceiptConfiguration();
+    void ReadEReceiptHUBConfiguration();
+    void WriteEReceiptHUBConfiguration();
+    void ReadEDocumentVisualizationParameters();
+    void WriteEDocumentVisualizationParameters();
+    void EReceipt();
+    void ReadEReceiptStatus();
+    void WriteEDocumentTransactionID();
+    void WriteEReceiptTransactionIDEx();
+    void ReadEDocument();
+    void ReadEDocumentCount();
+    void ReadEDocumentList();
+    void RemoveRejectedEDocument();
+
+    // ECR-EFT protocol operations
+    void ReadEFTSettings();
+    void WriteEFTSettings();
+    void TestEFTConnection();
+    void WriteEFTPayment();
+    void CancelEFTPayment();
+    void ReadEFTPaymentState();
+
+    // Cash and cashier operations
+    void CashOperations();
+    void CashierOperations();
+    void CashPaidEx();
+    void CashBalanceReportEx();
+
+    // Database
+    void CheckSalePossibility();
+    void CheckDatabase();
 
     // -----------------------------------------------------------------------
     // Helpers of the commands (Commands/Commands.Helpers.cpp)

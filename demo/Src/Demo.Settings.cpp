@@ -78,6 +78,12 @@ bool TDemoSettings::BoolValue(const QString& text, bool defaultValue)
     return defaultValue;
 }
 
+QString TDemoSettings::EReceiptHUBAddress() const
+{
+    const QString address = ReadString(QStringLiteral("EDocuments"), QStringLiteral("EReceiptHUBAddress"), QString());
+    return address.trimmed().isEmpty() ? QLatin1String(DefaultEReceiptHUBAddress) : address.trimmed();
+}
+
 void TDemoSettings::Fail(const QString& message)
 {
     qWarning().noquote() << "Settings not saved:" << message;

@@ -45,6 +45,12 @@ public:
     static QString BoolText(bool value);
     static bool BoolValue(const QString& text, bool defaultValue);
 
+    // The address of the tax authority's e-receipt hub that the hub
+    // configuration command writes into the device: "EReceiptHUBAddress" of
+    // the section "EDocuments", a placeholder when it is not set.
+    QString EReceiptHUBAddress() const;
+    static constexpr const char* DefaultEReceiptHUBAddress = "https://hub.example.com/";
+
     // Told of the first failure with its text.
     std::function<void(const QString& message)> OnFailure;
 

@@ -495,3 +495,52 @@ TEST_F(DemoTestRunTest, AFullRunOnOnlinePL30PassesEveryRowOfTheBasicInformationP
     // The raw receipt of Send and the exchange of SendAndRead.
     EXPECT_TRUE(Printer.WaitForRequests(257 + 1));
 }
+
+namespace {
+
+// A full run of the non-fiscal printouts, the receipt with a non-fiscal
+// part, the reports, e-documents, payment terminal, cash, cashier and
+// database commands on one driver.
+class DemoFullRunTest : public DemoTestRunTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+} // namespace
+
+TEST_P(DemoFullRunTest, EveryRowOfThePrintoutReportEDocumentTerminalCashAndDatabaseCommandsPasses)
+{
+    QStringList only { QStringLiteral("ReceiptWithNonFiscalPart") };
+    const QSet<QString> groups = { QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"),
+        QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
+        QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database") };
+    for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+        if (groups.contains(QLatin1String(group.Group)))
+            for (const char* text : group.Commands)
+                only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+    ASSERT_EQ(only.size(), 1 + 11 + 12 + 14 + 6 + 4 + 2);
+    RunCommandLine({ QStringLiteral("/test=full"), QStringLiteral("/driver=") + QLatin1String(GetParam()),
+        QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + Port,
+        QStringLiteral("/out=") + Out() });
+
+    const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
+    EXPECT_EQ(*ExitCode, 0) << report.toStdString();
+    // The rows that need an operator are not selected; every other passes.
+    const QSet<QString> notSelected = { QStringLiteral("CardReceipt"), QStringLiteral("WriteEReceiptHUBConfiguration"),
+        QStringLiteral("DailyReport") };
+    const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
+    int passed = 0;
+    for (const QString& line : report.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (!match.hasMatch() || !only.contains(match.captured(2)))
+            continue;
+        const QString method = match.captured(2);
+        EXPECT_EQ(match.captured(1), notSelected.contains(method) ? QStringLiteral("SKIP") : QStringLiteral("PASS"))
+            << line.toStdString();
+        passed += match.captured(1) == QLatin1String("PASS");
+    }
+    EXPECT_EQ(passed, int(only.size() - notSelected.size()));
+    // The raw non-fiscal part of the receipt.
+    EXPECT_TRUE(Printer.WaitForRequests(166));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DemoFullRunTest, ::testing::Values("ONLINE PL 3.0", "KESTRO ONLINE PL 2.0"));

@@ -1,12 +1,9 @@
 // The lowest level of the control: raw packets, the beeper, paper feed and
 // the displays.
+#include "Commands.Helpers.h"
 #include "Common.Windows1250.h"
 #include "Control.Timings.h"
 #include "Demo.MainWindow.h"
-
-#include <QByteArrayList>
-
-#include <algorithm>
 
 namespace {
 
@@ -24,16 +21,11 @@ void TZelkFiscalPrinterLibTest::Send()
     // A receipt of 255 items, one packet per line. Every packet is built
     // before the first goes out, so that a refused one leaves no receipt
     // half sent.
-    QByteArrayList packets;
-    packets << FP.Packet("1$h", true, true);
+    QStringList packets { "1$h" };
     for (int n = 1; n <= 255; ++n)
-        packets << FP.Packet(QString("1$lTowar %1\r1szt\rA/1/1/").arg(n), true, true);
-    packets << FP.Packet("1;0;0;0;0;0$e00A#13255/255/0/", true, true);
-    const bool allBuilt
-        = std::none_of(packets.cbegin(), packets.cend(), [](const QByteArray& p) { return p.isEmpty(); });
-    if (allBuilt)
-        for (const QByteArray& packet : packets)
-            FP.Send(packet);
+        packets << QString("1$lTowar %1\r1szt\rA/1/1/").arg(n);
+    packets << "1;0;0;0;0;0$e00A#13255/255/0/";
+    Commands::Helpers::SendPackets(FP, packets);
     ShowTestResult(true, "Send: 257 raw packets sent (responses not read)");
 }
 

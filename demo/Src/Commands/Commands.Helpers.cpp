@@ -2,8 +2,10 @@
 
 #include "Common.Exception.h"
 #include "Control.Timings.h"
+#include "Control.ZelkFiscalPrinter.h"
 #include "Demo.MainWindow.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -183,14 +185,59 @@ std::mt19937& RandomGenerator()
     return generator;
 }
 
+namespace {
+
+TClock& Clock()
+{
+    static TClock clock;
+    return clock;
+}
+
+} // namespace
+
+void SetClock(TClock clock)
+{
+    Clock() = std::move(clock);
+}
+
+QDateTime CurrentDateTime()
+{
+    return Clock() ? Clock()() : QDateTime::currentDateTime();
+}
+
 TDateTime Today()
 {
-    return Common::Conversions::EncodeDate(QDate::currentDate());
+    return Common::Conversions::EncodeDate(CurrentDateTime().date());
 }
 
 TDateTime Now()
 {
-    return Common::Conversions::EncodeDateTime(QDateTime::currentDateTime());
+    return Common::Conversions::EncodeDateTime(CurrentDateTime());
+}
+
+std::pair<QDate, QDate> PreviousMonth(const QDate& date)
+{
+    int year = date.year();
+    int month = date.month() - 1;
+    if (month == 0) {
+        month = 12;
+        --year;
+    }
+    const QDate first(year, month, 1);
+    return { first, QDate(year, month, first.daysInMonth()) };
+}
+
+int SendPackets(TZelkFiscalPrinter& printer, const QStringList& texts)
+{
+    QByteArrayList packets;
+    for (const QString& text : texts) {
+        packets << printer.Packet(text, true, true);
+        if (packets.last().isEmpty())
+            return int(packets.size());
+    }
+    for (const QByteArray& packet : packets)
+        printer.Send(packet);
+    return 0;
 }
 
 QString BoolText(bool value)

@@ -3,10 +3,17 @@
 #include "Common.Conversions.h"
 #include "Control.Types.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <random>
+#include <utility>
+
+class TZelkFiscalPrinter;
 
 // What the demonstration commands share besides the control: demo files and
 // the work folder, bitmaps fitted to a printout, the generated animation
@@ -73,9 +80,28 @@ inline TCurrency Currency(double amount)
     return TCurrency::FromDouble(amount);
 }
 
+// The computer's clock; tests pin it. An empty clock is the system's.
+using TClock = std::function<QDateTime()>;
+void SetClock(TClock clock);
+QDateTime CurrentDateTime();
+
 // The computer's date, and its date and time.
 TDateTime Today();
 TDateTime Now();
+
+// The first and the last day of the month before the one of the date.
+std::pair<QDate, QDate> PreviousMonth(const QDate& date);
+
+// The control's time-out for a call that may wait for the operator or
+// print for long.
+constexpr int LongOperationTimeoutMs = 60000;
+
+// Builds a framed packet with check digits of each text and sends them in
+// order, but only when the control built every one of them (it refuses a
+// text it cannot frame): a refused packet never leaves a printout half
+// sent. The number of the first refused text, counted from 1; 0 when all
+// were sent.
+int SendPackets(TZelkFiscalPrinter& printer, const QStringList& texts);
 
 // "True" or "False", as the commands print Booleans.
 QString BoolText(bool value);

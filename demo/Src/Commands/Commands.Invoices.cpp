@@ -15,9 +15,6 @@ namespace {
 // sale date when it is the invoice date.
 constexpr int Invoice1PrintFlags = 0x3FEA26;
 
-// Printing a whole invoice takes long.
-constexpr int InvoiceCloseTimeoutMs = 60000;
-
 } // namespace
 
 void TZelkFiscalPrinterLibTest::PrintInvoice1(int AdditionalCopyCount)
@@ -67,10 +64,11 @@ void TZelkFiscalPrinterLibTest::PrintInvoice1(int AdditionalCopyCount)
         closing.FooterLines << "Do czasu zapłaty faktury"
                             << "  towar jest własnością"
                             << "         ORVANTA";
-        // The time-out is back however the closing ends.
+        // Printing a whole invoice takes long; the time-out is back however
+        // the closing ends.
         TControlStateGuard guard(FP);
         guard.KeepTimeout();
-        FP.SetTimeout(InvoiceCloseTimeoutMs);
+        FP.SetTimeout(Commands::Helpers::LongOperationTimeoutMs);
         ShowTestResult(FP.InvoiceClose(closing), "InvoiceClose");
     } else {
         ShowTestResult(FP.InvoiceCancel(), "InvoiceCancel");

@@ -5,6 +5,7 @@
 #include "Demo.MainWindow.h"
 
 using Commands::Helpers::Currency;
+using Commands::Helpers::LongOperationTimeoutMs;
 using Commands::Helpers::Now;
 using Commands::Helpers::Today;
 
@@ -12,9 +13,6 @@ namespace {
 
 // The demonstration's tax rates A to J.
 constexpr TZelkFiscalPrinter::TTaxRates DemoTaxRates = { 23, 8, 0, 5, 3, -1, -2, -1, -1, -1 };
-
-// The device may wait for a confirmation on its keyboard.
-constexpr int ConfirmationTimeoutMs = 60000;
 
 // The currency change the currency commands announce.
 IZelkFPCurrencyChange DemoCurrencyChange()
@@ -76,7 +74,8 @@ void TZelkFiscalPrinterLibTest::ProgramTaxRates()
 {
     TControlStateGuard guard(FP);
     guard.KeepTimeout();
-    FP.SetTimeout(ConfirmationTimeoutMs);
+    // The device may wait for a confirmation on its keyboard.
+    FP.SetTimeout(LongOperationTimeoutMs);
     ShowTestResult(FP.ProgramTaxRates(DemoTaxRates), "ProgramTaxRates");
 }
 
@@ -91,7 +90,8 @@ void TZelkFiscalPrinterLibTest::PrepareTaxRatesProgramming()
 {
     TControlStateGuard guard(FP);
     guard.KeepTimeout();
-    FP.SetTimeout(ConfirmationTimeoutMs);
+    // The device may wait for a confirmation on its keyboard.
+    FP.SetTimeout(LongOperationTimeoutMs);
     IZelkFPPreparedTaxRates rates;
     rates.DateTime = Today() + 1;
     rates.ConfirmationType = zfpctWithoutConfirmation;
@@ -107,7 +107,8 @@ void TZelkFiscalPrinterLibTest::PrepareCurrencyChange()
 {
     TControlStateGuard guard(FP);
     guard.KeepTimeout();
-    FP.SetTimeout(ConfirmationTimeoutMs);
+    // The device may wait for a confirmation on its keyboard.
+    FP.SetTimeout(LongOperationTimeoutMs);
     ShowTestResult(FP.PrepareCurrencyChange(DemoCurrencyChange()), "PrepareCurrencyChange");
 }
 

@@ -1,10 +1,14 @@
 // Receipts: the ways of selling, discounting, paying, voiding and closing,
 // and the last receipt read back. Receipt2 is the recommended form.
 #include "Commands.Helpers.h"
+#include "Commands.PrintoutSamples.h"
+#include "Commands.RawLines.h"
 #include "Commands.StateGuard.h"
 #include "Common.Windows1250.h"
 #include "Demo.MainWindow.h"
 #include "Demo.Utils.h"
+
+#include <span>
 
 using Commands::Helpers::Currency;
 
@@ -83,6 +87,11 @@ void TZelkFiscalPrinterLibTest::Receipt2()
     ShowTestResult(FP.OpenReceipt(), "OpenReceipt");
     // Issued as an e-receipt when the device is configured for them.
     SendEReceiptTransactionID();
+    Receipt2Sale();
+}
+
+void TZelkFiscalPrinterLibTest::Receipt2Sale()
+{
     ShowTestResult(FP.ReceiptItem("Mąka wrocławska", "A", Currency(2.13), 1.23, "kg", Currency(2.62)), "ReceiptItem");
     ShowTestResult(FP.ReceiptItem("Mąka poznańska", "A", Currency(2.11), 1.27, "kg", Currency(2.68)), "ReceiptItem");
     FP.SetCashierTxtSections(1, "Jan Przykładowy");
@@ -595,4 +604,103 @@ void TZelkFiscalPrinterLibTest::ReadLastReceipt2()
         }
         ShowTestResult(true, "ReadLastReceiptPaymentForms\r\n" + receipt.Payments.AsString());
     }
+}
+
+void TZelkFiscalPrinterLibTest::ReceiptWithNonFiscalPart()
+{
+    using namespace Commands::PrintoutSamples;
+    // FERNO and ROKTA have a second character matrix for text pictures.
+    bool pictureFont = false;
+    QString device;
+    QString version;
+    if (FP.ReadVersion(device, version))
+        pictureFont = device.toUpper().contains("FERNO") || device.toUpper().contains("ROKTA");
+
+    ShowTestResult(FP.OpenReceipt(), "OpenReceipt");
+    SendEReceiptTransactionID();
+    IZelkFPReceiptItem item;
+    item.Reset();
+    item.Name = "Mąka wrocławska";
+    item.TaxRateName = "A";
+    item.Price = 2.13;
+    item.Quantity = 1.23;
+    item.QuantityUnit = "kg";
+    item.Amount = 2.62;
+    item.Code = "123456789012345678";
+    ShowTestResult(FP.PrintReceiptItem(item), "PrintReceiptItem");
+    item.Reset();
+    item.Name = "Mąka poznańska";
+    item.TaxRateName = "A";
+    item.Price = 2.11;
+    item.Quantity = 1.27;
+    item.QuantityUnit = "kg";
+    item.Amount = 2.68;
+    item.Code = "#123456789012345678";
+    ShowTestResult(FP.PrintReceiptItem(item), "PrintReceiptItem");
+    // Closed with zfpretNew, the receipt stays open below its fiscal part
+    // until FinalizeReceipt.
+    IZelkFPReceiptSummary summary;
+    summary.Amounts.Add(zfpatTotal, "Razem", Currency(5.30), "Wartość paragonu");
+    summary.Amounts.Add(zfpatCash, "Wpłata", Currency(10.00), "Wpłata gotówkowa");
+    summary.SystemNumber = "#976934";
+    summary.EndType = zfpretNew;
+    ShowTestResult(FP.CloseReceiptEx2(summary), "CloseReceiptEx2");
+
+    // Option 91, the PC input code page, to Windows-1250 (1), in which the
+    // raw lines are written. A device left on it would garble the national
+    // characters of every later receipt, which the control sends in
+    // Mazovia: the value read comes back at the end, also when a step
+    // raises.
+    TControlStateGuard guard(FP);
+    IZelkFPOption codePage;
+    bool selected = true;
+    if (FP.ReadOption(91, codePage) && codePage.Value.toString().trimmed() != "1") {
+        const QString saved = codePage.Value.toString().trimmed();
+        codePage.Value = 1;
+        selected = FP.WriteOption(codePage);
+        if (selected)
+            guard.OnExit([this, saved] {
+                IZelkFPOption restored;
+                restored.Index = 91;
+                restored.Value = saved;
+                ShowTestResult(FP.WriteOption(restored), "PC input code page restored (option 91 = " + saved + ")");
+            });
+    }
+    ShowTestResult(selected, "PC input code page = Windows-1250 (option 91)");
+
+    // The non-fiscal part: lines of printout 200 in the device's own
+    // packets.
+    QStringList lines;
+    const auto add = [&lines](const QString& text, int flags) { lines << Commands::RawLines::Line(text, flags); };
+    const auto tab = [&add](const QString& row, int flags) { add(BoxDrawn(row), flags); };
+    for (const TPrintoutLine& line : ReceiptPartOpening())
+        add(line.Text, line.Flags);
+    add("Można drukować tabele:", 0);
+    add("", nfpiEmptyLine);
+    add("Czcionka zwykła:", nfpiCenter);
+    for (const char* row : NormalFontTable)
+        tab(row, 0);
+    add("", nfpiEmptyLine);
+    add("Czcionka mała:", nfpiSmall | nfpiCenter);
+    for (const char* row : SmallFontTable)
+        tab(row, nfpiSmall);
+    add("", nfpiEmptyLine);
+    for (const TPrintoutLine& line : ReceiptPartPicturesIntroduction())
+        add(line.Text, line.Flags);
+    const int pictureFlags = pictureFont ? nfpiASCIIArt | nfpiSmall : nfpiSmall;
+    for (const auto& picture :
+        { std::span<const char* const>(FirstPicture), std::span<const char* const>(SecondPicture) }) {
+        for (const char* row : picture)
+            add(row, pictureFlags);
+        add("", nfpiEmptyLine);
+        add("", nfpiEmptyLine);
+    }
+    // All lines are built before the first is sent; none goes out when one
+    // is refused.
+    const int refused = Commands::Helpers::SendPackets(FP, lines);
+    if (refused > 0)
+        ShowTestResult(false, QString("Non-fiscal part: line %1 refused, no line sent").arg(refused));
+
+    ShowTestResult(FP.FinalizeReceipt(0), "FinalizeReceipt");
+    guard.Restore();
 }

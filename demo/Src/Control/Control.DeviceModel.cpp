@@ -3,7 +3,11 @@
 #include "Control.Types.h"
 #include "Protocol.Errors.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -50,6 +54,14 @@ TCurrency Net(TCurrency value, int discountType, double discount)
         ? qint64(std::llround(double(value.Value) * discount / 100.0 / 100.0)) * 100
         : TCurrency::FromDouble(discount).Value;
     return TCurrency::FromUnits(value.Value - off);
+}
+
+// "YYYY-MM-DD".
+QString DateText(TDateTime value)
+{
+    QDate date;
+    int msecOfDay = 0;
+    return Common::Conversions::DecodeDateTime(value, date, msecOfDay) ? date.toString(Qt::ISODate) : QString();
 }
 
 TZelkOutcome Answered(const QVariantMap& outValues)
@@ -141,6 +153,65 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "ReadInvoicesCount", &TZelkDeviceModel::ReadInvoicesCount },
     { "ReadInvoiceItemInfo", &TZelkDeviceModel::ReadInvoiceItemInfo },
     { "GetInvoicesFunctionality", &TZelkDeviceModel::GetInvoicesFunctionality },
+    // Non-fiscal printouts and graphics
+    { "OpenNonFiscalPrintout", &TZelkDeviceModel::OpenNonFiscalPrintout },
+    { "OpenNonFiscalPrintoutEx", &TZelkDeviceModel::OpenNonFiscalPrintout },
+    { "NonFiscalPrintoutItem", &TZelkDeviceModel::NonFiscalPrintoutItem },
+    { "NonFiscalPrintoutItemEx", &TZelkDeviceModel::NonFiscalPrintoutItem },
+    { "CloseNonFiscalPrintout", &TZelkDeviceModel::CloseNonFiscalPrintout },
+    { "NonFiscalPrintout200", &TZelkDeviceModel::WholeNonFiscalPrintout },
+    { "NonFiscalPrintout", &TZelkDeviceModel::WholeNonFiscalPrintout },
+    { "FeedAndCutInOpenDocument", &TZelkDeviceModel::FeedAndCutInOpenDocument },
+    { "ReadPrintedPaperLength", &TZelkDeviceModel::ReadPrintedPaperLength },
+    { "CardReceipt", &TZelkDeviceModel::CardReceipt },
+    { "ReadPrintoutGraphicList", &TZelkDeviceModel::ReadPrintoutGraphicList },
+    { "CalculateBitmapCRC", &TZelkDeviceModel::CalculateBitmapCRC },
+    { "ReadBitmapCRC", &TZelkDeviceModel::ReadBitmapCRC },
+    { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
+    { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
+    // Reports
+    { "DailyReport", &TZelkDeviceModel::DailyReport },
+    { "ReadLastDailyReport", &TZelkDeviceModel::ReadLastDailyReport },
+    { "PeriodicalReport", &TZelkDeviceModel::PeriodicalReport },
+    { "PrintPeriodicalReport", &TZelkDeviceModel::PeriodicalReport },
+    { "PeriodicalReportByNo", &TZelkDeviceModel::PeriodicalReportByNo },
+    { "PrintPeriodicalReportByNo", &TZelkDeviceModel::PeriodicalReportByNo },
+    { "CashierShiftReport", &TZelkDeviceModel::PrintedReport },
+    { "CashierShiftReportEx", &TZelkDeviceModel::PrintedReport },
+    { "PrintServiceInspectionReport", &TZelkDeviceModel::PrintedReport },
+    { "PrintFMEventsReport", &TZelkDeviceModel::PrintedReport },
+    // E-documents
+    { "ReadEReceiptConfiguration", &TZelkDeviceModel::ReadEReceiptConfiguration },
+    { "WriteEReceiptConfiguration", &TZelkDeviceModel::WriteEReceiptConfiguration },
+    { "ReadEReceiptHUBConfiguration", &TZelkDeviceModel::ReadEReceiptHUBConfiguration },
+    { "WriteEReceiptHUBConfiguration", &TZelkDeviceModel::WriteEReceiptHUBConfiguration },
+    { "ReadEDocumentVisualizationParameters", &TZelkDeviceModel::ReadEDocumentVisualizationParameters },
+    { "WriteEDocumentVisualizationParameters", &TZelkDeviceModel::WriteEDocumentVisualizationParameters },
+    { "ReadEReceiptStatus", &TZelkDeviceModel::ReadEReceiptStatus },
+    { "WriteEDocumentTransactionID", &TZelkDeviceModel::WriteEReceiptTransactionID },
+    { "WriteEReceiptTransactionIDEx", &TZelkDeviceModel::WriteEReceiptTransactionID },
+    { "ReadEDocument", &TZelkDeviceModel::ReadEDocument },
+    { "ReadEDocumentCount", &TZelkDeviceModel::ReadEDocumentCount },
+    { "ReadEDocumentList", &TZelkDeviceModel::ReadEDocumentList },
+    { "RemoveRejectedEDocument", &TZelkDeviceModel::RemoveRejectedEDocument },
+    // Payment terminal
+    { "ReadEFTSettings", &TZelkDeviceModel::ReadEFTSettings },
+    { "WriteEFTSettings", &TZelkDeviceModel::WriteEFTSettings },
+    { "TestEFTConnection", &TZelkDeviceModel::TestEFTConnection },
+    { "WriteEFTPayment", &TZelkDeviceModel::WriteEFTPayment },
+    { "ReadEFTPaymentState", &TZelkDeviceModel::ReadEFTPaymentState },
+    // Cash, cashiers and the database
+    { "CashPaid", &TZelkDeviceModel::CashPaid },
+    { "CashPaidEx", &TZelkDeviceModel::CashPaidEx },
+    { "CashBalanceReportEx", &TZelkDeviceModel::CashBalanceReport },
+    { "CashierLogIn", &TZelkDeviceModel::CashierLogIn },
+    { "ChangeLoginInfo", &TZelkDeviceModel::ChangeLoginInfo },
+    { "RestoreLoginInfo", &TZelkDeviceModel::RestoreLoginInfo },
+    { "CashierLogOut", &TZelkDeviceModel::CashierLogOut },
+    { "CheckSalePossibility", &TZelkDeviceModel::CheckSalePossibility },
+    { "DatabaseCheckBegin", &TZelkDeviceModel::DatabaseCheckBegin },
+    { "DatabaseCheckItem", &TZelkDeviceModel::DatabaseCheckItem },
+    { "DatabaseCheckFinish", &TZelkDeviceModel::DatabaseCheckFinish },
 };
 
 TZelkDeviceModel::TZelkDeviceModel()
@@ -152,6 +223,15 @@ TZelkDeviceModel::TZelkDeviceModel()
         Options.insert(option, 0);
     USBModem.PID = USBModem.VID = USBExtended.PID = USBExtended.VID = QStringLiteral("0");
     LastRecordDate = Common::Conversions::EncodeDate(QDate::currentDate());
+    EReceiptConfiguration.Assign({ { QStringLiteral("ServerAddress"),
+                                       QStringLiteral("https://e-paragony.example.com") },
+        { QStringLiteral("Encryption"), true }, { QStringLiteral("Format"), zfprfDataAndImage },
+        { QStringLiteral("Protocol"), zfprpOrvanta }, { QStringLiteral("Key"), QStringLiteral("ZELK-MODEL-KEY-0001") },
+        { QStringLiteral("Mode"), zfprmSendAndPrint }, { QStringLiteral("ConfirmationTimeout"), 1000 },
+        { QStringLiteral("MessageDisplayInterval"), 2000 }, { QStringLiteral("DocumentTypes"), zfedtReceipt } });
+    EReceiptHUBConfiguration.ServerAddress = QStringLiteral("https://hub.example.com");
+    EReceiptHUBConfiguration.MaxDataSize = 102400;
+    EReceiptHUBConfiguration.DocumentTypes = zfedtReceipt;
 }
 
 TDateTime TZelkDeviceModel::Now() const
@@ -305,9 +385,14 @@ TZelkOutcome TZelkDeviceModel::ReadPrinterInfo(const TZelkCall& call)
 {
     const int kind = Argument(call, QStringLiteral("InfoType")).toInt();
     QVariantMap values;
-    if (kind == zfpitPrnInfo || kind == zfpitPrnInfoEUR)
-        values.insert(QStringLiteral("Totals"), TotalsList(SaleTotals));
-    else if (kind == zfpitReceiptInfo)
+    if (kind == zfpitPrnInfo || kind == zfpitPrnInfoEUR) {
+        // The rates' totals, then the cash in the drawer of that currency.
+        QVariantList totals = TotalsList(SaleTotals);
+        IZelkFPAmount cash;
+        cash.Value = kind == zfpitPrnInfo ? CashInHand : CashInHandEUR;
+        totals << cash.ToVariant();
+        values.insert(QStringLiteral("Totals"), totals);
+    } else if (kind == zfpitReceiptInfo)
         values.insert(
             QStringLiteral("Totals"), TotalsList(FTotalsToRead == zfptrInvoiceTotals ? InvoiceTotals : FReceiptTotals));
     const auto part = [&](int bits, const char* name, const TZelkFields& fields) {
@@ -322,7 +407,8 @@ TZelkOutcome TZelkDeviceModel::ReadPrinterInfo(const TZelkCall& call)
         anyTotal = anyTotal || total.Value != 0;
     part(zfpitPrnGeneralInfo, "GeneralInfo",
         { { QStringLiteral("DeviceName"), DeviceName }, { QStringLiteral("Version"), Version },
-            { QStringLiteral("PrinterIDNo"), PrinterIDNo }, { QStringLiteral("Fiscal"), Fiscal } });
+            { QStringLiteral("PrinterIDNo"), PrinterIDNo }, { QStringLiteral("Fiscal"), Fiscal },
+            { QStringLiteral("LineCharCount"), LineCharCount } });
     part(zfpitPrnFiscalMemoryInfo | zfpitPrnFiscalMemoryInfo2, "FiscalMemoryInfo",
         { { QStringLiteral("DailyReports"), FDailyReports }, { QStringLiteral("LastRecordDate"), LastRecordDate } });
     part(zfpitPowerInfo | zfpitPowerInfo2, "PowerInfo", { { QStringLiteral("ExternalPower"), true } });
@@ -337,7 +423,7 @@ TZelkOutcome TZelkDeviceModel::ReadPrinterInfo(const TZelkCall& call)
     if (kind > zfpitReceiptInfo && (kind & zfpitPrintoutInfo) != 0) {
         IZelkFPPrintoutInfo printout;
         printout.PrintingModuleVersion = Version;
-        printout.LineCharCount = 48;
+        printout.LineCharCount = LineCharCount;
         printout.PaperWidth = 80;
         printout.FontType = 0;
         printout.CutterMode = 1;
@@ -539,18 +625,16 @@ TZelkOutcome TZelkDeviceModel::SetBarCodeHeight(const TZelkCall& call)
 
 TZelkOutcome TZelkDeviceModel::DailyReportEx(const TZelkCall& call)
 {
-    if (FReceiptOpen || FInvoiceOpen)
-        return DeviceError(ReceiptAlreadyOpen);
-    SaleTotals.fill(TCurrency());
-    LastRecordDate = Day(Argument(call, QStringLiteral("Date")).toDouble());
-    ++FDailyReports;
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    CloseDay(Argument(call, QStringLiteral("Date")).toDouble());
     return {};
 }
 
 TZelkOutcome TZelkDeviceModel::CashBalanceReport(const TZelkCall&)
 {
-    if (FReceiptOpen || FInvoiceOpen)
-        return DeviceError(ReceiptAlreadyOpen);
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
     return {};
 }
 
@@ -568,7 +652,7 @@ void TZelkDeviceModel::ClearReceipt()
 
 TZelkOutcome TZelkDeviceModel::OpenReceipt(const TZelkCall&)
 {
-    if (FReceiptOpen || FInvoiceOpen)
+    if (FReceiptOpen || FInvoiceOpen || FOpenPrintout != 0)
         return DeviceError(ReceiptAlreadyOpen);
     if (IsDailyReportOverdue())
         return DeviceError(DailyReportOverdue);
@@ -587,6 +671,7 @@ TZelkOutcome TZelkDeviceModel::AddItem(const QString& member, const TZelkFPRecei
         return Rejected(member + QStringLiteral(": the device has no tax rate \"%1\".").arg(item.PTU));
     FOpenItems << item;
     FReceiptTotals[size_t(rate)].Value += net.Value;
+    SoldNames.insert(item.Name, RateLetter(rate));
     return {};
 }
 
@@ -798,6 +883,7 @@ TZelkOutcome TZelkDeviceModel::FinalizeReceipt(const TZelkCall&)
         return Rejected(QStringLiteral("FinalizeReceipt: no printout is open."));
     Status.SetFlag(dsfNonFiscalPrintoutIsOpen, false);
     Status.SetFlag(dsfInvoiceIsOpen, false);
+    FOpenPrintout = 0;
     return {};
 }
 
@@ -834,12 +920,15 @@ TZelkOutcome TZelkDeviceModel::ReadLastReceipt(const TZelkCall& call)
     return Answered(values);
 }
 
-TZelkOutcome TZelkDeviceModel::WriteEReceiptTransactionID(const TZelkCall&)
+TZelkOutcome TZelkDeviceModel::WriteEReceiptTransactionID(const TZelkCall& call)
 {
     if (!EReceiptsActive)
         return DeviceError(EReceiptsInactive);
     if (!FReceiptOpen)
-        return Rejected(QStringLiteral("WriteEReceiptTransactionID: no receipt is open."));
+        return Rejected(call.Name + QStringLiteral(": no receipt is open."));
+    const QVariant data = Argument(call, QStringLiteral("Data"));
+    FLastTransactionID = data.isValid() ? data.toMap().value(QStringLiteral("TransactionID")).toString()
+                                        : Argument(call, QStringLiteral("TransactionID")).toString();
     return {};
 }
 
@@ -857,7 +946,7 @@ TZelkOutcome TZelkDeviceModel::InvoiceOpenCall(const TZelkCall&)
 {
     if (!PrintsInvoices)
         return Rejected(QStringLiteral("InvoiceOpen: the device prints no invoices."));
-    if (FReceiptOpen || FInvoiceOpen)
+    if (FReceiptOpen || FInvoiceOpen || FOpenPrintout != 0)
         return DeviceError(ReceiptAlreadyOpen);
     if (IsDailyReportOverdue())
         return DeviceError(DailyReportOverdue);
@@ -929,4 +1018,544 @@ TZelkOutcome TZelkDeviceModel::ReadInvoiceItemInfo(const TZelkCall&)
 TZelkOutcome TZelkDeviceModel::GetInvoicesFunctionality(const TZelkCall&)
 {
     return Answered({ { QStringLiteral("Functionality"), PrintsInvoices ? zfpifExtended : zfpifNone } });
+}
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts and graphics
+
+std::optional<TZelkOutcome> TZelkDeviceModel::RefuseInsideDocument() const
+{
+    if (FReceiptOpen || FInvoiceOpen || FOpenPrintout != 0 || FReceiptFooterOpen)
+        return DeviceError(ReceiptAlreadyOpen);
+    return std::nullopt;
+}
+
+TZelkOutcome TZelkDeviceModel::OpenNonFiscalPrintout(const TZelkCall& call)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    FOpenPrintout = Argument(call, QStringLiteral("PrintoutID")).toInt();
+    Status.SetFlag(dsfNonFiscalPrintoutIsOpen, true);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::NonFiscalPrintoutItem(const TZelkCall& call)
+{
+    // Barcodes are lines of printout 254 inside any open printout.
+    const int printout = Argument(call, QStringLiteral("PrintoutID")).toInt();
+    if (FOpenPrintout == 0 || (printout != FOpenPrintout && printout != 254))
+        return Rejected(call.Name + QStringLiteral(": printout %1 is not open.").arg(printout));
+    PrintedPaperLength += MillimetresPerLine;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CloseNonFiscalPrintout(const TZelkCall& call)
+{
+    const int printout = Argument(call, QStringLiteral("PrintoutID")).toInt();
+    if (FOpenPrintout == 0 || printout != FOpenPrintout)
+        return Rejected(QStringLiteral("CloseNonFiscalPrintout: printout %1 is not open.").arg(printout));
+    PrintedPaperLength += MillimetresPerLine * int(Argument(call, QStringLiteral("Lines")).toList().size());
+    FOpenPrintout = 0;
+    Status.SetFlag(dsfNonFiscalPrintoutIsOpen, false);
+    ++FNonFiscalPrintouts;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::WholeNonFiscalPrintout(const TZelkCall& call)
+{
+    const bool cancelPrevious = Argument(call, QStringLiteral("CancelPreviousNonFiscalPrintout")).toBool()
+        || Argument(call, QStringLiteral("OpenParameters"))
+               .toMap()
+               .value(QStringLiteral("CancelPreviousNonFiscalPrintout"))
+               .toBool();
+    if (cancelPrevious && FOpenPrintout != 0) {
+        FOpenPrintout = 0;
+        Status.SetFlag(dsfNonFiscalPrintoutIsOpen, false);
+    }
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    // The flags, then the text, of each line.
+    const QVariantList lines = Argument(call, QStringLiteral("FlagsAndLines")).toList();
+    if (lines.size() % 2 != 0)
+        return DeviceError(WrongParameter);
+    for (qsizetype index = 0; index < lines.size(); index += 2) {
+        bool number = false;
+        lines.at(index).toInt(&number);
+        if (!number)
+            return DeviceError(WrongParameter);
+    }
+    PrintedPaperLength += MillimetresPerLine * int(lines.size() / 2);
+    ++FNonFiscalPrintouts;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::FeedAndCutInOpenDocument(const TZelkCall&)
+{
+    if (FOpenPrintout == 0 && !FReceiptFooterOpen)
+        return Rejected(QStringLiteral("FeedAndCutInOpenDocument: no document is open."));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadPrintedPaperLength(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Millimetres"), PrintedPaperLength } });
+}
+
+TZelkOutcome TZelkDeviceModel::CardReceipt(const TZelkCall& call)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    if (Argument(call, QStringLiteral("CopyCount")).toInt() < 1)
+        return DeviceError(WrongParameter);
+    ++FNonFiscalPrintouts;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadPrintoutGraphicList(const TZelkCall&)
+{
+    QVariantList slots;
+    for (auto graphic = PrintoutGraphics.cbegin(); graphic != PrintoutGraphics.cend(); ++graphic)
+        slots << graphic.key();
+    return Answered({ { QStringLiteral("List"), slots } });
+}
+
+std::optional<QString> TZelkDeviceModel::BitmapFileCRC(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() > GraphicMemoryBytes)
+        return std::nullopt;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("BM"))
+        return std::nullopt;
+    return QStringLiteral("%1").arg(qChecksum(bytes), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+std::optional<int> TZelkDeviceModel::GraphicSlot(const TZelkCall& call) const
+{
+    const int slot = Argument(call, QStringLiteral("BitmapId")).toInt();
+    if (Argument(call, QStringLiteral("BitmapType")).toInt() != btPrintout || slot < 0 || slot >= PrintoutGraphicSlots)
+        return std::nullopt;
+    return slot;
+}
+
+TZelkOutcome TZelkDeviceModel::CalculateBitmapCRC(const TZelkCall& call)
+{
+    const std::optional<QString> crc = BitmapFileCRC(Argument(call, QStringLiteral("BitmapFileName")).toString());
+    if (!crc)
+        return Rejected(QStringLiteral("CalculateBitmapCRC: the bitmap does not fit the graphic memory."));
+    return Answered({ { QStringLiteral("CRC"), *crc } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadBitmapCRC(const TZelkCall& call)
+{
+    const std::optional<int> slot = GraphicSlot(call);
+    if (!slot)
+        return DeviceError(WrongParameter);
+    return Answered({ { QStringLiteral("CRC"), PrintoutGraphics.value(*slot, QStringLiteral("0000")) } });
+}
+
+TZelkOutcome TZelkDeviceModel::DeleteBitmap(const TZelkCall& call)
+{
+    const std::optional<int> slot = GraphicSlot(call);
+    if (!slot)
+        return DeviceError(WrongParameter);
+    PrintoutGraphics.remove(*slot);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::WriteBitmap(const TZelkCall& call)
+{
+    const std::optional<int> slot = GraphicSlot(call);
+    if (!slot)
+        return DeviceError(WrongParameter);
+    const std::optional<QString> crc = BitmapFileCRC(Argument(call, QStringLiteral("BitmapFileName")).toString());
+    if (!crc)
+        return Rejected(QStringLiteral("WriteBitmap: the bitmap does not fit the graphic memory."));
+    PrintoutGraphics.insert(*slot, *crc);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+void TZelkDeviceModel::CloseDay(TDateTime date)
+{
+    FLastReportTotals = SaleTotals;
+    FLastReportReceipts = FClosedReceipts - FReceiptsAtLastReport;
+    FReceiptsAtLastReport = FClosedReceipts;
+    SaleTotals.fill(TCurrency());
+    LastRecordDate = Day(date);
+    ++FDailyReports;
+}
+
+TZelkOutcome TZelkDeviceModel::DailyReport(const TZelkCall&)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    CloseDay(Now());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadLastDailyReport(const TZelkCall&)
+{
+    IZelkFPInfoPart report;
+    report.Values << TZelkField { QStringLiteral("Number"), FDailyReports }
+                  << TZelkField { QStringLiteral("Date"), DateText(LastRecordDate) }
+                  << TZelkField { QStringLiteral("ReceiptCount"), FLastReportReceipts };
+    for (int index = 0; index < SaleTotalsCount; ++index)
+        report.Values << TZelkField { QStringLiteral("Total ") + RateLetter(index),
+            FLastReportTotals[size_t(index)].ToVariant() };
+    return Answered({ { QStringLiteral("Values"), report.ToVariant() } });
+}
+
+TZelkOutcome TZelkDeviceModel::PeriodicalReport(const TZelkCall& call)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    if (Day(Argument(call, QStringLiteral("FromDate")).toDouble())
+        > Day(Argument(call, QStringLiteral("ToDate")).toDouble()))
+        return DeviceError(WrongParameter);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::PeriodicalReportByNo(const TZelkCall& call)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    const int from = Argument(call, QStringLiteral("FromNo")).toInt();
+    if (from < 1 || from > Argument(call, QStringLiteral("ToNo")).toInt())
+        return DeviceError(WrongParameter);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::PrintedReport(const TZelkCall&)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+TZelkOutcome TZelkDeviceModel::ReadEReceiptConfiguration(const TZelkCall&)
+{
+    QVariantMap values;
+    for (const TZelkField& field : EReceiptConfiguration.Fields())
+        values.insert(field.Name, field.Value);
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::WriteEReceiptConfiguration(const TZelkCall& call)
+{
+    if (!EReceiptsActive)
+        return DeviceError(EReceiptsInactive);
+    // The permissions stay as the maker's server set them.
+    QVariantMap values;
+    for (const TZelkField& field : EReceiptConfiguration.Fields())
+        values.insert(field.Name, field.Value);
+    for (const TZelkField& field : EReceiptConfiguration.WrittenFields())
+        values.insert(field.Name, Argument(call, field.Name));
+    EReceiptConfiguration.Assign(values);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEReceiptHUBConfiguration(const TZelkCall&)
+{
+    return Answered(EReceiptHUBConfiguration.ToVariant());
+}
+
+TZelkOutcome TZelkDeviceModel::WriteEReceiptHUBConfiguration(const TZelkCall& call)
+{
+    IZelkFPEReceiptHUBConfiguration hub;
+    hub.Assign(Argument(call, QStringLiteral("Data")).toMap());
+    if (!hub.ServerAddress.startsWith(QLatin1String("https://")) || hub.MaxDataSize <= 0)
+        return DeviceError(WrongParameter);
+    EReceiptHUBConfiguration = hub;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEDocumentVisualizationParameters(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Compression"), EDocumentCompression } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteEDocumentVisualizationParameters(const TZelkCall& call)
+{
+    const int compression = Argument(call, QStringLiteral("Data")).toMap().value(QStringLiteral("Compression")).toInt();
+    if (compression < zfppcDefaultCompression || compression > zfppcBestCompression)
+        return DeviceError(WrongParameter);
+    EDocumentCompression = compression;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEReceiptStatus(const TZelkCall&)
+{
+    IZelkFPInfoPart status;
+    status.Values << TZelkField { QStringLiteral("Active"), EReceiptsActive }
+                  << TZelkField { QStringLiteral("TransactionID"), FLastTransactionID }
+                  << TZelkField { QStringLiteral("Pending"), int(EDocumentsIn(zfpdsPending).size()) }
+                  << TZelkField { QStringLiteral("Rejected"), int(EDocumentsIn(zfpdsRejected).size()) };
+    return Answered({ { QStringLiteral("Values"), status.ToVariant() } });
+}
+
+QByteArray TZelkDeviceModel::EDocumentPicture(qint64 number)
+{
+    // A receipt-shaped page: a frame and one dark bar per line of the
+    // document's number, so that pictures of two documents differ.
+    QImage page(96, 160, QImage::Format_Grayscale8);
+    page.fill(255);
+    for (int x = 0; x < page.width(); ++x) {
+        page.setPixel(x, 0, qRgb(0, 0, 0));
+        page.setPixel(x, page.height() - 1, qRgb(0, 0, 0));
+    }
+    const int bars = int(number % 10) + 1;
+    for (int bar = 0; bar < bars; ++bar)
+        for (int x = 8; x < page.width() - 8; ++x)
+            page.setPixel(x, 12 + bar * 12, qRgb(0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
+    return bytes;
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEDocument(const TZelkCall& call)
+{
+    const qint64 number = Argument(call, QStringLiteral("Number")).toLongLong();
+    if (number < 1 || number > FClosedReceipts + FClosedInvoices)
+        return DeviceError(DocumentNotFound);
+    IZelkFPInfoPart document;
+    document.Values << TZelkField { QStringLiteral("Number"), number }
+                    << TZelkField { QStringLiteral("DataFormat"), Argument(call, QStringLiteral("DataFormat")) }
+                    << TZelkField { QStringLiteral("PrinterIDNo"), PrinterIDNo };
+    return Answered({ { QStringLiteral("Values"), document.ToVariant() },
+        { QStringLiteral("Picture"), EDocumentPicture(number) } });
+}
+
+QList<TZelkDeviceModel::TEDocument> TZelkDeviceModel::EDocumentsIn(int state) const
+{
+    const auto in = [state](int documentState) {
+        switch (state) {
+        case zfpdsPending:
+            return documentState == zfpdsPendingNotPrinted || documentState == zfpdsPendingAndPrinted;
+        case zfpdsRejected:
+            return documentState == zfpdsRejectedNotPrinted || documentState == zfpdsRejectedAndPrinted;
+        case zfpdsAny:
+            return true;
+        default:
+            return documentState == state;
+        }
+    };
+    QList<TEDocument> documents;
+    for (const TEDocument& document : EDocuments)
+        if (in(document.State))
+            documents << document;
+    return documents;
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEDocumentCount(const TZelkCall& call)
+{
+    const int state = Argument(call, QStringLiteral("State")).toInt();
+    if (state < zfpdsPendingNotPrinted || state > zfpdsAny)
+        return DeviceError(WrongParameter);
+    return Answered({ { QStringLiteral("Count"), int(EDocumentsIn(state).size()) } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEDocumentList(const TZelkCall& call)
+{
+    const int state = Argument(call, QStringLiteral("State")).toInt();
+    if (state < zfpdsPendingNotPrinted || state > zfpdsAny)
+        return DeviceError(WrongParameter);
+    QVariantList list;
+    for (const TEDocument& document : EDocumentsIn(state))
+        list << document.JPKId;
+    return Answered({ { QStringLiteral("List"), list } });
+}
+
+TZelkOutcome TZelkDeviceModel::RemoveRejectedEDocument(const TZelkCall& call)
+{
+    const qint64 id = Argument(call, QStringLiteral("JPKId")).toLongLong();
+    for (qsizetype index = 0; index < EDocuments.size(); ++index) {
+        const TEDocument& document = EDocuments.at(index);
+        if (document.JPKId == id
+            && (document.State == zfpdsRejectedNotPrinted || document.State == zfpdsRejectedAndPrinted)) {
+            EDocuments.removeAt(index);
+            return {};
+        }
+    }
+    return DeviceError(DocumentNotFound);
+}
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+TZelkOutcome TZelkDeviceModel::ReadEFTSettings(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Speed"), EFTSpeed } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteEFTSettings(const TZelkCall& call)
+{
+    const int speed = Argument(call, QStringLiteral("Data")).toMap().value(QStringLiteral("Speed")).toInt();
+    if (speed <= 0)
+        return DeviceError(WrongParameter);
+    EFTSpeed = speed;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::TestEFTConnection(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("EFTIsConnected"), EFTConnected } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteEFTPayment(const TZelkCall& call)
+{
+    const int action = Argument(call, QStringLiteral("Action")).toInt();
+    if (action != zfpeaPerform && action != zfpeaCancel)
+        return DeviceError(WrongParameter);
+    FLastEFTPayment = Argument(call, QStringLiteral("Data")).toMap();
+    FLastEFTPayment.insert(QStringLiteral("Action"), action);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadEFTPaymentState(const TZelkCall& call)
+{
+    if (Argument(call, QStringLiteral("InfoType")).toInt() != zfpitLastTransaction)
+        return DeviceError(WrongParameter);
+    IZelkFPInfoPart state;
+    if (FLastEFTPayment.isEmpty()) {
+        state.Values << TZelkField { QStringLiteral("State"), QStringLiteral("none") };
+    } else {
+        const bool cancelled = FLastEFTPayment.value(QStringLiteral("Action")).toInt() == zfpeaCancel;
+        state.Values << TZelkField { QStringLiteral("State"),
+            cancelled ? QStringLiteral("cancelled") : QStringLiteral("performed") }
+                     << TZelkField { QStringLiteral("GrossAmount"),
+                            FLastEFTPayment.value(QStringLiteral("GrossAmount")) }
+                     << TZelkField { QStringLiteral("CurrencyCode"),
+                            FLastEFTPayment.value(QStringLiteral("CurrencyCode")) };
+    }
+    return Answered({ { QStringLiteral("Values"), state.ToVariant() } });
+}
+
+// ---------------------------------------------------------------------------
+// Cash, cashiers and the database
+
+TZelkOutcome TZelkDeviceModel::MoveCash(const QString& member, int payType, TCurrency amount)
+{
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    if (amount.Value <= 0 || payType < zfpctPaidIn || payType > zfpctEURPaidOut)
+        return DeviceError(WrongParameter);
+    TCurrency& drawer = payType == zfpctEURPaidIn || payType == zfpctEURPaidOut ? CashInHandEUR : CashInHand;
+    if (payType == zfpctPaidIn || payType == zfpctEURPaidIn) {
+        drawer.Value += amount.Value;
+        return {};
+    }
+    if (amount.Value > drawer.Value)
+        return Rejected(member + QStringLiteral(": the drawer holds %1 only.").arg(drawer.ToString()));
+    drawer.Value -= amount.Value;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CashPaid(const TZelkCall& call)
+{
+    return MoveCash(
+        call.Name, Argument(call, QStringLiteral("PayType")).toInt(), CurrencyArgument(call, QStringLiteral("Valuie")));
+}
+
+TZelkOutcome TZelkDeviceModel::CashPaidEx(const TZelkCall& call)
+{
+    const QVariantMap data = Argument(call, QStringLiteral("Data")).toMap();
+    int payType = Argument(call, QStringLiteral("PayType")).toInt();
+    const int form = data.value(QStringLiteral("AmountType")).toInt();
+    const TCurrency value = TCurrency::FromDouble(data.value(QStringLiteral("Amount")).toDouble());
+    // Cash in euro goes to the euro drawer; forms other than cash are only
+    // recorded.
+    if (form == zfpatCashInEUR && payType == zfpctPaidIn)
+        payType = zfpctEURPaidIn;
+    else if (form == zfpatCashInEUR && payType == zfpctPaidOut)
+        payType = zfpctEURPaidOut;
+    else if (form != zfpatCash && form != zfpatCashInEUR) {
+        if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+            return *refused;
+        return value.Value > 0 ? TZelkOutcome() : DeviceError(WrongParameter);
+    }
+    return MoveCash(call.Name, payType, value);
+}
+
+TZelkOutcome TZelkDeviceModel::CashierLogIn(const TZelkCall& call)
+{
+    const QString cashier = Argument(call, QStringLiteral("CashierInfo")).toString();
+    if (cashier.isEmpty())
+        return DeviceError(WrongParameter);
+    LoggedCashier = FLoginCashier = cashier;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ChangeLoginInfo(const TZelkCall& call)
+{
+    if (LoggedCashier.isEmpty())
+        return Rejected(QStringLiteral("ChangeLoginInfo: no cashier is logged in."));
+    LoggedCashier = Argument(call, QStringLiteral("NewCashierInfo")).toString();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::RestoreLoginInfo(const TZelkCall&)
+{
+    if (LoggedCashier.isEmpty())
+        return Rejected(QStringLiteral("RestoreLoginInfo: no cashier is logged in."));
+    LoggedCashier = FLoginCashier;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CashierLogOut(const TZelkCall&)
+{
+    if (LoggedCashier.isEmpty())
+        return Rejected(QStringLiteral("CashierLogOut: no cashier is logged in."));
+    LoggedCashier.clear();
+    FLoginCashier.clear();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CheckSalePossibility(const TZelkCall& call)
+{
+    // A name sells in the rate it was first sold in, and only in a rate in
+    // use.
+    const QString name = Argument(call, QStringLiteral("Name")).toString();
+    const QString rate = Argument(call, QStringLiteral("TaxRate")).toString().trimmed().toUpper();
+    const int index = TaxRateIndex(rate);
+    const bool rateInUse = index >= 0 && TaxRates[size_t(index)] != -1;
+    const bool sameRate = !SoldNames.contains(name) || SoldNames.value(name) == rate;
+    return Answered({ { QStringLiteral("CanBeSold"), rateInUse && sameRate } });
+}
+
+TZelkOutcome TZelkDeviceModel::DatabaseCheckBegin(const TZelkCall& call)
+{
+    if (Argument(call, QStringLiteral("Mode")).toInt() != zfpdcmCheck)
+        return DeviceError(WrongParameter);
+    if (const std::optional<TZelkOutcome> refused = RefuseInsideDocument())
+        return *refused;
+    FDatabaseCheckOpen = true;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::DatabaseCheckItem(const TZelkCall& call)
+{
+    if (!FDatabaseCheckOpen)
+        return Rejected(QStringLiteral("DatabaseCheckItem: no database check is open."));
+    if (TaxRateIndex(Argument(call, QStringLiteral("TaxRate")).toString()) < 0)
+        return DeviceError(WrongParameter);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::DatabaseCheckFinish(const TZelkCall&)
+{
+    if (!FDatabaseCheckOpen)
+        return Rejected(QStringLiteral("DatabaseCheckFinish: no database check is open."));
+    FDatabaseCheckOpen = false;
+    return {};
 }

@@ -38,6 +38,7 @@ public:
     static constexpr int SameTaxRates = 1020;
     static constexpr int DailyReportOverdue = 1116;
     static constexpr int EReceiptsInactive = 1504;
+    static constexpr int DocumentNotFound = 1524;
 
     TZelkDeviceModel();
 
@@ -73,6 +74,45 @@ public:
     int DiscountCalculationMethod = 0;
     QMap<int, int> BarCodeHeights;
     IZelkFPPrintoutHeader PrintoutHeader;
+    // Characters in a line of the standard font.
+    int LineCharCount = 48;
+
+    // Non-fiscal printouts and graphics. Paper advances by a fixed length
+    // per printed line. The programmed printout graphics by slot, each with
+    // the CRC of the file written into it; an empty slot reads "0000".
+    static constexpr int MillimetresPerLine = 4;
+    static constexpr int PrintoutGraphicSlots = 12;
+    // A bitmap file larger than this does not fit the graphic memory.
+    static constexpr qint64 GraphicMemoryBytes = 128 * 1024;
+    int PrintedPaperLength = 0;
+    QMap<int, QString> PrintoutGraphics;
+    // The CRC a bitmap file gets in the device: CRC-16 of its bytes, four
+    // upper-case digits; nothing when it cannot be read or does not fit.
+    static std::optional<QString> BitmapFileCRC(const QString& fileName);
+
+    // E-documents. The configuration's Key is a secret.
+    IZelkFPEReceiptConfiguration EReceiptConfiguration;
+    IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
+    int EDocumentCompression = zfppcDefaultCompression;
+    struct TEDocument
+    {
+        qint64 JPKId = 0;
+        int State = zfpdsPendingNotPrinted;
+    };
+    QList<TEDocument> EDocuments;
+    // The picture of an e-document: a small PNG file.
+    static QByteArray EDocumentPicture(qint64 number);
+
+    // Payment terminal: the link's speed, whether a terminal answers, the
+    // last transaction.
+    int EFTSpeed = 9600;
+    bool EFTConnected = false;
+
+    // Cash in euro beside CashInHand; the cashier logged in, empty when none;
+    // the tax rate of each name sold (the device's database of goods).
+    TCurrency CashInHandEUR;
+    QString LoggedCashier;
+    QMap<QString, QString> SoldNames;
 
     bool ReceiptOpen() const { return FReceiptOpen; }
     bool InvoiceOpen() const { return FInvoiceOpen; }
@@ -80,6 +120,10 @@ public:
     int DailyReports() const { return FDailyReports; }
     int ClosedReceipts() const { return FClosedReceipts; }
     int ClosedInvoices() const { return FClosedInvoices; }
+    // The non-fiscal printout open, 0 when none.
+    int OpenPrintout() const { return FOpenPrintout; }
+    int NonFiscalPrintouts() const { return FNonFiscalPrintouts; }
+    bool DatabaseCheckOpen() const { return FDatabaseCheckOpen; }
     // The text sections of the last closing.
     const QStringList& PrintedFooterTxtSections() const { return FPrintedFooter; }
     const QStringList& PrintedCashierTxtSections() const { return FPrintedCashier; }
@@ -168,6 +212,70 @@ private:
     TZelkOutcome ReadInvoiceItemInfo(const TZelkCall& call);
     TZelkOutcome GetInvoicesFunctionality(const TZelkCall& call);
 
+    // Non-fiscal printouts and graphics.
+    TZelkOutcome OpenNonFiscalPrintout(const TZelkCall& call);
+    TZelkOutcome NonFiscalPrintoutItem(const TZelkCall& call);
+    TZelkOutcome CloseNonFiscalPrintout(const TZelkCall& call);
+    TZelkOutcome WholeNonFiscalPrintout(const TZelkCall& call);
+    TZelkOutcome FeedAndCutInOpenDocument(const TZelkCall& call);
+    TZelkOutcome ReadPrintedPaperLength(const TZelkCall& call);
+    TZelkOutcome CardReceipt(const TZelkCall& call);
+    TZelkOutcome ReadPrintoutGraphicList(const TZelkCall& call);
+    TZelkOutcome CalculateBitmapCRC(const TZelkCall& call);
+    TZelkOutcome ReadBitmapCRC(const TZelkCall& call);
+    TZelkOutcome DeleteBitmap(const TZelkCall& call);
+    TZelkOutcome WriteBitmap(const TZelkCall& call);
+    // The slot a bitmap call names; nothing outside the printout slots.
+    std::optional<int> GraphicSlot(const TZelkCall& call) const;
+
+    // Reports.
+    TZelkOutcome DailyReport(const TZelkCall& call);
+    TZelkOutcome ReadLastDailyReport(const TZelkCall& call);
+    TZelkOutcome PeriodicalReport(const TZelkCall& call);
+    TZelkOutcome PeriodicalReportByNo(const TZelkCall& call);
+    TZelkOutcome PrintedReport(const TZelkCall& call);
+    // Ends the day: the totals go to the last daily report and are zeroed.
+    void CloseDay(TDateTime date);
+
+    // E-documents.
+    TZelkOutcome ReadEReceiptConfiguration(const TZelkCall& call);
+    TZelkOutcome WriteEReceiptConfiguration(const TZelkCall& call);
+    TZelkOutcome ReadEReceiptHUBConfiguration(const TZelkCall& call);
+    TZelkOutcome WriteEReceiptHUBConfiguration(const TZelkCall& call);
+    TZelkOutcome ReadEDocumentVisualizationParameters(const TZelkCall& call);
+    TZelkOutcome WriteEDocumentVisualizationParameters(const TZelkCall& call);
+    TZelkOutcome ReadEReceiptStatus(const TZelkCall& call);
+    TZelkOutcome ReadEDocument(const TZelkCall& call);
+    TZelkOutcome ReadEDocumentCount(const TZelkCall& call);
+    TZelkOutcome ReadEDocumentList(const TZelkCall& call);
+    TZelkOutcome RemoveRejectedEDocument(const TZelkCall& call);
+    // The documents in a state; the states 4 to 6 stand for several.
+    QList<TEDocument> EDocumentsIn(int state) const;
+
+    // Payment terminal.
+    TZelkOutcome ReadEFTSettings(const TZelkCall& call);
+    TZelkOutcome WriteEFTSettings(const TZelkCall& call);
+    TZelkOutcome TestEFTConnection(const TZelkCall& call);
+    TZelkOutcome WriteEFTPayment(const TZelkCall& call);
+    TZelkOutcome ReadEFTPaymentState(const TZelkCall& call);
+
+    // Cash, cashiers and the database.
+    TZelkOutcome CashPaid(const TZelkCall& call);
+    TZelkOutcome CashPaidEx(const TZelkCall& call);
+    // Moves cash into or out of the drawer of the operation's currency;
+    // refuses a pay-out larger than the drawer holds.
+    TZelkOutcome MoveCash(const QString& member, int payType, TCurrency amount);
+    TZelkOutcome CashierLogIn(const TZelkCall& call);
+    TZelkOutcome ChangeLoginInfo(const TZelkCall& call);
+    TZelkOutcome RestoreLoginInfo(const TZelkCall& call);
+    TZelkOutcome CashierLogOut(const TZelkCall& call);
+    TZelkOutcome CheckSalePossibility(const TZelkCall& call);
+    TZelkOutcome DatabaseCheckBegin(const TZelkCall& call);
+    TZelkOutcome DatabaseCheckItem(const TZelkCall& call);
+    TZelkOutcome DatabaseCheckFinish(const TZelkCall& call);
+    // A report or printout cannot start inside an open document.
+    std::optional<TZelkOutcome> RefuseInsideDocument() const;
+
     // Adds a sold line to the open receipt; refused outside one.
     TZelkOutcome AddItem(const QString& member, const TZelkFPReceiptItem& item, TCurrency net);
     // A footer line over the receipt's length makes the device refuse.
@@ -202,4 +310,16 @@ private:
     int FClosedInvoices = 0;
     QStringList FPrintedFooter;
     QStringList FPrintedCashier;
+
+    int FOpenPrintout = 0;
+    int FNonFiscalPrintouts = 0;
+    // The totals and the day of the last daily report.
+    std::array<TCurrency, SaleTotalsCount> FLastReportTotals {};
+    int FLastReportReceipts = 0;
+    int FReceiptsAtLastReport = 0;
+    // The last e-receipt transaction identifier written.
+    QString FLastTransactionID;
+    QVariantMap FLastEFTPayment;
+    QString FLoginCashier;
+    bool FDatabaseCheckOpen = false;
 };

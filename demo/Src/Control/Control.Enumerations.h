@@ -33,9 +33,19 @@ enum TZelkFPAmountType
     zfpatCard = 1,
     zfpatCheque = 2,
     zfpatVoucher = 3,
+    zfpatTransfer = 4,
     zfpatTotal = 7,
+    zfpatIncome = 9,
+    zfpatOutcome = 10,
+    zfpatCashPaidIn = 11,
+    zfpatCashPaidOut = 12,
+    zfpatCashLevel = 13,
     zfpatOther = 14,
-    zfpatCredit = 15
+    zfpatCredit = 15,
+    zfpatCustomerAccount = 42,
+    zfpatVoucher2 = 43,
+    zfpatMobilePayment = 49,
+    zfpatCashInEUR = 50
 };
 
 // A negative discount value is a surcharge.
@@ -175,6 +185,165 @@ enum TZelkFPInvoicePrintFlag
     ipfPrintCashPaid = 0x4000000,
     ipfSkipSellerLabel = 0x8000000,
     ipfSkipOriginalLabel = 0x10000000
+};
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+// Flags of one line of a non-fiscal printout, OR-ed together.
+enum TZelkFPNonFiscalItemFlag
+{
+    nfpiBold = 0x1, // the header font
+    nfpiInverse = 0x2,
+    nfpiCenter = 0x4,
+    nfpiUnderline = 0x10, // a rule; the text is empty
+    nfpiHigh = 0x20,
+    nfpiWide = 0x40,
+    nfpiFontSet2 = 0x80, // the thin font set
+    nfpiEmptyLine = 0x100, // the text is empty
+    nfpiLastReceiptNumber = 0x200,
+    nfpiGraphic = 0x400, // the text is the number of a programmed graphic
+    nfpiBarCode = 0x800,
+    nfpiQrCode = 0x1000,
+    nfpiVeryHigh = 0x4000,
+    nfpiVeryWide = 0x8000,
+    nfpiBig = 0x40000,
+    nfpiSmall = 0x80000,
+    nfpiASCIIArt = 0x200000 // the device's character matrix of text pictures
+};
+
+enum TZelkFPPaperCutMode
+{
+    zfpcmNoCut = 0,
+    zfpcmFullCut = 1
+};
+
+enum TZelkFPPaperFeedMode
+{
+    zfpfmNoFeed = 0
+};
+
+enum TZelkFPCardTransactionType
+{
+    zfpcttSale = 0
+};
+
+enum TZelkFPBitmapType
+{
+    btPrintout = 1
+};
+
+// ---------------------------------------------------------------------------
+// Reports
+
+enum TZelkFPPeriodicalReportType
+{
+    zfprtFull = 0,
+    zfprtSummary = 1,
+    zfprtMonthlyFull = 2
+};
+
+// The daily report read back: without the pharmacy invoice charges.
+enum TZelkFPDailyReportKind
+{
+    zfprtWithoutInvoiceCharges = 0
+};
+
+enum TZelkFPFMEventsReportType
+{
+    zfpertByDatesSummary = 4
+};
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+enum TZelkFPEReceiptConfigurationType
+{
+    zfpctExtended = 1
+};
+
+enum TZelkFPEReceiptFormat
+{
+    zfprfDataAndImage = 1
+};
+
+enum TZelkFPEReceiptProtocol
+{
+    zfprpOrvanta = 0,
+    zfprpHUBMF = 1
+};
+
+enum TZelkFPEReceiptMode
+{
+    zfprmSendAndPrint = 2,
+    zfprmPrintAndSendUntilSuccess = 3
+};
+
+// Document type bits of the e-receipt configuration; the commands name only
+// this one.
+enum TZelkFPEDocumentType
+{
+    zfedtReceipt = 1
+};
+
+enum TZelkFPPictureCompression
+{
+    zfppcDefaultCompression = -1,
+    zfppcBestCompression = 9
+};
+
+// What the number of ReadEDocument counts.
+enum TZelkFPEDocumentNumberType
+{
+    zfprnPrintout = 1
+};
+
+enum TZelkFPEDocumentState
+{
+    zfpdsPendingNotPrinted = 0,
+    zfpdsPendingAndPrinted = 1,
+    zfpdsRejectedNotPrinted = 2,
+    zfpdsRejectedAndPrinted = 3,
+    zfpdsPending = 4,
+    zfpdsRejected = 5,
+    zfpdsAny = 6
+};
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+enum TZelkFPEFTAction
+{
+    zfpeaPerform = 1,
+    zfpeaCancel = 2
+};
+
+// Which terminal transaction's state is read.
+enum TZelkFPEFTInfoType
+{
+    zfpitLastTransaction = 2
+};
+
+// ---------------------------------------------------------------------------
+// Cash, cashiers and the database
+
+enum TZelkFPCashOperation
+{
+    zfpctPaidIn = 0,
+    zfpctPaidOut = 1,
+    zfpctEURPaidIn = 2,
+    zfpctEURPaidOut = 3
+};
+
+enum TZelkFPCashBalanceReportType
+{
+    zfpcbtNonResetting = 0,
+    zfpcbtResetting = 1
+};
+
+enum TZelkFPDatabaseCheckMode
+{
+    zfpdcmCheck = 0
 };
 
 // LastError values of a failed link.

@@ -1,5 +1,9 @@
 #include "Control.Objects.h"
 
+#include "Common.Exception.h"
+
+#include <QSaveFile>
+
 #include <algorithm>
 
 namespace {
@@ -540,6 +544,242 @@ TZelkFields IZelkFPInvoiceCloseParameters::Fields() const
 }
 
 QVariantMap IZelkFPInvoiceCloseParameters::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Objects whose fields the device names
+
+void TZelkValuesObject::Assign(const QVariantMap& values)
+{
+    Assign(values.value(QStringLiteral("Values")).toList());
+}
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+TZelkFields IZelkFPVariantList::Fields() const
+{
+    TZelkFields fields;
+    for (int index = 0; index < FItems.size(); ++index)
+        fields << TZelkField { QString::number(index + 1), FItems.at(index) };
+    return fields;
+}
+
+TZelkFields IZelkFPNonFiscalPrintoutOpenParameters::Fields() const
+{
+    return { { QStringLiteral("CancelPreviousNonFiscalPrintout"), CancelPreviousNonFiscalPrintout },
+        { QStringLiteral("SkipLinesPrintingResultChecking"), SkipLinesPrintingResultChecking },
+        { QStringLiteral("InsertLeftMargin"), InsertLeftMargin },
+        { QStringLiteral("WithoutLeftAndRightNIEFISKALNY"), WithoutLeftAndRightNIEFISKALNY } };
+}
+
+QVariantMap IZelkFPNonFiscalPrintoutOpenParameters::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPNonFiscalPrintoutCloseParameters::Fields() const
+{
+    return { { QStringLiteral("FooterLines"), FooterLines.ToVariant() }, { QStringLiteral("Checkout"), Checkout },
+        { QStringLiteral("Cashier"), Cashier }, { QStringLiteral("SystemNumber"), SystemNumber } };
+}
+
+QVariantMap IZelkFPNonFiscalPrintoutCloseParameters::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPCardTransaction::Fields() const
+{
+    return { { QStringLiteral("ReceiptNumber"), ReceiptNumber }, { QStringLiteral("TerminalNumber"), TerminalNumber },
+        { QStringLiteral("Customer"), Customer }, { QStringLiteral("CardName"), CardName },
+        { QStringLiteral("CardNumber"), CardNumber }, { QStringLiteral("CardExpMonth"), CardExpMonth },
+        { QStringLiteral("CardExpYear"), CardExpYear }, { QStringLiteral("Amount"), Amount.ToVariant() },
+        { QStringLiteral("AuthorizationCode"), AuthorizationCode },
+        { QStringLiteral("CardTransactionType"), CardTransactionType } };
+}
+
+QVariantMap IZelkFPCardTransaction::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+TZelkFields IZelkFPCashierReport::Fields() const
+{
+    TZelkFields fields { { QStringLiteral("CashDesk"), CashDesk }, { QStringLiteral("Cashier"), Cashier },
+        { QStringLiteral("Shift"), Shift }, { QStringLiteral("ShiftBeg"), ShiftBeg },
+        { QStringLiteral("ShiftEnd"), ShiftEnd } };
+    for (const TZelkField& field : Amounts.Fields())
+        fields << TZelkField { QStringLiteral("Amount ") + field.Name, field.Value };
+    for (const TZelkField& field : Deposits.Fields())
+        fields << TZelkField { QStringLiteral("Deposit ") + field.Name, field.Value };
+    fields << TZelkField { QStringLiteral("ReceiptCount"), ReceiptCount }
+           << TZelkField { QStringLiteral("AbortedReceiptCount"), AbortedReceiptCount }
+           << TZelkField { QStringLiteral("STORNOCount"), STORNOCount };
+    return fields;
+}
+
+QVariantMap IZelkFPCashierReport::ToVariant() const
+{
+    return { { QStringLiteral("CashDesk"), CashDesk }, { QStringLiteral("Cashier"), Cashier },
+        { QStringLiteral("Shift"), Shift }, { QStringLiteral("ShiftBeg"), ShiftBeg },
+        { QStringLiteral("ShiftEnd"), ShiftEnd }, { QStringLiteral("Amounts"), Amounts.ToVariant() },
+        { QStringLiteral("Deposits"), Deposits.ToVariant() }, { QStringLiteral("ReceiptCount"), ReceiptCount },
+        { QStringLiteral("AbortedReceiptCount"), AbortedReceiptCount },
+        { QStringLiteral("STORNOCount"), STORNOCount } };
+}
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+TZelkFields IZelkFPEReceiptConfiguration::WrittenFields() const
+{
+    return { { QStringLiteral("ServerAddress"), ServerAddress }, { QStringLiteral("Encryption"), Encryption },
+        { QStringLiteral("Format"), Format }, { QStringLiteral("Protocol"), Protocol },
+        { QStringLiteral("Key"), Key, true }, { QStringLiteral("Mode"), Mode },
+        { QStringLiteral("ConfirmationTimeout"), ConfirmationTimeout },
+        { QStringLiteral("MessageDisplayInterval"), MessageDisplayInterval },
+        { QStringLiteral("CheckInternetConnection"), CheckInternetConnection },
+        { QStringLiteral("DocumentTypes"), DocumentTypes } };
+}
+
+TZelkFields IZelkFPEReceiptConfiguration::Fields() const
+{
+    return WrittenFields()
+        + TZelkFields { { QStringLiteral("CanChangeAddressFromPrinter"), FCanChangeAddressFromPrinter },
+              { QStringLiteral("CanChangeAddressFromComputer"), FCanChangeAddressFromComputer },
+              { QStringLiteral("AutomaticallySetKID"), FAutomaticallySetKID },
+              { QStringLiteral("CanCreateEDocuments"), FCanCreateEDocuments },
+              { QStringLiteral("CanSendEDocuments"), FCanSendEDocuments } };
+}
+
+void IZelkFPEReceiptConfiguration::Assign(const QVariantMap& values)
+{
+    const auto text = [&values](const char* key) { return values.value(QLatin1String(key)).toString(); };
+    const auto number = [&values](const char* key) { return values.value(QLatin1String(key)).toInt(); };
+    const auto flag = [&values](const char* key) { return values.value(QLatin1String(key)).toBool(); };
+    ServerAddress = text("ServerAddress");
+    Encryption = flag("Encryption");
+    Format = number("Format");
+    Protocol = number("Protocol");
+    Key = text("Key");
+    Mode = number("Mode");
+    ConfirmationTimeout = number("ConfirmationTimeout");
+    MessageDisplayInterval = number("MessageDisplayInterval");
+    CheckInternetConnection = flag("CheckInternetConnection");
+    DocumentTypes = number("DocumentTypes");
+    FCanChangeAddressFromPrinter = flag("CanChangeAddressFromPrinter");
+    FCanChangeAddressFromComputer = flag("CanChangeAddressFromComputer");
+    FAutomaticallySetKID = flag("AutomaticallySetKID");
+    FCanCreateEDocuments = flag("CanCreateEDocuments");
+    FCanSendEDocuments = flag("CanSendEDocuments");
+}
+
+TZelkFields IZelkFPEReceiptHUBConfiguration::Fields() const
+{
+    return { { QStringLiteral("ServerAddress"), ServerAddress }, { QStringLiteral("MaxDataSize"), MaxDataSize },
+        { QStringLiteral("DocumentTypes"), DocumentTypes } };
+}
+
+QVariantMap IZelkFPEReceiptHUBConfiguration::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPEReceiptHUBConfiguration::Assign(const QVariantMap& values)
+{
+    ServerAddress = values.value(QStringLiteral("ServerAddress")).toString();
+    MaxDataSize = values.value(QStringLiteral("MaxDataSize")).toInt();
+    DocumentTypes = values.value(QStringLiteral("DocumentTypes")).toInt();
+}
+
+TZelkFields IZelkFPEDocumentVisualizationParameters::Fields() const
+{
+    return { { QStringLiteral("Compression"), Compression } };
+}
+
+QVariantMap IZelkFPEDocumentVisualizationParameters::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPEDocumentVisualizationParameters::Assign(const QVariantMap& values)
+{
+    Compression = values.value(QStringLiteral("Compression")).toInt();
+}
+
+TZelkFields IZelkFPTransactionID::Fields() const
+{
+    return { { QStringLiteral("Protocol"), Protocol }, { QStringLiteral("Mode"), Mode },
+        { QStringLiteral("TransactionID"), TransactionID } };
+}
+
+QVariantMap IZelkFPTransactionID::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPEReceipt::Assign(const QVariantMap& values)
+{
+    TZelkValuesObject::Assign(values);
+    FPicture = values.value(QStringLiteral("Picture")).toByteArray();
+}
+
+void IZelkFPEReceipt::SavePNGToFile(const QString& FileName) const
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(FPicture) != FPicture.size() || !file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create the file %1: %2").arg(FileName, file.errorString()));
+}
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+TZelkFields IZelkFPEFTSettings::Fields() const
+{
+    return { { QStringLiteral("Speed"), Speed } };
+}
+
+QVariantMap IZelkFPEFTSettings::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPEFTSettings::Assign(const QVariantMap& values)
+{
+    Speed = values.value(QStringLiteral("Speed")).toInt();
+}
+
+TZelkFields IZelkFPEFTPayment::Fields() const
+{
+    return { { QStringLiteral("TransactionID"), TransactionID }, { QStringLiteral("GrossAmount"), GrossAmount },
+        { QStringLiteral("NetAmount"), NetAmount }, { QStringLiteral("VATAmount"), VATAmount },
+        { QStringLiteral("CashbackAmount"), CashbackAmount }, { QStringLiteral("CashbackLimit"), CashbackLimit },
+        { QStringLiteral("CurrencyCode"), CurrencyCode }, { QStringLiteral("AdditionalData"), AdditionalData } };
+}
+
+QVariantMap IZelkFPEFTPayment::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Cash
+
+TZelkFields IZelkFPCashPaid::Fields() const
+{
+    return { { QStringLiteral("SignaturePlace"), SignaturePlace }, { QStringLiteral("PayerName"), PayerName },
+        { QStringLiteral("ConfirmationNumber"), ConfirmationNumber }, { QStringLiteral("CashierName"), CashierName },
+        { QStringLiteral("CashDeskName"), CashDeskName }, { QStringLiteral("Amount"), Amount },
+        { QStringLiteral("AmountType"), AmountType } };
+}
+
+QVariantMap IZelkFPCashPaid::ToVariant() const
 {
     return MapOf(Fields());
 }

@@ -4,6 +4,7 @@
 #include "Control.Types.h"
 #include "Control.Values.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -481,6 +482,263 @@ public:
     QString Cashier;
     double Cash = 0;
     QStringList FooterLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Objects whose fields the device names
+
+// A result object that holds the named values the device gives, in its
+// order: the out-value "Values", a list as IZelkFPInfoPart carries it.
+class TZelkValuesObject : public IZelkFPInfoPart
+{
+public:
+    using IZelkFPInfoPart::Assign;
+    void Assign(const QVariantMap& values);
+};
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+// The control's list of variants: texts, numbers, or flags and texts in
+// turn.
+class IZelkFPVariantList : public TZelkObject
+{
+public:
+    int Count() const { return int(FItems.size()); }
+    const QVariant& Items(int index) const { return FItems.at(index); }
+    void Add(const QVariant& item) { FItems.append(item); }
+    void Clear() { FItems.clear(); }
+
+    // One line per entry under its number, counted from 1.
+    TZelkFields Fields() const override;
+    QVariantList ToVariant() const { return FItems; }
+    void Assign(const QVariantList& values) { FItems = values; }
+
+private:
+    QVariantList FItems;
+};
+
+class IZelkFPNonFiscalPrintoutOpenParameters : public TZelkObject
+{
+public:
+    bool CancelPreviousNonFiscalPrintout = false;
+    bool SkipLinesPrintingResultChecking = false;
+    bool InsertLeftMargin = false;
+    bool WithoutLeftAndRightNIEFISKALNY = false;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPNonFiscalPrintoutCloseParameters : public TZelkObject
+{
+public:
+    IZelkFPVariantList FooterLines;
+    QString Checkout;
+    QString Cashier;
+    QString SystemNumber;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// A card payment confirmed by a payment terminal, for CardReceipt.
+class IZelkFPCardTransaction : public TZelkObject
+{
+public:
+    QString ReceiptNumber;
+    QString TerminalNumber;
+    QString Customer;
+    QString CardName;
+    QString CardNumber;
+    int CardExpMonth = 0;
+    int CardExpYear = 0;
+    TCurrency Amount;
+    QString AuthorizationCode;
+    int CardTransactionType = zfpcttSale;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Reports
+
+// The data of the last daily report.
+class IZelkFPDailyReport : public TZelkValuesObject
+{
+};
+
+// A cashier's shift, printed by CashierShiftReportEx. Amounts.Add takes the
+// amount's type, name, value and description; Deposits.Add the deposit's
+// type, value, quantity, text, name (its Number) and description.
+class IZelkFPCashierReport : public TZelkObject
+{
+public:
+    QString CashDesk;
+    QString Cashier;
+    QString Shift;
+    QString ShiftBeg;
+    QString ShiftEnd;
+    IZelkFPAmounts Amounts;
+    IZelkFPDeposits Deposits;
+    int ReceiptCount = 0;
+    int AbortedReceiptCount = 0;
+    int STORNOCount = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+// How the device issues e-receipts. Key is a secret: AsString, the
+// transmission log and the call journal show "***". The permissions are
+// set by the maker's server only; the device reports them.
+class IZelkFPEReceiptConfiguration : public TZelkObject
+{
+public:
+    QString ServerAddress;
+    bool Encryption = false;
+    int Format = 0;
+    int Protocol = 0;
+    QString Key;
+    int Mode = 0;
+    int ConfirmationTimeout = 0;
+    int MessageDisplayInterval = 0;
+    bool CheckInternetConnection = false;
+    int DocumentTypes = 0;
+
+    bool CanChangeAddressFromPrinter() const { return FCanChangeAddressFromPrinter; }
+    bool CanChangeAddressFromComputer() const { return FCanChangeAddressFromComputer; }
+    bool AutomaticallySetKID() const { return FAutomaticallySetKID; }
+    bool CanCreateEDocuments() const { return FCanCreateEDocuments; }
+    bool CanSendEDocuments() const { return FCanSendEDocuments; }
+
+    TZelkFields Fields() const override;
+    // The fields a write hands to the device, Key marked secret; they travel
+    // as arguments of their own, so that the secret stays marked.
+    TZelkFields WrittenFields() const;
+    void Assign(const QVariantMap& values);
+
+private:
+    bool FCanChangeAddressFromPrinter = false;
+    bool FCanChangeAddressFromComputer = false;
+    bool FAutomaticallySetKID = false;
+    bool FCanCreateEDocuments = false;
+    bool FCanSendEDocuments = false;
+};
+
+// Where the device sends e-receipts of the tax authority's hub.
+class IZelkFPEReceiptHUBConfiguration : public TZelkObject
+{
+public:
+    QString ServerAddress;
+    int MaxDataSize = 0;
+    int DocumentTypes = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// The compression of e-documents' pictures (-1 the default level).
+class IZelkFPEDocumentVisualizationParameters : public TZelkObject
+{
+public:
+    int Compression = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// The state of the last e-receipt.
+class IZelkFPEReceiptStatus : public TZelkValuesObject
+{
+};
+
+// The e-receipt transaction identifier of one receipt.
+class IZelkFPTransactionID : public TZelkObject
+{
+public:
+    int Protocol = 0;
+    int Mode = 0;
+    QString TransactionID;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// An e-document read back: its data (AsString) and its picture.
+class IZelkFPEReceipt : public TZelkValuesObject
+{
+public:
+    // "Values" and "Picture", the PNG file's bytes.
+    void Assign(const QVariantMap& values);
+    const QByteArray& Picture() const { return FPicture; }
+    // Writes the picture as a PNG file (through a temporary file); raises
+    // EFCreateError when it cannot be saved.
+    void SavePNGToFile(const QString& FileName) const;
+
+private:
+    QByteArray FPicture;
+};
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+// The link to the card payment terminal; Speed in bit/s.
+class IZelkFPEFTSettings : public TZelkObject
+{
+public:
+    int Speed = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// A card payment the terminal is asked to make or cancel.
+class IZelkFPEFTPayment : public TZelkObject
+{
+public:
+    QString TransactionID;
+    double GrossAmount = 0;
+    double NetAmount = 0;
+    double VATAmount = 0;
+    double CashbackAmount = 0;
+    double CashbackLimit = 0;
+    QString CurrencyCode;
+    QString AdditionalData;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// The state of a terminal transaction.
+class IZelkFPEFTPaymentState : public TZelkValuesObject
+{
+};
+
+// ---------------------------------------------------------------------------
+// Cash
+
+// Cash paid into or out of the drawer, with a confirmation printout.
+class IZelkFPCashPaid : public TZelkObject
+{
+public:
+    bool SignaturePlace = false;
+    QString PayerName;
+    QString ConfirmationNumber;
+    QString CashierName;
+    QString CashDeskName;
+    double Amount = 0;
+    int AmountType = zfpatCash;
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;

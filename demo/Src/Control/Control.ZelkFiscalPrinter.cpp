@@ -236,7 +236,9 @@ bool TZelkFiscalPrinter::ResetPort()
         LogCall(QStringLiteral("ResetPort()"), false);
         return false;
     }
-    FSession->Communication().ClearBuffers();
+    // Only what came in is dropped: bytes handed to Send still go out, or a
+    // raw printout sent just before would lose its end.
+    FSession->Communication().ClearReadBuffer();
     ClearErrors();
     LogCall(QStringLiteral("ResetPort()"), true);
     return true;
@@ -970,4 +972,380 @@ bool TZelkFiscalPrinter::GetInvoicesFunctionality(int& Functionality)
     const bool result = Invoke(TZelkCall { Text("GetInvoicesFunctionality"), {} }, &outcome);
     Functionality = outcome.OutValues.value(Text("Functionality")).toInt();
     return result;
+}
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+bool TZelkFiscalPrinter::OpenNonFiscalPrintout(int PrintoutID, int HeaderID)
+{
+    return Invoke(TZelkCall {
+        Text("OpenNonFiscalPrintout"), { { Text("PrintoutID"), PrintoutID }, { Text("HeaderID"), HeaderID } } });
+}
+
+bool TZelkFiscalPrinter::OpenNonFiscalPrintoutEx(int PrintoutID, int HeaderID, bool UseLeftMargin)
+{
+    return Invoke(TZelkCall { Text("OpenNonFiscalPrintoutEx"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("HeaderID"), HeaderID },
+            { Text("UseLeftMargin"), UseLeftMargin } } });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintoutItem(int PrintoutID, int ItemID, const IZelkFPVariantList& Arguments)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintoutItem"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("ItemID"), ItemID },
+            { Text("Arguments"), Arguments.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintoutItemEx(
+    int PrintoutID, int ItemID, int Flags, const IZelkFPVariantList& Arguments)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintoutItemEx"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("ItemID"), ItemID }, { Text("Flags"), Flags },
+            { Text("Arguments"), Arguments.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::CloseNonFiscalPrintout(
+    int PrintoutID, const QVariant& SystemNumber, const IZelkFPVariantList& Lines)
+{
+    return Invoke(TZelkCall { Text("CloseNonFiscalPrintout"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("SystemNumber"), SystemNumber },
+            { Text("Lines"), Lines.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintout200(const IZelkFPVariantList& FlagsAndLines,
+    bool SkipLinesPrintingResultChecking, bool CancelPreviousNonFiscalPrintout, const QString& Cashier,
+    const QString& Checkout, const QString& SystemNumber, const IZelkFPVariantList* FooterLines)
+{
+    // No list at all travels as an invalid variant.
+    return Invoke(TZelkCall { Text("NonFiscalPrintout200"),
+        { { Text("FlagsAndLines"), FlagsAndLines.ToVariant() },
+            { Text("SkipLinesPrintingResultChecking"), SkipLinesPrintingResultChecking },
+            { Text("CancelPreviousNonFiscalPrintout"), CancelPreviousNonFiscalPrintout }, { Text("Cashier"), Cashier },
+            { Text("Checkout"), Checkout }, { Text("SystemNumber"), SystemNumber },
+            { Text("FooterLines"), FooterLines ? QVariant(FooterLines->ToVariant()) : QVariant() } } });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintout(const IZelkFPNonFiscalPrintoutOpenParameters& OpenParameters,
+    const IZelkFPVariantList& FlagsAndLines, const IZelkFPNonFiscalPrintoutCloseParameters& CloseParameters)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintout"),
+        { { Text("OpenParameters"), OpenParameters.ToVariant() }, { Text("FlagsAndLines"), FlagsAndLines.ToVariant() },
+            { Text("CloseParameters"), CloseParameters.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::FeedAndCutInOpenDocument(int PaperCutMode, int PaperFeedMode)
+{
+    return Invoke(TZelkCall { Text("FeedAndCutInOpenDocument"),
+        { { Text("PaperCutMode"), PaperCutMode }, { Text("PaperFeedMode"), PaperFeedMode } } });
+}
+
+bool TZelkFiscalPrinter::ReadPrintedPaperLength(int& Millimetres)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPrintedPaperLength"), {} }, &outcome);
+    Millimetres = outcome.OutValues.value(Text("Millimetres")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::CardReceipt(
+    const IZelkFPCardTransaction& CardTransaction, int CopyCount, bool PromptUserOnCopy)
+{
+    return Invoke(TZelkCall { Text("CardReceipt"),
+        { { Text("CardTransaction"), CardTransaction.ToVariant() }, { Text("CopyCount"), CopyCount },
+            { Text("PromptUserOnCopy"), PromptUserOnCopy } } });
+}
+
+bool TZelkFiscalPrinter::ReadPrintoutGraphicList(IZelkFPVariantList& List)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPrintoutGraphicList"), {} }, &outcome);
+    if (result)
+        List.Assign(outcome.OutValues.value(Text("List")).toList());
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Graphics
+
+bool TZelkFiscalPrinter::CalculateBitmapCRC(const QString& DeviceName, const QString& BitmapFileName, QString& CRC)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("CalculateBitmapCRC"),
+                                   { { Text("DeviceName"), DeviceName }, { Text("BitmapFileName"), BitmapFileName } } },
+        &outcome);
+    CRC = outcome.OutValues.value(Text("CRC")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadBitmapCRC(int BitmapType, int BitmapId, QString& CRC)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("ReadBitmapCRC"), { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId } } },
+        &outcome);
+    CRC = outcome.OutValues.value(Text("CRC")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::DeleteBitmap(int BitmapType, int BitmapId)
+{
+    return Invoke(
+        TZelkCall { Text("DeleteBitmap"), { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId } } });
+}
+
+bool TZelkFiscalPrinter::WriteBitmap(int BitmapType, int BitmapId, int BitmapAttrs, const QString& BitmapFileName)
+{
+    return Invoke(TZelkCall { Text("WriteBitmap"),
+        { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId }, { Text("BitmapAttrs"), BitmapAttrs },
+            { Text("BitmapFileName"), BitmapFileName } } });
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+bool TZelkFiscalPrinter::DailyReport()
+{
+    return Invoke(TZelkCall { Text("DailyReport"), {} });
+}
+
+bool TZelkFiscalPrinter::ReadLastDailyReport(int Kind, IZelkFPDailyReport& Data)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastDailyReport"), { { Text("Kind"), Kind } } }, Data);
+}
+
+bool TZelkFiscalPrinter::PeriodicalReport(TDateTime FromDate, TDateTime ToDate, int ReportType)
+{
+    return Invoke(TZelkCall { Text("PeriodicalReport"),
+        { { Text("FromDate"), FromDate }, { Text("ToDate"), ToDate }, { Text("ReportType"), ReportType } } });
+}
+
+bool TZelkFiscalPrinter::PeriodicalReportByNo(int FromNo, int ToNo, int ReportType)
+{
+    return Invoke(TZelkCall { Text("PeriodicalReportByNo"),
+        { { Text("FromNo"), FromNo }, { Text("ToNo"), ToNo }, { Text("ReportType"), ReportType } } });
+}
+
+bool TZelkFiscalPrinter::PrintPeriodicalReport(TDateTime FromDate, TDateTime ToDate, int ReportType)
+{
+    return Invoke(TZelkCall { Text("PrintPeriodicalReport"),
+        { { Text("FromDate"), FromDate }, { Text("ToDate"), ToDate }, { Text("ReportType"), ReportType } } });
+}
+
+bool TZelkFiscalPrinter::PrintPeriodicalReportByNo(int FromNo, int ToNo, int ReportType)
+{
+    return Invoke(TZelkCall { Text("PrintPeriodicalReportByNo"),
+        { { Text("FromNo"), FromNo }, { Text("ToNo"), ToNo }, { Text("ReportType"), ReportType } } });
+}
+
+bool TZelkFiscalPrinter::CashierShiftReport(const QString& ShiftInfo, const QString& CashierInfo)
+{
+    return Invoke(TZelkCall {
+        Text("CashierShiftReport"), { { Text("ShiftInfo"), ShiftInfo }, { Text("CashierInfo"), CashierInfo } } });
+}
+
+bool TZelkFiscalPrinter::CashierShiftReportEx(const IZelkFPCashierReport& CashierReport)
+{
+    return Invoke(TZelkCall { Text("CashierShiftReportEx"), { { Text("CashierReport"), CashierReport.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::PrintServiceInspectionReport()
+{
+    return Invoke(TZelkCall { Text("PrintServiceInspectionReport"), {} });
+}
+
+bool TZelkFiscalPrinter::PrintFMEventsReport(
+    int FMEventsReportType, int AdditionalEvents, const QVariant& RangeBeg, const QVariant& RangeEnd)
+{
+    return Invoke(TZelkCall { Text("PrintFMEventsReport"),
+        { { Text("FMEventsReportType"), FMEventsReportType }, { Text("AdditionalEvents"), AdditionalEvents },
+            { Text("RangeBeg"), RangeBeg }, { Text("RangeEnd"), RangeEnd } } });
+}
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+bool TZelkFiscalPrinter::ReadEReceiptConfiguration(int ConfigurationType, IZelkFPEReceiptConfiguration& Data)
+{
+    return InvokeInto(
+        TZelkCall { Text("ReadEReceiptConfiguration"), { { Text("ConfigurationType"), ConfigurationType } } }, Data);
+}
+
+bool TZelkFiscalPrinter::WriteEReceiptConfiguration(int ConfigurationType, const IZelkFPEReceiptConfiguration& Data)
+{
+    // The object's fields go as arguments of their own: the key stays marked
+    // secret in the log and the journal.
+    return Invoke(TZelkCall { Text("WriteEReceiptConfiguration"),
+        TZelkFields { { Text("ConfigurationType"), ConfigurationType } } + Data.WrittenFields() });
+}
+
+bool TZelkFiscalPrinter::ReadEReceiptHUBConfiguration(IZelkFPEReceiptHUBConfiguration& Data)
+{
+    return InvokeInto(TZelkCall { Text("ReadEReceiptHUBConfiguration"), {} }, Data);
+}
+
+bool TZelkFiscalPrinter::WriteEReceiptHUBConfiguration(const IZelkFPEReceiptHUBConfiguration& Data)
+{
+    return Invoke(TZelkCall { Text("WriteEReceiptHUBConfiguration"), { { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadEDocumentVisualizationParameters(IZelkFPEDocumentVisualizationParameters& Data)
+{
+    return InvokeInto(TZelkCall { Text("ReadEDocumentVisualizationParameters"), {} }, Data);
+}
+
+bool TZelkFiscalPrinter::WriteEDocumentVisualizationParameters(const IZelkFPEDocumentVisualizationParameters& Data)
+{
+    return Invoke(TZelkCall { Text("WriteEDocumentVisualizationParameters"), { { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadEReceiptStatus(IZelkFPEReceiptStatus& Status)
+{
+    return InvokeInto(TZelkCall { Text("ReadEReceiptStatus"), {} }, Status);
+}
+
+bool TZelkFiscalPrinter::WriteEDocumentTransactionID(int Action, const IZelkFPTransactionID& Data)
+{
+    return Invoke(TZelkCall {
+        Text("WriteEDocumentTransactionID"), { { Text("Action"), Action }, { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::WriteEReceiptTransactionIDEx(int Action, const QString& TransactionID, int Protocol, int Mode)
+{
+    return Invoke(TZelkCall { Text("WriteEReceiptTransactionIDEx"),
+        { { Text("Action"), Action }, { Text("TransactionID"), TransactionID }, { Text("Protocol"), Protocol },
+            { Text("Mode"), Mode } } });
+}
+
+bool TZelkFiscalPrinter::ReadEDocument(
+    int NumberType, qint64 Number, int DataFormat, int PacketSize, IZelkFPEReceipt& EReceipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadEDocument"),
+                          { { Text("NumberType"), NumberType }, { Text("Number"), Number },
+                              { Text("DataFormat"), DataFormat }, { Text("PacketSize"), PacketSize } } },
+        EReceipt);
+}
+
+bool TZelkFiscalPrinter::ReadEDocumentCount(int Protocol, int State, int& Count)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadEDocumentCount"), { { Text("Protocol"), Protocol }, { Text("State"), State } } },
+            &outcome);
+    Count = outcome.OutValues.value(Text("Count")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadEDocumentList(int Protocol, int State, IZelkFPVariantList& List)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadEDocumentList"), { { Text("Protocol"), Protocol }, { Text("State"), State } } },
+            &outcome);
+    if (result)
+        List.Assign(outcome.OutValues.value(Text("List")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::RemoveRejectedEDocument(qint64 JPKId)
+{
+    return Invoke(TZelkCall { Text("RemoveRejectedEDocument"), { { Text("JPKId"), JPKId } } });
+}
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+bool TZelkFiscalPrinter::ReadEFTSettings(IZelkFPEFTSettings& Data)
+{
+    return InvokeInto(TZelkCall { Text("ReadEFTSettings"), {} }, Data);
+}
+
+bool TZelkFiscalPrinter::WriteEFTSettings(const IZelkFPEFTSettings& Data)
+{
+    return Invoke(TZelkCall { Text("WriteEFTSettings"), { { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::TestEFTConnection(bool& EFTIsConnected)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("TestEFTConnection"), {} }, &outcome);
+    EFTIsConnected = outcome.OutValues.value(Text("EFTIsConnected")).toBool();
+    return result;
+}
+
+bool TZelkFiscalPrinter::WriteEFTPayment(int Action, const IZelkFPEFTPayment& Data)
+{
+    return Invoke(
+        TZelkCall { Text("WriteEFTPayment"), { { Text("Action"), Action }, { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadEFTPaymentState(int InfoType, IZelkFPEFTPaymentState& Data)
+{
+    return InvokeInto(TZelkCall { Text("ReadEFTPaymentState"), { { Text("InfoType"), InfoType } } }, Data);
+}
+
+// ---------------------------------------------------------------------------
+// Cash, cashiers and the database
+
+bool TZelkFiscalPrinter::CashPaid(TCurrency Valuie, int PayType)
+{
+    return Invoke(
+        TZelkCall { Text("CashPaid"), { { Text("Valuie"), Valuie.ToVariant() }, { Text("PayType"), PayType } } });
+}
+
+bool TZelkFiscalPrinter::CashPaidEx(int PayType, const IZelkFPCashPaid& Data)
+{
+    return Invoke(
+        TZelkCall { Text("CashPaidEx"), { { Text("PayType"), PayType }, { Text("Data"), Data.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::CashBalanceReportEx(int ReportType)
+{
+    return Invoke(TZelkCall { Text("CashBalanceReportEx"), { { Text("ReportType"), ReportType } } });
+}
+
+bool TZelkFiscalPrinter::CashierLogIn(const QString& CashierInfo, const QString& CashInfo)
+{
+    return Invoke(
+        TZelkCall { Text("CashierLogIn"), { { Text("CashierInfo"), CashierInfo }, { Text("CashInfo"), CashInfo } } });
+}
+
+bool TZelkFiscalPrinter::ChangeLoginInfo(const QString& NewCashierInfo, const QString& NewCashInfo)
+{
+    return Invoke(TZelkCall { Text("ChangeLoginInfo"),
+        { { Text("NewCashierInfo"), NewCashierInfo }, { Text("NewCashInfo"), NewCashInfo } } });
+}
+
+bool TZelkFiscalPrinter::RestoreLoginInfo()
+{
+    return Invoke(TZelkCall { Text("RestoreLoginInfo"), {} });
+}
+
+bool TZelkFiscalPrinter::CashierLogOut()
+{
+    return Invoke(TZelkCall { Text("CashierLogOut"), {} });
+}
+
+bool TZelkFiscalPrinter::CheckSalePossibility(const QString& Name, const QString& TaxRate, bool& CanBeSold)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("CheckSalePossibility"), { { Text("Name"), Name }, { Text("TaxRate"), TaxRate } } }, &outcome);
+    CanBeSold = outcome.OutValues.value(Text("CanBeSold")).toBool();
+    return result;
+}
+
+bool TZelkFiscalPrinter::DatabaseCheckBegin(int Mode)
+{
+    return Invoke(TZelkCall { Text("DatabaseCheckBegin"), { { Text("Mode"), Mode } } });
+}
+
+bool TZelkFiscalPrinter::DatabaseCheckItem(const QString& Name, const QString& TaxRate)
+{
+    return Invoke(TZelkCall { Text("DatabaseCheckItem"), { { Text("Name"), Name }, { Text("TaxRate"), TaxRate } } });
+}
+
+bool TZelkFiscalPrinter::DatabaseCheckFinish()
+{
+    return Invoke(TZelkCall { Text("DatabaseCheckFinish"), {} });
 }

@@ -86,7 +86,8 @@ public:
     // Opens the log in the desktop's text viewer (Communication::Hosting).
     bool ShowTransmissionLog();
 
-    // Raw members. Packet builds a packet from Data (Windows-1250 bytes),
+    // Raw members. ResetPort drops the bytes received and not read; what
+    // Send was given still goes out. Packet builds a packet from Data (Windows-1250 bytes),
     // with check digits and frame as asked; it refuses ESC "\" (the frame
     // end) and a character Windows-1250 cannot hold, returning nothing.
     bool ResetPort();
@@ -240,6 +241,88 @@ public:
     bool ReadInvoiceItemInfo(int InfoType, int ItemNumber, double& Amount);
     bool GetInvoicesFunctionality(int& Functionality);
 
+    // Non-fiscal printouts: a catalogued printout item by item, printout 200
+    // as one flags-and-lines list (the flags, then the text, of each line)
+    // or described by parameter objects. A null FooterLines prints no footer
+    // list at all, which an empty one does not say.
+    bool OpenNonFiscalPrintout(int PrintoutID, int HeaderID);
+    bool OpenNonFiscalPrintoutEx(int PrintoutID, int HeaderID, bool UseLeftMargin);
+    bool NonFiscalPrintoutItem(int PrintoutID, int ItemID, const IZelkFPVariantList& Arguments);
+    bool NonFiscalPrintoutItemEx(int PrintoutID, int ItemID, int Flags, const IZelkFPVariantList& Arguments);
+    bool CloseNonFiscalPrintout(int PrintoutID, const QVariant& SystemNumber, const IZelkFPVariantList& Lines);
+    bool NonFiscalPrintout200(const IZelkFPVariantList& FlagsAndLines, bool SkipLinesPrintingResultChecking,
+        bool CancelPreviousNonFiscalPrintout, const QString& Cashier, const QString& Checkout,
+        const QString& SystemNumber, const IZelkFPVariantList* FooterLines);
+    bool NonFiscalPrintout(const IZelkFPNonFiscalPrintoutOpenParameters& OpenParameters,
+        const IZelkFPVariantList& FlagsAndLines, const IZelkFPNonFiscalPrintoutCloseParameters& CloseParameters);
+    bool FeedAndCutInOpenDocument(int PaperCutMode, int PaperFeedMode);
+    bool ReadPrintedPaperLength(int& Millimetres);
+    bool CardReceipt(const IZelkFPCardTransaction& CardTransaction, int CopyCount, bool PromptUserOnCopy);
+    // The numbers of the programmed printout graphics.
+    bool ReadPrintoutGraphicList(IZelkFPVariantList& List);
+    // The line width in characters the control assumes when it has not read
+    // the device's.
+    int LineCharCount() const { return FLineCharCount; }
+    void SetLineCharCount(int value) { FLineCharCount = value; }
+
+    // Graphics. CRCs are four hexadecimal digits; CalculateBitmapCRC gives
+    // the one a bitmap file will have in the named device, and fails when
+    // the bitmap does not fit the device's graphic memory.
+    bool CalculateBitmapCRC(const QString& DeviceName, const QString& BitmapFileName, QString& CRC);
+    bool ReadBitmapCRC(int BitmapType, int BitmapId, QString& CRC);
+    bool DeleteBitmap(int BitmapType, int BitmapId);
+    bool WriteBitmap(int BitmapType, int BitmapId, int BitmapAttrs, const QString& BitmapFileName);
+
+    // Reports. Dates are OLE dates; a range end given as a variant may be a
+    // number or a date.
+    bool DailyReport();
+    bool ReadLastDailyReport(int Kind, IZelkFPDailyReport& Data);
+    bool PeriodicalReport(TDateTime FromDate, TDateTime ToDate, int ReportType);
+    bool PeriodicalReportByNo(int FromNo, int ToNo, int ReportType);
+    bool PrintPeriodicalReport(TDateTime FromDate, TDateTime ToDate, int ReportType);
+    bool PrintPeriodicalReportByNo(int FromNo, int ToNo, int ReportType);
+    bool CashierShiftReport(const QString& ShiftInfo, const QString& CashierInfo);
+    bool CashierShiftReportEx(const IZelkFPCashierReport& CashierReport);
+    bool PrintServiceInspectionReport();
+    bool PrintFMEventsReport(
+        int FMEventsReportType, int AdditionalEvents, const QVariant& RangeBeg, const QVariant& RangeEnd);
+
+    // E-documents.
+    bool ReadEReceiptConfiguration(int ConfigurationType, IZelkFPEReceiptConfiguration& Data);
+    bool WriteEReceiptConfiguration(int ConfigurationType, const IZelkFPEReceiptConfiguration& Data);
+    bool ReadEReceiptHUBConfiguration(IZelkFPEReceiptHUBConfiguration& Data);
+    bool WriteEReceiptHUBConfiguration(const IZelkFPEReceiptHUBConfiguration& Data);
+    bool ReadEDocumentVisualizationParameters(IZelkFPEDocumentVisualizationParameters& Data);
+    bool WriteEDocumentVisualizationParameters(const IZelkFPEDocumentVisualizationParameters& Data);
+    bool ReadEReceiptStatus(IZelkFPEReceiptStatus& Status);
+    bool WriteEDocumentTransactionID(int Action, const IZelkFPTransactionID& Data);
+    bool WriteEReceiptTransactionIDEx(int Action, const QString& TransactionID, int Protocol, int Mode);
+    bool ReadEDocument(int NumberType, qint64 Number, int DataFormat, int PacketSize, IZelkFPEReceipt& EReceipt);
+    bool ReadEDocumentCount(int Protocol, int State, int& Count);
+    bool ReadEDocumentList(int Protocol, int State, IZelkFPVariantList& List);
+    bool RemoveRejectedEDocument(qint64 JPKId);
+
+    // Payment terminal.
+    bool ReadEFTSettings(IZelkFPEFTSettings& Data);
+    bool WriteEFTSettings(const IZelkFPEFTSettings& Data);
+    bool TestEFTConnection(bool& EFTIsConnected);
+    bool WriteEFTPayment(int Action, const IZelkFPEFTPayment& Data);
+    bool ReadEFTPaymentState(int InfoType, IZelkFPEFTPaymentState& Data);
+
+    // Cash, cashiers and the database. "Valuie" is the control's own
+    // spelling.
+    bool CashPaid(TCurrency Valuie, int PayType);
+    bool CashPaidEx(int PayType, const IZelkFPCashPaid& Data);
+    bool CashBalanceReportEx(int ReportType);
+    bool CashierLogIn(const QString& CashierInfo, const QString& CashInfo);
+    bool ChangeLoginInfo(const QString& NewCashierInfo, const QString& NewCashInfo);
+    bool RestoreLoginInfo();
+    bool CashierLogOut();
+    bool CheckSalePossibility(const QString& Name, const QString& TaxRate, bool& CanBeSold);
+    bool DatabaseCheckBegin(int Mode);
+    bool DatabaseCheckItem(const QString& Name, const QString& TaxRate);
+    bool DatabaseCheckFinish();
+
     // Raised when the device's SUB status has been read.
     std::function<void(const IZelkFPDeviceStatus& Status)> OnDeviceStatusUpdate;
 
@@ -296,4 +379,5 @@ private:
     std::array<QString, TxtSectionCount> FCashierTxtSections;
     int FFooterTxtSectionsAlignment = 1;
     bool FAutoRefresh = true;
+    int FLineCharCount = 40;
 };

@@ -105,7 +105,7 @@ TEST_F(DemoCommandTest, DeviceInformationCommandsPrintWhatTheyRead)
             { "ReadDisplayConnections" } },
         { "ReadPrinterInfo_PrnGeneralInfo", nullptr,
             { "+ ReadPrinterInfo:\r\nDeviceName: ZELK MODEL\r\nVersion: 1.00\r\nPrinterIDNo: 111-222-33-44\r\n"
-              "Fiscal: True\r\n" },
+              "Fiscal: True\r\nLineCharCount: 48\r\n" },
             { "ReadPrinterInfo" } },
         { "ReadPrinterInfo_PrnInfo", nullptr, { "+ ReadPrinterInfo:\r\nTotal A: 0.0000\r\nTotal B: 0.0000*" },
             { "ReadPrinterInfo" } },

@@ -482,3 +482,40 @@ TEST_F(DemoCommandTest, TheStateGuardPutsEverythingBackInReverseAlsoAfterARaise)
     EXPECT_EQ(fp.UseSUBInRefresh(), useSUB);
     EXPECT_EQ(Model().Options.value(39).toString(), QStringLiteral("2"));
 }
+
+TEST_F(DemoCommandTest, PacketsGoOutOnlyWhenEveryOneWasBuilt)
+{
+    // The third cannot be framed: nothing is sent.
+    EXPECT_EQ(Commands::Helpers::SendPackets(Window->FP,
+                  { QStringLiteral("200;1;0;0;0;0;0$wA\r"), QStringLiteral("200;1;0;0;0;0;0$wB\r"),
+                      QStringLiteral("200;1;0;0;0;0;0$w\x1b\\\r"), QStringLiteral("200;1;0;0;0;0;0$wD\r") }),
+        3);
+    EXPECT_EQ(Commands::Helpers::SendPackets(Window->FP, { QStringLiteral("x"), QString::fromUtf16(u"\u4E00") }), 2);
+    EXPECT_EQ(Commands::Helpers::SendPackets(Window->FP, { QStringLiteral("1$h"), QStringLiteral("2$h") }), 0);
+    ASSERT_TRUE(Printer.WaitForRequests(2));
+    const std::vector<TEmulatorRequest> requests = Printer.Requests();
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].Payload, QByteArray("1$h"));
+    EXPECT_EQ(requests[1].Payload, QByteArray("2$h"));
+}
+
+TEST(DemoHelpers, ThePreviousMonthRunsFromItsFirstToItsLastDay)
+{
+    struct
+    {
+        QDate Today;
+        QDate From;
+        QDate To;
+    } cases[] = {
+        { QDate(2024, 1, 15), QDate(2023, 12, 1), QDate(2023, 12, 31) },
+        { QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29) },
+        { QDate(2023, 3, 1), QDate(2023, 2, 1), QDate(2023, 2, 28) },
+        { QDate(2100, 3, 10), QDate(2100, 2, 1), QDate(2100, 2, 28) },
+        { QDate(2024, 12, 31), QDate(2024, 11, 1), QDate(2024, 11, 30) },
+    };
+    for (const auto& c : cases) {
+        const auto [from, to] = Commands::Helpers::PreviousMonth(c.Today);
+        EXPECT_EQ(from, c.From) << c.Today.toString().toStdString();
+        EXPECT_EQ(to, c.To) << c.Today.toString().toStdString();
+    }
+}

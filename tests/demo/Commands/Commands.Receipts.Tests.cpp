@@ -1,4 +1,8 @@
+#include "Commands.PrintoutSamples.h"
 #include "CommandTestSupport.h"
+#include "Common.Windows1250.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -288,4 +292,115 @@ TEST_F(DemoCommandTest, ReadLastReceipt2ReadsOnlyTheListsTheReceiptHas)
             { "ReadLastReceiptSummary", "ReadLastReceiptItems" } },
     };
     RunCommandCases(*this, cases);
+}
+
+namespace {
+
+const QString CodePageSelected = QStringLiteral("+ PC input code page = Windows-1250 (option 91)");
+
+QStringList ReceiptWithNonFiscalPartSteps(const QStringList& codePage, const QStringList& restore)
+{
+    return Joined({ { "+ OpenReceipt", EReceiptsSkipped }, Repeated("+ PrintReceiptItem", 2), { "+ CloseReceiptEx2" },
+        codePage, { "+ FinalizeReceipt" }, restore });
+}
+
+} // namespace
+
+TEST_F(DemoCommandTest, TheReceiptWithANonFiscalPartSwitchesTheCodePageOnlyWhenItMustAndPutsItBack)
+{
+    const TCommandCase cases[] = {
+        { "ReceiptWithNonFiscalPart", nullptr,
+            ReceiptWithNonFiscalPartSteps({ CodePageSelected }, { "+ PC input code page restored (option 91 = 0)" }),
+            { "ReadVersion", "OpenReceipt", "WriteEReceiptTransactionID", "PrintReceiptItem", "PrintReceiptItem",
+                "CloseReceiptEx2", "ReadOption", "WriteOption", "FinalizeReceipt", "WriteOption" } },
+        // Windows-1250 already, blanks around: neither a write nor a restore.
+        { "ReceiptWithNonFiscalPart", [](DemoCommandTest& t) { t.Model().Options.insert(91, QStringLiteral(" 1 ")); },
+            ReceiptWithNonFiscalPartSteps({ CodePageSelected }, {}),
+            { "ReadVersion", "OpenReceipt", "WriteEReceiptTransactionID", "PrintReceiptItem", "PrintReceiptItem",
+                "CloseReceiptEx2", "ReadOption", "FinalizeReceipt" } },
+        // A device without the option.
+        { "ReceiptWithNonFiscalPart", [](DemoCommandTest& t) { t.Model().Options.remove(91); },
+            ReceiptWithNonFiscalPartSteps({ CodePageSelected }, {}), {} },
+        // A switch refused: reported, nothing to restore.
+        { "ReceiptWithNonFiscalPart", RefuseNext("WriteOption", 4),
+            ReceiptWithNonFiscalPartSteps({ "- PC input code page = Windows-1250 (option 91)" }, {}), {} },
+        // A restore refused is a failure.
+        { "ReceiptWithNonFiscalPart",
+            [](DemoCommandTest& t) {
+                t.Model().Options.insert(91, QStringLiteral("2"));
+                t.Script().QueueModelled(QStringLiteral("WriteOption"));
+                RefuseNext("WriteOption", 4)(t);
+            },
+            ReceiptWithNonFiscalPartSteps({ CodePageSelected }, { "- PC input code page restored (option 91 = 2)" }),
+            {} },
+    };
+    RunCommandCases(*this, cases);
+
+    Model() = TZelkDeviceModel();
+    Model().Options.insert(91, QStringLiteral("2"));
+    Run(QStringLiteral("ReceiptWithNonFiscalPart"));
+    EXPECT_EQ(Call(QStringLiteral("WriteOption"), 0), QStringLiteral("WriteOption(Index=91, Value=1)"));
+    EXPECT_EQ(Call(QStringLiteral("WriteOption"), 1), QStringLiteral("WriteOption(Index=91, Value=\"2\")"));
+    EXPECT_EQ(Model().Options.value(91).toString(), QStringLiteral("2"));
+    EXPECT_FALSE(Model().ReceiptOpen());
+    EXPECT_TRUE(Call(QStringLiteral("CloseReceiptEx2")).contains(QStringLiteral("EndType=3")));
+    EXPECT_TRUE(Call(QStringLiteral("PrintReceiptItem"), 1).contains(QStringLiteral("Code=#123456789012345678")));
+
+    // A step that raises after the switch: the code page comes back all the
+    // same.
+    Model() = TZelkDeviceModel();
+    Model().Options.insert(91, QStringLiteral("0"));
+    Script().Queue(QStringLiteral("FinalizeReceipt"), TScriptedZelkDevice::Raising(QStringLiteral("boom")));
+    EXPECT_THROW(Run(QStringLiteral("ReceiptWithNonFiscalPart")), EZelkFiscalPrinter);
+    EXPECT_EQ(Model().Options.value(91).toString(), QStringLiteral("0"));
+    EXPECT_EQ(Steps.last(), QStringLiteral("+ PC input code page restored (option 91 = 0)"));
+}
+
+TEST_F(DemoCommandTest, TheNonFiscalPartReachesThePrinterAsExactLinePackets)
+{
+    ASSERT_EQ(Run(QStringLiteral("ReceiptWithNonFiscalPart")).size(), 8);
+    ASSERT_TRUE(Printer.WaitForRequests(166));
+    std::vector<TEmulatorRequest> requests = Printer.Requests();
+    ASSERT_EQ(requests.size(), 166U);
+    for (size_t index = 0; index < requests.size(); ++index) {
+        EXPECT_EQ(requests[index].Kind, TEmulatorRequest::TKind::Frame) << index;
+        EXPECT_TRUE(requests[index].HasValidCheck) << index;
+        EXPECT_TRUE(requests[index].Payload.startsWith("200;") || requests[index].Payload.startsWith("254;")) << index;
+        EXPECT_TRUE(requests[index].Payload.endsWith('\r')) << index;
+    }
+    const auto payload = [](const QString& text) { return Common::Windows1250::Encode(text); };
+    // Bold and centred, all seven fields written, Polish in Windows-1250.
+    EXPECT_EQ(requests[0].Payload, payload(QStringLiteral("200;1;1;0;0;1;1$wPRZYKŁAD DRUKOWANIA\r")));
+    EXPECT_EQ(requests[2].Payload, payload(QStringLiteral("200;255;0;0;0;0;0$w\r")));
+    const auto found = [&requests](const QByteArray& wanted) {
+        return std::count_if(
+            requests.begin(), requests.end(), [&wanted](const TEmulatorRequest& r) { return r.Payload == wanted; });
+    };
+    // The empty inverse line, the barcode and the tables' drawn rows.
+    EXPECT_EQ(found("200;255;0;1;0;0;8$w\r"), 3);
+    EXPECT_EQ(found("254;1;0;0;0;0;0$w123456789012345678\r"), 1);
+    EXPECT_EQ(found("200;249;0;0;0;0;0$whttps://www.example.com/drukarki-fiskalne\r"), 1);
+    EXPECT_EQ(found("200;250;0;0;0;0;0$w10\r"), 1);
+    EXPECT_TRUE(requests[76].Payload.startsWith(QByteArray("200;1;0;0;0;0;0$w\x01\x19\x19\x02")))
+        << requests[76].Payload.toStdString();
+    EXPECT_TRUE(requests[94].Payload.startsWith(QByteArray("200;1;0;0;2;0;0$w\x01") + QByteArray(6, '\x19') + "\x02"))
+        << requests[94].Payload.toStdString();
+    // Not a picture-font device: the pictures in the small font, line id 1.
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                  [](const TEmulatorRequest& r) { return r.Payload.startsWith("200;9;"); }),
+        0);
+    EXPECT_EQ(requests[115].Payload,
+        payload(QStringLiteral("200;1;0;0;2;0;0$w") + QString::fromUtf8(Commands::PrintoutSamples::FirstPicture[0])
+            + QLatin1Char('\r')));
+
+    // A ROKTA draws them with its picture font.
+    Model() = TZelkDeviceModel();
+    Model().DeviceName = QStringLiteral("rokta online");
+    Run(QStringLiteral("ReceiptWithNonFiscalPart"));
+    ASSERT_TRUE(Printer.WaitForRequests(2 * 166));
+    requests = Printer.Requests();
+    requests.erase(requests.begin(), requests.begin() + 166);
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                  [](const TEmulatorRequest& r) { return r.Payload.startsWith("200;9;0;0;2;0;0$w"); }),
+        28 + 19);
 }

@@ -9,9 +9,11 @@
 // operation it calls.
 TEST_F(DemoCommandTest, EveryBuiltCommandIsRegisteredAndShowsItsSource)
 {
-    const QSet<QString> built
-        = { QStringLiteral("|Basic"), QStringLiteral("|Programming"), QStringLiteral("|Device informations"),
-              QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"), QStringLiteral("|Invoices") };
+    const QSet<QString> built = { QStringLiteral("|Basic"), QStringLiteral("|Programming"),
+        QStringLiteral("|Device informations"), QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"),
+        QStringLiteral("|Invoices"), QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"),
+        QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
+        QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database") };
     const QString className = QStringLiteral("TZelkFiscalPrinterLibTest");
     QStringList source;
     Window->LoadSourceCode(source);
@@ -21,8 +23,6 @@ TEST_F(DemoCommandTest, EveryBuiltCommandIsRegisteredAndShowsItsSource)
             continue;
         for (const char* text : group.Commands) {
             const QString method = QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
-            if (method == QLatin1String("ReceiptWithNonFiscalPart"))
-                continue;
             ++commands;
             EXPECT_TRUE(Window->CommandRegistry().Contains(method)) << method.toStdString();
             const QStringList shown = Demo::SourceCode::GetMethod(source, className, method);
@@ -32,11 +32,13 @@ TEST_F(DemoCommandTest, EveryBuiltCommandIsRegisteredAndShowsItsSource)
                 header = QStringLiteral("void %1::ReadPrinterInfo(int infoType)").arg(className);
             else if (method.startsWith(QLatin1String("Invoice1")))
                 header = QStringLiteral("void %1::PrintInvoice1(int AdditionalCopyCount)").arg(className);
+            else if (method.startsWith(QLatin1String("NonFiscalPrintout200_As")))
+                header = QStringLiteral("void %1::NonFiscalPrintout200_3(bool SeparatedLines)").arg(className);
             EXPECT_EQ(shown.first(), header);
             EXPECT_EQ(shown.last(), QStringLiteral("}")) << method.toStdString();
         }
     }
-    EXPECT_EQ(commands, 99);
+    EXPECT_EQ(commands, 99 + 1 + 11 + 12 + 14 + 6 + 4 + 2);
     EXPECT_EQ(Demo::SourceCode::GetMethod(source, className, QStringLiteral("Beep")),
         QStringList({ QStringLiteral("void TZelkFiscalPrinterLibTest::Beep()"), QStringLiteral("{"),
             QStringLiteral("    ShowTestResult(FP.Beep(), \"Beep\");"), QStringLiteral("}") }));

@@ -5,6 +5,9 @@
 #include "PrinterEmulatorFixture.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -199,4 +202,178 @@ TEST_F(ZelkModelTest, ScriptsForceErrorsOnAChosenCallAndOfflineReads)
     ASSERT_TRUE(FP.ReadClock(clock));
     EXPECT_NEAR((Common::Conversions::EncodeDateTime(QDateTime::currentDateTime()) - clock) * 24, 1.0, 0.01);
     EXPECT_EQ(Script().CallCount(QStringLiteral("receiptitem")), 3);
+}
+
+TEST_F(ZelkModelTest, PrintoutsReportsCashAndCashiersOutsideTheRulesAreRefused)
+{
+    const auto openPrintout = [](ZelkModelTest& t) { return t.FP.OpenNonFiscalPrintout(200, 0); };
+    const struct
+    {
+        const char* Name;
+        std::function<bool(ZelkModelTest&)> Call;
+        int NativeError;
+        const char* Message; // LastErrorMessage, or LastNativeErrorMessage with a native error
+    } cases[] = {
+        { "an item without a printout",
+            [](ZelkModelTest& t) { return t.FP.NonFiscalPrintoutItemEx(200, 0, 0, IZelkFPVariantList()); }, 0,
+            "NonFiscalPrintoutItemEx: printout 200 is not open." },
+        { "an item of another printout",
+            [&](ZelkModelTest& t) {
+                openPrintout(t);
+                return t.FP.NonFiscalPrintoutItemEx(22, 0, 0, IZelkFPVariantList());
+            },
+            0, "NonFiscalPrintoutItemEx: printout 22 is not open." },
+        { "a receipt inside a printout",
+            [&](ZelkModelTest& t) {
+                openPrintout(t);
+                return t.FP.OpenReceipt();
+            },
+            1002, "Paragon jest już rozpoczęty (1002)" },
+        { "a report inside a receipt",
+            [](ZelkModelTest& t) {
+                t.FP.OpenReceipt();
+                return t.FP.PeriodicalReportByNo(1, 10, zfprtFull);
+            },
+            1002, "Paragon jest już rozpoczęty (1002)" },
+        { "a report of a range backwards",
+            [](ZelkModelTest& t) { return t.FP.PeriodicalReport(Today(), Today() - 1, zfprtFull); }, 4, nullptr },
+        { "a list of flags and lines out of step",
+            [](ZelkModelTest& t) {
+                IZelkFPVariantList lines;
+                lines.Add(QStringLiteral("text first"));
+                return t.FP.NonFiscalPrintout200(lines, true, true, QString(), QString(), QString(), nullptr);
+            },
+            4, nullptr },
+        { "more cash out than the drawer holds",
+            [](ZelkModelTest& t) { return t.FP.CashPaid(TCurrency::FromDouble(0.01), zfpctPaidOut); }, 0,
+            "CashPaid: the drawer holds 0.0000 only." },
+        { "euro out of the zloty drawer",
+            [](ZelkModelTest& t) {
+                t.FP.CashPaid(TCurrency::FromDouble(5), zfpctPaidIn);
+                return t.FP.CashPaid(TCurrency::FromDouble(5), zfpctEURPaidOut);
+            },
+            0, "CashPaid: the drawer holds 0.0000 only." },
+        { "a change of cashier without one",
+            [](ZelkModelTest& t) { return t.FP.ChangeLoginInfo(QStringLiteral("x"), QStringLiteral("1")); }, 0,
+            "ChangeLoginInfo: no cashier is logged in." },
+        { "a database item without a check",
+            [](ZelkModelTest& t) { return t.FP.DatabaseCheckItem(QStringLiteral("x"), QStringLiteral("A")); }, 0,
+            "DatabaseCheckItem: no database check is open." },
+        { "a rejected document that is not there", [](ZelkModelTest& t) { return t.FP.RemoveRejectedEDocument(5); },
+            1524, nullptr },
+    };
+    for (const auto& c : cases) {
+        Model() = TZelkDeviceModel();
+        EXPECT_FALSE(c.Call(*this)) << c.Name;
+        EXPECT_EQ(FP.LastError(), 1) << c.Name;
+        EXPECT_EQ(FP.LastNativeError(), c.NativeError) << c.Name;
+        if (c.Message)
+            EXPECT_EQ(c.NativeError ? FP.LastNativeErrorMessage() : FP.LastErrorMessage(), QString::fromUtf8(c.Message))
+                << c.Name;
+    }
+}
+
+TEST_F(ZelkModelTest, TheDrawersCashiersDatabaseAndEDocumentsKeepTheirState)
+{
+    // A closed sale is cash in the zloty drawer, read with the totals.
+    ASSERT_TRUE(FP.OpenReceipt());
+    ASSERT_TRUE(Sell(QStringLiteral("Mąka"), "A", 2.5, 2));
+    ASSERT_TRUE(FP.CloseReceipt(TCurrency::FromDouble(5), TCurrency::FromDouble(5), TCurrency(), zfpdtPercentage));
+    ASSERT_TRUE(FP.CashPaid(TCurrency::FromDouble(1.5), zfpctEURPaidIn));
+    IZelkPrnInfo zloty;
+    ASSERT_TRUE(FP.ReadPrinterInfo(zloty, zfpitPrnInfo));
+    ASSERT_EQ(zloty.Totals.Count(), 8);
+    EXPECT_EQ(zloty.Totals.Items(7).AmountType, zfpatCash);
+    EXPECT_EQ(zloty.Totals.Items(7).Value, TCurrency::FromDouble(5));
+    IZelkPrnInfo euro;
+    ASSERT_TRUE(FP.ReadPrinterInfo(euro, zfpitPrnInfoEUR));
+    EXPECT_EQ(euro.Totals.Items(7).Value, TCurrency::FromDouble(1.5));
+    // Forms other than cash move nothing; cash in euro goes to its drawer.
+    IZelkFPCashPaid card;
+    card.Amount = 7;
+    card.AmountType = zfpatCard;
+    EXPECT_TRUE(FP.CashPaidEx(zfpctPaidIn, card));
+    IZelkFPCashPaid cashInEuro;
+    cashInEuro.Amount = 2;
+    cashInEuro.AmountType = zfpatCashInEUR;
+    EXPECT_TRUE(FP.CashPaidEx(zfpctPaidIn, cashInEuro));
+    EXPECT_EQ(Model().CashInHand, TCurrency::FromDouble(5));
+    EXPECT_EQ(Model().CashInHandEUR, TCurrency::FromDouble(3.5));
+
+    // The name sold in A may not be sold in B; a rate not in use sells
+    // nothing.
+    bool canBeSold = true;
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Mąka"), QStringLiteral("B"), canBeSold));
+    EXPECT_FALSE(canBeSold);
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Cukier"), QStringLiteral("B"), canBeSold));
+    EXPECT_TRUE(canBeSold);
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Cukier"), QStringLiteral("F"), canBeSold));
+    EXPECT_FALSE(canBeSold);
+
+    // A changed cashier is put back, then logged out.
+    ASSERT_TRUE(FP.CashierLogIn(QStringLiteral("Jan"), QStringLiteral("1")));
+    ASSERT_TRUE(FP.ChangeLoginInfo(QStringLiteral("Anna"), QStringLiteral("1")));
+    EXPECT_EQ(Model().LoggedCashier, QStringLiteral("Anna"));
+    ASSERT_TRUE(FP.RestoreLoginInfo());
+    EXPECT_EQ(Model().LoggedCashier, QStringLiteral("Jan"));
+    ASSERT_TRUE(FP.CashierLogOut());
+    EXPECT_FALSE(FP.CashierLogOut());
+
+    // E-documents by state; the states 4 to 6 gather several.
+    Model().EDocuments = { { 11, zfpdsPendingNotPrinted }, { 12, zfpdsPendingAndPrinted },
+        { 13, zfpdsRejectedNotPrinted }, { 14, zfpdsRejectedAndPrinted } };
+    const int counts[] = { 1, 1, 1, 1, 2, 2, 4 };
+    for (int state = 0; state <= zfpdsAny; ++state) {
+        int count = -1;
+        ASSERT_TRUE(FP.ReadEDocumentCount(zfprpHUBMF, state, count));
+        EXPECT_EQ(count, counts[state]) << state;
+    }
+    IZelkFPVariantList rejected;
+    ASSERT_TRUE(FP.ReadEDocumentList(zfprpHUBMF, zfpdsRejected, rejected));
+    EXPECT_EQ(rejected.ToVariant(), QVariantList({ qint64(13), qint64(14) }));
+    EXPECT_FALSE(FP.RemoveRejectedEDocument(11));
+    EXPECT_TRUE(FP.RemoveRejectedEDocument(13));
+    EXPECT_EQ(Model().EDocuments.size(), 3);
+}
+
+TEST_F(ZelkModelTest, AGraphicSlotKeepsTheCRCOfTheFileWrittenIntoIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString bitmap = QDir(folder.path()).filePath(QStringLiteral("a.bmp"));
+    QFile file(bitmap);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("BM") + QByteArray(100, '\x11'));
+    file.close();
+    const std::optional<QString> crc = TZelkDeviceModel::BitmapFileCRC(bitmap);
+    ASSERT_TRUE(crc.has_value());
+    EXPECT_EQ(crc->size(), 4);
+    EXPECT_EQ(*crc, crc->toUpper());
+
+    QString read;
+    ASSERT_TRUE(FP.ReadBitmapCRC(btPrintout, 4, read));
+    EXPECT_EQ(read, QStringLiteral("0000"));
+    ASSERT_TRUE(FP.CalculateBitmapCRC(QStringLiteral("ZELK"), bitmap, read));
+    EXPECT_EQ(read, *crc);
+    ASSERT_TRUE(FP.WriteBitmap(btPrintout, 4, 0, bitmap));
+    ASSERT_TRUE(FP.ReadBitmapCRC(btPrintout, 4, read));
+    EXPECT_EQ(read, *crc);
+    IZelkFPVariantList slots;
+    ASSERT_TRUE(FP.ReadPrintoutGraphicList(slots));
+    EXPECT_EQ(slots.ToVariant(), QVariantList({ 4 }));
+    ASSERT_TRUE(FP.DeleteBitmap(btPrintout, 4));
+    ASSERT_TRUE(FP.ReadBitmapCRC(btPrintout, 4, read));
+    EXPECT_EQ(read, QStringLiteral("0000"));
+
+    // No file, not a bitmap, or more than the graphic memory: no CRC.
+    EXPECT_FALSE(FP.CalculateBitmapCRC(QStringLiteral("ZELK"), bitmap + QStringLiteral(".none"), read));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("PNG"));
+    file.close();
+    EXPECT_FALSE(FP.WriteBitmap(btPrintout, 5, 0, bitmap));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("BM") + QByteArray(TZelkDeviceModel::GraphicMemoryBytes, '\0'));
+    file.close();
+    EXPECT_FALSE(TZelkDeviceModel::BitmapFileCRC(bitmap).has_value());
+    EXPECT_FALSE(FP.ReadBitmapCRC(btPrintout, 12, read));
 }

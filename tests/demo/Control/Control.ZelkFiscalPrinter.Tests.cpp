@@ -285,6 +285,7 @@ TEST_F(ZelkControlTest, TheLogIsWindows1250AndShowsNoSecret)
     OpenTcp();
     ASSERT_TRUE(FP.Send(FP.Packet(QStringLiteral("1$lł"), false, true)));
     EXPECT_TRUE(FP.DisplayTextEx(zfpdinCustomer, QStringLiteral("Wyświetlacz klienta"), 1, false));
+    FP.Script().Model().EReceiptsActive = true;
     TZelkCall call { QStringLiteral("WriteEReceiptConfiguration"),
         { { QStringLiteral("ServerAddress"), QStringLiteral("srv") },
             { QStringLiteral("Key"), QStringLiteral("tajny-klucz"), true } } };
@@ -318,4 +319,93 @@ TEST_F(ZelkControlTest, NoLogWhileLoggingIsOff)
     OpenTcp();
     FP.DisplayTextEx(zfpdinCustomer, QStringLiteral("x"), 1, false);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(ZelkControlTest, TheEReceiptKeyIsShownNowhere)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FP.SetLogFolderName(folder.path());
+    FP.SetLogTransmission(true);
+    OpenTcp();
+    FP.Script().Model().EReceiptsActive = true;
+    IZelkFPEReceiptConfiguration written;
+    written.ServerAddress = QStringLiteral("https://e.example.com");
+    written.Key = QStringLiteral("tajny-klucz-2");
+    ASSERT_TRUE(FP.WriteEReceiptConfiguration(zfpctExtended, written));
+    EXPECT_FALSE(written.AsString().contains(QStringLiteral("tajny")));
+    EXPECT_TRUE(written.AsString().contains(QStringLiteral("Key: ***")));
+
+    // The device keeps it and gives it back, still masked in every text.
+    IZelkFPEReceiptConfiguration read;
+    ASSERT_TRUE(FP.ReadEReceiptConfiguration(zfpctExtended, read));
+    EXPECT_EQ(read.Key, QStringLiteral("tajny-klucz-2"));
+    EXPECT_EQ(read.ServerAddress, QStringLiteral("https://e.example.com"));
+    EXPECT_FALSE(read.AsString().contains(QStringLiteral("tajny")));
+    const TScriptedZelkDevice::TJournalEntry& write = FP.Script().Journal().at(FP.Script().Journal().size() - 2);
+    EXPECT_TRUE(write.Call.contains(QStringLiteral("Key=***"))) << write.Call.toStdString();
+    for (const TScriptedZelkDevice::TJournalEntry& entry : FP.Script().Journal())
+        EXPECT_FALSE(entry.Call.contains(QStringLiteral("tajny"))) << entry.Call.toStdString();
+    QFile file(FP.TransmissionLogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = Common::Windows1250::Decode(file.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("WriteEReceiptConfiguration(ConfigurationType=1, ServerAddress=")));
+    EXPECT_FALSE(log.contains(QStringLiteral("tajny")));
+}
+
+TEST_F(ZelkControlTest, NoFooterListIsNotAnEmptyOne)
+{
+    OpenTcp();
+    const IZelkFPVariantList lines;
+    const IZelkFPVariantList footer;
+    EXPECT_TRUE(FP.NonFiscalPrintout200(lines, true, true, QString(), QString(), QString(), nullptr));
+    EXPECT_TRUE(FP.NonFiscalPrintout200(lines, true, true, QString(), QString(), QString(), &footer));
+    const QList<TScriptedZelkDevice::TJournalEntry>& journal = FP.Script().Journal();
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_TRUE(journal.at(0).Call.endsWith(QStringLiteral("FooterLines=)")));
+    EXPECT_TRUE(journal.at(1).Call.endsWith(QStringLiteral("FooterLines=[])")));
+}
+
+TEST_F(ZelkControlTest, AnEDocumentSavesThePictureTheDeviceGaveAndRaisesWhenItCannot)
+{
+    OpenTcp();
+    FP.Script().Model() = TZelkDeviceModel();
+    IZelkFPEReceipt document;
+    // No document yet.
+    EXPECT_FALSE(FP.ReadEDocument(zfprnPrintout, 1, zfprfDataAndImage, 8, document));
+    EXPECT_EQ(FP.LastNativeError(), 1524);
+    ASSERT_TRUE(FP.OpenReceipt());
+    ASSERT_TRUE(FP.ReceiptItem(
+        QStringLiteral("x"), QStringLiteral("A"), TCurrency::FromDouble(1), 1, QString(), TCurrency::FromDouble(1)));
+    ASSERT_TRUE(FP.CloseReceipt(TCurrency::FromDouble(1), TCurrency::FromDouble(1), TCurrency(), zfpdtPercentage));
+    ASSERT_TRUE(FP.ReadEDocument(zfprnPrintout, 1, zfprfDataAndImage, 8, document));
+    EXPECT_TRUE(document.AsString().startsWith(QStringLiteral("Number: 1\r\n")));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fileName = QDir(folder.path()).filePath(QStringLiteral("1.png"));
+    document.SavePNGToFile(fileName);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), document.Picture());
+    EXPECT_TRUE(document.Picture().startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_THROW(document.SavePNGToFile(QDir(folder.path()).filePath(QStringLiteral("missing/1.png"))), EFCreateError);
+}
+
+TEST_F(ZelkControlTest, ResetPortKeepsWhatSendWasGiven)
+{
+    OpenTcp();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
+    // The printer reads nothing for a while: the packets wait in the link,
+    // more of them than the system's buffers hold.
+    Printer.SetReading(false);
+    const QByteArray packet = FP.Packet(QString(128 * 1024, QLatin1Char('x')), true, true);
+    constexpr int Packets = 128;
+    for (int n = 0; n < Packets; ++n)
+        ASSERT_TRUE(FP.Send(packet));
+    ASSERT_TRUE(TestWait::Until([&] { return Printer.UnreadBytes() > 0; }, "the first write"));
+    EXPECT_TRUE(FP.ResetPort());
+    Printer.SetReading(true);
+    ASSERT_TRUE(Printer.WaitForRequests(Packets));
+    EXPECT_EQ(Printer.Requests().size(), size_t(Packets));
 }

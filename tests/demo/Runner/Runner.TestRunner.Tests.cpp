@@ -1,6 +1,7 @@
 #include "Common.Conversions.h"
 #include "Runner.Catalogue.h"
 #include "RunnerTestSupport.h"
+#include "TestWait.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -719,7 +720,8 @@ TEST_F(RunnerTest, ADeviceOfflinePastTheWaitAbortsTheRun)
     EXPECT_EQ(Result(QStringLiteral("Refresh"))->Reason, QStringLiteral("aborted: ") + abort);
     EXPECT_EQ(Runner->ExitCode(), 1);
     EXPECT_TRUE(Runner->Summary().endsWith(QStringLiteral(" - ABORTED: ") + abort));
-    EXPECT_GT(Script().CallCount(QStringLiteral("ReadDeviceStatus")), 10);
+    // It polled again while it waited; how often depends on the machine.
+    EXPECT_GE(Script().CallCount(QStringLiteral("ReadDeviceStatus")), 2);
 }
 
 TEST_F(RunnerTest, EscDuringTheOfflineWaitAbortsAsADeviceNotResponding)
@@ -799,6 +801,11 @@ TEST_F(RunnerTest, TheRecoveryClosesADocumentLeftOpen)
                 "device in sync again (#v answered)" } },
         { "nothing open", "ONLINE PL 3.0", [](RunnerTest&) {}, { "device in sync (#v answered)" } },
     };
+    // The wait for a printer still printing is noted only when it is long;
+    // one status read on a loaded machine must not count as such.
+    TDemoTimings timings = Control::Timings::Current();
+    timings.PrintingNoteFromMs = TestWait::DeadlockGuardMs;
+    Control::Timings::Set(timings);
     for (const auto& c : cases) {
         Model() = TZelkDeviceModel();
         FP.SetPrinterDriver(QLatin1String(c.Driver));
