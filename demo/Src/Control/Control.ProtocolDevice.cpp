@@ -9,6 +9,7 @@
 #include "Protocol.Commands.AdditionalLines.h"
 #include "Protocol.Commands.Advance.h"
 #include "Protocol.Commands.Cash.h"
+#include "Protocol.Commands.Cashier.h"
 #include "Protocol.Commands.Clock.h"
 #include "Protocol.Commands.ComboEdit.h"
 #include "Protocol.Commands.ComboMemo.h"
@@ -20,6 +21,7 @@
 #include "Protocol.Commands.InvoiceOpen.h"
 #include "Protocol.Commands.InvoiceOptions.h"
 #include "Protocol.Commands.LastReceipt.h"
+#include "Protocol.Commands.NonFiscalPrintouts.h"
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
@@ -50,6 +52,10 @@ struct TProtocolZelkDevice::TState
     bool UseSUBInRefresh = false;
     // The number of the next line of the open receipt or invoice.
     int NextLine = 1;
+    // The cashier logged in through the control, and the one a change of
+    // the login replaced.
+    std::optional<TLogin> LoggedIn;
+    std::optional<TLogin> Replaced;
 };
 
 namespace {
@@ -1377,6 +1383,640 @@ TZelkOutcome InvoiceCloseEx(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+// The line numbers of printout 200 that the item flags choose, the first
+// that matches; a plain text line is 1 and a blank one an empty line.
+struct TSpecialLineRow
+{
+    int Flag;
+    const char* Number;
+    bool KeepsAttributes;
+};
+
+constexpr TSpecialLineRow SpecialLineRows[] = {
+    { nfpiEmptyLine, "255", false },
+    { nfpiUnderline, "254", false },
+    { nfpiLastReceiptNumber, "253", true },
+    { nfpiGraphic, "250", false },
+    { nfpiQrCode, "249", true },
+    { nfpiBarCode, "252", true },
+    { nfpiASCIIArt, "9", true },
+};
+
+constexpr int FreePrintoutId = 200;
+constexpr char FreePrintoutHeader[] = "1";
+// The footer of the end packet holds at most this many lines.
+constexpr int FooterLineCount = 3;
+
+// The print attributes of the item flags. The header font is the bold face
+// in the enlarged size; the big font is the enlarged size alone.
+TNonFiscalLineAttrs LineAttributes(int flags)
+{
+    TNonFiscalLineAttrs attrs;
+    attrs.Large = (flags & nfpiBold) != 0;
+    attrs.Bold = (flags & (nfpiBold | nfpiBig)) != 0;
+    attrs.Font2 = (flags & nfpiFontSet2) != 0;
+    attrs.Center = (flags & nfpiCenter) != 0;
+    attrs.DoubleHeight = (flags & nfpiHigh) != 0;
+    attrs.DoubleWidth = (flags & nfpiWide) != 0;
+    attrs.Inverse = (flags & nfpiInverse) != 0;
+    attrs.QuadHeight = (flags & nfpiVeryHigh) != 0;
+    attrs.QuadWidth = (flags & nfpiVeryWide) != 0;
+    attrs.Small = (flags & nfpiSmall) != 0;
+    return attrs;
+}
+
+QStringList TextsOf(const QVariant& list)
+{
+    QStringList texts;
+    for (const QVariant& item : list.toList())
+        texts << item.toString();
+    return texts;
+}
+
+// The printer's line width, read only for a line centred with spaces.
+class TLineWidth
+{
+public:
+    explicit TLineWidth(TCall& call)
+        : FCall(call)
+    {
+    }
+
+    int For(const TNonFiscalLineAttrs& attrs)
+    {
+        if (!Protocol::Commands::NonFiscalPrintouts::NeedsSpaceCentering(attrs))
+            return 0;
+        if (FWidth == 0) {
+            FWidth = IntValue(
+                FCall.ReadVariant(DeviceInfoOperation, PrintoutInfoVariant), "Maksymalna liczba znaków w linii");
+            if (FWidth <= 0)
+                throw EProtocolAnswer(QStringLiteral("The printer's line width could not be read."));
+        }
+        return FWidth;
+    }
+
+private:
+    static constexpr int PrintoutInfoVariant = 8; // "3$i"
+    TCall& FCall;
+    int FWidth = 0;
+};
+
+void SendPackets(TCall& call, const TNonFiscalPrintout& printout, int lineWidth = 0)
+{
+    for (const QByteArray& packet :
+        Protocol::Commands::NonFiscalPrintouts::BuildNonFiscalPackets(printout, call.CodePage(), lineWidth))
+        call.Execute(packet);
+}
+
+// A printout that sends nothing until its packets are asked for.
+TNonFiscalPrintout PrintoutPackets(int printoutId)
+{
+    TNonFiscalPrintout printout;
+    printout.PrintoutId = QString::number(printoutId);
+    printout.SendHeader = false;
+    printout.SendLines = false;
+    printout.SendFooter = false;
+    return printout;
+}
+
+TZelkOutcome OpenPrintout(TCall& call, bool margin)
+{
+    TNonFiscalPrintout printout = PrintoutPackets(call.Int("PrintoutID"));
+    printout.HeaderId = QString::number(call.Int("HeaderID"));
+    printout.OptionMargin = margin;
+    printout.SendHeader = true;
+    SendPackets(call, printout);
+    return {};
+}
+
+TZelkOutcome OpenNonFiscalPrintout(TCall& call)
+{
+    return OpenPrintout(call, false);
+}
+
+TZelkOutcome OpenNonFiscalPrintoutEx(TCall& call)
+{
+    return OpenPrintout(call, call.Arg("UseLeftMargin").toBool());
+}
+
+TZelkOutcome PrintoutItem(TCall& call, int flags)
+{
+    TNonFiscalPrintout printout = PrintoutPackets(call.Int("PrintoutID"));
+    printout.SendLines = true;
+    TNonFiscalLine line { QString::number(call.Int("ItemID")), TextsOf(call.Arg("Arguments")), LineAttributes(flags) };
+    printout.Lines << line;
+    TLineWidth width(call);
+    SendPackets(call, printout, width.For(line.Attrs));
+    return {};
+}
+
+TZelkOutcome NonFiscalPrintoutItem(TCall& call)
+{
+    return PrintoutItem(call, 0);
+}
+
+TZelkOutcome NonFiscalPrintoutItemEx(TCall& call)
+{
+    return PrintoutItem(call, call.Int("Flags"));
+}
+
+// The end packet's footer: the system number and up to three lines.
+std::optional<TNonFiscalPrintout> EndOf(int printoutId, const QString& systemNumber, const QStringList& lines)
+{
+    if (lines.size() > FooterLineCount)
+        return std::nullopt;
+    TNonFiscalPrintout printout = PrintoutPackets(printoutId);
+    printout.SendFooter = true;
+    printout.SystemNumber = systemNumber;
+    printout.AdditionalLine1 = lines.value(0);
+    printout.AdditionalLine2 = lines.value(1);
+    printout.AdditionalLine3 = lines.value(2);
+    return printout;
+}
+
+TZelkOutcome CloseNonFiscalPrintout(TCall& call)
+{
+    const std::optional<TNonFiscalPrintout> end
+        = EndOf(call.Int("PrintoutID"), call.String("SystemNumber"), TextsOf(call.Arg("Lines")));
+    if (!end)
+        return NotAvailable();
+    SendPackets(call, *end);
+    return {};
+}
+
+// One line of printout 200 from its flags and text.
+TNonFiscalLine FreeLine(int flags, const QString& text)
+{
+    TNonFiscalLine line { QStringLiteral("1"), { text }, LineAttributes(flags) };
+    for (const TSpecialLineRow& row : SpecialLineRows) {
+        if ((flags & row.Flag) == 0)
+            continue;
+        line.Number = QLatin1String(row.Number);
+        if (!row.KeepsAttributes)
+            line.Attrs = TNonFiscalLineAttrs();
+        if (row.Flag == nfpiGraphic)
+            line.Args = QStringList { text.trimmed() };
+        else if (row.Flag == nfpiEmptyLine || row.Flag == nfpiUnderline)
+            line.Args.clear();
+        return line;
+    }
+    if (text.trimmed().isEmpty())
+        return TNonFiscalLine { QStringLiteral("255"), {}, {} };
+    return line;
+}
+
+struct TFreePrintoutParams
+{
+    QVariantList FlagsAndLines;
+    bool SkipLineResults = false;
+    bool CancelPrevious = false;
+    bool Margin = false;
+    bool NoStripes = false;
+    QString Cashier;
+    QString Checkout;
+    QString SystemNumber;
+    QStringList FooterLines;
+};
+
+// A whole printout 200: an open printout closed first when asked, the start,
+// the lines and the end. The end packet has no field for the cashier or the
+// checkout, nor room for more than three footer lines.
+TZelkOutcome FreePrintout200(TCall& call, const TFreePrintoutParams& params)
+{
+    if (!params.Cashier.isEmpty() || !params.Checkout.isEmpty() || params.FlagsAndLines.size() % 2 != 0)
+        return NotAvailable();
+    std::optional<TNonFiscalPrintout> printout = EndOf(FreePrintoutId, params.SystemNumber, params.FooterLines);
+    if (!printout)
+        return NotAvailable();
+    printout->HeaderId = QLatin1String(FreePrintoutHeader);
+    printout->OptionMargin = params.Margin;
+    printout->OptionNoStripes = params.NoStripes;
+    for (qsizetype index = 0; index + 1 < params.FlagsAndLines.size(); index += 2)
+        printout->Lines << FreeLine(
+            params.FlagsAndLines.at(index).toInt(), params.FlagsAndLines.at(index + 1).toString());
+
+    if (params.CancelPrevious && ReadStatus(call).NonFiscalPrintoutIsOpen()) {
+        TNonFiscalPrintout end = PrintoutPackets(0);
+        end.SendFooter = true;
+        end.IndependentFooter = true;
+        SendPackets(call, end);
+    }
+    TNonFiscalPrintout start = *printout;
+    start.SendHeader = true;
+    start.SendFooter = false;
+    SendPackets(call, start);
+    TLineWidth width(call);
+    for (const TNonFiscalLine& line : printout->Lines) {
+        TNonFiscalPrintout one = PrintoutPackets(FreePrintoutId);
+        one.SendLines = true;
+        one.Lines << line;
+        try {
+            SendPackets(call, one, width.For(line.Attrs));
+        } catch (const EDeviceCommandFailed&) {
+            // A refused line is left out when the caller asked not to check.
+            if (!params.SkipLineResults)
+                throw;
+        }
+    }
+    SendPackets(call, *printout);
+    return {};
+}
+
+TZelkOutcome NonFiscalPrintout200(TCall& call)
+{
+    TFreePrintoutParams params;
+    params.FlagsAndLines = call.Arg("FlagsAndLines").toList();
+    params.SkipLineResults = call.Arg("SkipLinesPrintingResultChecking").toBool();
+    params.CancelPrevious = call.Arg("CancelPreviousNonFiscalPrintout").toBool();
+    params.Cashier = call.String("Cashier");
+    params.Checkout = call.String("Checkout");
+    params.SystemNumber = call.String("SystemNumber");
+    params.FooterLines = TextsOf(call.Arg("FooterLines"));
+    return FreePrintout200(call, params);
+}
+
+TZelkOutcome NonFiscalPrintout(TCall& call)
+{
+    const QVariantMap open = call.Map("OpenParameters");
+    const QVariantMap close = call.Map("CloseParameters");
+    TFreePrintoutParams params;
+    params.FlagsAndLines = call.Arg("FlagsAndLines").toList();
+    params.SkipLineResults = open.value(QStringLiteral("SkipLinesPrintingResultChecking")).toBool();
+    params.CancelPrevious = open.value(QStringLiteral("CancelPreviousNonFiscalPrintout")).toBool();
+    params.Margin = open.value(QStringLiteral("InsertLeftMargin")).toBool();
+    params.NoStripes = open.value(QStringLiteral("WithoutLeftAndRightNIEFISKALNY")).toBool();
+    params.Cashier = close.value(QStringLiteral("Cashier")).toString();
+    params.Checkout = close.value(QStringLiteral("Checkout")).toString();
+    params.SystemNumber = close.value(QStringLiteral("SystemNumber")).toString();
+    params.FooterLines = TextsOf(close.value(QStringLiteral("FooterLines")));
+    return FreePrintout200(call, params);
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+constexpr int LastDailyReportOperation = 190; // "Dane ostatniego raportu dobowego"
+constexpr int LastDailyReportVariants = 3; // "101#s" to "103#s"
+
+// The report types of the control and the periodical report kinds of the
+// printer's own protocol.
+struct TPeriodicalTypeRow
+{
+    int ReportType;
+    int Kind; // the index in Protocol::Commands::Reports::PeriodicalReportKinds
+};
+
+constexpr TPeriodicalTypeRow PeriodicalTypeRows[] = {
+    { zfprtFull, 0 }, // "Pełny (fiskalny)"
+    { zfprtSummary, 1 }, // "Podsumowanie sprzedaży (niefiskalny)"
+    { zfprtMonthlyFull, 3 }, // "Miesięczny pełny (fiskalny)"
+};
+
+// The events report types of the control: the range and the report kind of
+// the printer's events report.
+struct TEventsTypeRow
+{
+    int ReportType;
+    int Range; // 0 numbers of daily reports, 1 dates, 2 dates and times
+    int Kind; // 0 detailed, 1 summary, 2 for software cash registers
+};
+
+constexpr TEventsTypeRow EventsTypeRows[] = {
+    { zfpertByDatesSummary, 1, 1 },
+};
+
+// The daily report without a date: the printer asks the operator for it.
+TZelkOutcome DailyReport(TCall& call)
+{
+    call.Execute(Protocol::Commands::Reports::BuildDailyReportCommand(
+        true, 0, call.Session.IgnoredParameter(), call.CashName(), call.CashierName(), call.CodePage(), true));
+    return {};
+}
+
+TZelkOutcome ReadLastDailyReport(TCall& call)
+{
+    const int kind = call.Int("Kind");
+    if (kind < 0 || kind >= LastDailyReportVariants)
+        return NotAvailable();
+    const QStringList lines = call.ReadVariant(LastDailyReportOperation, kind);
+    IZelkFPInfoPart report;
+    report.Values = PartFields(lines);
+    // Without its marker the parser gives one line that names no value.
+    if (lines.size() < 2)
+        throw EProtocolAnswer(QStringLiteral("The printer's daily report answer could not be read."));
+    return WithValues({ { QStringLiteral("Values"), report.ToVariant() } });
+}
+
+std::optional<int> PeriodicalKindOf(int reportType)
+{
+    for (const TPeriodicalTypeRow& row : PeriodicalTypeRows)
+        if (row.ReportType == reportType)
+            return row.Kind;
+    return std::nullopt;
+}
+
+// A periodical report by dates or by the numbers of daily reports; a kind
+// without a command for the range is not sent.
+TZelkOutcome Periodical(TCall& call, bool byNumbers)
+{
+    const std::optional<int> kind = PeriodicalKindOf(call.Int("ReportType"));
+    if (!kind)
+        return NotAvailable();
+    TPeriodicalReportParams params;
+    params.ReportTypeIndex = *kind;
+    params.RangeTypeIndex = byNumbers ? 1 : 0;
+    if (byNumbers) {
+        params.FromNumber = QString::number(call.Int("FromNo"));
+        params.ToNumber = QString::number(call.Int("ToNo"));
+    } else {
+        params.FromDate = call.Double("FromDate");
+        params.ToDate = call.Double("ToDate");
+    }
+    params.CashName = call.CashName();
+    params.CashierName = call.CashierName();
+    const QByteArray command = Protocol::Commands::Reports::BuildPeriodicalReportCommand(params, call.CodePage());
+    if (command.isEmpty())
+        return NotAvailable();
+    call.Execute(command);
+    return {};
+}
+
+TZelkOutcome PeriodicalReport(TCall& call)
+{
+    return Periodical(call, false);
+}
+
+TZelkOutcome PeriodicalReportByNo(TCall& call)
+{
+    return Periodical(call, true);
+}
+
+// The zeroing shift report, without payment forms.
+TZelkOutcome CashierShiftReport(TCall& call)
+{
+    call.Execute(Protocol::Commands::Reports::BuildShiftReportCommand(
+        0, call.String("ShiftInfo"), call.String("CashierInfo"), call.CashName(), call.CodePage()));
+    return {};
+}
+
+// The shift report with payment forms and deposits.
+TZelkOutcome CashierShiftReportEx(TCall& call)
+{
+    const QVariantMap report = call.Map("CashierReport");
+    const auto text = [&report](const char* key) { return report.value(QLatin1String(key)).toString(); };
+    TShiftReport3Params params;
+    params.Shift = text("Shift");
+    params.CashDesk = text("CashDesk");
+    params.Cashier = text("Cashier");
+    params.ShiftBeg = text("ShiftBeg");
+    params.ShiftEnd = text("ShiftEnd");
+    IZelkFPAmounts amounts;
+    amounts.Assign(report.value(QStringLiteral("Amounts")).toList());
+    const QString zero = AmountText(TCurrency());
+    params.Income = params.Outcome = params.Cash = params.CashInDrawer = params.PayIn = params.PayOut = zero;
+    for (int index = 0; index < amounts.Count(); ++index) {
+        const IZelkFPAmount& amount = amounts.Items(index);
+        const QString value = AmountText(amount.Value);
+        switch (amount.AmountType) {
+        case zfpatCash:
+            params.UseCash = true;
+            params.Cash = value;
+            break;
+        case zfpatIncome:
+            params.Income = value;
+            break;
+        case zfpatOutcome:
+            params.Outcome = value;
+            break;
+        case zfpatCashPaidIn:
+            params.PayIn = value;
+            break;
+        case zfpatCashPaidOut:
+            params.PayOut = value;
+            break;
+        case zfpatCashLevel:
+            params.CashInDrawer = value;
+            break;
+        default:
+            if (const std::optional<int> type = PaymentTypeOf(amount.AmountType)) {
+                params.PaymentTypes << *type;
+                params.PaymentValues << value;
+                params.PaymentNames << amount.Name;
+            } else {
+                return NotAvailable();
+            }
+        }
+    }
+    IZelkFPDeposits deposits;
+    deposits.Assign(report.value(QStringLiteral("Deposits")).toList());
+    TCurrency depositsIn;
+    TCurrency depositsOut;
+    for (int index = 0; index < deposits.Count(); ++index) {
+        const IZelkFPDeposit& deposit = deposits.Items(index);
+        if (deposit.DepositType == zfpdtDepositOut) {
+            params.DepositOutValues << AmountText(deposit.Value);
+            params.DepositOutNumbers << deposit.Number;
+            depositsOut = depositsOut + deposit.Value;
+        } else {
+            params.DepositInValues << AmountText(deposit.Value);
+            params.DepositInNumbers << deposit.Number;
+            depositsIn = depositsIn + deposit.Value;
+        }
+    }
+    params.DepositIn = AmountText(depositsIn);
+    params.DepositOut = AmountText(depositsOut);
+    params.ReceiptCount = QString::number(report.value(QStringLiteral("ReceiptCount")).toInt());
+    params.CancelledCount = QString::number(report.value(QStringLiteral("AbortedReceiptCount")).toInt());
+    params.StornoCount = QString::number(report.value(QStringLiteral("STORNOCount")).toInt());
+    call.Execute(Protocol::Commands::Reports::BuildShiftReport3Command(params, call.CodePage()));
+    return {};
+}
+
+// The report of service inspections the printer keeps.
+TZelkOutcome PrintServiceInspectionReport(TCall& call)
+{
+    TServiceInspectionReportParams params;
+    params.FromDevice = true;
+    for (const QByteArray& command :
+        Protocol::Commands::Reports::BuildServiceInspectionReportCommands(params, call.CodePage()))
+        call.Execute(command);
+    return {};
+}
+
+// A date as a date-time value, a number or a date.
+TDateTime DateValue(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QDate)
+        return Common::Conversions::EncodeDate(value.toDate());
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return Common::Conversions::EncodeDateTime(value.toDateTime());
+    return value.toDouble();
+}
+
+TZelkOutcome PrintFMEventsReport(TCall& call)
+{
+    const int type = call.Int("FMEventsReportType");
+    const TEventsTypeRow* row = nullptr;
+    for (const TEventsTypeRow& candidate : EventsTypeRows)
+        if (candidate.ReportType == type)
+            row = &candidate;
+    if (!row)
+        return NotAvailable();
+    TEventsReportParams params;
+    params.RangeTypeIndex = row->Range;
+    params.ReportTypeIndex = row->Kind;
+    params.FromValue = DateValue(call.Arg("RangeBeg"));
+    params.ToValue = DateValue(call.Arg("RangeEnd"));
+    params.OptionFlags = call.Int("AdditionalEvents");
+    call.Execute(Protocol::Commands::Reports::BuildEventsReportCommand(params, call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Cash and cashiers
+
+// The amount types of the control and the payment forms of the cash
+// movements (Protocol::Commands::Cash::PaymentFormTexts).
+constexpr TPaymentTypeRow CashFormRows[] = {
+    { zfpatCash, 0 },
+    { zfpatCard, 1 },
+    { zfpatCheque, 2 },
+    { zfpatVoucher, 3 },
+    { zfpatOther, 4 },
+    { zfpatCredit, 5 },
+    { zfpatCustomerAccount, 6 },
+    { zfpatTransfer, 8 },
+    { zfpatMobilePayment, 9 },
+    { zfpatVoucher2, 10 },
+    { zfpatCashInEUR, Protocol::Commands::Cash::EuroPaymentForm },
+};
+
+std::optional<int> CashFormOf(int amountType)
+{
+    for (const TPaymentTypeRow& row : CashFormRows)
+        if (row.AmountType == amountType)
+            return row.PaymentType;
+    return std::nullopt;
+}
+
+// A pay-in or pay-out; the euro operations go in the euro form whatever
+// the amount type.
+TZelkOutcome CashMovement(TCall& call, int payType, TCashOperation operation, int amountType)
+{
+    if (payType < zfpctPaidIn || payType > zfpctEURPaidOut)
+        return NotAvailable();
+    const bool euro = payType == zfpctEURPaidIn || payType == zfpctEURPaidOut;
+    const std::optional<int> form = euro ? Protocol::Commands::Cash::EuroPaymentForm : CashFormOf(amountType);
+    if (!form)
+        return NotAvailable();
+    operation.PaymentForm = *form;
+    const bool in = payType == zfpctPaidIn || payType == zfpctEURPaidIn;
+    call.Execute(in ? Protocol::Commands::Cash::BuildCashInCommand(operation, call.CodePage())
+                    : Protocol::Commands::Cash::BuildCashOutCommand(operation, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome CashPaid(TCall& call)
+{
+    TCashOperation operation;
+    operation.Amount = AmountText(call.Currency("Valuie"));
+    operation.CashName = call.CashName();
+    operation.CashierName = call.CashierName();
+    return CashMovement(call, call.Int("PayType"), operation, zfpatCash);
+}
+
+TZelkOutcome CashPaidEx(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    const auto text = [&data](const char* key) { return data.value(QLatin1String(key)).toString(); };
+    TCashOperation operation;
+    operation.Amount = AmountText(data.value(QStringLiteral("Amount")).toDouble());
+    operation.SignaturePlace = data.value(QStringLiteral("SignaturePlace")).toBool();
+    operation.PayerName = text("PayerName");
+    operation.ConfirmationNumber = text("ConfirmationNumber");
+    operation.CashierName = text("CashierName");
+    operation.CashName = text("CashDeskName");
+    return CashMovement(
+        call, call.Int("PayType"), operation, data.value(QStringLiteral("AmountType"), int(zfpatCash)).toInt());
+}
+
+TZelkOutcome CashBalanceReportEx(TCall& call)
+{
+    const int type = call.Int("ReportType");
+    if (type != zfpcbtNonResetting && type != zfpcbtResetting)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Cash::BuildCashStatusReportCommand(
+        type, call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+void LogIn(TCall& call, const TProtocolZelkDevice::TLogin& login)
+{
+    call.Execute(Protocol::Commands::Cashier::BuildLoginCommand(
+        login.Cashier, login.CashDesk, QString(), false, call.CodePage(), call.Session.IgnoredParameter()));
+}
+
+void LogOut(TCall& call, const TProtocolZelkDevice::TLogin& login)
+{
+    call.Execute(Protocol::Commands::Cashier::BuildLogoutCommand(
+        login.Cashier, login.CashDesk, call.CodePage(), call.Session.IgnoredParameter()));
+}
+
+// The cashier the caller logged in is kept for the logout and for the
+// return after a change.
+TZelkOutcome CashierLogIn(TCall& call)
+{
+    const TProtocolZelkDevice::TLogin login { call.String("CashierInfo"), call.String("CashInfo") };
+    LogIn(call, login);
+    call.State.LoggedIn = login;
+    call.State.Replaced.reset();
+    return {};
+}
+
+TZelkOutcome CashierLogOut(TCall& call)
+{
+    LogOut(call, call.State.LoggedIn.value_or(TProtocolZelkDevice::TLogin()));
+    call.State.LoggedIn.reset();
+    call.State.Replaced.reset();
+    return {};
+}
+
+// The logged-in cashier logs out and the new one logs in; the first one
+// is kept for the return.
+TZelkOutcome ChangeLoginInfo(TCall& call)
+{
+    const TProtocolZelkDevice::TLogin login { call.String("NewCashierInfo"), call.String("NewCashInfo") };
+    if (call.State.LoggedIn)
+        LogOut(call, *call.State.LoggedIn);
+    if (!call.State.Replaced)
+        call.State.Replaced = call.State.LoggedIn.value_or(TProtocolZelkDevice::TLogin());
+    call.State.LoggedIn.reset();
+    LogIn(call, login);
+    call.State.LoggedIn = login;
+    return {};
+}
+
+// Back to the cashier logged in before the change; without a change
+// nothing is sent.
+TZelkOutcome RestoreLoginInfo(TCall& call)
+{
+    if (!call.State.Replaced)
+        return {};
+    if (call.State.LoggedIn)
+        LogOut(call, *call.State.LoggedIn);
+    call.State.LoggedIn.reset();
+    const TProtocolZelkDevice::TLogin first = *call.State.Replaced;
+    call.State.Replaced.reset();
+    if (!first.Cashier.isEmpty() || !first.CashDesk.isEmpty()) {
+        LogIn(call, first);
+        call.State.LoggedIn = first;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -1480,14 +2120,14 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadInvoicesCount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", ReadInvoicesCount },
     { "ReadInvoiceItemInfo", NoCommand, "", "", nullptr },
     // Non-fiscal printouts
-    { "OpenNonFiscalPrintout", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "OpenNonFiscalPrintoutEx", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintoutItem", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintoutItemEx", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "CloseNonFiscalPrintout", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintout", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintout200", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "FeedAndCutInOpenDocument", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
+    { "OpenNonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", OpenNonFiscalPrintout },
+    { "OpenNonFiscalPrintoutEx", Served, "Protocol.Commands.NonFiscalPrintouts", "", OpenNonFiscalPrintoutEx },
+    { "NonFiscalPrintoutItem", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutItem },
+    { "NonFiscalPrintoutItemEx", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutItemEx },
+    { "CloseNonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", CloseNonFiscalPrintout },
+    { "NonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout },
+    { "NonFiscalPrintout200", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout200 },
+    { "FeedAndCutInOpenDocument", NoCommand, "", "", nullptr },
     { "ReadPrintedPaperLength", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
     { "CardReceipt", NotYetServed, "Protocol.Commands.EFTReceipt", "", nullptr },
     // Graphics
@@ -1497,16 +2137,16 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadBitmapCRC", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
     { "CalculateBitmapCRC", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
     // Reports
-    { "DailyReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "ReadLastDailyReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PeriodicalReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PeriodicalReportByNo", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintPeriodicalReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintPeriodicalReportByNo", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintServiceInspectionReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintFMEventsReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "CashierShiftReport", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "CashierShiftReportEx", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "DailyReport", Served, "Protocol.Commands.Reports", "", DailyReport },
+    { "ReadLastDailyReport", Served, "Protocol.Commands.Reads (Dane ostatniego raportu dobowego)", "MakeLastDailyReportParser", ReadLastDailyReport },
+    { "PeriodicalReport", Served, "Protocol.Commands.Reports", "", PeriodicalReport },
+    { "PeriodicalReportByNo", Served, "Protocol.Commands.Reports", "", PeriodicalReportByNo },
+    { "PrintPeriodicalReport", Served, "Protocol.Commands.Reports", "", PeriodicalReport },
+    { "PrintPeriodicalReportByNo", Served, "Protocol.Commands.Reports", "", PeriodicalReportByNo },
+    { "PrintServiceInspectionReport", Served, "Protocol.Commands.Reports", "", PrintServiceInspectionReport },
+    { "PrintFMEventsReport", Served, "Protocol.Commands.Reports", "", PrintFMEventsReport },
+    { "CashierShiftReport", Served, "Protocol.Commands.Reports", "", CashierShiftReport },
+    { "CashierShiftReportEx", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     // E-documents
     { "ReadEReceiptConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
     { "WriteEReceiptConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
@@ -1528,13 +2168,13 @@ constexpr TMemberRow MemberRows[] = {
     { "WriteEFTPayment", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
     { "ReadEFTPaymentState", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
     // Cash and cashiers
-    { "CashPaid", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashPaidEx", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashBalanceReportEx", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashierLogIn", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "ChangeLoginInfo", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "RestoreLoginInfo", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "CashierLogOut", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "CashPaid", Served, "Protocol.Commands.Cash", "", CashPaid },
+    { "CashPaidEx", Served, "Protocol.Commands.Cash", "", CashPaidEx },
+    { "CashBalanceReportEx", Served, "Protocol.Commands.Cash", "", CashBalanceReportEx },
+    { "CashierLogIn", Served, "Protocol.Commands.Cashier", "", CashierLogIn },
+    { "ChangeLoginInfo", Served, "Protocol.Commands.Cashier", "", ChangeLoginInfo },
+    { "RestoreLoginInfo", Served, "Protocol.Commands.Cashier", "", RestoreLoginInfo },
+    { "CashierLogOut", Served, "Protocol.Commands.Cashier", "", CashierLogOut },
     // Database
     { "CheckSalePossibility", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
     { "DatabaseCheckBegin", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },

@@ -466,6 +466,192 @@ TEST_F(ProtocolMembersTest, ReportsAndCashSendTheirCommands)
     EXPECT_EQ(Store.LastDailyReport(), QDate(2025, 5, 31));
 }
 
+TEST_F(ProtocolMembersTest, ReportMembersSendTheReportCommands)
+{
+    IZelkFPCashierReport shift;
+    shift.CashDesk = QStringLiteral("1");
+    shift.Cashier = QStringLiteral("Jan Kowalski");
+    shift.Shift = QStringLiteral("2");
+    shift.ShiftBeg = QStringLiteral("24-05-17 08:00");
+    shift.ShiftEnd = QStringLiteral("24-05-17 14:35");
+    shift.Amounts.Add(zfpatIncome, QString(), Money(100), QString());
+    shift.Amounts.Add(zfpatCashPaidIn, QString(), Money(5), QString());
+    shift.Amounts.Add(zfpatCash, QString(), Money(80), QString());
+    shift.Amounts.Add(zfpatCard, QStringLiteral("VISA"), Money(20), QString());
+    shift.Amounts.Add(zfpatVoucher, QStringLiteral("Bon"), Money(1.5), QString());
+    shift.Deposits.Add(zfpdtDepositIn, Money(30), 100, QString(), QStringLiteral("1"), QString());
+    shift.Deposits.Add(zfpdtDepositIn, Money(35), 100, QString(), QStringLiteral("2"), QString());
+    shift.Amounts.Add(zfpatOutcome, QString(), Money(13), QString());
+    shift.Amounts.Add(zfpatCashPaidOut, QString(), Money(2.5), QString());
+    shift.Deposits.Add(zfpdtDepositOut, Money(3), 10, QString(), QStringLiteral("1"), QString());
+    shift.Amounts.Add(zfpatCashLevel, QString(), Money(82.5), QString());
+    shift.ReceiptCount = 23;
+    shift.AbortedReceiptCount = 2;
+    shift.STORNOCount = 5;
+    ExpectFrames({
+        { "DailyReport", [](TOpenControl& fp) { return fp.DailyReport(); }, { "#r" } },
+        { "PeriodicalReport full",
+            [](TOpenControl& fp) { return fp.PeriodicalReport(Moment(2025, 5, 1), Moment(2025, 5, 7), zfprtFull); },
+            { "25;05;01;25;05;07;0#o" } },
+        { "PeriodicalReport monthly",
+            [](TOpenControl& fp) {
+                return fp.PeriodicalReport(Moment(2025, 4, 1), Moment(2025, 4, 30), zfprtMonthlyFull);
+            },
+            { "25;04;01;25;04;30;6#o" } },
+        { "PrintPeriodicalReport summary",
+            [](TOpenControl& fp) {
+                return fp.PrintPeriodicalReport(Moment(2025, 5, 1), Moment(2025, 5, 7), zfprtSummary);
+            },
+            { "25;05;01;25;05;07;1#o" } },
+        { "PeriodicalReportByNo", [](TOpenControl& fp) { return fp.PeriodicalReportByNo(1, 10, zfprtFull); },
+            { "16#o1/10/" } },
+        { "PrintPeriodicalReportByNo",
+            [](TOpenControl& fp) { return fp.PrintPeriodicalReportByNo(1, 10, zfprtSummary); }, { "17#o1/10/" } },
+        { "CashierShiftReport",
+            [](TOpenControl& fp) { return fp.CashierShiftReport(QStringLiteral("1"), QStringLiteral("Jan Kowalski")); },
+            { "0#k1\rJan Kowalski\r" } },
+        { "CashierShiftReportEx", [&shift](TOpenControl& fp) { return fp.CashierShiftReportEx(shift); },
+            { "2;1;2;1;1;3#m2\r1\rJan Kowalski\r24-05-17 08:00\r24-05-17 14:35\rVISA\rBon\r1\r2\r1\r"
+              "100.00/80.00/5.00/13.00/2.50/20.00/1.50/65.00/30.00/35.00/3.00/3.00/82.50/23\r2\r5\r" } },
+        { "PrintServiceInspectionReport", [](TOpenControl& fp) { return fp.PrintServiceInspectionReport(); },
+            { "3$o" } },
+        { "PrintFMEventsReport",
+            [](TOpenControl& fp) {
+                return fp.PrintFMEventsReport(zfpertByDatesSummary, 3, Moment(2025, 3, 1), QDate(2025, 5, 30));
+            },
+            { "7$o2025-03-01\r2025-05-30\r03/" } },
+    });
+    EXPECT_EQ(Store.DailyReports(), 1);
+}
+
+TEST_F(ProtocolMembersTest, TheLastDailyReportIsReadFromThePrinter)
+{
+    Store.SetSaleTotal(0, 1230);
+    Store.SetSaleTotal(1, 100);
+    ASSERT_TRUE(FP.DailyReportEx(Common::Conversions::EncodeDate(QDate::currentDate())));
+    IZelkFPDailyReport report;
+    ExpectFrames({
+        { "ReadLastDailyReport",
+            [&report](TOpenControl& fp) { return fp.ReadLastDailyReport(zfprtWithoutInvoiceCharges, report); },
+            { "101#s" } },
+    });
+    EXPECT_EQ(report.Value(QStringLiteral("Numer raportu")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(report.Value(QStringLiteral("Brutto A")).toString(), QStringLiteral("12.30"));
+    EXPECT_EQ(report.Value(QStringLiteral("Brutto B")).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(report.Value(QStringLiteral("Suma brutto")).toString(), QStringLiteral("13.30"));
+    EXPECT_EQ(report.Value(QStringLiteral("Waluta")).toString(), QStringLiteral("PLN"));
+    IZelkFPDailyReport third;
+    ASSERT_TRUE(FP.ReadLastDailyReport(2, third));
+    EXPECT_EQ(third.Value(QStringLiteral("Liczba zmian w bazie")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(ProtocolMembersTest, ReportRefusalsAndTypesWithoutACommand)
+{
+    OpenSale();
+    ExpectRefusal([](TOpenControl& fp) { return fp.CashierShiftReport(QStringLiteral("1"), QStringLiteral("Jan")); },
+        95, QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ExpectRefusal([](TOpenControl& fp) { return fp.DailyReport(); }, 95,
+        QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ASSERT_TRUE(FP.AbortReceipt());
+
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "PeriodicalReport of an unknown type",
+            [](TOpenControl& fp) { return fp.PeriodicalReport(Moment(2025, 5, 1), Moment(2025, 5, 7), 7); } },
+        { "PeriodicalReportByNo monthly",
+            [](TOpenControl& fp) { return fp.PeriodicalReportByNo(1, 10, zfprtMonthlyFull); } },
+        { "PrintFMEventsReport of another type", [](TOpenControl& fp) { return fp.PrintFMEventsReport(0, 3, 1, 10); } },
+        { "ReadLastDailyReport of a fourth kind",
+            [](TOpenControl& fp) {
+                IZelkFPDailyReport report;
+                return fp.ReadLastDailyReport(3, report);
+            } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cash and cashiers
+
+TEST_F(ProtocolMembersTest, CashAndCashierMembersSendTheCashAndLoginCommands)
+{
+    IZelkFPCashPaid card;
+    card.SignaturePlace = true;
+    card.PayerName = QStringLiteral("Jan Nowak");
+    card.ConfirmationNumber = QStringLiteral("F/123/2025");
+    card.CashierName = QStringLiteral("Anna");
+    card.CashDeskName = QStringLiteral("K1");
+    card.Amount = 87.65;
+    card.AmountType = zfpatCard;
+    IZelkFPCashPaid euro;
+    euro.PayerName = QStringLiteral("Jan Nowak");
+    euro.Amount = 8.76;
+    euro.AmountType = zfpatCashInEUR;
+    IZelkFPCashPaid transfer;
+    transfer.Amount = 21.09;
+    transfer.AmountType = zfpatTransfer;
+    ExpectFrames({
+        { "CashPaid in", [](TOpenControl& fp) { return fp.CashPaid(Money(9.87), zfpctPaidIn); }, { "0#i9.87/" } },
+        { "CashPaid out", [](TOpenControl& fp) { return fp.CashPaid(Money(5), zfpctPaidOut); }, { "0#d5.00/" } },
+        { "CashPaid euro in", [](TOpenControl& fp) { return fp.CashPaid(Money(3.12), zfpctEURPaidIn); },
+            { "99#i3.12/" } },
+        { "CashPaidEx card", [&card](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, card); },
+            { "1;1#i87.65/K1\rAnna\rF/123/2025\rJan Nowak\r" } },
+        { "CashPaidEx euro", [&euro](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, euro); },
+            { "99#i8.76/\r\r\rJan Nowak\r" } },
+        { "CashPaidEx transfer out", [&transfer](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidOut, transfer); },
+            { "8#d21.09/" } },
+        { "CashBalanceReportEx resetting", [](TOpenControl& fp) { return fp.CashBalanceReportEx(zfpcbtResetting); },
+            { "1#t" } },
+        { "CashierLogIn",
+            [](TOpenControl& fp) { return fp.CashierLogIn(QStringLiteral("Jan Kowalski"), QStringLiteral("1")); },
+            { "#pJan Kowalski\r1\r" } },
+        { "ChangeLoginInfo",
+            [](TOpenControl& fp) { return fp.ChangeLoginInfo(QStringLiteral("Anna Nowak"), QStringLiteral("2")); },
+            { "#qJan Kowalski\r1\r", "#pAnna Nowak\r2\r" } },
+        { "RestoreLoginInfo", [](TOpenControl& fp) { return fp.RestoreLoginInfo(); },
+            { "#qAnna Nowak\r2\r", "#pJan Kowalski\r1\r" } },
+        { "RestoreLoginInfo without a change", [](TOpenControl& fp) { return fp.RestoreLoginInfo(); }, {} },
+        { "CashierLogOut", [](TOpenControl& fp) { return fp.CashierLogOut(); }, { "#qJan Kowalski\r1\r" } },
+    });
+    EXPECT_EQ(Store.CashInHand(), 487);
+}
+
+TEST_F(ProtocolMembersTest, CashRefusalsAndOperationsWithoutACommand)
+{
+    ExpectRefusal([](TOpenControl& fp) { return fp.CashPaid(Money(100), zfpctPaidOut); }, 1140,
+        QStringLiteral("Za mało gotówki w kasie"));
+    OpenSale();
+    ExpectRefusal([](TOpenControl& fp) { return fp.CashPaid(Money(1), zfpctPaidIn); }, 95,
+        QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ASSERT_TRUE(FP.AbortReceipt());
+    EXPECT_EQ(Store.CashInHand(), 0);
+
+    IZelkFPCashPaid unknown;
+    unknown.Amount = 1;
+    unknown.AmountType = zfpatTotal;
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "CashPaid of an unknown operation", [](TOpenControl& fp) { return fp.CashPaid(Money(1), 7); } },
+        { "CashPaidEx of an amount type without a form",
+            [&unknown](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, unknown); } },
+        { "CashBalanceReportEx of an unknown type", [](TOpenControl& fp) { return fp.CashBalanceReportEx(2); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Receipts
 
@@ -731,6 +917,168 @@ TEST_F(ProtocolMembersTest, InvoiceMembersSendTheInvoiceCommands)
     ASSERT_TRUE(FP.InvoiceOpen(open));
     ExpectFrames({ { "InvoiceCancel", [](TOpenControl& fp) { return fp.InvoiceCancel(); }, { "0$e" } } });
     EXPECT_FALSE(Store.TransactionOpen());
+}
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+namespace {
+
+IZelkFPVariantList Texts(const QStringList& texts)
+{
+    IZelkFPVariantList list;
+    for (const QString& text : texts)
+        list.Add(text);
+    return list;
+}
+
+} // namespace
+
+TEST_F(ProtocolMembersTest, NonFiscalPrintoutMembersSendThePrintoutPackets)
+{
+    const IZelkFPVariantList text = Texts({ QStringLiteral("Zażółć") });
+    const IZelkFPVariantList footer = Texts({ QStringLiteral("Stopka 1"), QStringLiteral("Stopka 2") });
+    const QByteArray encoded = Device(QStringLiteral("Zażółć"));
+    ExpectFrames({
+        { "OpenNonFiscalPrintout", [](TOpenControl& fp) { return fp.OpenNonFiscalPrintout(22, 2); },
+            { "0;22;2;0;0;0$w" } },
+        { "NonFiscalPrintoutItem", [&text](TOpenControl& fp) { return fp.NonFiscalPrintoutItem(22, 14, text); },
+            { "22;14$w" + encoded + "\r" } },
+        { "CloseNonFiscalPrintout",
+            [&footer](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(22, QStringLiteral("#123"), footer); },
+            { "1;22;1;2$w#123\rStopka 1\rStopka 2\r" } },
+        { "OpenNonFiscalPrintoutEx with the margin",
+            [](TOpenControl& fp) { return fp.OpenNonFiscalPrintoutEx(200, 1, true); }, { "0;200;1;1;0;0$w" } },
+        { "NonFiscalPrintoutItemEx header font centred",
+            [&text](TOpenControl& fp) { return fp.NonFiscalPrintoutItemEx(200, 1, nfpiBold | nfpiCenter, text); },
+            { "200;1;1;0;0;1;1$w" + encoded + "\r" } },
+        { "NonFiscalPrintoutItemEx empty inverse line",
+            [](TOpenControl& fp) {
+                return fp.NonFiscalPrintoutItemEx(200, 255, nfpiEmptyLine | nfpiInverse, IZelkFPVariantList());
+            },
+            { "200;255;0;1;0;0;8$w" } },
+        { "NonFiscalPrintoutItemEx small thin high",
+            [&text](TOpenControl& fp) {
+                return fp.NonFiscalPrintoutItemEx(200, 0, nfpiSmall | nfpiFontSet2 | nfpiVeryHigh, text);
+            },
+            { "200;0;0;0;2;0;16$w" + encoded + "\r" } },
+        { "CloseNonFiscalPrintout without a footer",
+            [](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()); },
+            { "1;200;0;0$w" } },
+    });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 2);
+    EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
+}
+
+TEST_F(ProtocolMembersTest, AWholePrintout200GoesLineByLineWithItsSpecialLines)
+{
+    IZelkFPVariantList lines;
+    const auto add = [&lines](int flags, const QString& text) {
+        lines.Add(flags);
+        lines.Add(text);
+    };
+    add(nfpiBold | nfpiCenter, QStringLiteral("Promocja"));
+    add(nfpiUnderline, QString());
+    add(nfpiEmptyLine, QString());
+    add(nfpiGraphic | nfpiCenter, QStringLiteral(" 3 "));
+    add(nfpiBarCode, QStringLiteral("1174926#85"));
+    add(nfpiQrCode, QStringLiteral("Litwo"));
+    add(0, QStringLiteral("   "));
+    add(nfpiFontSet2, QStringLiteral("Cienka"));
+    const IZelkFPVariantList footer = Texts({ QStringLiteral("Test"), QStringLiteral("wydruku") });
+    ExpectFrames({ { "NonFiscalPrintout200",
+        [&](TOpenControl& fp) {
+            return fp.NonFiscalPrintout200(
+                lines, false, true, QString(), QString(), QStringLiteral("123456789#32"), &footer);
+        },
+        { "0;200;1;0;0;0$w", "200;1;1;0;0;1;1$wPromocja\r", "200;254$w", "200;255$w", "200;250$w3\r",
+            "200;252$w1174926#85\r", "200;249$wLitwo\r", "200;255$w", "200;1;0;0;1$wCienka\r",
+            "1;200;1;2$w123456789#32\rTest\rwydruku\r" } } });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 1);
+
+    // The parameter objects: a margin and no stripes; a wide line in the
+    // header font is centred with spaces on the printer's line width.
+    IZelkFPNonFiscalPrintoutOpenParameters open;
+    open.InsertLeftMargin = true;
+    open.WithoutLeftAndRightNIEFISKALNY = true;
+    IZelkFPVariantList wide;
+    wide.Add(int(nfpiBold | nfpiWide | nfpiCenter));
+    wide.Add(QStringLiteral("Cena"));
+    ExpectFrames({ { "NonFiscalPrintout",
+        [&](TOpenControl& fp) { return fp.NonFiscalPrintout(open, wide, IZelkFPNonFiscalPrintoutCloseParameters()); },
+        { "0;200;1;9;0;0$w", "3$i", "200;1;1;0;0;0;5$w    Cena\r", "1;200;0;0$w" } } });
+
+    // An open printout is ended first when the caller asks.
+    ASSERT_TRUE(FP.OpenNonFiscalPrintout(22, 0));
+    IZelkFPVariantList one;
+    one.Add(0);
+    one.Add(QStringLiteral("Linia"));
+    ExpectFrames({ { "NonFiscalPrintout200 after an open printout",
+        [&one](TOpenControl& fp) {
+            return fp.NonFiscalPrintout200(one, false, true, QString(), QString(), QString(), nullptr);
+        },
+        { "1;255;0;0$w", "0;200;1;0;0;0$w", "200;1$wLinia\r", "1;200;0;0$w" } } });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 4);
+}
+
+TEST_F(ProtocolMembersTest, NonFiscalPrintoutRefusalsAndWhatNoPacketCarries)
+{
+    const IZelkFPVariantList text = Texts({ QStringLiteral("Linia") });
+    ExpectRefusal([&text](TOpenControl& fp) { return fp.NonFiscalPrintoutItem(22, 1, text); }, 82,
+        QStringLiteral("Rozkaz niedozwolony w bieżącym stanie urządzenia"));
+    ASSERT_TRUE(FP.OpenNonFiscalPrintout(200, 1));
+    ExpectRefusal([](TOpenControl& fp) { return fp.FeedEx(2, true); }, 1031,
+        QStringLiteral("Rozkaz wysłany w niewłaściwym trybie"));
+    ASSERT_TRUE(FP.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()));
+
+    // A refused line stops the printout unless its results go unchecked.
+    IZelkFPVariantList lines;
+    for (const int flags : { 0, int(nfpiGraphic), 0 }) {
+        lines.Add(flags);
+        lines.Add(QStringLiteral("7"));
+    }
+    Model.Fail("200;250$w", 1010);
+    size_t mark = Mark();
+    ExpectRefusal(
+        [&lines](TOpenControl& fp) {
+            return fp.NonFiscalPrintout200(lines, false, false, QString(), QString(), QString(), nullptr);
+        },
+        1010, Protocol::Errors::GetErrorText(1010));
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r" }));
+    ASSERT_TRUE(FP.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()));
+    mark = Mark();
+    EXPECT_TRUE(FP.NonFiscalPrintout200(lines, true, false, QString(), QString(), QString(), nullptr))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark),
+        (QList<QByteArray> { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r", "200;1$w7\r", "1;200;0;0$w" }));
+    EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
+
+    // The end packet has no cashier, no checkout and three footer lines.
+    IZelkFPNonFiscalPrintoutCloseParameters cashier;
+    cashier.Cashier = QStringLiteral("Jan Kowalski");
+    const IZelkFPVariantList four
+        = Texts({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") });
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "NonFiscalPrintout200 with a checkout",
+            [&lines](TOpenControl& fp) {
+                return fp.NonFiscalPrintout200(
+                    lines, true, true, QString(), QStringLiteral("Kasa 1"), QString(), nullptr);
+            } },
+        { "NonFiscalPrintout with a cashier",
+            [&](TOpenControl& fp) {
+                return fp.NonFiscalPrintout(IZelkFPNonFiscalPrintoutOpenParameters(), lines, cashier);
+            } },
+        { "CloseNonFiscalPrintout with four lines",
+            [&four](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), four); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
 }
 
 // ---------------------------------------------------------------------------
