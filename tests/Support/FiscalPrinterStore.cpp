@@ -196,8 +196,11 @@ struct TFiscalPrinterStore::TState
     QList<TDepositRow> Deposits;
     QList<TPaymentRow> Payments;
 
+    bool OpenHasTransactionId = false;
+
     // The last receipt.
     bool LastReceiptOK = false;
+    bool LastWasEReceipt = false;
     int LastType = 0;
     QList<TSoldLine> LastLines;
     QList<TDepositRow> LastDeposits;
@@ -321,6 +324,13 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         return Answer(command.Param(0) == 1 ? QStringLiteral("?D1/0/0/0/") : QStringLiteral("?D1/0/"), true);
     if (m == QLatin1String("?l"))
         return LastReceipt(command);
+    // The last e-receipt: bit 0 sent (a receipt with a transaction
+    // identifier while e-receipts are on), bit 1 printed; its number.
+    if (m == QLatin1String("?e"))
+        return Answer(QStringLiteral("?e%1/%2/")
+                          .arg((LastWasEReceipt ? 1 : 0) | (LastReceiptOK ? 2 : 0))
+                          .arg(Receipts + Invoices),
+            true);
     if (m == QLatin1String("^c") && (command.Head.isEmpty() || command.Head.size() == 2))
         return ReadSettings(command);
     if (m == QLatin1String("^t") && command.Param(0) == 12)
@@ -344,9 +354,10 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = inTransaction ? 0 : ReceiptNotOpen;
     else if (m == QLatin1String("$z"))
         code = AdditionalLine(command);
-    else if (m == QLatin1String("@e"))
+    else if (m == QLatin1String("@e")) {
         code = !EReceipts ? EReceiptsInactive : inTransaction ? 0 : ReceiptNotOpen;
-    else if (m == QLatin1String("@c"))
+        OpenHasTransactionId = OpenHasTransactionId || code == 0;
+    } else if (m == QLatin1String("@c"))
         code = Open == TOpen::Invoice ? 0 : NotAllowedNow;
     else if (m == QLatin1String("$e") && command.Param(0) == 0) {
         if (!inTransaction)
@@ -613,6 +624,7 @@ int TFiscalPrinterStore::TState::OpenDocument(const TCommand& command)
     // The invoice open carries eleven parameters.
     Open = command.Head.size() == 11 ? TOpen::Invoice : TOpen::Receipt;
     FooterOpen = false;
+    OpenHasTransactionId = false;
     OpenTotals.fill(0);
     Lines.clear();
     Deposits.clear();
@@ -801,6 +813,8 @@ void TFiscalPrinterStore::TState::Close()
     LastTotal = total;
     LastTime = Now();
     LastReceiptOK = true;
+    LastWasEReceipt = OpenHasTransactionId;
+    OpenHasTransactionId = false;
     Open = TOpen::None;
 }
 

@@ -17,6 +17,8 @@
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.Discounts.h"
 #include "Protocol.Commands.EditCheck.h"
+#include "Protocol.Commands.EDocumentRead.h"
+#include "Protocol.Commands.EDocuments.h"
 #include "Protocol.Commands.InspectionDate.h"
 #include "Protocol.Commands.InvoiceOpen.h"
 #include "Protocol.Commands.InvoiceOptions.h"
@@ -25,11 +27,13 @@
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Commands.ReceiptLine.h"
 #include "Protocol.Commands.ReceiptOpen.h"
 #include "Protocol.Commands.Reports.h"
 #include "Protocol.Commands.SimpleCommands.h"
+#include "Protocol.Commands.SingleValue.h"
 #include "Protocol.Commands.Transaction.h"
 #include "Protocol.Commands.TransactionEnd1.h"
 #include "Protocol.Commands.TransactionEnd3.h"
@@ -2017,6 +2021,262 @@ TZelkOutcome RestoreLoginInfo(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// E-documents
+
+// The kind of e-receipt settings that carries every field of the control's
+// extended configuration, the document types included.
+constexpr int ExtendedEReceiptSettings = 3;
+constexpr int LastEReceiptRead = 189; // "Status ostatniego e-paragonu"
+constexpr int RemoveRejectedOperation = 195; // "Usuwanie odrzuconych e-dokumentów z bazy"
+// The modes of the e-document database query.
+constexpr int CountQuery = 0;
+constexpr int FirstItemQuery = 1;
+constexpr int NextItemQuery = 2;
+// The printer ends its list itself; this only bounds a printer that does
+// not.
+constexpr int MaxListItems = 100000;
+// The task of the transaction identifier command that carries the protocol
+// and the mode.
+constexpr int ExtendedTransactionIdTask = 1;
+// The contents of an e-document read: the signed document, with or
+// without its picture.
+constexpr int JWSOnly = 0;
+constexpr int JWSAndPicture = 3;
+
+// An answer of the e-document commands, checked with its check digits.
+QString Ask(TCall& call, const QByteArray& request)
+{
+    return Protocol::Encoding::DecodeFromPrinter(
+        call.Session.SendAndReceive(request, true), call.Session.InputCodePage());
+}
+
+// A parser of the e-document unit that finds no tag in the answer.
+template <typename TParse> auto ParsedAnswer(TParse parse)
+{
+    try {
+        return parse();
+    } catch (const EEDocumentsInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+// The configuration's key travels in the answer: all of it is secret.
+TZelkOutcome ReadEReceiptConfiguration(TCall& call)
+{
+    if (call.Int("ConfigurationType") != zfpctExtended)
+        return NotAvailable();
+    QString answer;
+    {
+        const TDeviceSession::TSecretScope secret(call.Session, QStringList(), true);
+        answer = Ask(call, Protocol::Commands::EDocuments::BuildEReceiptSettingsQuery(ExtendedEReceiptSettings, 0));
+    }
+    const TEReceiptSettings settings = ParsedAnswer(
+        [&] { return Protocol::Commands::EDocuments::ParseEReceiptSettings(answer, ExtendedEReceiptSettings); });
+    const auto remote = [&settings](int bit) { return (settings.RemoteSettingsFlags & (1 << bit)) != 0; };
+    return WithValues({ { QStringLiteral("ServerAddress"), settings.ServerAddress },
+        { QStringLiteral("Encryption"), settings.EncryptionIndex == 1 },
+        { QStringLiteral("Format"), settings.DataFormatIndex }, { QStringLiteral("Protocol"), settings.ProtocolIndex },
+        { QStringLiteral("Key"), settings.Key }, { QStringLiteral("Mode"), settings.ModeIndex },
+        { QStringLiteral("ConfirmationTimeout"), settings.ConfirmationTimeout.toInt() },
+        { QStringLiteral("MessageDisplayInterval"), settings.TimeOfDisplayingMessage.toInt() },
+        { QStringLiteral("CheckInternetConnection"), settings.InternetChecking },
+        { QStringLiteral("DocumentTypes"), settings.DocumentTypesFlags },
+        { QStringLiteral("CanChangeAddressFromPrinter"), remote(0) },
+        { QStringLiteral("CanChangeAddressFromComputer"), remote(1) },
+        { QStringLiteral("AutomaticallySetKID"), remote(2) }, { QStringLiteral("CanCreateEDocuments"), remote(3) },
+        { QStringLiteral("CanSendEDocuments"), remote(4) } });
+}
+
+TZelkOutcome WriteEReceiptConfiguration(TCall& call)
+{
+    if (call.Int("ConfigurationType") != zfpctExtended)
+        return NotAvailable();
+    TEReceiptSettings settings;
+    settings.SettingsType = ExtendedEReceiptSettings;
+    settings.ServerAddress = call.String("ServerAddress");
+    settings.EncryptionIndex = call.Arg("Encryption").toBool() ? 1 : 0;
+    settings.DataFormatIndex = call.Int("Format");
+    settings.ProtocolIndex = call.Int("Protocol");
+    settings.Key = call.String("Key");
+    settings.ModeIndex = call.Int("Mode");
+    settings.ConfirmationTimeout = QString::number(call.Int("ConfirmationTimeout"));
+    settings.TimeOfDisplayingMessage = QString::number(call.Int("MessageDisplayInterval"));
+    settings.InternetChecking = call.Arg("CheckInternetConnection").toBool();
+    settings.DocumentTypesFlags = call.Int("DocumentTypes");
+    call.Execute(Protocol::Commands::EDocuments::BuildEReceiptSettingsCommand(settings, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadEReceiptHUBConfiguration(TCall& call)
+{
+    const QString answer = Ask(call, QByteArrayLiteral("?EMF"));
+    const TEReceiptMFHUBSettings hub
+        = ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseMFHUBSettings(answer); });
+    return WithValues({ { QStringLiteral("ServerAddress"), hub.ServerAddress },
+        { QStringLiteral("MaxDataSize"), hub.MaxSize.trimmed().toInt() },
+        { QStringLiteral("DocumentTypes"), hub.DocumentTypesFlags } });
+}
+
+TZelkOutcome WriteEReceiptHUBConfiguration(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    call.Execute(Protocol::Commands::EDocuments::BuildMFHUBSettingsCommand(
+        data.value(QStringLiteral("ServerAddress")).toString(), true,
+        QString::number(data.value(QStringLiteral("MaxDataSize")).toInt()), true,
+        data.value(QStringLiteral("DocumentTypes")).toInt(), call.CodePage()));
+    return {};
+}
+
+TVisualizationParameters ReadVisualization(TCall& call)
+{
+    const QString answer = Ask(call, QByteArrayLiteral("?EPNG"));
+    return ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseVisualizationParameters(answer); });
+}
+
+TZelkOutcome ReadEDocumentVisualizationParameters(TCall& call)
+{
+    return WithValues({ { QStringLiteral("Compression"), ReadVisualization(call).CompressionLevel.toInt() } });
+}
+
+// The control sets the compression level only: the strategy and the
+// filtering stay as the printer has them.
+TZelkOutcome WriteEDocumentVisualizationParameters(TCall& call)
+{
+    const TVisualizationParameters current = ReadVisualization(call);
+    call.Execute(Protocol::Commands::EDocuments::BuildVisualizationParametersCommand(current.Strategy,
+        QString::number(call.Map("Data").value(QStringLiteral("Compression")).toInt()), current.Filtering,
+        call.CodePage()));
+    return {};
+}
+
+// The lines of a plain read of the catalogue.
+QStringList ReadPlain(TCall& call, int operationId)
+{
+    TReadSpec spec;
+    Protocol::Commands::Reads::TryGetReadCommand(operationId, spec);
+    QByteArray request = spec.Request;
+    if (spec.PrefixIgnoredParameter)
+        request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
+    return spec.Parse(call.Read(request, true, spec.ResponseHasCRC));
+}
+
+// A read whose parser gave only its failure line has no values.
+QStringList CheckedLines(const QStringList& lines, const char* what)
+{
+    if (lines.size() < 2 && (lines.isEmpty() || !lines.first().contains(QLatin1String(": "))))
+        throw EProtocolAnswer(QStringLiteral("The printer's %1 answer could not be read.").arg(QLatin1String(what)));
+    return lines;
+}
+
+TZelkOutcome ReadEReceiptStatus(TCall& call)
+{
+    IZelkFPInfoPart status;
+    status.Values = PartFields(CheckedLines(ReadPlain(call, LastEReceiptRead), "e-receipt status"));
+    return WithValues({ { QStringLiteral("Values"), status.ToVariant() } });
+}
+
+TZelkOutcome TransactionId(TCall& call, const QString& transactionId, int protocol, int mode)
+{
+    if (call.Int("Action") != zfpacInsert)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::EDocuments::BuildTransactionIdCommand(
+        ExtendedTransactionIdTask, transactionId, true, protocol, true, mode, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome WriteEDocumentTransactionID(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    return TransactionId(call, data.value(QStringLiteral("TransactionID")).toString(),
+        data.value(QStringLiteral("Protocol")).toInt(), data.value(QStringLiteral("Mode")).toInt());
+}
+
+TZelkOutcome WriteEReceiptTransactionIDEx(TCall& call)
+{
+    return TransactionId(call, call.String("TransactionID"), call.Int("Protocol"), call.Int("Mode"));
+}
+
+TZelkOutcome ReadEDocumentCount(TCall& call)
+{
+    const QString answer = Ask(call,
+        Protocol::Commands::EDocuments::BuildEDocumentDatabaseQuery(
+            CountQuery, call.Int("Protocol"), call.Int("State")));
+    int protocol = -1;
+    int state = -1;
+    QString count;
+    ParsedAnswer([&] {
+        Protocol::Commands::EDocuments::ParseEDocumentCount(answer, protocol, state, count);
+        return 0;
+    });
+    bool isNumber = false;
+    const int value = count.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's e-document count could not be read."));
+    return WithValues({ { QStringLiteral("Count"), value } });
+}
+
+// The JPK identifiers of the documents in the list, as the printer gives
+// them one answer at a time.
+TZelkOutcome ReadEDocumentList(TCall& call)
+{
+    QVariantList list;
+    for (int item = 0; item < MaxListItems; ++item) {
+        const QString answer = Ask(call,
+            Protocol::Commands::EDocuments::BuildEDocumentDatabaseQuery(
+                item == 0 ? FirstItemQuery : NextItemQuery, call.Int("Protocol"), call.Int("State")));
+        const TEDBItem entry
+            = ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseEDocumentListItem(answer); });
+        if (entry.State == edbEndOfData)
+            return WithValues({ { QStringLiteral("List"), list } });
+        if (entry.State == edbInvalidParameters)
+            return Refused(
+                QStringLiteral("ReadEDocumentList: the printer refused the protocol or the state asked for."));
+        list << entry.JPKId;
+    }
+    throw EProtocolAnswer(QStringLiteral("The printer's e-document list did not end."));
+}
+
+TZelkOutcome RemoveRejectedEDocument(TCall& call)
+{
+    TSingleEditSpec spec;
+    Protocol::Commands::SingleValue::TryGetSingleEditSpec(RemoveRejectedOperation, spec);
+    call.Execute(Protocol::Commands::SingleValue::BuildSingleEditCommand(
+        spec, QString::number(call.Arg("JPKId").toLongLong()), call.CodePage(), call.Session.IgnoredParameter()));
+    return {};
+}
+
+// The e-document by its JPK identifier or its printout number, with its
+// picture when asked. The packet size is taken in KiB of data per answer.
+TZelkOutcome ReadEDocument(TCall& call)
+{
+    const int numberType = call.Int("NumberType");
+    const int format = call.Int("DataFormat");
+    if ((numberType != 0 && numberType != zfprnPrintout) || (format != 0 && format != zfprfDataAndImage)
+        || call.Int("PacketSize") <= 0)
+        return NotAvailable();
+    TEDocumentRequest request;
+    request.MaxDataSize = QString::number(qint64(call.Int("PacketSize")) * 1024);
+    request.NumberTypeIndex = numberType;
+    request.Number = QString::number(call.Arg("Number").toLongLong());
+    request.ContentsIndex = format == zfprfDataAndImage ? JWSAndPicture : JWSOnly;
+    TEDocumentDownload download;
+    try {
+        download = call.Session.ReadEDocument(request, call.Session.Communication().Timeout(), nullptr);
+    } catch (const EEDocumentReadInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+    if (download.State == edsNoData || download.State == edsInvalidParameters)
+        return Refused(QStringLiteral("ReadEDocument: the printer has no e-document %1.").arg(request.Number));
+    if (download.State != edsEndOfData)
+        throw EProtocolAnswer(QStringLiteral("The printer did not hand out the e-document."));
+    IZelkFPInfoPart document;
+    document.Values << TZelkField { QStringLiteral("Number"), download.Number }
+                    << TZelkField { QStringLiteral("JWS"), QString::fromLatin1(download.JWS) };
+    return WithValues({ { QStringLiteral("Values"), document.ToVariant() },
+        { QStringLiteral("Picture"), QByteArray::fromBase64(download.PNGBase64) } });
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -2148,19 +2408,19 @@ constexpr TMemberRow MemberRows[] = {
     { "CashierShiftReport", Served, "Protocol.Commands.Reports", "", CashierShiftReport },
     { "CashierShiftReportEx", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     // E-documents
-    { "ReadEReceiptConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEReceiptConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEReceiptHUBConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEReceiptHUBConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocumentVisualizationParameters", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEDocumentVisualizationParameters", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEReceiptStatus", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEDocumentTransactionID", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEReceiptTransactionIDEx", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocument", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocumentCount", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocumentList", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "RemoveRejectedEDocument", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
+    { "ReadEReceiptConfiguration", Served, "Protocol.Commands.EDocuments", "ParseEReceiptSettings", ReadEReceiptConfiguration },
+    { "WriteEReceiptConfiguration", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptConfiguration },
+    { "ReadEReceiptHUBConfiguration", Served, "Protocol.Commands.EDocuments", "ParseMFHUBSettings", ReadEReceiptHUBConfiguration },
+    { "WriteEReceiptHUBConfiguration", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptHUBConfiguration },
+    { "ReadEDocumentVisualizationParameters", Served, "Protocol.Commands.EDocuments", "ParseVisualizationParameters", ReadEDocumentVisualizationParameters },
+    { "WriteEDocumentVisualizationParameters", Served, "Protocol.Commands.EDocuments", "ParseVisualizationParameters", WriteEDocumentVisualizationParameters },
+    { "ReadEReceiptStatus", Served, "Protocol.Commands.Reads (Status ostatniego e-paragonu)", "ParseLastEReceipt", ReadEReceiptStatus },
+    { "WriteEDocumentTransactionID", Served, "Protocol.Commands.EDocuments", "", WriteEDocumentTransactionID },
+    { "WriteEReceiptTransactionIDEx", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptTransactionIDEx },
+    { "ReadEDocument", Served, "Protocol.Commands.EDocumentRead", "ParseEDocumentAnswer", ReadEDocument },
+    { "ReadEDocumentCount", Served, "Protocol.Commands.EDocuments", "ParseEDocumentCount", ReadEDocumentCount },
+    { "ReadEDocumentList", Served, "Protocol.Commands.EDocuments", "ParseEDocumentListItem", ReadEDocumentList },
+    { "RemoveRejectedEDocument", Served, "Protocol.Commands.SingleValue (Usuwanie odrzuconych e-dokumentów z bazy)", "", RemoveRejectedEDocument },
     // Payment terminal
     { "ReadEFTSettings", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
     { "WriteEFTSettings", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },

@@ -653,6 +653,180 @@ TEST_F(ProtocolMembersTest, CashRefusalsAndOperationsWithoutACommand)
 }
 
 // ---------------------------------------------------------------------------
+// E-documents
+
+TEST_F(ProtocolMembersTest, EReceiptSettingsAreWrittenAndReadBackFromThePrinter)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FP.SetLogFolderName(folder.path());
+    FP.SetLogTransmission(true);
+    IZelkFPEReceiptConfiguration configuration;
+    configuration.ServerAddress = QStringLiteral("https://e.example.pl");
+    configuration.Encryption = true;
+    configuration.Format = zfprfDataAndImage;
+    configuration.Protocol = zfprpHUBMF;
+    configuration.Key = QStringLiteral("KLUCZ1234");
+    configuration.Mode = zfprmPrintAndSendUntilSuccess;
+    configuration.ConfirmationTimeout = 1000;
+    configuration.MessageDisplayInterval = 2000;
+    configuration.CheckInternetConnection = true;
+    configuration.DocumentTypes = 53;
+    IZelkFPEReceiptHUBConfiguration hub;
+    hub.ServerAddress = QStringLiteral("https://hub.example.pl");
+    hub.MaxDataSize = 204800;
+    hub.DocumentTypes = zfedtReceipt;
+    IZelkFPEDocumentVisualizationParameters best;
+    best.Compression = zfppcBestCompression;
+    IZelkFPEReceiptConfiguration read;
+    IZelkFPEReceiptHUBConfiguration readHub;
+    IZelkFPEDocumentVisualizationParameters readVisualization;
+    EDocuments.SetRemoteSettings("1/0/1/0/1/");
+    ExpectFrames({
+        { "WriteEReceiptConfiguration",
+            [&configuration](TOpenControl& fp) { return fp.WriteEReceiptConfiguration(zfpctExtended, configuration); },
+            { "3@EPARhttps://e.example.pl\r1/2/1/KLUCZ1234\r3/1000/2000/1/53/" } },
+        { "ReadEReceiptConfiguration",
+            [&read](TOpenControl& fp) { return fp.ReadEReceiptConfiguration(zfpctExtended, read); }, { "3?EPAR" } },
+        { "WriteEReceiptHUBConfiguration", [&hub](TOpenControl& fp) { return fp.WriteEReceiptHUBConfiguration(hub); },
+            { "1;1@EMFhttps://hub.example.pl\r204800/1/" } },
+        { "ReadEReceiptHUBConfiguration",
+            [&readHub](TOpenControl& fp) { return fp.ReadEReceiptHUBConfiguration(readHub); }, { "?EMF" } },
+        { "WriteEDocumentVisualizationParameters",
+            [&best](TOpenControl& fp) { return fp.WriteEDocumentVisualizationParameters(best); },
+            { "?EPNG", "@EPNG0/9/0/" } },
+        { "ReadEDocumentVisualizationParameters",
+            [&readVisualization](
+                TOpenControl& fp) { return fp.ReadEDocumentVisualizationParameters(readVisualization); },
+            { "?EPNG" } },
+    });
+    EXPECT_EQ(read.ServerAddress, configuration.ServerAddress);
+    EXPECT_TRUE(read.Encryption);
+    EXPECT_EQ(read.Format, zfprfDataAndImage);
+    EXPECT_EQ(read.Protocol, zfprpHUBMF);
+    EXPECT_EQ(read.Key, QStringLiteral("KLUCZ1234"));
+    EXPECT_EQ(read.Mode, zfprmPrintAndSendUntilSuccess);
+    EXPECT_EQ(read.ConfirmationTimeout, 1000);
+    EXPECT_EQ(read.MessageDisplayInterval, 2000);
+    EXPECT_TRUE(read.CheckInternetConnection);
+    EXPECT_EQ(read.DocumentTypes, 53);
+    EXPECT_TRUE(read.CanChangeAddressFromPrinter());
+    EXPECT_FALSE(read.CanChangeAddressFromComputer());
+    EXPECT_TRUE(read.AutomaticallySetKID());
+    EXPECT_FALSE(read.CanCreateEDocuments());
+    EXPECT_TRUE(read.CanSendEDocuments());
+    EXPECT_EQ(readHub.ServerAddress, hub.ServerAddress);
+    EXPECT_EQ(readHub.MaxDataSize, 204800);
+    EXPECT_EQ(readHub.DocumentTypes, zfedtReceipt);
+    EXPECT_EQ(readVisualization.Compression, zfppcBestCompression);
+    EXPECT_EQ(EDocuments.Visualization().Strategy, QByteArray("0"));
+    // The key goes and comes back masked in the log.
+    const QString log = TestFiles::ReadLog(FP.TransmissionLogFileName());
+    EXPECT_FALSE(log.contains(QStringLiteral("KLUCZ1234"))) << log.toStdString();
+
+    // Only the extended configuration has a kind of settings of its own.
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.ReadEReceiptConfiguration(0, read));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+TEST_F(ProtocolMembersTest, EReceiptsCarryTheirTransactionIdentifierAndReportTheirStatus)
+{
+    Store.SetEReceipts(true);
+    IZelkFPTransactionID id;
+    id.Protocol = zfprpHUBMF;
+    id.Mode = zfprmPrintAndSendUntilSuccess;
+    id.TransactionID = QStringLiteral("603958174620571");
+    ASSERT_TRUE(FP.OpenReceipt());
+    ExpectFrames({
+        { "WriteEDocumentTransactionID",
+            [&id](TOpenControl& fp) { return fp.WriteEDocumentTransactionID(zfpacInsert, id); },
+            { "3;1;1@e603958174620571\r1/3/" } },
+        { "WriteEReceiptTransactionIDEx",
+            [](TOpenControl& fp) {
+                return fp.WriteEReceiptTransactionIDEx(
+                    zfpacInsert, QStringLiteral("603958174620572"), zfprpOrvanta, zfprmSendAndPrint);
+            },
+            { "3;1;1@e603958174620572\r0/2/" } },
+    });
+    ASSERT_TRUE(FP.ReceiptItem(QStringLiteral("Chleb"), QStringLiteral("A"), Money(2), 1, QString(), Money(2)));
+    ASSERT_TRUE(FP.CloseReceipt(Money(2), Money(2), Money(0), zfpdtPercentage));
+    IZelkFPEReceiptStatus status;
+    ExpectFrames(
+        { { "ReadEReceiptStatus", [&status](TOpenControl& fp) { return fp.ReadEReceiptStatus(status); }, { "?e" } } });
+    EXPECT_EQ(status.Value(QStringLiteral("Numer wydruku")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(status.Value(QStringLiteral("e-paragon został wysłany")).toString(), QStringLiteral("Tak"));
+    EXPECT_EQ(status.Value(QStringLiteral("Paragon został wydrukowany")).toString(), QStringLiteral("Tak"));
+
+    // Outside a receipt and with e-receipts off the printer refuses.
+    Store.SetEReceipts(false);
+    ExpectRefusal([&id](TOpenControl& fp) { return fp.WriteEDocumentTransactionID(zfpacInsert, id); }, 1504,
+        QStringLiteral("Usługa e-paragonów nie jest aktywowana"));
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.WriteEDocumentTransactionID(1, id));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+TEST_F(ProtocolMembersTest, TheEDocumentDatabaseIsCountedListedAndReadFromThePrinter)
+{
+    EDocuments.SetDatabase(
+        { TEDocumentsStore::DatabaseItem(1, 2, "1001"), TEDocumentsStore::DatabaseItem(1, 3, "1002") });
+    IZelkFPVariantList list;
+    ExpectFrames({
+        { "ReadEDocumentCount",
+            [](TOpenControl& fp) {
+                int count = 0;
+                return fp.ReadEDocumentCount(zfprpHUBMF, zfpdsRejected, count);
+            },
+            { "0?EDB1/5/" } },
+        { "ReadEDocumentList",
+            [&list](TOpenControl& fp) { return fp.ReadEDocumentList(zfprpHUBMF, zfpdsRejected, list); },
+            { "1?EDB1/5/", "2?EDB1/5/", "2?EDB1/5/" } },
+        { "RemoveRejectedEDocument", [](TOpenControl& fp) { return fp.RemoveRejectedEDocument(1001); },
+            { "!EDB1001/" } },
+    });
+    int count = 0;
+    ASSERT_TRUE(FP.ReadEDocumentCount(zfprpHUBMF, zfpdsRejected, count));
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(list.Items(1).toString(), QStringLiteral("1002"));
+
+    TPrinterModel::TEDocumentScript script;
+    script.JWS = "eyJhIjoiYiJ9.QUJD.c2ln";
+    script.PNG = QByteArray("\x89PNG\r\n").toBase64();
+    script.ChunkSize = 8;
+    script.Number = "JPK-1001";
+    Model.SetEDocument(script);
+    IZelkFPEReceipt document;
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.ReadEDocument(zfprnPrintout, 7, zfprfDataAndImage, 8, document))
+        << FP.LastErrorMessage().toStdString();
+    const QList<QByteArray> frames = FramesSince(mark);
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.first(), QByteArray("8192!e0/1/7/3/"));
+    EXPECT_EQ(document.Value(QStringLiteral("Number")).toString(), QStringLiteral("JPK-1001"));
+    EXPECT_EQ(document.Value(QStringLiteral("JWS")).toString(), QString::fromLatin1(script.JWS));
+    EXPECT_EQ(document.Picture(), QByteArray("\x89PNG\r\n"));
+
+    // No such document, and a removal the printer refuses.
+    Model.SetEDocument(TPrinterModel::TEDocumentScript());
+    document = IZelkFPEReceipt();
+    EXPECT_FALSE(FP.ReadEDocument(zfprnPrintout, 8, zfprfDataAndImage, 8, document));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_TRUE(document.IsEmpty());
+    Model.Fail("!EDB", 1524);
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.RemoveRejectedEDocument(0); }, 1524, Protocol::Errors::GetErrorText(1524));
+    mark = Mark();
+    EXPECT_FALSE(FP.ReadEDocument(zfprnPrintout, 7, 2, 8, document));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+// ---------------------------------------------------------------------------
 // Receipts
 
 TEST_F(ProtocolMembersTest, ReceiptMembersSendTheLinesAndClosingsOfTheSaleCommands)

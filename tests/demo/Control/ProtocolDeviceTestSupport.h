@@ -3,6 +3,7 @@
 #include "Control.ProtocolDevice.h"
 #include "Control.ZelkFiscalPrinter.h"
 #include "Device.Session.h"
+#include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
@@ -21,7 +22,8 @@ public:
 };
 
 // The shipped control on the scripted printer: the printer's sales and
-// settings kept by the fiscal store, the link open on loopback TCP.
+// settings kept by the fiscal store, its e-document settings by the
+// e-documents store, the link open on loopback TCP.
 class ProtocolDeviceTest : public PrinterEmulatorTest
 {
 protected:
@@ -29,6 +31,7 @@ protected:
     {
         PrinterEmulatorTest::SetUp();
         Store.Install(Model);
+        Model.AddStore(EDocuments.Store());
         Printer.SetResponder(Model.Responder());
         TDeviceSessionTimings timings;
         timings.OpenWaitMs = 500;
@@ -69,5 +72,6 @@ protected:
 
     TPrinterModel Model;
     TFiscalPrinterStore Store;
+    TEDocumentsStore EDocuments;
     TOpenControl FP;
 };
