@@ -24,6 +24,7 @@
 #include "Protocol.Commands.InvoiceOptions.h"
 #include "Protocol.Commands.LastReceipt.h"
 #include "Protocol.Commands.NonFiscalPrintouts.h"
+#include "Protocol.Commands.OrvaAPI.h"
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
@@ -46,6 +47,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -2277,6 +2279,92 @@ TZelkOutcome ReadEDocument(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Payment terminal
+
+// The printer's RS232 speeds of the terminal link, by index.
+constexpr int EFTSpeeds[] = { 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 };
+// The state reads of the terminal: the running transaction with its state
+// fields, the last one without them.
+constexpr int CurrentTransactionInfo = 1;
+
+TECREFTSettings ReadEFTLink(TCall& call)
+{
+    const QByteArray answer = call.Session.SendAndReceive(Protocol::Commands::OrvaAPI::ECREFTSettingsQuery, true);
+    try {
+        return Protocol::Commands::OrvaAPI::ParseECREFTSettings(answer, call.Session.InputCodePage());
+    } catch (const EOrvaAPIInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+TZelkOutcome ReadEFTSettings(TCall& call)
+{
+    const TECREFTSettings link = ReadEFTLink(call);
+    if (link.SpeedIndex < 0 || link.SpeedIndex >= int(std::size(EFTSpeeds)))
+        throw EProtocolAnswer(QStringLiteral("The printer's terminal speed could not be read."));
+    return WithValues({ { QStringLiteral("Speed"), EFTSpeeds[link.SpeedIndex] } });
+}
+
+// The control sets the speed only: the other settings of the link stay as
+// the printer has them.
+TZelkOutcome WriteEFTSettings(TCall& call)
+{
+    const int speed = call.Map("Data").value(QStringLiteral("Speed")).toInt();
+    const int* found = std::find(std::begin(EFTSpeeds), std::end(EFTSpeeds), speed);
+    if (found == std::end(EFTSpeeds))
+        return Refused(QStringLiteral("WriteEFTSettings: the printer's terminal link has no speed %1.").arg(speed));
+    TECREFTSettings link = ReadEFTLink(call);
+    link.SpeedIndex = int(found - std::begin(EFTSpeeds));
+    call.Execute(Protocol::Commands::OrvaAPI::BuildECREFTSettingsCommand(link, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome WriteEFTPayment(TCall& call)
+{
+    const int action = call.Int("Action");
+    if (action == zfpeaCancel) {
+        call.Execute(Protocol::Commands::OrvaAPI::EFTAbortCommand);
+        return {};
+    }
+    if (action != zfpeaPerform)
+        return NotAvailable();
+    const QVariantMap data = call.Map("Data");
+    const auto amount = [&data](const char* key) { return AmountText(data.value(QLatin1String(key)).toDouble()); };
+    TEFTPaymentOrder order;
+    order.ActionIndex = 1; // pay
+    order.TransactionId = data.value(QStringLiteral("TransactionID")).toString();
+    order.GrossAmount = amount("GrossAmount");
+    order.NetAmount = amount("NetAmount");
+    order.VATAmount = amount("VATAmount");
+    order.CashbackAmount = amount("CashbackAmount");
+    order.CashbackLimit = amount("CashbackLimit");
+    order.CurrencyCode = data.value(QStringLiteral("CurrencyCode")).toString();
+    order.AdditionalData = data.value(QStringLiteral("AdditionalData")).toString();
+    call.Execute(Protocol::Commands::OrvaAPI::BuildEFTPaymentCommand(order, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadEFTPaymentState(TCall& call)
+{
+    const int kind = call.Int("InfoType");
+    if (kind != CurrentTransactionInfo && kind != zfpitLastTransaction)
+        return NotAvailable();
+    const bool current = kind == CurrentTransactionInfo;
+    const QByteArray answer = call.Session.SendAndReceive(
+        current ? Protocol::Commands::OrvaAPI::EFTCurrentStateQuery : Protocol::Commands::OrvaAPI::EFTLastStateQuery,
+        true);
+    QStringList lines;
+    try {
+        lines = Protocol::Commands::OrvaAPI::ParseEFTPaymentResult(answer, current, call.Session.InputCodePage());
+    } catch (const EOrvaAPIInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+    IZelkFPInfoPart state;
+    state.Values = PartFields(lines);
+    return WithValues({ { QStringLiteral("Values"), state.ToVariant() } });
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -2422,11 +2510,11 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadEDocumentList", Served, "Protocol.Commands.EDocuments", "ParseEDocumentListItem", ReadEDocumentList },
     { "RemoveRejectedEDocument", Served, "Protocol.Commands.SingleValue (Usuwanie odrzuconych e-dokumentów z bazy)", "", RemoveRejectedEDocument },
     // Payment terminal
-    { "ReadEFTSettings", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "WriteEFTSettings", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "TestEFTConnection", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "WriteEFTPayment", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "ReadEFTPaymentState", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
+    { "ReadEFTSettings", Served, "Protocol.Commands.OrvaAPI", "ParseECREFTSettings", ReadEFTSettings },
+    { "WriteEFTSettings", Served, "Protocol.Commands.OrvaAPI", "ParseECREFTSettings", WriteEFTSettings },
+    { "TestEFTConnection", NoCommand, "", "", nullptr },
+    { "WriteEFTPayment", Served, "Protocol.Commands.OrvaAPI", "", WriteEFTPayment },
+    { "ReadEFTPaymentState", Served, "Protocol.Commands.OrvaAPI", "ParseEFTPaymentResult", ReadEFTPaymentState },
     // Cash and cashiers
     { "CashPaid", Served, "Protocol.Commands.Cash", "", CashPaid },
     { "CashPaidEx", Served, "Protocol.Commands.Cash", "", CashPaidEx },

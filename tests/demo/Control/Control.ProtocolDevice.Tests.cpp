@@ -827,6 +827,63 @@ TEST_F(ProtocolMembersTest, TheEDocumentDatabaseIsCountedListedAndReadFromThePri
 }
 
 // ---------------------------------------------------------------------------
+// Payment terminal
+
+TEST_F(ProtocolMembersTest, PaymentTerminalMembersGoThroughThePrintersLink)
+{
+    IZelkFPEFTSettings settings;
+    IZelkFPEFTSettings fastest;
+    fastest.Speed = 115200;
+    IZelkFPEFTPayment payment;
+    payment.GrossAmount = 123;
+    payment.NetAmount = 100;
+    payment.VATAmount = 23;
+    payment.CurrencyCode = QStringLiteral("PLN");
+    IZelkFPEFTPaymentState running;
+    IZelkFPEFTPaymentState last;
+    ExpectFrames({
+        { "ReadEFTSettings", [&settings](TOpenControl& fp) { return fp.ReadEFTSettings(settings); }, { "?EFT" } },
+        { "WriteEFTSettings", [&fastest](TOpenControl& fp) { return fp.WriteEFTSettings(fastest); },
+            { "?EFT", "@EFT6000/00:00:00:00:00:00\r0/\r7/0/0/" } },
+        { "WriteEFTPayment perform", [&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaPerform, payment); },
+            { "^q1/\r123.00/100.00/23.00/0.00/0.00/PLN\r\r" } },
+        { "ReadEFTPaymentState running", [&running](TOpenControl& fp) { return fp.ReadEFTPaymentState(1, running); },
+            { "1?q" } },
+        { "WriteEFTPayment cancel", [&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaCancel, payment); },
+            { "2^q" } },
+        { "ReadEFTPaymentState last",
+            [&last](TOpenControl& fp) { return fp.ReadEFTPaymentState(zfpitLastTransaction, last); }, { "2?q" } },
+    });
+    EXPECT_EQ(settings.Speed, 57600);
+    ASSERT_TRUE(FP.ReadEFTSettings(settings));
+    EXPECT_EQ(settings.Speed, 115200);
+    EXPECT_EQ(running.Value(QStringLiteral("Kwota płatności")).toString(), QStringLiteral("123.00"));
+    EXPECT_EQ(running.Value(QStringLiteral("Kod stanu transakcji")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(
+        last.Value(QStringLiteral("Rezultat")).toString(), QStringLiteral("Transakcja zakończona niepowodzeniem"));
+
+    Api.SetTerminalReachable(false);
+    ExpectRefusal([&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaPerform, payment); },
+        TDeviceAPIStore::UnreachableError, Protocol::Errors::GetErrorText(TDeviceAPIStore::UnreachableError));
+
+    // A speed the link has not is refused before anything goes out.
+    IZelkFPEFTSettings odd;
+    odd.Speed = 1000;
+    size_t mark = Mark();
+    EXPECT_FALSE(FP.WriteEFTSettings(odd));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    for (const TMemberCall& call :
+        QList<TMemberCall> { [&running](TOpenControl& fp) { return fp.ReadEFTPaymentState(0, running); },
+            [&payment](TOpenControl& fp) { return fp.WriteEFTPayment(0, payment); } }) {
+        mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Receipts
 
 TEST_F(ProtocolMembersTest, ReceiptMembersSendTheLinesAndClosingsOfTheSaleCommands)

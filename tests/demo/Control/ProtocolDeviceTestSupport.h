@@ -3,6 +3,7 @@
 #include "Control.ProtocolDevice.h"
 #include "Control.ZelkFiscalPrinter.h"
 #include "Device.Session.h"
+#include "DeviceAPIStore.h"
 #include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
 #include "PrinterEmulatorFixture.h"
@@ -23,7 +24,7 @@ public:
 
 // The shipped control on the scripted printer: the printer's sales and
 // settings kept by the fiscal store, its e-document settings by the
-// e-documents store, the link open on loopback TCP.
+// e-documents store, its payment terminal by the device API store, the link open on loopback TCP.
 class ProtocolDeviceTest : public PrinterEmulatorTest
 {
 protected:
@@ -32,6 +33,7 @@ protected:
         PrinterEmulatorTest::SetUp();
         Store.Install(Model);
         Model.AddStore(EDocuments.Store());
+        Api.AttachTo(Model);
         Printer.SetResponder(Model.Responder());
         TDeviceSessionTimings timings;
         timings.OpenWaitMs = 500;
@@ -73,5 +75,6 @@ protected:
     TPrinterModel Model;
     TFiscalPrinterStore Store;
     TEDocumentsStore EDocuments;
+    TDeviceAPIStore Api;
     TOpenControl FP;
 };
