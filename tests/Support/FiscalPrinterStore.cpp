@@ -191,6 +191,12 @@ struct TFiscalPrinterStore::TState
     // The open non-fiscal printout's number; 0 when none is open.
     int NonFiscalOpen = 0;
     int NonFiscalPrintouts = 0;
+    // Paper printed since the counter was zeroed, in millimetres: each
+    // non-fiscal line takes 4.
+    int PrintedPaperMm = 0;
+    // The rate each goods name was last sold at: a name is blocked at any
+    // other rate.
+    QMap<QString, QString> SoldNames;
     std::array<qint64, RateCount> OpenTotals {};
     QList<TSoldLine> Lines;
     QList<TDepositRow> Deposits;
@@ -326,6 +332,14 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         return LastReceipt(command);
     // The last e-receipt: bit 0 sent (a receipt with a transaction
     // identifier while e-receipts are on), bit 1 printed; its number.
+    if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("1/"))
+        return Answer(QStringLiteral("@p%1/").arg(PrintedPaperMm), true);
+    if (m == QLatin1String("$g")) {
+        const QString name = command.Body.Take(CR);
+        const QString rate = command.Body.Take(QLatin1Char('/'));
+        const bool blocked = SoldNames.contains(name) && SoldNames.value(name) != rate;
+        return Answer(QStringLiteral("$G%1/%2/").arg(blocked ? 1 : 0).arg(rate), false);
+    }
     if (m == QLatin1String("?e"))
         return Answer(QStringLiteral("?e%1/%2/")
                           .arg((LastWasEReceipt ? 1 : 0) | (LastReceiptOK ? 2 : 0))
@@ -349,6 +363,8 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = Deposit(command);
     else if (m == QLatin1String("$b"))
         code = Payment(command);
+    else if (m == QLatin1String("$n") && !command.Body.Text.contains(CR)) // the tax number
+        code = inTransaction ? TransactionMode : 0;
     else if (m == QLatin1String("$n") || m == QLatin1String("$L") || m == QLatin1String("$Y")
         || m == QLatin1String("@z"))
         code = inTransaction ? 0 : ReceiptNotOpen;
@@ -375,9 +391,13 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = inTransaction ? TransactionMode : 0;
     else if (m == QLatin1String("#i") || m == QLatin1String("#d"))
         code = CashMovement(command, m == QLatin1String("#i"));
-    else if (m == QLatin1String("$w"))
+    else if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("2/"))
+        PrintedPaperMm = 0;
+    else if (m == QLatin1String("$w")) {
         code = NonFiscalPacket(command);
-    else if (m == QLatin1String("#l") && NonFiscalOpen != 0)
+        if (code == 0 && command.Head.size() >= 2 && command.Param(0) > 1)
+            PrintedPaperMm += 4;
+    } else if (m == QLatin1String("#l") && NonFiscalOpen != 0)
         code = WrongMode;
     else if (m == QLatin1String("#t"))
         code = inTransaction ? TransactionMode : 0;
@@ -808,6 +828,8 @@ void TFiscalPrinterStore::TState::Close()
     else
         ++Receipts;
     LastLines = Lines;
+    for (const TSoldLine& line : Lines)
+        SoldNames.insert(line.Name, line.PTU);
     LastDeposits = Deposits;
     LastPayments = Payments;
     LastTotal = total;

@@ -2,8 +2,11 @@
 #include "Demo.Commands.h"
 #include "Demo.MainWindow.h"
 #include "DemoTestSupport.h"
+#include "DeviceAPIStore.h"
+#include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
 #include "Frame.PathEdit.h"
+#include "OnlineSettingsStore.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Runner.Catalogue.h"
@@ -307,7 +310,8 @@ TEST_F(DemoProgramRunTest, AnUnwritableSettingsFolderIsOnlyLoggedAndTheReportNam
     EXPECT_EQ(Output, QDir(Out()).absoluteFilePath(reports.first()) + QLatin1Char('\n'));
 }
 
-// The program on the scripted printer with its fiscal side.
+// The program on the scripted printer with its fiscal side, its e-document
+// and online settings and its payment terminal.
 class DemoProgramOnPrinterTest : public DemoProgramRunTest
 {
 protected:
@@ -315,6 +319,9 @@ protected:
     {
         DemoProgramRunTest::SetUp();
         Store.Install(Model);
+        Model.AddStore(EDocuments.Store());
+        Api.AttachTo(Model);
+        Model.AddStore(Online.Store());
         Printer.SetResponder(Model.Responder());
     }
 
@@ -411,6 +418,9 @@ protected:
 
     TPrinterModel Model;
     TFiscalPrinterStore Store;
+    TEDocumentsStore EDocuments;
+    TDeviceAPIStore Api;
+    TOnlineSettingsStore Online;
     int Selected = 0;
     int ExitCode = -1;
     QStringList Report;

@@ -6,6 +6,7 @@
 #include "Control.Types.h"
 #include "Device.Session.h"
 #include "Documents.ReceiptModel.h"
+#include "Img.Processing.h"
 #include "Protocol.Commands.AdditionalLines.h"
 #include "Protocol.Commands.Advance.h"
 #include "Protocol.Commands.Cash.h"
@@ -14,20 +15,28 @@
 #include "Protocol.Commands.ComboEdit.h"
 #include "Protocol.Commands.ComboMemo.h"
 #include "Protocol.Commands.Currency.h"
+#include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.Discounts.h"
 #include "Protocol.Commands.EditCheck.h"
 #include "Protocol.Commands.EDocumentRead.h"
 #include "Protocol.Commands.EDocuments.h"
+#include "Protocol.Commands.EFTReceipt.h"
+#include "Protocol.Commands.Fiscalization.h"
+#include "Protocol.Commands.Graphic.h"
+#include "Protocol.Commands.Header.h"
 #include "Protocol.Commands.InspectionDate.h"
 #include "Protocol.Commands.InvoiceOpen.h"
 #include "Protocol.Commands.InvoiceOptions.h"
 #include "Protocol.Commands.LastReceipt.h"
 #include "Protocol.Commands.NonFiscalPrintouts.h"
+#include "Protocol.Commands.Online.h"
 #include "Protocol.Commands.OrvaAPI.h"
 #include "Protocol.Commands.PaymentForms.h"
+#include "Protocol.Commands.PreparePTUChange.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.Reads.InputTable.h"
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Commands.ReceiptLine.h"
@@ -35,6 +44,8 @@
 #include "Protocol.Commands.Reports.h"
 #include "Protocol.Commands.SimpleCommands.h"
 #include "Protocol.Commands.SingleValue.h"
+#include "Protocol.Commands.TaxRates.h"
+#include "Protocol.Commands.TextHeader.h"
 #include "Protocol.Commands.Transaction.h"
 #include "Protocol.Commands.TransactionEnd1.h"
 #include "Protocol.Commands.TransactionEnd3.h"
@@ -45,6 +56,7 @@
 #include "Translation.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -2365,6 +2377,336 @@ TZelkOutcome ReadEFTPaymentState(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Paper, card receipts and graphics
+
+constexpr int PaperLengthRead = 112; // "Informacje o ilości papieru"
+constexpr int GraphicListRead = 191; // "Indeksy zaprogramowanych grafik"
+// The printouts of a card receipt: the printout and its copy after a key
+// press, both without waiting, the printout alone.
+constexpr int CopyAfterKeyPress = 0;
+constexpr int CopyWithoutWaiting = 1;
+constexpr int NoCopy = 2;
+
+TZelkOutcome ReadPrintedPaperLength(TCall& call)
+{
+    bool isNumber = false;
+    const int millimetres
+        = Value(ReadPlain(call, PaperLengthRead), "Ilość zadrukowanego papieru [mm]").trimmed().toInt(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's printed paper length could not be read."));
+    return WithValues({ { QStringLiteral("Millimetres"), millimetres } });
+}
+
+// The numbers of the graphics programmed for printouts; a printer without
+// any answers a list the parser turns into its one message line.
+TZelkOutcome ReadPrintoutGraphicList(TCall& call)
+{
+    QVariantList list;
+    for (const QString& line : ReadPlain(call, GraphicListRead)) {
+        bool isNumber = false;
+        const int number = line.trimmed().toInt(&isNumber);
+        if (isNumber)
+            list << number;
+    }
+    return WithValues({ { QStringLiteral("List"), list } });
+}
+
+// A card sale's receipt; the copy count and the prompt choose how the
+// printer prints the copy.
+TZelkOutcome CardReceipt(TCall& call)
+{
+    const QVariantMap card = call.Map("CardTransaction");
+    const auto text = [&card](const char* key) { return card.value(QLatin1String(key)).toString(); };
+    if (card.value(QStringLiteral("CardTransactionType")).toInt() != zfpcttSale)
+        return NotAvailable();
+    TEFTReceiptParams params;
+    switch (call.Int("CopyCount")) {
+    case 1:
+        params.PrintingMode = NoCopy;
+        break;
+    case 2:
+        params.PrintingMode = call.Arg("PromptUserOnCopy").toBool() ? CopyAfterKeyPress : CopyWithoutWaiting;
+        break;
+    default:
+        return NotAvailable();
+    }
+    params.CashDesk = call.CashName();
+    params.Cashier = call.CashierName();
+    params.PrintInformations = !params.CashDesk.isEmpty() || !params.Cashier.isEmpty();
+    params.Receipt = text("ReceiptNumber");
+    params.Customer = text("Customer");
+    params.TID = text("TerminalNumber");
+    params.CardName = text("CardName");
+    params.CardNumber = text("CardNumber");
+    params.Month
+        = QStringLiteral("%1").arg(card.value(QStringLiteral("CardExpMonth")).toInt(), 2, 10, QLatin1Char('0'));
+    params.Year = QString::number(card.value(QStringLiteral("CardExpYear")).toInt());
+    params.AuthorizationCode = text("AuthorizationCode");
+    params.Amount = AmountText(TCurrency::FromVariant(card.value(QStringLiteral("Amount"))));
+    call.Execute(Protocol::Commands::EFTReceipt::BuildEFTReceiptCommand(false, params, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadBitmapCRC(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout)
+        return NotAvailable();
+    Protocol::Commands::Graphic::TGraphicAnswer answer;
+    if (!Protocol::Commands::Graphic::ParseGraphicAnswer(
+            call.Session.SendAndReceive(Protocol::Commands::Graphic::BuildChecksumCommand(call.Int("BitmapId")), true),
+            answer))
+        throw EProtocolAnswer(QStringLiteral("The printer's graphic checksum answer could not be read."));
+    return WithValues({ { QStringLiteral("CRC"), QString::fromLatin1(answer.Data.trimmed()) } });
+}
+
+TZelkOutcome DeleteBitmap(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Graphic::BuildDeleteCommand(call.Int("BitmapId")));
+    return {};
+}
+
+// The picture of the file in one bit a dot, unscaled, into a slot of the
+// printout graphics; no command carries attributes.
+TZelkOutcome WriteBitmap(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout || call.Int("BitmapAttrs") != 0)
+        return NotAvailable();
+    const QString fileName = call.String("BitmapFileName");
+    QImage picture;
+    if (!Img::Processing::LoadPicture(picture, fileName) || picture.isNull())
+        return Refused(QStringLiteral("WriteBitmap: the picture %1 could not be read.").arg(fileName));
+    QImage bits = Img::Processing::ToMonochrome(picture);
+    const QByteArray text = Protocol::Commands::Graphic::EncodeGraphicHex(
+        bits.width(), bits.height(), Img::Processing::MonochromeToBytes(bits));
+    for (const QByteArray& command : Protocol::Commands::Graphic::BuildUploadCommands(call.Int("BitmapId"), text))
+        call.Execute(command);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The goods database
+
+constexpr int SalePossibilityRead = 25; // "Możliwość sprzedaży"
+
+// The printer's answer says whether the name is blocked at the rate.
+TZelkOutcome CheckSalePossibility(TCall& call)
+{
+    TReadInputSpec spec;
+    Protocol::Commands::Reads::TryGetReadInputCommand(SalePossibilityRead, spec);
+    const QByteArray request = Protocol::Commands::Reads::BuildReadInputRequest(
+        spec, { call.String("Name"), call.String("TaxRate") }, call.CodePage());
+    const QStringList lines = spec.Parse(call.Read(request, true, spec.ResponseHasCRC));
+    const auto begins = [&lines](const char* format) {
+        const QString text = Protocol::Translation::TranslateText(QString::fromUtf8(format));
+        return !lines.isEmpty() && lines.first().startsWith(text.left(text.indexOf(QLatin1String("%s"))));
+    };
+    if (begins("Towar nie jest zablokowany. Stawka PTU = %s"))
+        return WithValues({ { QStringLiteral("CanBeSold"), true } });
+    if (begins("Towar jest zablokowany. Stawka PTU = %s"))
+        return WithValues({ { QStringLiteral("CanBeSold"), false } });
+    throw EProtocolAnswer(QStringLiteral("The printer's sale possibility answer could not be read."));
+}
+
+constexpr int CheckDatabaseMode = 0; // zfpdcmCheck
+
+TZelkOutcome DatabaseCheckBegin(TCall& call)
+{
+    if (call.Int("Mode") != CheckDatabaseMode)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::DatabaseTest::BuildDatabaseTestStart());
+    return {};
+}
+
+TZelkOutcome DatabaseCheckItem(TCall& call)
+{
+    call.Execute(Protocol::Commands::DatabaseTest::BuildDatabaseTestItem(
+        call.String("Name"), call.String("TaxRate"), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome DatabaseCheckFinish(TCall& call)
+{
+    call.Execute(
+        Protocol::Commands::DatabaseTest::BuildDatabaseTestEnd(call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Identification, headers, tax rates and servers
+
+// The printer takes seven rates, A to G; the control's rates H to J must be
+// unused.
+constexpr int PrinterRateCount = 7;
+constexpr double UnusedTaxRate = -1;
+constexpr double ExemptTaxRate = -2;
+// The rate command of the printer's own protocol with its seven rates.
+constexpr int OwnRatesProtocol = 2; // "ORVANTA"
+constexpr int SevenRatesCommand = 2;
+constexpr int OwnPreparedProtocol = 0; // "ORVANTA"
+// The header lines the longer header command carries.
+constexpr int ShortHeaderLines = 8;
+constexpr int LongHeaderLines = 10;
+
+TZelkOutcome ProgramIDNo(TCall& call)
+{
+    const int mode = call.Int("Options"); // 0 training (RAM), 1 fiscal
+    if (call.Int("Index") != 0 || !call.String("Text").isEmpty() || mode < 0 || mode > 1)
+        return NotAvailable();
+    TFiscalizationParams params;
+    params.ProtocolIdx = Protocol::Commands::Fiscalization::ProtocolPolish;
+    params.ModeIdx = mode;
+    params.NIP1 = call.String("IDNo");
+    call.Execute(Protocol::Commands::Fiscalization::BuildFiscalizationCommand(params, call.CodePage()));
+    return {};
+}
+
+// The free-text header in Polish.
+TZelkOutcome ProgramHeader(TCall& call)
+{
+    if (call.Int("Index") != 0 || call.Int("Options") != 0)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::TextHeader::BuildTextHeaderCommand(Protocol::Commands::TextHeader::PolishLanguage,
+        false, call.String("Header"), call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+// The structured header: a line of the printer has one alignment and one
+// font, so its fields must agree on them.
+TZelkOutcome ProgramPrintoutHeader(TCall& call)
+{
+    const QVariantList lines = call.Arg("Header").toList();
+    if (lines.size() > LongHeaderLines)
+        return NotAvailable();
+    THeader header;
+    for (const QVariant& value : lines) {
+        THeaderLine line;
+        const QVariantList fields = value.toMap().value(QStringLiteral("Fields")).toList();
+        for (qsizetype index = 0; index < fields.size(); ++index) {
+            const QVariantMap field = fields.at(index).toMap();
+            const auto align = THeaderAlign(field.value(QStringLiteral("TextAlignment")).toInt());
+            const bool bold = field.value(QStringLiteral("FontAttributes")).toInt() == faBoldFont;
+            const THeaderFontAttrs font = bold ? THeaderFontAttrs(hfaBold) : THeaderFontAttrs();
+            if (index == 0) {
+                line.Align = align;
+                line.Font = font;
+            } else if (line.Align != align || line.Font != font) {
+                return NotAvailable();
+            }
+            line.Fields << THeaderField { THeaderFieldKind(field.value(QStringLiteral("Kind")).toInt()),
+                field.value(QStringLiteral("Text")).toString() };
+        }
+        header.Lines << line;
+    }
+    call.Execute(Protocol::Commands::Header::BuildHeaderWriteCommand(
+        header, header.Lines.size() > ShortHeaderLines, call.CodePage()));
+    return {};
+}
+
+// A rate as the rate commands take it: a percentage, empty for an unused
+// rate, "ZW" for an exempt one.
+QString TaxRateText(double rate)
+{
+    if (rate == UnusedTaxRate)
+        return {};
+    if (rate == ExemptTaxRate)
+        return QStringLiteral("ZW");
+    return RateText(rate);
+}
+
+std::optional<std::array<QString, PrinterRateCount>> PrinterRates(const QVariantList& rates)
+{
+    std::array<QString, PrinterRateCount> texts;
+    for (qsizetype index = 0; index < rates.size(); ++index) {
+        const double rate = rates.at(index).toDouble();
+        if (index >= PrinterRateCount) {
+            if (rate != UnusedTaxRate)
+                return std::nullopt;
+            continue;
+        }
+        texts[size_t(index)] = TaxRateText(rate);
+    }
+    return texts;
+}
+
+TZelkOutcome SetTaxRates(TCall& call, bool withDate)
+{
+    const std::optional<std::array<QString, PrinterRateCount>> rates = PrinterRates(call.Arg("Rates").toList());
+    if (!rates)
+        return NotAvailable();
+    TSetTaxRatesRequest request;
+    request.ProtocolIndex = OwnRatesProtocol;
+    request.CommandIndex = SevenRatesCommand;
+    request.WithDate = withDate;
+    request.ConfirmationDate = withDate ? call.Double("ConfirmationDate") : 0;
+    request.Rates = *rates;
+    request.CashName = call.CashName();
+    request.CashierName = call.CashierName();
+    call.Execute(Protocol::Commands::TaxRates::BuildSetTaxRatesCommand(request, call.CodePage()));
+    return {};
+}
+
+// Confirmed on the printer's keyboard.
+TZelkOutcome ProgramTaxRates(TCall& call)
+{
+    return SetTaxRates(call, false);
+}
+
+// Confirmed by the date given.
+TZelkOutcome ProgramTaxRatesNew(TCall& call)
+{
+    return SetTaxRates(call, true);
+}
+
+// Rates A to D that the printer applies at the time given; the others
+// unused.
+TZelkOutcome PrepareTaxRatesProgramming(TCall& call)
+{
+    const int mode = call.Int("Mode");
+    if (mode != zfptrpActivate && mode != zfptrpDeactivate)
+        return NotAvailable();
+    const QVariantMap data = call.Map("Data");
+    TPreparePTUChangeParams params;
+    params.ProtocolIdx = OwnPreparedProtocol;
+    params.ActionIdx = mode == zfptrpActivate ? 1 : 0;
+    params.DateTime = data.value(QStringLiteral("DateTime")).toDouble();
+    params.ConfirmationIdx = data.value(QStringLiteral("ConfirmationType")).toInt() == zfpctWithoutConfirmation ? 1 : 0;
+    const char* const keys[] = { "TaxRateA", "TaxRateB", "TaxRateC", "TaxRateD" };
+    for (size_t index = 0; index < std::size(keys); ++index)
+        params.Rates[index] = TaxRateText(data.value(QLatin1String(keys[index])).toDouble());
+    params.CashName = call.CashName();
+    params.CashierName = call.CashierName();
+    call.Execute(Protocol::Commands::PreparePTUChange::BuildPreparePTUChangeCommand(params, call.CodePage()));
+    return {};
+}
+
+// The server types 1 to 5 are the printer's server kinds 0 to 4; the port
+// is the one the address names, if any.
+TZelkOutcome ReadServerInfo(TCall& call)
+{
+    constexpr int ServerKinds = 5;
+    const int kind = call.Int("ServerType") - 1;
+    if (kind < 0 || kind >= ServerKinds)
+        return NotAvailable();
+    const QByteArray answer
+        = call.Session.SendAndReceive(Protocol::Commands::Online::BuildServerAddressQuery(kind), true);
+    int answeredKind = -1;
+    QString address;
+    try {
+        address = Protocol::Commands::Online::ParseServerAddress(answer, call.Session.InputCodePage(), answeredKind);
+    } catch (const EOnlineInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+    if (answeredKind != kind)
+        throw EProtocolAnswer(QStringLiteral("The printer answered another server than the one asked for."));
+    static const QRegularExpression port(QStringLiteral(":(\\d{1,5})(?:/|$)"));
+    const QRegularExpressionMatch match = port.match(address);
+    return WithValues({ { QStringLiteral("Address"), address },
+        { QStringLiteral("Port"), match.hasMatch() ? match.captured(1).toInt() : 0 } });
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -2404,7 +2746,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadDisplayConnections", Served, "Protocol.Commands.Reads (Podłączone wyświetlacze)", "displays", ReadDisplayConnections },
     { "ReadDisplayInfo", NoCommand, "", "", nullptr },
     { "SelectTotalsToRead", NoCommand, "", "", nullptr },
-    { "ReadServerInfo", NotYetServed, "Protocol.Commands.Online", "", nullptr },
+    { "ReadServerInfo", Served, "Protocol.Commands.Online", "ParseServerAddress", ReadServerInfo },
     { "ReadUSBSettings", NoCommand, "", "", nullptr },
     // Clock, options and settings
     { "ProgramClock", Served, "Protocol.Commands.Clock", "", ProgramClock },
@@ -2418,12 +2760,12 @@ constexpr TMemberRow MemberRows[] = {
     { "ConfirmServiceInspection", Served, "Protocol.Commands.Reports", "", ConfirmServiceInspection },
     { "PrepareCurrencyChange", Served, "Protocol.Commands.Currency", "", PrepareCurrencyChange },
     { "SelectCurrencyRecountPrintMode", Served, "Protocol.Commands.Currency", "", SelectCurrencyRecountPrintMode },
-    { "ProgramIDNo", NotYetServed, "Protocol.Commands.Fiscalization", "", nullptr },
-    { "ProgramHeader", NotYetServed, "Protocol.Commands.TextHeader", "", nullptr },
-    { "ProgramPrintoutHeader", NotYetServed, "Protocol.Commands.Header", "", nullptr },
-    { "ProgramTaxRates", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "ProgramTaxRatesNew", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "PrepareTaxRatesProgramming", NotYetServed, "Protocol.Commands.PreparePTUChange", "", nullptr },
+    { "ProgramIDNo", Served, "Protocol.Commands.Fiscalization", "", ProgramIDNo },
+    { "ProgramHeader", Served, "Protocol.Commands.TextHeader", "", ProgramHeader },
+    { "ProgramPrintoutHeader", Served, "Protocol.Commands.Header", "", ProgramPrintoutHeader },
+    { "ProgramTaxRates", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRates },
+    { "ProgramTaxRatesNew", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesNew },
+    { "PrepareTaxRatesProgramming", Served, "Protocol.Commands.PreparePTUChange", "", PrepareTaxRatesProgramming },
     { "SetDiscountCalculationMethod", NoCommand, "", "", nullptr },
     { "ReadDiscountCalculationMethod", NoCommand, "", "", nullptr },
     { "WriteUSBSettings", NoCommand, "", "", nullptr },
@@ -2476,14 +2818,14 @@ constexpr TMemberRow MemberRows[] = {
     { "NonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout },
     { "NonFiscalPrintout200", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout200 },
     { "FeedAndCutInOpenDocument", NoCommand, "", "", nullptr },
-    { "ReadPrintedPaperLength", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
-    { "CardReceipt", NotYetServed, "Protocol.Commands.EFTReceipt", "", nullptr },
+    { "ReadPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "ParsePaperLength", ReadPrintedPaperLength },
+    { "CardReceipt", Served, "Protocol.Commands.EFTReceipt", "", CardReceipt },
     // Graphics
-    { "ReadPrintoutGraphicList", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "WriteBitmap", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "DeleteBitmap", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "ReadBitmapCRC", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "CalculateBitmapCRC", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
+    { "ReadPrintoutGraphicList", Served, "Protocol.Commands.Reads (Indeksy zaprogramowanych grafik)", "ParseProgrammedGraphics", ReadPrintoutGraphicList },
+    { "WriteBitmap", Served, "Protocol.Commands.Graphic, Img.Processing", "", WriteBitmap },
+    { "DeleteBitmap", Served, "Protocol.Commands.Graphic", "", DeleteBitmap },
+    { "ReadBitmapCRC", Served, "Protocol.Commands.Graphic", "ParseGraphicAnswer", ReadBitmapCRC },
+    { "CalculateBitmapCRC", NoCommand, "", "", nullptr },
     // Reports
     { "DailyReport", Served, "Protocol.Commands.Reports", "", DailyReport },
     { "ReadLastDailyReport", Served, "Protocol.Commands.Reads (Dane ostatniego raportu dobowego)", "MakeLastDailyReportParser", ReadLastDailyReport },
@@ -2524,10 +2866,10 @@ constexpr TMemberRow MemberRows[] = {
     { "RestoreLoginInfo", Served, "Protocol.Commands.Cashier", "", RestoreLoginInfo },
     { "CashierLogOut", Served, "Protocol.Commands.Cashier", "", CashierLogOut },
     // Database
-    { "CheckSalePossibility", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
-    { "DatabaseCheckBegin", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
-    { "DatabaseCheckItem", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
-    { "DatabaseCheckFinish", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
+    { "CheckSalePossibility", Served, "Protocol.Commands.Reads (Możliwość sprzedaży)", "ParseSalePossibility", CheckSalePossibility },
+    { "DatabaseCheckBegin", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckBegin },
+    { "DatabaseCheckItem", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckItem },
+    { "DatabaseCheckFinish", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckFinish },
 };
 // clang-format on
 

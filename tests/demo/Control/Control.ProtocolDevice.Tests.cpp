@@ -1,6 +1,8 @@
 #include "Common.Conversions.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Protocol.Commands.Graphic.h"
+#include "Protocol.Commands.Header.h"
 #include "Protocol.Errors.h"
 #include "ProtocolDeviceTestSupport.h"
 #include "TestFiles.h"
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -32,6 +35,14 @@ struct TFrameCase
 TCurrency Money(double amount)
 {
     return TCurrency::FromDouble(amount);
+}
+
+IZelkFPVariantList Texts(const QStringList& texts)
+{
+    IZelkFPVariantList list;
+    for (const QString& text : texts)
+        list.Add(text);
+    return list;
 }
 
 TDateTime Moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
@@ -884,6 +895,213 @@ TEST_F(ProtocolMembersTest, PaymentTerminalMembersGoThroughThePrintersLink)
 }
 
 // ---------------------------------------------------------------------------
+// Paper, card receipts, graphics and the goods database
+
+TEST_F(ProtocolMembersTest, PaperCardReceiptAndGraphicMembersUseTheirCommands)
+{
+    ASSERT_TRUE(FP.OpenNonFiscalPrintoutEx(200, 1, false));
+    const IZelkFPVariantList text = Texts({ QStringLiteral("Linia") });
+    ASSERT_TRUE(FP.NonFiscalPrintoutItemEx(200, 0, 0, text));
+    ASSERT_TRUE(FP.NonFiscalPrintoutItemEx(200, 0, 0, text));
+    int millimetres = 0;
+    ExpectFrames({ { "ReadPrintedPaperLength",
+        [&millimetres](TOpenControl& fp) { return fp.ReadPrintedPaperLength(millimetres); }, { "@p1/" } } });
+    EXPECT_EQ(millimetres, 8);
+    ASSERT_TRUE(FP.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()));
+
+    IZelkFPCardTransaction card;
+    card.ReceiptNumber = QStringLiteral("1234-01");
+    card.TerminalNumber = QStringLiteral("12");
+    card.Customer = QStringLiteral("Jan Kowalski");
+    card.CardName = QStringLiteral("VISA");
+    card.CardNumber = QStringLiteral("1234 7890 13 12");
+    card.CardExpMonth = 9;
+    card.CardExpYear = 2001;
+    card.Amount = Money(100);
+    card.AuthorizationCode = QStringLiteral("648203");
+    const QByteArray fields = "\r\r1234-01\rJan Kowalski\r12\rVISA\r1234 7890 13 12\r09\r2001\r648203\r100.00/";
+    Model.SetGraphicSlot(3, "00080001FF");
+    IZelkFPVariantList graphics;
+    QString crc;
+    ExpectFrames({
+        { "CardReceipt with a copy after a key", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 2, true); },
+            { "1;0#g" + fields } },
+        { "CardReceipt with a copy at once", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 2, false); },
+            { "1;1#g" + fields } },
+        { "CardReceipt without a copy", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 1, false); },
+            { "1;2#g" + fields } },
+        { "ReadBitmapCRC", [&crc](TOpenControl& fp) { return fp.ReadBitmapCRC(btPrintout, 3, crc); },
+            { "10;0;3^f0/0/0/0/\r" } },
+        { "DeleteBitmap", [](TOpenControl& fp) { return fp.DeleteBitmap(btPrintout, 3); }, { "1;0;3^f0/0/0/0/\r" } },
+    });
+    EXPECT_EQ(
+        crc, QString::fromLatin1(QByteArray::number(qChecksum("00080001FF"), 16).toUpper().rightJustified(4, '0')));
+    EXPECT_TRUE(Model.GraphicSlot(3).isEmpty());
+    ASSERT_TRUE(FP.ReadBitmapCRC(btPrintout, 3, crc));
+    EXPECT_EQ(crc, QString());
+
+    // A picture file goes into the slot as the printer's graphic text: a
+    // black row over a white one.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString bitmap = QDir(folder.path()).filePath(QStringLiteral("logo.bmp"));
+    QImage picture(16, 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 0; x < 16; ++x)
+        picture.setPixel(x, 0, qRgb(0, 0, 0));
+    ASSERT_TRUE(picture.save(bitmap, "BMP"));
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.WriteBitmap(btPrintout, 5, 0, bitmap)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), Protocol::Commands::Graphic::BuildUploadCommands(5, "001000020000FFFF"));
+    EXPECT_EQ(Model.GraphicSlot(5), QByteArray("001000020000FFFF"));
+    mark = Mark();
+    EXPECT_FALSE(FP.WriteBitmap(btPrintout, 5, 0, QDir(folder.path()).filePath(QStringLiteral("missing.bmp"))));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+
+    Model.Answer("?f", "?f1/3/10/", true);
+    ExpectFrames({ { "ReadPrintoutGraphicList",
+        [&graphics](TOpenControl& fp) { return fp.ReadPrintoutGraphicList(graphics); }, { "?f" } } });
+    EXPECT_EQ(graphics.ToVariant(), (QVariantList { 1, 3, 10 }));
+
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "CardReceipt with three copies", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 3, false); } },
+        { "ReadBitmapCRC of another type", [&crc](TOpenControl& fp) { return fp.ReadBitmapCRC(2, 3, crc); } },
+        { "DeleteBitmap of another type", [](TOpenControl& fp) { return fp.DeleteBitmap(0, 3); } },
+        { "WriteBitmap with attributes",
+            [](TOpenControl& fp) { return fp.WriteBitmap(btPrintout, 3, 1, QStringLiteral("logo.bmp")); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+TEST_F(ProtocolMembersTest, TheGoodsDatabaseIsAskedAndCheckedByThePrinter)
+{
+    bool canBeSold = false;
+    const QByteArray flour = Device(QStringLiteral("Mąka wrocławska"));
+    ExpectFrames({
+        { "CheckSalePossibility",
+            [&canBeSold](TOpenControl& fp) {
+                return fp.CheckSalePossibility(QStringLiteral("Mąka wrocławska"), QStringLiteral("B"), canBeSold);
+            },
+            { "$g" + flour + "\rB/" } },
+        { "DatabaseCheckBegin", [](TOpenControl& fp) { return fp.DatabaseCheckBegin(0); }, { "0#b" } },
+        { "DatabaseCheckItem",
+            [](TOpenControl& fp) {
+                return fp.DatabaseCheckItem(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"));
+            },
+            { "1#b" + flour + "\rA/" } },
+        { "DatabaseCheckFinish", [](TOpenControl& fp) { return fp.DatabaseCheckFinish(); }, { "2#b" } },
+    });
+    EXPECT_TRUE(canBeSold);
+
+    // A name sold at one rate is blocked at another.
+    ASSERT_TRUE(FP.OpenReceipt());
+    ASSERT_TRUE(FP.ReceiptItem(
+        QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), Money(2), 1, QStringLiteral("kg"), Money(2)));
+    ASSERT_TRUE(FP.CloseReceipt(Money(2), Money(2), Money(0), zfpdtPercentage));
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Mąka wrocławska"), QStringLiteral("B"), canBeSold));
+    EXPECT_FALSE(canBeSold);
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), canBeSold));
+    EXPECT_TRUE(canBeSold);
+
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.DatabaseCheckBegin(1));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+// ---------------------------------------------------------------------------
+// Identification, headers, tax rates and servers
+
+TEST_F(ProtocolMembersTest, ProgrammingMembersSendTheirConfigurationCommands)
+{
+    IZelkFPPrintoutHeader header;
+    header.AddLine().AdField(zfpfkTaxPayerName, QStringLiteral("Firma Przykładowa")).TextAlignment = taCenter;
+    header.AddLine();
+    IZelkFPPrintoutHeaderLine& address = header.AddLine();
+    for (IZelkFPPrintoutHeaderField* field : { &address.AdField(zfpfkStreetName, QStringLiteral("Długa")),
+             &address.AdField(zfpfkBuildingNumber, QStringLiteral("1")) }) {
+        field->TextAlignment = taCenter;
+        field->FontAttributes = faBoldFont;
+    }
+    THeader expected;
+    expected.Lines << THeaderLine { haCenter, {}, { { hfkTaxPayerName, QStringLiteral("Firma Przykładowa") } } }
+                   << THeaderLine {}
+                   << THeaderLine { haCenter, hfaBold,
+                          { { hfkStreet, QStringLiteral("Długa") }, { hfkBuilding, QStringLiteral("1") } } };
+    const TZelkFiscalPrinter::TTaxRates rates { 23, 8, 0, 5, 3, -1, -2, -1, -1, -1 };
+    IZelkFPPreparedTaxRates prepared;
+    prepared.DateTime = Moment(2025, 6, 1);
+    prepared.ConfirmationType = zfpctWithoutConfirmation;
+    prepared.TaxRateA = 23;
+    prepared.TaxRateB = 8;
+    prepared.TaxRateC = 0;
+    prepared.TaxRateD = 5;
+    Online.SetServerAddress(3, "time.example.pl:123");
+    IZelkFPServerInfo server;
+    ExpectFrames({
+        { "ProgramIDNo",
+            [](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("123-456-78-90"), 0, 0, QString()); },
+            { "0$n123-456-78-90/" } },
+        { "ProgramHeader",
+            [](TOpenControl& fp) {
+                return fp.ProgramHeader(QStringLiteral("           Testowa drukarka fiskalna"), 0, 0);
+            },
+            { "0$f           Testowa drukarka fiskalna\xFF" } },
+        { "ProgramPrintoutHeader", [&header](TOpenControl& fp) { return fp.ProgramPrintoutHeader(header); },
+            { Protocol::Commands::Header::BuildHeaderWriteCommand(expected, false, 0) } },
+        { "ProgramTaxRates", [&rates](TOpenControl& fp) { return fp.ProgramTaxRates(rates); },
+            { "7$p23/8/0/5/3/99.99/98.99/" } },
+        { "ProgramTaxRatesNew",
+            [&rates](TOpenControl& fp) { return fp.ProgramTaxRatesNew(rates, Moment(2025, 5, 31)); },
+            { "7;1$p23/8/0/5/3/99.99/98.99/2025-05-31;" } },
+        { "PrepareTaxRatesProgramming on",
+            [&prepared](TOpenControl& fp) { return fp.PrepareTaxRatesProgramming(zfptrpActivate, prepared); },
+            { "1;25;6;1;0;0;0;1$P23/8/0/5/99.99/99.99/99.99/" } },
+        { "PrepareTaxRatesProgramming off",
+            [&prepared](TOpenControl& fp) { return fp.PrepareTaxRatesProgramming(zfptrpDeactivate, prepared); },
+            { "0$P" } },
+        { "ReadServerInfo", [&server](TOpenControl& fp) { return fp.ReadServerInfo(3, server); }, { "?SERW3/" } },
+    });
+    EXPECT_EQ(server.Address, QStringLiteral("time.example.pl:123"));
+    EXPECT_EQ(server.Port, 123);
+
+    // What no command carries: rates beyond G, fields of one line that
+    // disagree on their look, a second tax number, a server type of none.
+    TZelkFiscalPrinter::TTaxRates ten = rates;
+    ten[9] = 7;
+    IZelkFPPrintoutHeader mixed;
+    IZelkFPPrintoutHeaderLine& line = mixed.AddLine();
+    line.AdField(zfpfkPostalCode, QStringLiteral("00-001"));
+    line.AdField(zfpfkCity, QStringLiteral("Warszawa")).TextAlignment = taRight;
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "ProgramTaxRates with rate J", [&ten](TOpenControl& fp) { return fp.ProgramTaxRates(ten); } },
+        { "ProgramPrintoutHeader with mixed alignments",
+            [&mixed](TOpenControl& fp) { return fp.ProgramPrintoutHeader(mixed); } },
+        { "ProgramIDNo at index 1",
+            [](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("1"), 1, 0, QString()); } },
+        { "ReadServerInfo of type 6", [&server](TOpenControl& fp) { return fp.ReadServerInfo(6, server); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+    // A fiscalized printer refuses a new tax number.
+    Model.Fail("$n", 82);
+    ExpectRefusal([](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("123-456-78-90"), 0, 0, QString()); }, 82,
+        QStringLiteral("Rozkaz niedozwolony w bieżącym stanie urządzenia"));
+}
+
+// ---------------------------------------------------------------------------
 // Receipts
 
 TEST_F(ProtocolMembersTest, ReceiptMembersSendTheLinesAndClosingsOfTheSaleCommands)
@@ -1152,18 +1370,6 @@ TEST_F(ProtocolMembersTest, InvoiceMembersSendTheInvoiceCommands)
 
 // ---------------------------------------------------------------------------
 // Non-fiscal printouts
-
-namespace {
-
-IZelkFPVariantList Texts(const QStringList& texts)
-{
-    IZelkFPVariantList list;
-    for (const QString& text : texts)
-        list.Add(text);
-    return list;
-}
-
-} // namespace
 
 TEST_F(ProtocolMembersTest, NonFiscalPrintoutMembersSendThePrintoutPackets)
 {

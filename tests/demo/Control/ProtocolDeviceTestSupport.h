@@ -6,6 +6,7 @@
 #include "DeviceAPIStore.h"
 #include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
+#include "OnlineSettingsStore.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
 #include "Protocol.Encoding.h"
@@ -24,7 +25,8 @@ public:
 
 // The shipped control on the scripted printer: the printer's sales and
 // settings kept by the fiscal store, its e-document settings by the
-// e-documents store, its payment terminal by the device API store, the link open on loopback TCP.
+// e-documents store, its payment terminal by the device API store, its
+// server addresses by the online settings store, the link open on loopback TCP.
 class ProtocolDeviceTest : public PrinterEmulatorTest
 {
 protected:
@@ -34,6 +36,7 @@ protected:
         Store.Install(Model);
         Model.AddStore(EDocuments.Store());
         Api.AttachTo(Model);
+        Model.AddStore(Online.Store());
         Printer.SetResponder(Model.Responder());
         TDeviceSessionTimings timings;
         timings.OpenWaitMs = 500;
@@ -76,5 +79,6 @@ protected:
     TFiscalPrinterStore Store;
     TEDocumentsStore EDocuments;
     TDeviceAPIStore Api;
+    TOnlineSettingsStore Online;
     TOpenControl FP;
 };
