@@ -1603,7 +1603,9 @@ struct TFreePrintoutParams
 // checkout, nor room for more than three footer lines.
 TZelkOutcome FreePrintout200(TCall& call, const TFreePrintoutParams& params)
 {
-    if (!params.Cashier.isEmpty() || !params.Checkout.isEmpty() || params.FlagsAndLines.size() % 2 != 0)
+    if (params.FlagsAndLines.size() % 2 != 0)
+        return Refused(QStringLiteral("The list of a printout 200 holds a flags value without its line."));
+    if (!params.Cashier.isEmpty() || !params.Checkout.isEmpty())
         return NotAvailable();
     std::optional<TNonFiscalPrintout> printout = EndOf(FreePrintoutId, params.SystemNumber, params.FooterLines);
     if (!printout)

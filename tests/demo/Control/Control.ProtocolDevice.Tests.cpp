@@ -1516,6 +1516,15 @@ TEST_F(ProtocolMembersTest, NonFiscalPrintoutRefusalsAndWhatNoPacketCarries)
         EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
         EXPECT_EQ(Printer.Requests().size(), mark);
     }
+    // A flags value without its line is the caller's fault, not a missing
+    // function.
+    IZelkFPVariantList odd;
+    odd.Add(0);
+    mark = Mark();
+    EXPECT_FALSE(FP.NonFiscalPrintout200(odd, false, false, QString(), QString(), QString(), nullptr));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
 }
 
 // ---------------------------------------------------------------------------
