@@ -394,15 +394,20 @@ TEST_F(ZelkControlTest, AnEDocumentSavesThePictureTheDeviceGaveAndRaisesWhenItCa
 
 TEST_F(ZelkControlTest, ResetPortKeepsWhatSendWasGiven)
 {
-    OpenTcp();
-    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     // The printer reads nothing for a while: the packets wait in the link,
-    // more of them than the system's buffers hold.
+    // more of them than the system's buffers hold. A serial link, whose
+    // write time-out can be set: the pause lasts as long as the machine takes
+    // to queue the packets, so the time-out only guards against a deadlock.
+    FP.SetPortConfigString(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000;WriteTimeout=120000")
+            .arg(Printer.OpenPseudoTerminal()));
+    FP.SetActive(true);
+    ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
+    ASSERT_TRUE(Printer.WaitForConnectedPeers(1));
     Printer.SetReading(false);
     const QByteArray packet = FP.Packet(QString(128 * 1024, QLatin1Char('x')), true, true);
     constexpr int Packets = 128;
     for (int n = 0; n < Packets; ++n)
-        ASSERT_TRUE(FP.Send(packet));
+        ASSERT_TRUE(FP.Send(packet)) << FP.LastErrorMessage().toStdString();
     ASSERT_TRUE(TestWait::Until([&] { return Printer.UnreadBytes() > 0; }, "the first write"));
     EXPECT_TRUE(FP.ResetPort());
     Printer.SetReading(true);
