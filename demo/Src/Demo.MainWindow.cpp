@@ -555,6 +555,26 @@ constexpr TCommandEntry DatabaseCommands[] = {
     { "CheckDatabase", &TDemoForm::CheckDatabase },
 };
 
+constexpr TCommandEntry GraphicsCommands[] = {
+    { "WriteBitmap", &TDemoForm::WriteBitmap },
+    { "ReadBitmap", &TDemoForm::ReadBitmap },
+    { "ReadBitmapCRC", &TDemoForm::ReadBitmapCRC },
+    { "CalculateBitmapCRC", &TDemoForm::CalculateBitmapCRC },
+    { "DeleteBitmap", &TDemoForm::DeleteBitmap },
+    { "BitmapOperations", &TDemoForm::BitmapOperations },
+};
+
+constexpr TCommandEntry AnimationCommands[] = {
+    { "WriteAnimationFile", &TDemoForm::WriteAnimationFile },
+    { "ReadAnimationFileCRC", &TDemoForm::ReadAnimationFileCRC },
+    { "DeleteAnimationFile", &TDemoForm::DeleteAnimationFile },
+    { "SetActiveAnimation", &TDemoForm::SetActiveAnimation },
+    { "DeleteAllAnimationFiles", &TDemoForm::DeleteAllAnimationFiles },
+    { "ReadAnimationFilesList", &TDemoForm::ReadAnimationFilesList },
+    { "WriteAnimationSchedule", &TDemoForm::WriteAnimationSchedule },
+    { "ReadAnimationSchedule", &TDemoForm::ReadAnimationSchedule },
+};
+
 constexpr TCommandEntry OtherCommands[] = {
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
@@ -571,7 +591,8 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(InvoiceCommands), std::span<const TCommandEntry>(NonFiscalPrintoutCommands),
             std::span<const TCommandEntry>(ReportCommands), std::span<const TCommandEntry>(EDocumentCommands),
             std::span<const TCommandEntry>(PaymentTerminalCommands), std::span<const TCommandEntry>(CashCommands),
-            std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(GraphicsCommands),
+            std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(OtherCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

@@ -322,6 +322,24 @@ public:
     void CheckSalePossibility();
     void CheckDatabase();
 
+    // Graphics
+    void WriteBitmap();
+    void ReadBitmap();
+    void ReadBitmapCRC();
+    void CalculateBitmapCRC();
+    void DeleteBitmap();
+    void BitmapOperations();
+
+    // Animations
+    void WriteAnimationFile();
+    void ReadAnimationFileCRC();
+    void DeleteAnimationFile();
+    void SetActiveAnimation();
+    void DeleteAllAnimationFiles();
+    void ReadAnimationFilesList();
+    void WriteAnimationSchedule();
+    void ReadAnimationSchedule();
+
     // -----------------------------------------------------------------------
     // Helpers of the commands (Commands/Commands.Helpers.cpp)
 
@@ -343,6 +361,8 @@ public:
     void ClearPharmacyValuations();
     // Demo files next to the program (or up to two folders above it).
     QString AssetPath(const QString& RelativeName) const;
+    // Where demo files are looked for from; empty: the program's folder.
+    QString ProgramFolder;
     // Files the commands write go to the control's log folder, else the
     // temporary folder.
     QString WorkFilePath(const QString& FileName) const;

@@ -169,6 +169,17 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "ReadBitmapCRC", &TZelkDeviceModel::ReadBitmapCRC },
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
+    { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    { "PrepareBitmapForDevice", &TZelkDeviceModel::PrepareBitmapForDevice },
+    // Animations
+    { "WriteAnimationFile", &TZelkDeviceModel::WriteAnimationFile },
+    { "ReadAnimationFileCRC", &TZelkDeviceModel::ReadAnimationFileCRC },
+    { "DeleteAnimationFile", &TZelkDeviceModel::DeleteAnimationFile },
+    { "SetActiveAnimation", &TZelkDeviceModel::SetActiveAnimation },
+    { "DeleteAllAnimationFiles", &TZelkDeviceModel::DeleteAllAnimationFiles },
+    { "ReadAnimationFilesList", &TZelkDeviceModel::ReadAnimationFilesList },
+    { "WriteAnimationSchedule", &TZelkDeviceModel::WriteAnimationSchedule },
+    { "ReadAnimationSchedule", &TZelkDeviceModel::ReadAnimationSchedule },
     // Reports
     { "DailyReport", &TZelkDeviceModel::DailyReport },
     { "ReadLastDailyReport", &TZelkDeviceModel::ReadLastDailyReport },
@@ -1163,6 +1174,7 @@ TZelkOutcome TZelkDeviceModel::DeleteBitmap(const TZelkCall& call)
     if (!slot)
         return DeviceError(WrongParameter);
     PrintoutGraphics.remove(*slot);
+    PrintoutGraphicBitmaps.remove(*slot);
     return {};
 }
 
@@ -1175,7 +1187,110 @@ TZelkOutcome TZelkDeviceModel::WriteBitmap(const TZelkCall& call)
     if (!crc)
         return Rejected(QStringLiteral("WriteBitmap: the bitmap does not fit the graphic memory."));
     PrintoutGraphics.insert(*slot, *crc);
+    QFile file(Argument(call, QStringLiteral("BitmapFileName")).toString());
+    PrintoutGraphicBitmaps.insert(*slot, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     return {};
+}
+
+QByteArray TZelkDeviceModel::EmptyBitmap()
+{
+    QImage image(8, 8, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+TZelkOutcome TZelkDeviceModel::ReadBitmap(const TZelkCall& call)
+{
+    const std::optional<int> slot = GraphicSlot(call);
+    if (!slot)
+        return DeviceError(WrongParameter);
+    const QByteArray bytes = PrintoutGraphicBitmaps.value(*slot);
+    return Answered({ { QStringLiteral("Bitmap"), bytes.isEmpty() ? EmptyBitmap() : bytes } });
+}
+
+TZelkOutcome TZelkDeviceModel::PrepareBitmapForDevice(const TZelkCall& call)
+{
+    const QString input = Argument(call, QStringLiteral("InputBitmapFileName")).toString();
+    const std::optional<QString> crc = BitmapFileCRC(input);
+    QFile file(input);
+    if (!crc || !file.open(QIODevice::ReadOnly))
+        return Rejected(QStringLiteral("PrepareBitmapForDevice: the bitmap does not fit the graphic memory."));
+    return Answered({ { QStringLiteral("Bitmap"), file.readAll() }, { QStringLiteral("CRC"), *crc } });
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+TZelkOutcome TZelkDeviceModel::WriteAnimationFile(const TZelkCall& call)
+{
+    QFile file(Argument(call, QStringLiteral("FileName")).toString());
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (id.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > GraphicMemoryBytes * 8)
+        return DeviceError(WrongParameter);
+    AnimationFiles.insert(id, QStringLiteral("%1").arg(qChecksum(file.readAll()), 4, 16, QLatin1Char('0')).toUpper());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadAnimationFileCRC(const TZelkCall& call)
+{
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (!AnimationFiles.contains(id))
+        return DeviceError(WrongParameter);
+    return Answered({ { QStringLiteral("CRC"), AnimationFiles.value(id) } });
+}
+
+TZelkOutcome TZelkDeviceModel::DeleteAnimationFile(const TZelkCall& call)
+{
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (!AnimationFiles.contains(id))
+        return DeviceError(WrongParameter);
+    if (id == ActiveAnimation)
+        return DeviceError(AnimationInUse);
+    AnimationFiles.remove(id);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetActiveAnimation(const TZelkCall& call)
+{
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (!AnimationFiles.contains(id))
+        return DeviceError(WrongParameter);
+    ActiveAnimation = id;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::DeleteAllAnimationFiles(const TZelkCall&)
+{
+    AnimationFiles.clear();
+    ActiveAnimation.clear();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadAnimationFilesList(const TZelkCall&)
+{
+    QVariantList ids;
+    for (const QString& id : AnimationFiles.keys())
+        ids << id;
+    return Answered({ { QStringLiteral("FileIds"), ids } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteAnimationSchedule(const TZelkCall& call)
+{
+    const QVariantMap schedule = Argument(call, QStringLiteral("Schedule")).toMap();
+    AnimationSchedules.insert(schedule.value(QStringLiteral("Id")).toInt(), schedule);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadAnimationSchedule(const TZelkCall& call)
+{
+    const int id = Argument(call, QStringLiteral("ScheduleId")).toInt();
+    if (!AnimationSchedules.contains(id) && id != 0)
+        return DeviceError(WrongParameter);
+    return Answered(AnimationSchedules.value(id, IZelkFPAnimationSchedule().ToVariant()));
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,18 @@ public:
     // upper-case digits; nothing when it cannot be read or does not fit.
     static std::optional<QString> BitmapFileCRC(const QString& fileName);
 
+    // The bytes of the file written into each printout slot; a read gives
+    // them back (an empty slot reads as a small white BMP).
+    QMap<int, QByteArray> PrintoutGraphicBitmaps;
+    static QByteArray EmptyBitmap();
+
+    // Animations: the files by identifier with their CRC, the active one,
+    // the schedules by number (schedule 0 always exists).
+    static constexpr int AnimationInUse = 1083;
+    QMap<QString, QString> AnimationFiles;
+    QString ActiveAnimation;
+    QMap<int, QVariantMap> AnimationSchedules;
+
     // E-documents. The configuration's Key is a secret.
     IZelkFPEReceiptConfiguration EReceiptConfiguration;
     IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
@@ -227,6 +239,17 @@ private:
     TZelkOutcome WriteBitmap(const TZelkCall& call);
     // The slot a bitmap call names; nothing outside the printout slots.
     std::optional<int> GraphicSlot(const TZelkCall& call) const;
+
+    TZelkOutcome ReadBitmap(const TZelkCall& call);
+    TZelkOutcome PrepareBitmapForDevice(const TZelkCall& call);
+    TZelkOutcome WriteAnimationFile(const TZelkCall& call);
+    TZelkOutcome ReadAnimationFileCRC(const TZelkCall& call);
+    TZelkOutcome DeleteAnimationFile(const TZelkCall& call);
+    TZelkOutcome SetActiveAnimation(const TZelkCall& call);
+    TZelkOutcome DeleteAllAnimationFiles(const TZelkCall& call);
+    TZelkOutcome ReadAnimationFilesList(const TZelkCall& call);
+    TZelkOutcome WriteAnimationSchedule(const TZelkCall& call);
+    TZelkOutcome ReadAnimationSchedule(const TZelkCall& call);
 
     // Reports.
     TZelkOutcome DailyReport(const TZelkCall& call);

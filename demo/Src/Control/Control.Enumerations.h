@@ -346,6 +346,94 @@ enum TZelkFPDatabaseCheckMode
     zfpdcmCheck = 0
 };
 
+// ---------------------------------------------------------------------------
+// Animations
+
+// Days of an animation schedule.
+enum TZelkFPDayOfWeek
+{
+    zfpdwSunday = 0x1,
+    zfpdwMonday = 0x2,
+    zfpdwTuesday = 0x4,
+    zfpdwWednesday = 0x8,
+    zfpdwThursday = 0x10,
+    zfpdwFriday = 0x20,
+    zfpdwSaturday = 0x40
+};
+
+// Where the clock stands on an animation.
+enum TZelkFPClockAlignment
+{
+    zfpcaLeft = 0x1,
+    zfpcaHCenter = 0x2,
+    zfpcaRight = 0x4,
+    zfpcaTop = 0x8,
+    zfpcaVCenter = 0x10,
+    zfpcaBottom = 0x20
+};
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory, electronic copy
+
+enum TZelkFPFMRangeType
+{
+    fmrtDate = 0,
+    fmrtNumber = 1,
+    fmrtDateE = 2,
+    fmrtNumberE = 3
+};
+
+enum TZelkFPFMRecordType
+{
+    zfmrtEndOfData = 5
+};
+
+enum TZelkFPContentType
+{
+    zfpctJPK = 0
+};
+
+enum TZelkFPCopyRangeType
+{
+    zfpctNumbers = 1
+};
+
+enum TZelkFPDocumentTypeOfCopy
+{
+    zfpdtNonFiscalPrintout = 64
+};
+
+enum TZelkFPCopyPrintMode
+{
+    zfppmUnformattedPrintout = 0,
+    zfnpmAsNonFiscalPrintout = 1
+};
+
+enum ZelkFPSDRangeType
+{
+    sdrtDates = 1,
+    sdrtNumbers = 2,
+    sdrtFileNames = 5,
+    sdrtDatesFromCache = 129,
+    sdrtNumbersFromCache = 130,
+    sdrtFileNamesFromCache = 133
+};
+
+enum TZelkFPECopyRangeType
+{
+    zfecrtLast = 3
+};
+
+enum TZelkFPECopyDocumentType
+{
+    zfecdtReceipt = 1
+};
+
+enum TZelkFPECopyDataSource
+{
+    zfecdsCard = 0
+};
+
 // LastError values of a failed link.
 enum TZelkFPError
 {

@@ -783,3 +783,37 @@ QVariantMap IZelkFPCashPaid::ToVariant() const
 {
     return MapOf(Fields());
 }
+
+// ---------------------------------------------------------------------------
+// Animations
+
+TZelkFields IZelkFPAnimationSchedule::Fields() const
+{
+    return { { QStringLiteral("Id"), Id }, { QStringLiteral("Active"), Active }, { QStringLiteral("Name"), Name },
+        { QStringLiteral("StartDate"), StartDate }, { QStringLiteral("EndDate"), EndDate },
+        { QStringLiteral("Days"), Days }, { QStringLiteral("Repetitions"), Repetitions },
+        { QStringLiteral("IsDefault"), IsDefault }, { QStringLiteral("ClockAlignment"), ClockAlignment },
+        { QStringLiteral("ClockVisible"), ClockVisible }, { QStringLiteral("StartTime"), StartTime },
+        { QStringLiteral("EndTime"), EndTime } };
+}
+
+QVariantMap IZelkFPAnimationSchedule::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPAnimationSchedule::Assign(const QVariantMap& values)
+{
+    Id = values.value(QStringLiteral("Id")).toInt();
+    Active = values.value(QStringLiteral("Active")).toBool();
+    Name = values.value(QStringLiteral("Name")).toString();
+    StartDate = values.value(QStringLiteral("StartDate")).toDouble();
+    EndDate = values.value(QStringLiteral("EndDate")).toDouble();
+    Days = values.value(QStringLiteral("Days")).toInt();
+    Repetitions = values.value(QStringLiteral("Repetitions")).toInt();
+    IsDefault = values.value(QStringLiteral("IsDefault")).toBool();
+    ClockAlignment = values.value(QStringLiteral("ClockAlignment")).toInt();
+    ClockVisible = values.value(QStringLiteral("ClockVisible")).toBool();
+    StartTime = values.value(QStringLiteral("StartTime")).toDouble();
+    EndTime = values.value(QStringLiteral("EndTime")).toDouble();
+}

@@ -743,3 +743,29 @@ public:
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
 };
+
+// ---------------------------------------------------------------------------
+// Animations
+
+// When the device shows an animation file: dates and times are OLE values
+// (the times a fraction of a day), Days and ClockAlignment bit masks.
+class IZelkFPAnimationSchedule : public TZelkObject
+{
+public:
+    int Id = 0;
+    bool Active = false;
+    QString Name;
+    TDateTime StartDate = 0;
+    TDateTime EndDate = 0;
+    int Days = 0;
+    int Repetitions = 0;
+    bool IsDefault = false;
+    int ClockAlignment = 0;
+    bool ClockVisible = false;
+    TDateTime StartTime = 0;
+    TDateTime EndTime = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};

@@ -1540,6 +1540,18 @@ constexpr TMemberRow MemberRows[] = {
     { "DatabaseCheckBegin", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
     { "DatabaseCheckItem", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
     { "DatabaseCheckFinish", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
+    // Graphics and animations, fiscal and protected memory, electronic copy,
+    // drawer, pharmacy, PC2 notifications, other and Kosovo, extended API
+    { "ReadBitmap", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
+    { "PrepareBitmapForDevice", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
+    { "WriteAnimationFile", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "ReadAnimationFileCRC", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "DeleteAnimationFile", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "SetActiveAnimation", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "DeleteAllAnimationFiles", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "ReadAnimationFilesList", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "WriteAnimationSchedule", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "ReadAnimationSchedule", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
 };
 // clang-format on
 

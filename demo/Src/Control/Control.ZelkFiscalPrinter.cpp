@@ -9,6 +9,10 @@
 #include "Device.Session.h"
 #include "Protocol.FrameCodec.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace {
 
 const QByteArray FrameStart = QByteArrayLiteral("\x1bP");
@@ -1099,6 +1103,98 @@ bool TZelkFiscalPrinter::WriteBitmap(int BitmapType, int BitmapId, int BitmapAtt
     return Invoke(TZelkCall { Text("WriteBitmap"),
         { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId }, { Text("BitmapAttrs"), BitmapAttrs },
             { Text("BitmapFileName"), BitmapFileName } } });
+}
+
+bool TZelkFiscalPrinter::ReadBitmap(int BitmapType, int BitmapId, const QString& BitmapFileName)
+{
+    TZelkOutcome outcome;
+    if (!Invoke(
+            TZelkCall { Text("ReadBitmap"), { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId } } },
+            &outcome))
+        return false;
+    return SaveFile(BitmapFileName, outcome.OutValues.value(Text("Bitmap")).toByteArray());
+}
+
+bool TZelkFiscalPrinter::PrepareBitmapForDevice(const QString& DeviceName, const QString& InputBitmapFileName,
+    const QString& OutputBitmapFileName, bool AddCRCToOutputBitmapFileName)
+{
+    TZelkOutcome outcome;
+    if (!Invoke(TZelkCall { Text("PrepareBitmapForDevice"),
+                    { { Text("DeviceName"), DeviceName }, { Text("InputBitmapFileName"), InputBitmapFileName } } },
+            &outcome))
+        return false;
+    QString output = OutputBitmapFileName;
+    if (AddCRCToOutputBitmapFileName) {
+        const QFileInfo info(OutputBitmapFileName);
+        const QString crc = outcome.OutValues.value(Text("CRC")).toString();
+        output = info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + crc
+            + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    }
+    return SaveFile(output, outcome.OutValues.value(Text("Bitmap")).toByteArray());
+}
+
+bool TZelkFiscalPrinter::SaveFile(const QString& fileName, const QByteArray& bytes)
+{
+    // Through a temporary file: a failed write leaves no half file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        SetError(
+            Control::Errors::Refused, QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+        FLastCmdOK = false;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+bool TZelkFiscalPrinter::WriteAnimationFile(const QString& FileName, const QString& FileId)
+{
+    return Invoke(
+        TZelkCall { Text("WriteAnimationFile"), { { Text("FileName"), FileName }, { Text("FileId"), FileId } } });
+}
+
+bool TZelkFiscalPrinter::ReadAnimationFileCRC(const QString& FileId, QString& CRC)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadAnimationFileCRC"), { { Text("FileId"), FileId } } }, &outcome);
+    CRC = outcome.OutValues.value(Text("CRC")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::DeleteAnimationFile(const QString& FileId)
+{
+    return Invoke(TZelkCall { Text("DeleteAnimationFile"), { { Text("FileId"), FileId } } });
+}
+
+bool TZelkFiscalPrinter::SetActiveAnimation(const QString& FileId)
+{
+    return Invoke(TZelkCall { Text("SetActiveAnimation"), { { Text("FileId"), FileId } } });
+}
+
+bool TZelkFiscalPrinter::DeleteAllAnimationFiles()
+{
+    return Invoke(TZelkCall { Text("DeleteAllAnimationFiles"), {} });
+}
+
+bool TZelkFiscalPrinter::ReadAnimationFilesList(IZelkFPVariantList& FileIds)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadAnimationFilesList"), {} }, &outcome);
+    if (result)
+        FileIds.Assign(outcome.OutValues.value(Text("FileIds")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::WriteAnimationSchedule(const IZelkFPAnimationSchedule& Schedule)
+{
+    return Invoke(TZelkCall { Text("WriteAnimationSchedule"), { { Text("Schedule"), Schedule.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadAnimationSchedule(int ScheduleId, IZelkFPAnimationSchedule& Schedule)
+{
+    return InvokeInto(TZelkCall { Text("ReadAnimationSchedule"), { { Text("ScheduleId"), ScheduleId } } }, Schedule);
 }
 
 // ---------------------------------------------------------------------------

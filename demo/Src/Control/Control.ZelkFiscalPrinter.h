@@ -272,6 +272,23 @@ public:
     bool ReadBitmapCRC(int BitmapType, int BitmapId, QString& CRC);
     bool DeleteBitmap(int BitmapType, int BitmapId);
     bool WriteBitmap(int BitmapType, int BitmapId, int BitmapAttrs, const QString& BitmapFileName);
+    // Writes the slot's graphic to the file as a BMP.
+    bool ReadBitmap(int BitmapType, int BitmapId, const QString& BitmapFileName);
+    // Writes the form of the bitmap the device takes to the output file;
+    // AddCRCToOutputBitmapFileName puts " CRC" before its extension.
+    bool PrepareBitmapForDevice(const QString& DeviceName, const QString& InputBitmapFileName,
+        const QString& OutputBitmapFileName, bool AddCRCToOutputBitmapFileName);
+
+    // Animations the device shows on its display, stored under a file
+    // identifier.
+    bool WriteAnimationFile(const QString& FileName, const QString& FileId);
+    bool ReadAnimationFileCRC(const QString& FileId, QString& CRC);
+    bool DeleteAnimationFile(const QString& FileId);
+    bool SetActiveAnimation(const QString& FileId);
+    bool DeleteAllAnimationFiles();
+    bool ReadAnimationFilesList(IZelkFPVariantList& FileIds);
+    bool WriteAnimationSchedule(const IZelkFPAnimationSchedule& Schedule);
+    bool ReadAnimationSchedule(int ScheduleId, IZelkFPAnimationSchedule& Schedule);
 
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
@@ -341,6 +358,9 @@ private:
     TZelkFields ClosingTexts() const;
     // A call whose out-values fill one result object through Assign.
     template <typename TObject> bool InvokeInto(const TZelkCall& call, TObject& object);
+    // Writes a file the device's answer holds; false with LastError 1 when
+    // it cannot.
+    bool SaveFile(const QString& fileName, const QByteArray& bytes);
     void ClearErrors();
     void SetError(int lastError, const QString& message = QString(), int nativeError = 0,
         const QString& nativeMessage = QString());
