@@ -575,6 +575,22 @@ constexpr TCommandEntry AnimationCommands[] = {
     { "ReadAnimationSchedule", &TDemoForm::ReadAnimationSchedule },
 };
 
+constexpr TCommandEntry FiscalMemoryCommands[] = {
+    { "ReadFiscalMemoryRecordsFromRecord0", &TDemoForm::ReadFiscalMemoryRecordsFromRecord0 },
+    { "ReadFiscalMemoryRecordsFromCurrentDate", &TDemoForm::ReadFiscalMemoryRecordsFromCurrentDate },
+    { "ReadFiscalMemoryRecords", &TDemoForm::ReadFiscalMemoryRecords },
+    { "ReadFiscalMemoryEvents", &TDemoForm::ReadFiscalMemoryEvents },
+};
+
+constexpr TCommandEntry ProtectedMemoryCommands[] = {
+    { "ReadProtectedMemoryInfo", &TDemoForm::ReadProtectedMemoryInfo },
+    { "ReadJPK", &TDemoForm::ReadJPK },
+    { "ReadReceiptJPK", &TDemoForm::ReadReceiptJPK },
+    { "ReadRepositoryDataTransferInfo", &TDemoForm::ReadRepositoryDataTransferInfo },
+    { "PrintCopyOfDocumentsFromGroup", &TDemoForm::PrintCopyOfDocumentsFromGroup },
+    { "PrintCopyOfDocumentsByType", &TDemoForm::PrintCopyOfDocumentsByType },
+};
+
 constexpr TCommandEntry OtherCommands[] = {
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
@@ -592,7 +608,8 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(ReportCommands), std::span<const TCommandEntry>(EDocumentCommands),
             std::span<const TCommandEntry>(PaymentTerminalCommands), std::span<const TCommandEntry>(CashCommands),
             std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(GraphicsCommands),
-            std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(FiscalMemoryCommands),
+            std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(OtherCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

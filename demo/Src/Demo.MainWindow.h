@@ -340,6 +340,20 @@ public:
     void WriteAnimationSchedule();
     void ReadAnimationSchedule();
 
+    // Fiscal memory
+    void ReadFiscalMemoryRecordsFromRecord0();
+    void ReadFiscalMemoryRecordsFromCurrentDate();
+    void ReadFiscalMemoryRecords();
+    void ReadFiscalMemoryEvents();
+
+    // Protected memory
+    void ReadProtectedMemoryInfo();
+    void ReadJPK();
+    void ReadReceiptJPK();
+    void ReadRepositoryDataTransferInfo();
+    void PrintCopyOfDocumentsFromGroup();
+    void PrintCopyOfDocumentsByType();
+
     // -----------------------------------------------------------------------
     // Helpers of the commands (Commands/Commands.Helpers.cpp)
 
@@ -363,6 +377,13 @@ public:
     QString AssetPath(const QString& RelativeName) const;
     // Where demo files are looked for from; empty: the program's folder.
     QString ProgramFolder;
+    // The most records or packets one read loop takes: no answer of a
+    // device keeps the window in a loop without end.
+    static constexpr int MaxReadLoopCount = 100000;
+    int ReadLoopLimit = MaxReadLoopCount;
+    // Reports the failure that ends a loop at ReadLoopLimit; true when the
+    // loop may read once more.
+    bool BelowReadLoopLimit(int Reads, const QString& Name);
     // Files the commands write go to the control's log folder, else the
     // temporary folder.
     QString WorkFilePath(const QString& FileName) const;

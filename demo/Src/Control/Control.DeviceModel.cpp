@@ -170,6 +170,18 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
     { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    // Fiscal and protected memory
+    { "SetFirstFiscalMemoryRecordByNo", &TZelkDeviceModel::SetFirstFiscalMemoryRecordByNo },
+    { "SetFirstFiscalMemoryRecordByDate", &TZelkDeviceModel::SetFirstFiscalMemoryRecordByDate },
+    { "ReadFiscalMemoryRecord", &TZelkDeviceModel::ReadFiscalMemoryRecord },
+    { "FMReadFirst", &TZelkDeviceModel::FMReadFirst },
+    { "FMReadNext", &TZelkDeviceModel::FMReadNext },
+    { "SetReadFMEventRange", &TZelkDeviceModel::SetReadFMEventRange },
+    { "ReadFMEvent", &TZelkDeviceModel::ReadFMEvent },
+    { "ReadProtectedMemoryInfo", &TZelkDeviceModel::ReadProtectedMemoryInfo },
+    { "ReadJPK", &TZelkDeviceModel::ReadJPK },
+    { "ReadReceiptJPK", &TZelkDeviceModel::ReadJPK },
+    { "ReadRepositoryDataTransferInfo", &TZelkDeviceModel::ReadRepositoryDataTransferInfo },
     { "PrepareBitmapForDevice", &TZelkDeviceModel::PrepareBitmapForDevice },
     // Animations
     { "WriteAnimationFile", &TZelkDeviceModel::WriteAnimationFile },
@@ -441,6 +453,8 @@ TZelkOutcome TZelkDeviceModel::ReadPrinterInfo(const TZelkCall& call)
         printout.PaperQuantity = Status.PaperNearEnd() ? 0 : 1;
         values.insert(QStringLiteral("PrintoutInfo"), printout.ToVariant());
     }
+    if (kind > zfpitReceiptInfo)
+        values.insert(QStringLiteral("ReceiptCount"), FClosedReceipts - FReceiptsAtLastReport);
     return Answered(values);
 }
 
@@ -1673,4 +1687,126 @@ TZelkOutcome TZelkDeviceModel::DatabaseCheckFinish(const TZelkCall&)
         return Rejected(QStringLiteral("DatabaseCheckFinish: no database check is open."));
     FDatabaseCheckOpen = false;
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+int TZelkDeviceModel::FirstRecordOf(TDateTime date) const
+{
+    // Record i was made (count - 1 - i) days before the last one.
+    const int count = FiscalMemoryRecordCount();
+    for (int index = 0; index < count; ++index)
+        if (Day(LastRecordDate) - (count - 1 - index) >= Day(date))
+            return index;
+    return count;
+}
+
+QVariantMap TZelkDeviceModel::FiscalRecord()
+{
+    const int count = FiscalMemoryRecordCount();
+    if (FFMCursor >= count)
+        return { { QStringLiteral("Values"),
+            QVariantList { QVariantMap { { QStringLiteral("Name"), QStringLiteral("RecordType") },
+                { QStringLiteral("Value"), int(zfmrtEndOfData) } } } } };
+    const int number = FFMCursor++;
+    const bool report = number >= EarlierFiscalRecords;
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    return { { QStringLiteral("Values"),
+        QVariantList { field("RecordType", report ? 1 : 0), field("Number", number),
+            field("Date", DateText(Day(LastRecordDate) - (count - 1 - number))),
+            field("Kind", report ? QStringLiteral("Raport dobowy") : QStringLiteral("Zapis serwisowy")) } } };
+}
+
+TZelkOutcome TZelkDeviceModel::SetFirstFiscalMemoryRecordByNo(const TZelkCall& call)
+{
+    const int number = Argument(call, QStringLiteral("RecordNo")).toInt();
+    if (number < 0 || number >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    FFMCursor = number;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetFirstFiscalMemoryRecordByDate(const TZelkCall& call)
+{
+    const int first = FirstRecordOf(Argument(call, QStringLiteral("Date")).toDouble());
+    if (first >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    FFMCursor = first;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadFiscalMemoryRecord(const TZelkCall&)
+{
+    return Answered(FiscalRecord());
+}
+
+TZelkOutcome TZelkDeviceModel::FMReadFirst(const TZelkCall& call)
+{
+    const int rangeType = Argument(call, QStringLiteral("RangeType")).toInt();
+    const QVariant range = Argument(call, QStringLiteral("Range"));
+    const int first = rangeType == fmrtDate || rangeType == fmrtDateE ? FirstRecordOf(range.toDouble()) : range.toInt();
+    if (first < 0 || first >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    FFMCursor = first;
+    QVariantMap values = FiscalRecord();
+    values.insert(QStringLiteral("FMEndOfData"), FFMCursor >= FiscalMemoryRecordCount());
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::FMReadNext(const TZelkCall&)
+{
+    if (FFMCursor >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    QVariantMap values = FiscalRecord();
+    values.insert(QStringLiteral("FMEndOfData"), FFMCursor >= FiscalMemoryRecordCount());
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::SetReadFMEventRange(const TZelkCall&)
+{
+    FFMEventCursor = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadFMEvent(const TZelkCall&)
+{
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    if (FFMEventCursor >= FMEvents)
+        return Answered({ { QStringLiteral("Values"), QVariantList { field("DataSize", 0) } } });
+    const int number = FFMEventCursor++;
+    return Answered({ { QStringLiteral("Values"),
+        QVariantList { field("DataSize", 16), field("Number", number + 1),
+            field("Event", QStringLiteral("Zmiana ustawień")) } } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadProtectedMemoryInfo(const TZelkCall&)
+{
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    return Answered({ { QStringLiteral("Values"),
+        QVariantList { field("LastJPKID", LastJPKID), field("Documents", FClosedReceipts + FNonFiscalPrintouts),
+            field("FreeSpace", 95) } } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadJPK(const TZelkCall& call)
+{
+    const QString number = call.Name.compare(QLatin1String("ReadJPK"), Qt::CaseInsensitive) == 0
+        ? Argument(call, QStringLiteral("JPKID")).toString()
+        : Argument(call, QStringLiteral("DailyReportNo")).toString() + QLatin1Char('/')
+            + Argument(call, QStringLiteral("ReceiptNo")).toString();
+    return Answered({ { QStringLiteral("Content"),
+        QStringLiteral("<JPK_KASA><Numer>%1</Numer><NIP>%2</NIP></JPK_KASA>").arg(number, PrinterIDNo) } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadRepositoryDataTransferInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("LastShippingDate"), DateText(LastRecordDate) },
+        { QStringLiteral("LastCorrectShippingDate"), DateText(LastRecordDate) },
+        { QStringLiteral("JPKToShipCount"), JPKToShip }, { QStringLiteral("LastShippedJPK"), LastJPKID } });
 }

@@ -102,7 +102,16 @@ public:
     QString ActiveAnimation;
     QMap<int, QVariantMap> AnimationSchedules;
 
-    // E-documents. The configuration's Key is a secret.
+    // The fiscal memory: records before the daily reports of this model
+    // (fiscalisation and the like), one record per day back from
+    // LastRecordDate, then the end-of-data record; the events of any range.
+    int EarlierFiscalRecords = 3;
+    int FMEvents = 2;
+    int FiscalMemoryRecordCount() const { return EarlierFiscalRecords + FDailyReports; }
+    // The protected memory's last audit file and the repository's state.
+    qint64 LastJPKID = 42;
+    int JPKToShip = 0;
+
     IZelkFPEReceiptConfiguration EReceiptConfiguration;
     IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
     int EDocumentCompression = zfppcDefaultCompression;
@@ -251,6 +260,22 @@ private:
     TZelkOutcome WriteAnimationSchedule(const TZelkCall& call);
     TZelkOutcome ReadAnimationSchedule(const TZelkCall& call);
 
+    TZelkOutcome SetFirstFiscalMemoryRecordByNo(const TZelkCall& call);
+    TZelkOutcome SetFirstFiscalMemoryRecordByDate(const TZelkCall& call);
+    TZelkOutcome ReadFiscalMemoryRecord(const TZelkCall& call);
+    TZelkOutcome FMReadFirst(const TZelkCall& call);
+    TZelkOutcome FMReadNext(const TZelkCall& call);
+    TZelkOutcome SetReadFMEventRange(const TZelkCall& call);
+    TZelkOutcome ReadFMEvent(const TZelkCall& call);
+    TZelkOutcome ReadProtectedMemoryInfo(const TZelkCall& call);
+    TZelkOutcome ReadJPK(const TZelkCall& call);
+    TZelkOutcome ReadRepositoryDataTransferInfo(const TZelkCall& call);
+    // The record at the cursor, which moves on; the end-of-data record past
+    // the last.
+    QVariantMap FiscalRecord();
+    // The first record of the day or later; past the last when none.
+    int FirstRecordOf(TDateTime date) const;
+
     // Reports.
     TZelkOutcome DailyReport(const TZelkCall& call);
     TZelkOutcome ReadLastDailyReport(const TZelkCall& call);
@@ -345,4 +370,6 @@ private:
     QVariantMap FLastEFTPayment;
     QString FLoginCashier;
     bool FDatabaseCheckOpen = false;
+    int FFMCursor = 0;
+    int FFMEventCursor = 0;
 };

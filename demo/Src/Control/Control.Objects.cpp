@@ -365,6 +365,7 @@ void IZelkPrnInfo::Assign(const QVariantMap& values)
             (this->*row.Part).Assign(values.value(QLatin1String(row.Name)).toList());
     if (values.contains(QStringLiteral("PrintoutInfo")))
         PrintoutInfo.Assign(values.value(QStringLiteral("PrintoutInfo")).toMap());
+    ReceiptCount = values.value(QStringLiteral("ReceiptCount"), ReceiptCount).toInt();
 }
 
 TZelkFields IZelkFPSaleTotals::Fields() const
@@ -816,4 +817,22 @@ void IZelkFPAnimationSchedule::Assign(const QVariantMap& values)
     ClockVisible = values.value(QStringLiteral("ClockVisible")).toBool();
     StartTime = values.value(QStringLiteral("StartTime")).toDouble();
     EndTime = values.value(QStringLiteral("EndTime")).toDouble();
+}
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+TZelkFields IZelkFPRepositoryDataTransferInfo::Fields() const
+{
+    return { { QStringLiteral("LastShippingDate"), LastShippingDate },
+        { QStringLiteral("LastCorrectShippingDate"), LastCorrectShippingDate },
+        { QStringLiteral("JPKToShipCount"), JPKToShipCount }, { QStringLiteral("LastShippedJPK"), LastShippedJPK } };
+}
+
+void IZelkFPRepositoryDataTransferInfo::Assign(const QVariantMap& values)
+{
+    LastShippingDate = values.value(QStringLiteral("LastShippingDate")).toString();
+    LastCorrectShippingDate = values.value(QStringLiteral("LastCorrectShippingDate")).toString();
+    JPKToShipCount = values.value(QStringLiteral("JPKToShipCount")).toInt();
+    LastShippedJPK = values.value(QStringLiteral("LastShippedJPK")).toInt();
 }

@@ -300,6 +300,8 @@ public:
     IZelkFPInfoPart FiscalMemoryInfo4;
     IZelkFPInfoPart FiscalizationInfo;
     IZelkFPInfoPart PortInfo;
+    // The receipts of the open period, read with any part.
+    int ReceiptCount = 0;
 
     TZelkFields Fields() const override;
     // "Totals" and each part by its name.
@@ -767,5 +769,43 @@ public:
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+// One fiscal-memory record as the device read it; RecordType 5 marks the
+// end of the data.
+class IZelkFPFiscalMemoryRecord : public TZelkValuesObject
+{
+public:
+    int RecordType() const { return Value(QStringLiteral("RecordType")).toInt(); }
+};
+
+// One event of the fiscal memory; DataSize 0 marks the end of the data.
+class IZelkFPFMEvent : public TZelkValuesObject
+{
+public:
+    int DataSize() const { return Value(QStringLiteral("DataSize")).toInt(); }
+};
+
+class IZelkFPProtectedMemoryInfo : public TZelkValuesObject
+{
+public:
+    // The identifier of the last audit file (JPK).
+    qint64 LastJPKID() const { return Value(QStringLiteral("LastJPKID")).toLongLong(); }
+};
+
+// How the audit files went to the tax authority's repository.
+class IZelkFPRepositoryDataTransferInfo : public TZelkObject
+{
+public:
+    QString LastShippingDate;
+    QString LastCorrectShippingDate;
+    int JPKToShipCount = 0;
+    int LastShippedJPK = 0;
+
+    TZelkFields Fields() const override;
     void Assign(const QVariantMap& values);
 };

@@ -1552,6 +1552,19 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadAnimationFilesList", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
     { "WriteAnimationSchedule", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
     { "ReadAnimationSchedule", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "SetFirstFiscalMemoryRecordByNo", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
+    { "SetFirstFiscalMemoryRecordByDate", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
+    { "ReadFiscalMemoryRecord", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
+    { "FMReadFirst", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
+    { "FMReadNext", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
+    { "SetReadFMEventRange", NotYetServed, "Protocol.Commands.Events", "", nullptr },
+    { "ReadFMEvent", NotYetServed, "Protocol.Commands.Events", "", nullptr },
+    { "ReadProtectedMemoryInfo", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "ReadJPK", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "ReadReceiptJPK", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "ReadRepositoryDataTransferInfo", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "PrintCopyOfDocumentsFromGroup", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "PrintCopyOfDocumentsByType", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
 };
 // clang-format on
 

@@ -1198,6 +1198,103 @@ bool TZelkFiscalPrinter::ReadAnimationSchedule(int ScheduleId, IZelkFPAnimationS
 }
 
 // ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+bool TZelkFiscalPrinter::SetFirstFiscalMemoryRecordByNo(int RecordNo)
+{
+    return Invoke(TZelkCall { Text("SetFirstFiscalMemoryRecordByNo"), { { Text("RecordNo"), RecordNo } } });
+}
+
+bool TZelkFiscalPrinter::SetFirstFiscalMemoryRecordByDate(TDateTime Date)
+{
+    return Invoke(TZelkCall { Text("SetFirstFiscalMemoryRecordByDate"), { { Text("Date"), Date } } });
+}
+
+bool TZelkFiscalPrinter::ReadFiscalMemoryRecord(IZelkFPFiscalMemoryRecord& Record)
+{
+    return InvokeInto(TZelkCall { Text("ReadFiscalMemoryRecord"), {} }, Record);
+}
+
+bool TZelkFiscalPrinter::FMReadFirst(IZelkFPFiscalMemoryRecord& Record, int RangeType, const QVariant& Range)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("FMReadFirst"), { { Text("RangeType"), RangeType }, { Text("Range"), Range } } }, &outcome);
+    // A failed read ends the data as well.
+    FFMEndOfData = !result || outcome.OutValues.value(Text("FMEndOfData"), true).toBool();
+    if (result)
+        Record.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::FMReadNext(IZelkFPFiscalMemoryRecord& Record)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("FMReadNext"), {} }, &outcome);
+    FFMEndOfData = !result || outcome.OutValues.value(Text("FMEndOfData"), true).toBool();
+    if (result)
+        Record.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::SetReadFMEventRange(int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd)
+{
+    return Invoke(TZelkCall { Text("SetReadFMEventRange"),
+        { { Text("RangeType"), RangeType }, { Text("RangeBeg"), RangeBeg }, { Text("RangeEnd"), RangeEnd } } });
+}
+
+bool TZelkFiscalPrinter::ReadFMEvent(IZelkFPFMEvent& Event)
+{
+    return InvokeInto(TZelkCall { Text("ReadFMEvent"), {} }, Event);
+}
+
+bool TZelkFiscalPrinter::ReadProtectedMemoryInfo(IZelkFPProtectedMemoryInfo& Info)
+{
+    return InvokeInto(TZelkCall { Text("ReadProtectedMemoryInfo"), {} }, Info);
+}
+
+bool TZelkFiscalPrinter::ReadJPK(qint64 JPKID, int ContentType, QString& Content)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("ReadJPK"), { { Text("JPKID"), JPKID }, { Text("ContentType"), ContentType } } }, &outcome);
+    Content = outcome.OutValues.value(Text("Content")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadReceiptJPK(int DailyReportNo, int ReceiptNo, int ContentType, QString& Content)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadReceiptJPK"),
+                                   { { Text("DailyReportNo"), DailyReportNo }, { Text("ReceiptNo"), ReceiptNo },
+                                       { Text("ContentType"), ContentType } } },
+        &outcome);
+    Content = outcome.OutValues.value(Text("Content")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadRepositoryDataTransferInfo(IZelkFPRepositoryDataTransferInfo& Info)
+{
+    return InvokeInto(TZelkCall { Text("ReadRepositoryDataTransferInfo"), {} }, Info);
+}
+
+bool TZelkFiscalPrinter::PrintCopyOfDocumentsFromGroup(
+    int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd, int DocumentTypes, int PrintMode)
+{
+    return Invoke(TZelkCall { Text("PrintCopyOfDocumentsFromGroup"),
+        { { Text("RangeType"), RangeType }, { Text("RangeBeg"), RangeBeg }, { Text("RangeEnd"), RangeEnd },
+            { Text("DocumentTypes"), DocumentTypes }, { Text("PrintMode"), PrintMode } } });
+}
+
+bool TZelkFiscalPrinter::PrintCopyOfDocumentsByType(
+    int RangeType, int DocumentType, const QVariant& RangeBeg, const QVariant& RangeEnd)
+{
+    return Invoke(TZelkCall { Text("PrintCopyOfDocumentsByType"),
+        { { Text("RangeType"), RangeType }, { Text("DocumentType"), DocumentType }, { Text("RangeBeg"), RangeBeg },
+            { Text("RangeEnd"), RangeEnd } } });
+}
+
+// ---------------------------------------------------------------------------
 // Reports
 
 bool TZelkFiscalPrinter::DailyReport()

@@ -290,6 +290,30 @@ public:
     bool WriteAnimationSchedule(const IZelkFPAnimationSchedule& Schedule);
     bool ReadAnimationSchedule(int ScheduleId, IZelkFPAnimationSchedule& Schedule);
 
+    // The fiscal memory: a cursor set by number or date and read record by
+    // record to the end-of-data record; a range read first and next until
+    // FMEndOfData; the events of a range until one with DataSize 0. Range
+    // bounds are variants: a whole-day date or a record number.
+    bool SetFirstFiscalMemoryRecordByNo(int RecordNo);
+    bool SetFirstFiscalMemoryRecordByDate(TDateTime Date);
+    bool ReadFiscalMemoryRecord(IZelkFPFiscalMemoryRecord& Record);
+    bool FMReadFirst(IZelkFPFiscalMemoryRecord& Record, int RangeType, const QVariant& Range);
+    bool FMReadNext(IZelkFPFiscalMemoryRecord& Record);
+    bool FMEndOfData() const { return FFMEndOfData; }
+    bool SetReadFMEventRange(int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd);
+    bool ReadFMEvent(IZelkFPFMEvent& Event);
+
+    // The protected memory: its summary, audit files (JPK) and copies of
+    // the documents it keeps.
+    bool ReadProtectedMemoryInfo(IZelkFPProtectedMemoryInfo& Info);
+    bool ReadJPK(qint64 JPKID, int ContentType, QString& Content);
+    bool ReadReceiptJPK(int DailyReportNo, int ReceiptNo, int ContentType, QString& Content);
+    bool ReadRepositoryDataTransferInfo(IZelkFPRepositoryDataTransferInfo& Info);
+    bool PrintCopyOfDocumentsFromGroup(
+        int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd, int DocumentTypes, int PrintMode);
+    bool PrintCopyOfDocumentsByType(
+        int RangeType, int DocumentType, const QVariant& RangeBeg, const QVariant& RangeEnd);
+
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
     bool DailyReport();
@@ -400,4 +424,5 @@ private:
     int FFooterTxtSectionsAlignment = 1;
     bool FAutoRefresh = true;
     int FLineCharCount = 40;
+    bool FFMEndOfData = true;
 };
