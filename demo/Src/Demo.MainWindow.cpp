@@ -591,6 +591,14 @@ constexpr TCommandEntry ProtectedMemoryCommands[] = {
     { "PrintCopyOfDocumentsByType", &TDemoForm::PrintCopyOfDocumentsByType },
 };
 
+constexpr TCommandEntry ECopyCommands[] = {
+    { "ReadSDFile", &TDemoForm::ReadSDFile },
+    { "ReadSDIDFile", &TDemoForm::ReadSDIDFile },
+    { "ReadSDCardUsingNumbers", &TDemoForm::ReadSDCardUsingNumbers },
+    { "ReadSDCardUsingDates", &TDemoForm::ReadSDCardUsingDates },
+    { "PrintDocumentsFromECopy", &TDemoForm::PrintDocumentsFromECopy },
+};
+
 constexpr TCommandEntry OtherCommands[] = {
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
@@ -609,7 +617,8 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(PaymentTerminalCommands), std::span<const TCommandEntry>(CashCommands),
             std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(GraphicsCommands),
             std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(FiscalMemoryCommands),
-            std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(ECopyCommands),
+            std::span<const TCommandEntry>(OtherCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

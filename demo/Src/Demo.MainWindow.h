@@ -354,6 +354,19 @@ public:
     void PrintCopyOfDocumentsFromGroup();
     void PrintCopyOfDocumentsByType();
 
+    // Electronic copy
+    void ReadSDFile();
+    void ReadSDIDFile();
+    void ReadSDCardUsingNumbers();
+    void ReadSDCardUsingDates();
+    void PrintDocumentsFromECopy();
+    // The printouts of the last three daily reports, by the range type.
+    void ReadSDCard(ZelkFPSDRangeType RangeType);
+    // The whole output is this text, shown at once.
+    void ShowProgress(const QString& Text);
+    // The most characters of card printouts a read shows.
+    static constexpr qsizetype MaxCollectedCardText = qsizetype(4) * 1024 * 1024;
+
     // -----------------------------------------------------------------------
     // Helpers of the commands (Commands/Commands.Helpers.cpp)
 

@@ -170,6 +170,11 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
     { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    // Electronic copy
+    { "SDReadFile", &TZelkDeviceModel::SDReadFile },
+    { "SDReadIDFile", &TZelkDeviceModel::SDReadIDFile },
+    { "SDReadFirst", &TZelkDeviceModel::SDReadFirst },
+    { "SDReadNext", &TZelkDeviceModel::SDReadNext },
     // Fiscal and protected memory
     { "SetFirstFiscalMemoryRecordByNo", &TZelkDeviceModel::SetFirstFiscalMemoryRecordByNo },
     { "SetFirstFiscalMemoryRecordByDate", &TZelkDeviceModel::SetFirstFiscalMemoryRecordByDate },
@@ -1809,4 +1814,75 @@ TZelkOutcome TZelkDeviceModel::ReadRepositoryDataTransferInfo(const TZelkCall&)
     return Answered({ { QStringLiteral("LastShippingDate"), DateText(LastRecordDate) },
         { QStringLiteral("LastCorrectShippingDate"), DateText(LastRecordDate) },
         { QStringLiteral("JPKToShipCount"), JPKToShip }, { QStringLiteral("LastShippedJPK"), LastJPKID } });
+}
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+TZelkOutcome TZelkDeviceModel::SDReadFile(const TZelkCall& call)
+{
+    if (Argument(call, QStringLiteral("FileName")).toString().compare(QLatin1String("id.txt"), Qt::CaseInsensitive)
+        != 0)
+        return DeviceError(WrongParameter);
+    QVariantList lines;
+    for (const QString& line : SDIdText)
+        lines << line;
+    return Answered({ { QStringLiteral("Lines"), lines } });
+}
+
+TZelkOutcome TZelkDeviceModel::SDReadIDFile(const TZelkCall&)
+{
+    const TDateTime last = Day(LastRecordDate);
+    const int reports = FDailyReports;
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    const QVariantList values { field("FileName", QStringLiteral("id.txt")),
+        field("FileContents", QStringLiteral("Plik identyfikacyjny")), field("FileVersion", QStringLiteral("1.0")),
+        field("DeviceType", DeviceName), field("PrintoutLineCharCount", LineCharCount), field("DeviceVersion", Version),
+        field("DeviceUniqueID", PrinterIDNo), field("ECopyVersion", QStringLiteral("2")),
+        field("ECopyStorageMedium", QStringLiteral("SD")), field("FileCreationTime", last - 30 + 0.5),
+        field("CardLabel", QStringLiteral("Karta 1")), field("StorageMediumOpenTime", last - 30 + 0.5),
+        field("FirstReportDate", last - reports), field("LastReportDate", last), field("FirstReportNumber", 1),
+        field("LastReportNumber", reports), field("FirstPrintoutDate", last - 30), field("LastPrintoutDate", last),
+        field("FirstPrintoutNumber", 1), field("LastPrintoutNumber", FNonFiscalPrintouts + FClosedReceipts),
+        field("FirstReceiptDate", last - 30), field("LastReceiptDate", last), field("FirstReceiptNumber", 1),
+        field("LastReceiptNumber", FClosedReceipts), field("FirstInvoiceDate", last - 30),
+        field("LastInvoiceDate", last), field("FirstInvoiceNumber", 1), field("LastInvoiceNumber", FClosedInvoices),
+        field("StorageMediumCloseTime", 0), field("FileHeaderSize", 512) };
+    return Answered({ { QStringLiteral("Values"), values }, { QStringLiteral("Totals"), TotalsList(SaleTotals) } });
+}
+
+QVariantMap TZelkDeviceModel::SDPacket()
+{
+    const int index = FSDPacket++;
+    return { { QStringLiteral("Packet"), QStringLiteral("Wydruk %1\r\n").arg(index + 1) },
+        { QStringLiteral("SDFileName"), QStringLiteral("RD%1.txt").arg(index / 2 + 1, 6, 10, QLatin1Char('0')) },
+        { QStringLiteral("SDPacketIndex"), index }, { QStringLiteral("SDEndOfData"), FSDPacket >= SDPackets } };
+}
+
+TZelkOutcome TZelkDeviceModel::SDReadFirst(const TZelkCall& call)
+{
+    switch (Argument(call, QStringLiteral("RangeType")).toInt()) {
+    case sdrtDates:
+    case sdrtNumbers:
+    case sdrtFileNames:
+    case sdrtDatesFromCache:
+    case sdrtNumbersFromCache:
+    case sdrtFileNamesFromCache:
+        break;
+    default:
+        return DeviceError(WrongParameter);
+    }
+    if (SDPackets < 1)
+        return DeviceError(WrongParameter);
+    FSDPacket = 0;
+    return Answered(SDPacket());
+}
+
+TZelkOutcome TZelkDeviceModel::SDReadNext(const TZelkCall&)
+{
+    if (FSDPacket >= SDPackets)
+        return DeviceError(WrongParameter);
+    return Answered(SDPacket());
 }

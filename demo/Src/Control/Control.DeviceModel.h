@@ -112,6 +112,13 @@ public:
     qint64 LastJPKID = 42;
     int JPKToShip = 0;
 
+    // The electronic copy's card: "id.txt" and the identification file,
+    // and SDPackets packets for any range of printouts.
+    QStringList SDIdText { QStringLiteral("ZELK MODEL"), QStringLiteral("Kopia elektroniczna"),
+        QStringLiteral("Karta 1") };
+    int SDPackets = 3;
+
+    // E-documents. The configuration's Key is a secret.
     IZelkFPEReceiptConfiguration EReceiptConfiguration;
     IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
     int EDocumentCompression = zfppcDefaultCompression;
@@ -276,6 +283,12 @@ private:
     // The first record of the day or later; past the last when none.
     int FirstRecordOf(TDateTime date) const;
 
+    TZelkOutcome SDReadFile(const TZelkCall& call);
+    TZelkOutcome SDReadIDFile(const TZelkCall& call);
+    TZelkOutcome SDReadFirst(const TZelkCall& call);
+    TZelkOutcome SDReadNext(const TZelkCall& call);
+    QVariantMap SDPacket();
+
     // Reports.
     TZelkOutcome DailyReport(const TZelkCall& call);
     TZelkOutcome ReadLastDailyReport(const TZelkCall& call);
@@ -372,4 +385,5 @@ private:
     bool FDatabaseCheckOpen = false;
     int FFMCursor = 0;
     int FFMEventCursor = 0;
+    int FSDPacket = 0;
 };

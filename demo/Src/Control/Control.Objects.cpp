@@ -836,3 +836,12 @@ void IZelkFPRepositoryDataTransferInfo::Assign(const QVariantMap& values)
     JPKToShipCount = values.value(QStringLiteral("JPKToShipCount")).toInt();
     LastShippedJPK = values.value(QStringLiteral("LastShippedJPK")).toInt();
 }
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+void IZelkFPSDIDFile::Assign(const QVariantMap& values)
+{
+    TZelkValuesObject::Assign(values);
+    Totals.Assign(values.value(QStringLiteral("Totals")).toList());
+}

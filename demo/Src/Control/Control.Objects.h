@@ -809,3 +809,17 @@ public:
     TZelkFields Fields() const override;
     void Assign(const QVariantMap& values);
 };
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+// The identification file of the electronic copy's card: its members by
+// name in the device's order (texts, numbers, OLE dates), and the totals.
+class IZelkFPSDIDFile : public TZelkValuesObject
+{
+public:
+    IZelkFPAmounts Totals;
+
+    // "Values" and "Totals".
+    void Assign(const QVariantMap& values);
+};

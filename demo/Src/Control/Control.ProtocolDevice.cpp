@@ -1565,6 +1565,11 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadRepositoryDataTransferInfo", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
     { "PrintCopyOfDocumentsFromGroup", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
     { "PrintCopyOfDocumentsByType", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "SDReadFile", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
+    { "SDReadIDFile", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
+    { "SDReadFirst", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
+    { "SDReadNext", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
+    { "PrintDocumentsFromECopy", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
 };
 // clang-format on
 

@@ -1295,6 +1295,60 @@ bool TZelkFiscalPrinter::PrintCopyOfDocumentsByType(
 }
 
 // ---------------------------------------------------------------------------
+// Electronic copy
+
+bool TZelkFiscalPrinter::SDReadFile(const QString& FileName, IZelkFPVariantList& Lines)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("SDReadFile"), { { Text("FileName"), FileName } } }, &outcome);
+    FSDEndOfFile = result;
+    if (result)
+        Lines.Assign(outcome.OutValues.value(Text("Lines")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::SDReadIDFile(IZelkFPSDIDFile& IDFile)
+{
+    return InvokeInto(TZelkCall { Text("SDReadIDFile"), {} }, IDFile);
+}
+
+bool TZelkFiscalPrinter::SDRead(const TZelkCall& call, QString& Packet)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(call, &outcome);
+    Packet = outcome.OutValues.value(Text("Packet")).toString();
+    // A failed read ends the data as well.
+    FSDEndOfData = !result || outcome.OutValues.value(Text("SDEndOfData"), true).toBool();
+    if (result) {
+        FSDFileName = outcome.OutValues.value(Text("SDFileName")).toString();
+        FSDPacketIndex = outcome.OutValues.value(Text("SDPacketIndex")).toInt();
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::SDReadFirst(
+    QString& Packet, int RangeType, const QString& FileName, const QString& Range1, const QString& Range2)
+{
+    return SDRead(TZelkCall { Text("SDReadFirst"),
+                      { { Text("RangeType"), RangeType }, { Text("FileName"), FileName }, { Text("Range1"), Range1 },
+                          { Text("Range2"), Range2 } } },
+        Packet);
+}
+
+bool TZelkFiscalPrinter::SDReadNext(QString& Packet)
+{
+    return SDRead(TZelkCall { Text("SDReadNext"), {} }, Packet);
+}
+
+bool TZelkFiscalPrinter::PrintDocumentsFromECopy(
+    int RangeType, int DocumentType, int DataSource, const QString& Range1, const QString& Range2)
+{
+    return Invoke(TZelkCall { Text("PrintDocumentsFromECopy"),
+        { { Text("RangeType"), RangeType }, { Text("DocumentType"), DocumentType }, { Text("DataSource"), DataSource },
+            { Text("Range1"), Range1 }, { Text("Range2"), Range2 } } });
+}
+
+// ---------------------------------------------------------------------------
 // Reports
 
 bool TZelkFiscalPrinter::DailyReport()

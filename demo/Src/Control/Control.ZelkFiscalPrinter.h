@@ -314,6 +314,23 @@ public:
     bool PrintCopyOfDocumentsByType(
         int RangeType, int DocumentType, const QVariant& RangeBeg, const QVariant& RangeEnd);
 
+    // The electronic copy on the device's card: a text file of the card
+    // line by line, its identification file, the printouts of a range
+    // packet by packet (first, then next until SDEndOfData), and printouts
+    // of documents from the copy. SDEndOfFile is true after a whole file
+    // was read.
+    bool SDReadFile(const QString& FileName, IZelkFPVariantList& Lines);
+    bool SDEndOfFile() const { return FSDEndOfFile; }
+    bool SDReadIDFile(IZelkFPSDIDFile& IDFile);
+    bool SDReadFirst(
+        QString& Packet, int RangeType, const QString& FileName, const QString& Range1, const QString& Range2);
+    bool SDReadNext(QString& Packet);
+    QString SDFileName() const { return FSDFileName; }
+    int SDPacketIndex() const { return FSDPacketIndex; }
+    bool SDEndOfData() const { return FSDEndOfData; }
+    bool PrintDocumentsFromECopy(
+        int RangeType, int DocumentType, int DataSource, const QString& Range1, const QString& Range2);
+
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
     bool DailyReport();
@@ -385,6 +402,8 @@ private:
     // Writes a file the device's answer holds; false with LastError 1 when
     // it cannot.
     bool SaveFile(const QString& fileName, const QByteArray& bytes);
+    // A packet read of the card: the packet and the read's state.
+    bool SDRead(const TZelkCall& call, QString& Packet);
     void ClearErrors();
     void SetError(int lastError, const QString& message = QString(), int nativeError = 0,
         const QString& nativeMessage = QString());
@@ -425,4 +444,8 @@ private:
     bool FAutoRefresh = true;
     int FLineCharCount = 40;
     bool FFMEndOfData = true;
+    bool FSDEndOfFile = false;
+    QString FSDFileName;
+    int FSDPacketIndex = 0;
+    bool FSDEndOfData = true;
 };
