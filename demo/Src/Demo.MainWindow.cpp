@@ -599,6 +599,29 @@ constexpr TCommandEntry ECopyCommands[] = {
     { "PrintDocumentsFromECopy", &TDemoForm::PrintDocumentsFromECopy },
 };
 
+constexpr TCommandEntry DrawerCommands[] = {
+    { "OpenDrawer", &TDemoForm::OpenDrawer },
+    { "CheckDrawer", &TDemoForm::CheckDrawer },
+    { "ResetDrawerOpenCounter", &TDemoForm::ResetDrawerOpenCounter },
+    { "ReadDrawerOpenCounter", &TDemoForm::ReadDrawerOpenCounter },
+};
+
+constexpr TCommandEntry PharmacyCommands[] = {
+    { "MedicineValuation", &TDemoForm::MedicineValuation },
+    { "RecipeMedicineValuationORVANTA", &TDemoForm::RecipeMedicineValuationORVANTA },
+    { "PrescriptionValuation", &TDemoForm::PrescriptionValuation },
+    { "PharmacyReceipt", &TDemoForm::PharmacyReceipt },
+    { "MedicineOrder", &TDemoForm::MedicineOrder },
+    { "PharmacyCashReport", &TDemoForm::PharmacyCashReport },
+};
+
+constexpr TCommandEntry PC2NotificationCommands[] = {
+    { "PC2NotificationSetup", &TDemoForm::PC2NotificationSetup },
+    { "PC2WaitNotification", &TDemoForm::PC2WaitNotification },
+    { "PC2GetNotificationFlags", &TDemoForm::PC2GetNotificationFlags },
+    { "PC2NotificationSetupEx", &TDemoForm::PC2NotificationSetupEx },
+};
+
 constexpr TCommandEntry OtherCommands[] = {
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
@@ -618,7 +641,8 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(GraphicsCommands),
             std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(FiscalMemoryCommands),
             std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(ECopyCommands),
-            std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(DrawerCommands), std::span<const TCommandEntry>(PharmacyCommands),
+            std::span<const TCommandEntry>(PC2NotificationCommands), std::span<const TCommandEntry>(OtherCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

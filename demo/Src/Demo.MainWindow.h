@@ -354,6 +354,26 @@ public:
     void PrintCopyOfDocumentsFromGroup();
     void PrintCopyOfDocumentsByType();
 
+    // Drawer
+    void OpenDrawer();
+    void CheckDrawer();
+    void ResetDrawerOpenCounter();
+    void ReadDrawerOpenCounter();
+
+    // Pharmacy
+    void MedicineValuation();
+    void RecipeMedicineValuationORVANTA();
+    void PrescriptionValuation();
+    void PharmacyReceipt();
+    void MedicineOrder();
+    void PharmacyCashReport();
+
+    // PC2 notifications
+    void PC2NotificationSetup();
+    void PC2WaitNotification();
+    void PC2GetNotificationFlags();
+    void PC2NotificationSetupEx();
+
     // Electronic copy
     void ReadSDFile();
     void ReadSDIDFile();

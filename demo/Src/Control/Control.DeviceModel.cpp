@@ -170,6 +170,20 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
     { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    // Drawer, pharmacy and PC2 notifications
+    { "OpenDrawer", &TZelkDeviceModel::OpenDrawer },
+    { "CheckDrawer", &TZelkDeviceModel::CheckDrawer },
+    { "ReadDrawerOpenCounter", &TZelkDeviceModel::ReadDrawerOpenCounter },
+    { "ResetDrawerOpenCounter", &TZelkDeviceModel::ResetDrawerOpenCounter },
+    { "PharmacyOpenReceipt", &TZelkDeviceModel::OpenReceipt },
+    { "PharmacyReceiptItem", &TZelkDeviceModel::Sell },
+    { "PharmacyCloseReceipt", &TZelkDeviceModel::CloseReceiptEx2 },
+    { "SetPC2NotificationMode", &TZelkDeviceModel::SetPC2NotificationMode },
+    { "SetPC2NotificationModeEx", &TZelkDeviceModel::SetPC2NotificationMode },
+    { "ReadPC2NotificationInfo", &TZelkDeviceModel::ReadPC2NotificationInfo },
+    { "ReadPC2NotificationInfoEx", &TZelkDeviceModel::ReadPC2NotificationInfo },
+    { "WaitForPC2Notification", &TZelkDeviceModel::WaitForPC2Notification },
+    { "GetPC2NotificationFlags", &TZelkDeviceModel::GetPC2NotificationFlags },
     // Electronic copy
     { "SDReadFile", &TZelkDeviceModel::SDReadFile },
     { "SDReadIDFile", &TZelkDeviceModel::SDReadIDFile },
@@ -1885,4 +1899,59 @@ TZelkOutcome TZelkDeviceModel::SDReadNext(const TZelkCall&)
     if (FSDPacket >= SDPackets)
         return DeviceError(WrongParameter);
     return Answered(SDPacket());
+}
+
+// ---------------------------------------------------------------------------
+// Drawer and PC2 notifications
+
+TZelkOutcome TZelkDeviceModel::OpenDrawer(const TZelkCall& call)
+{
+    if (Argument(call, QStringLiteral("DrawerNo")).toInt() != 0 || !DrawerSupported)
+        return DeviceError(WrongParameter);
+    DrawerOpen = true;
+    ++DrawerOpenCounter;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CheckDrawer(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("State"), !DrawerSupported ? 2 : DrawerOpen ? 0 : 1 } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDrawerOpenCounter(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Counter"), DrawerOpenCounter } });
+}
+
+TZelkOutcome TZelkDeviceModel::ResetDrawerOpenCounter(const TZelkCall&)
+{
+    DrawerOpenCounter = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetPC2NotificationMode(const TZelkCall& call)
+{
+    PC2Mode = Argument(call, QStringLiteral("Mode")).toInt();
+    PC2ModeEx = Argument(call, QStringLiteral("ModeEx")).toInt();
+    PC2LockMode = Argument(call, QStringLiteral("LockMode")).toInt();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadPC2NotificationInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Mode"), PC2Mode }, { QStringLiteral("ModeEx"), PC2ModeEx },
+        { QStringLiteral("LockMode"), PC2LockMode } });
+}
+
+TZelkOutcome TZelkDeviceModel::WaitForPC2Notification(const TZelkCall&)
+{
+    // No operator closes a receipt here: the wait ends at once.
+    return Answered({ { QStringLiteral("PowerOff"), PC2PowerOff } });
+}
+
+TZelkOutcome TZelkDeviceModel::GetPC2NotificationFlags(const TZelkCall&)
+{
+    const int flags = PC2PendingFlags;
+    PC2PendingFlags = 0;
+    return Answered({ { QStringLiteral("Flags"), flags } });
 }

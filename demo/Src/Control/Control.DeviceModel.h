@@ -118,6 +118,19 @@ public:
         QStringLiteral("Karta 1") };
     int SDPackets = 3;
 
+    // The cash drawer: supported or not, open or not, opened how often.
+    bool DrawerSupported = true;
+    bool DrawerOpen = false;
+    int DrawerOpenCounter = 0;
+
+    // PC2 notifications: the mode stored; a wait returns at once, with the
+    // power-off flag when PC2PowerOff; the events pending.
+    int PC2Mode = 0;
+    int PC2ModeEx = 0;
+    int PC2LockMode = 0;
+    bool PC2PowerOff = false;
+    int PC2PendingFlags = 0;
+
     // E-documents. The configuration's Key is a secret.
     IZelkFPEReceiptConfiguration EReceiptConfiguration;
     IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
@@ -288,6 +301,15 @@ private:
     TZelkOutcome SDReadFirst(const TZelkCall& call);
     TZelkOutcome SDReadNext(const TZelkCall& call);
     QVariantMap SDPacket();
+
+    TZelkOutcome OpenDrawer(const TZelkCall& call);
+    TZelkOutcome CheckDrawer(const TZelkCall& call);
+    TZelkOutcome ReadDrawerOpenCounter(const TZelkCall& call);
+    TZelkOutcome ResetDrawerOpenCounter(const TZelkCall& call);
+    TZelkOutcome SetPC2NotificationMode(const TZelkCall& call);
+    TZelkOutcome ReadPC2NotificationInfo(const TZelkCall& call);
+    TZelkOutcome WaitForPC2Notification(const TZelkCall& call);
+    TZelkOutcome GetPC2NotificationFlags(const TZelkCall& call);
 
     // Reports.
     TZelkOutcome DailyReport(const TZelkCall& call);

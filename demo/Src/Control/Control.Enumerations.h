@@ -42,6 +42,7 @@ enum TZelkFPAmountType
     zfpatCashLevel = 13,
     zfpatOther = 14,
     zfpatCredit = 15,
+    zfpatCharge = 37,
     zfpatCustomerAccount = 42,
     zfpatVoucher2 = 43,
     zfpatMobilePayment = 49,
@@ -432,6 +433,42 @@ enum TZelkFPECopyDocumentType
 enum TZelkFPECopyDataSource
 {
     zfecdsCard = 0
+};
+
+// ---------------------------------------------------------------------------
+// Pharmacy and PC2 notifications
+
+enum TZelkFPPharmacyAction
+{
+    zfaMedicineValuation = 0,
+    zfaRecipeMedicineValuationORVANTA = 1,
+    zfaPrescriptionValuationORVANTA = 5
+};
+
+enum TZelkFPPharmacyPrintFlag
+{
+    zfpfLimit = 0x1,
+    zfpfReimbursement = 0x4,
+    zfpfProfit = 0x20
+};
+
+enum TZelkFPPC2NotificationAction
+{
+    zfpnaSetToPowerOff = 1,
+    zfpnaSetAndStore = 2
+};
+
+// The events a PC2 notification mode names, one bit each.
+enum TZelkFPPC2NotificationMode
+{
+    zfpnmOpenReceipt = 0x2,
+    zfpnmReceiptItem = 0x4,
+    zfpnmCloseReceipt = 0x10
+};
+
+enum TZelkFPPC2LockMode
+{
+    zfplmLockPCAfterReceipt = 0
 };
 
 // LastError values of a failed link.

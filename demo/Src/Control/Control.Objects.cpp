@@ -845,3 +845,136 @@ void IZelkFPSDIDFile::Assign(const QVariantMap& values)
     TZelkValuesObject::Assign(values);
     Totals.Assign(values.value(QStringLiteral("Totals")).toList());
 }
+
+// ---------------------------------------------------------------------------
+// Pharmacy
+
+TZelkFields IZelkFPIngredient::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Quantity"), Quantity.ToVariant() }, { QStringLiteral("Unit"), Unit },
+        { QStringLiteral("Amount"), Amount.ToVariant() }, { QStringLiteral("AdditionalLines"), AdditionalLines } };
+}
+
+QVariantMap IZelkFPIngredient::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+IZelkFPIngredient& IZelkFPIngredients::Add(
+    const QString& Name, TCurrency Quantity, const QString& Unit, TCurrency Amount)
+{
+    IZelkFPIngredient& ingredient = Append();
+    ingredient.Name = Name;
+    ingredient.Quantity = Quantity;
+    ingredient.Unit = Unit;
+    ingredient.Amount = Amount;
+    return ingredient;
+}
+
+TZelkFields IZelkFPMedicine::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Dose"), Dose }, { QStringLiteral("Packet"), Packet },
+        { QStringLiteral("Quantity"), Quantity.ToVariant() }, { QStringLiteral("QuantityUnit"), QuantityUnit },
+        { QStringLiteral("Prescription"), Prescription }, { QStringLiteral("Amount"), Amount.ToVariant() },
+        { QStringLiteral("Price"), Price.ToVariant() }, { QStringLiteral("Limit"), Limit.ToVariant() },
+        { QStringLiteral("AdditionalLines"), AdditionalLines },
+        { QStringLiteral("Ingredients"), Ingredients.ToVariant() } };
+}
+
+QVariantMap IZelkFPMedicine::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPValuation::Fields() const
+{
+    return { { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("PaymentForm"), PaymentForm },
+        { QStringLiteral("ReimbursementDescription"), ReimbursementDescription }, { QStringLiteral("Date"), Date },
+        { QStringLiteral("QuantityInMedicineList"), QuantityInMedicineList }, { QStringLiteral("Patient"), Patient },
+        { QStringLiteral("Doctor"), Doctor }, { QStringLiteral("Reimburser"), Reimburser },
+        { QStringLiteral("Province"), Province }, { QStringLiteral("TaxAmount"), TaxAmount.ToVariant() },
+        { QStringLiteral("TaxaLaborum"), TaxaLaborum.ToVariant() }, { QStringLiteral("Charge"), Charge.ToVariant() },
+        { QStringLiteral("OverLimit"), OverLimit.ToVariant() },
+        { QStringLiteral("ExtraCharge"), ExtraCharge.ToVariant() },
+        { QStringLiteral("BasicCharge"), BasicCharge.ToVariant() },
+        { QStringLiteral("Reimbursement"), Reimbursement.ToVariant() },
+        { QStringLiteral("Profit"), Profit.ToVariant() }, { QStringLiteral("Amount"), Amount.ToVariant() },
+        { QStringLiteral("AmountToLimit"), AmountToLimit.ToVariant() },
+        { QStringLiteral("ChargeToLimit"), ChargeToLimit.ToVariant() },
+        { QStringLiteral("AdditionalLines"), AdditionalLines } };
+}
+
+QVariantMap IZelkFPValuation::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPStaff::Fields() const
+{
+    return { { QStringLiteral("Seller"), Seller }, { QStringLiteral("CashDesk"), CashDesk },
+        { QStringLiteral("Taker"), Taker }, { QStringLiteral("Maker"), Maker } };
+}
+
+QVariantMap IZelkFPStaff::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPPrescriptionItem::Fields() const
+{
+    return { { QStringLiteral("Values"), Values }, { QStringLiteral("AdditionalLines"), AdditionalLines } };
+}
+
+QVariantMap IZelkFPPrescriptionItem::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+IZelkFPPrescriptionItem& IZelkFPPrescription::Add(const QString& Prescription, const QString& MedicineName,
+    const QString& Dose, const QString& Packet, TCurrency Quantity, const QString& Unit, TCurrency Amount1,
+    TCurrency Amount2, TCurrency Amount3, TCurrency Amount4, TCurrency Amount5, const QString& TaxRateName,
+    TCurrency Amount6, TCurrency Amount7)
+{
+    IZelkFPPrescriptionItem& item = Append();
+    item.Values = { Prescription, MedicineName, Dose, Packet, Quantity.ToVariant(), Unit, Amount1.ToVariant(),
+        Amount2.ToVariant(), Amount3.ToVariant(), Amount4.ToVariant(), Amount5.ToVariant(), TaxRateName,
+        Amount6.ToVariant(), Amount7.ToVariant() };
+    return item;
+}
+
+TZelkFields IZelkFPPrescription::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Number"), Number },
+        { QStringLiteral("Items"), TZelkList<IZelkFPPrescriptionItem>::ToVariant() } };
+}
+
+QVariantMap IZelkFPPrescription::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPOrder::Fields() const
+{
+    return { { QStringLiteral("Number"), Number }, { QStringLiteral("TakeDate"), TakeDate },
+        { QStringLiteral("SellDate"), SellDate }, { QStringLiteral("Advance"), Advance.ToVariant() },
+        { QStringLiteral("Patient"), Patient }, { QStringLiteral("Doctor"), Doctor } };
+}
+
+QVariantMap IZelkFPOrder::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPCashReport::Fields() const
+{
+    return { { QStringLiteral("CashDesk"), CashDesk }, { QStringLiteral("Cashier"), Cashier },
+        { QStringLiteral("DateTime1"), DateTime1 }, { QStringLiteral("DateTime2"), DateTime2 },
+        { QStringLiteral("FirstReceiptNumber"), FirstReceiptNumber },
+        { QStringLiteral("LastReceiptNumber"), LastReceiptNumber }, { QStringLiteral("SkipCashBlock"), SkipCashBlock },
+        { QStringLiteral("SkipVATBlock"), SkipVATBlock }, { QStringLiteral("Amounts"), Amounts.ToVariant() } };
+}
+
+QVariantMap IZelkFPCashReport::ToVariant() const
+{
+    return MapOf(Fields());
+}

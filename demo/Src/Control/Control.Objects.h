@@ -823,3 +823,143 @@ public:
     // "Values" and "Totals".
     void Assign(const QVariantMap& values);
 };
+
+// ---------------------------------------------------------------------------
+// Pharmacy
+
+// One ingredient of a compounded medicine.
+class IZelkFPIngredient : public TZelkObject
+{
+public:
+    QString Name;
+    TCurrency Quantity;
+    QString Unit;
+    TCurrency Amount;
+    QStringList AdditionalLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPIngredients : public TZelkList<IZelkFPIngredient>
+{
+public:
+    IZelkFPIngredient& Add(const QString& Name, TCurrency Quantity, const QString& Unit, TCurrency Amount);
+};
+
+class IZelkFPMedicine : public TZelkObject
+{
+public:
+    QString Name;
+    QString Dose;
+    QString Packet;
+    TCurrency Quantity;
+    QString QuantityUnit;
+    QString Prescription;
+    TCurrency Amount;
+    TCurrency Price;
+    TCurrency Limit;
+    QStringList AdditionalLines;
+    IZelkFPIngredients Ingredients;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPValuation : public TZelkObject
+{
+public:
+    QString TaxRateName;
+    QString PaymentForm;
+    QString ReimbursementDescription;
+    TDateTime Date = 0;
+    QString QuantityInMedicineList;
+    QString Patient;
+    QString Doctor;
+    QString Reimburser;
+    QString Province;
+    TCurrency TaxAmount;
+    TCurrency TaxaLaborum;
+    TCurrency Charge;
+    TCurrency OverLimit;
+    TCurrency ExtraCharge;
+    TCurrency BasicCharge;
+    TCurrency Reimbursement;
+    TCurrency Profit;
+    TCurrency Amount;
+    TCurrency AmountToLimit;
+    TCurrency ChargeToLimit;
+    QStringList AdditionalLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPStaff : public TZelkObject
+{
+public:
+    QString Seller;
+    QString CashDesk;
+    QString Taker;
+    QString Maker;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// One medicine line of a prescription: its 14 values in the control's
+// order and its additional lines.
+class IZelkFPPrescriptionItem : public TZelkObject
+{
+public:
+    QVariantList Values;
+    QStringList AdditionalLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPPrescription : public TZelkList<IZelkFPPrescriptionItem>
+{
+public:
+    QString Name;
+    QString Number;
+
+    IZelkFPPrescriptionItem& Add(const QString& Prescription, const QString& MedicineName, const QString& Dose,
+        const QString& Packet, TCurrency Quantity, const QString& Unit, TCurrency Amount1, TCurrency Amount2,
+        TCurrency Amount3, TCurrency Amount4, TCurrency Amount5, const QString& TaxRateName, TCurrency Amount6,
+        TCurrency Amount7);
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPOrder : public TZelkObject
+{
+public:
+    QString Number;
+    TDateTime TakeDate = 0;
+    TDateTime SellDate = 0;
+    TCurrency Advance;
+    QString Patient;
+    QString Doctor;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPCashReport : public TZelkObject
+{
+public:
+    QString CashDesk;
+    QString Cashier;
+    TDateTime DateTime1 = 0;
+    TDateTime DateTime2 = 0;
+    QString FirstReceiptNumber;
+    QString LastReceiptNumber;
+    bool SkipCashBlock = false;
+    bool SkipVATBlock = false;
+    IZelkFPAmounts Amounts;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};

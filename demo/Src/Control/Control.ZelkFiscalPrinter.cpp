@@ -1349,6 +1349,148 @@ bool TZelkFiscalPrinter::PrintDocumentsFromECopy(
 }
 
 // ---------------------------------------------------------------------------
+// Drawer, pharmacy and PC2 notifications
+
+bool TZelkFiscalPrinter::OpenDrawer(int DrawerNo)
+{
+    return Invoke(TZelkCall { Text("OpenDrawer"), { { Text("DrawerNo"), DrawerNo } } });
+}
+
+bool TZelkFiscalPrinter::CheckDrawer(int DrawerNo, int& State)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("CheckDrawer"), { { Text("DrawerNo"), DrawerNo } } }, &outcome);
+    if (result)
+        State = outcome.OutValues.value(Text("State"), State).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadDrawerOpenCounter(int DrawerNo, int& Counter)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadDrawerOpenCounter"), { { Text("DrawerNo"), DrawerNo } } }, &outcome);
+    Counter = outcome.OutValues.value(Text("Counter")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ResetDrawerOpenCounter(int DrawerNo)
+{
+    return Invoke(TZelkCall { Text("ResetDrawerOpenCounter"), { { Text("DrawerNo"), DrawerNo } } });
+}
+
+bool TZelkFiscalPrinter::MedicineValuation(int Action, const IZelkFPMedicine& Medicine,
+    const IZelkFPValuation& Valuation, const IZelkFPStaff& Staff, int PrintFlags, bool Last)
+{
+    return Invoke(TZelkCall { Text("MedicineValuation"),
+        { { Text("Action"), Action }, { Text("Medicine"), Medicine.ToVariant() },
+            { Text("Valuation"), Valuation.ToVariant() }, { Text("Staff"), Staff.ToVariant() },
+            { Text("PrintFlags"), PrintFlags }, { Text("Last"), Last } } });
+}
+
+bool TZelkFiscalPrinter::PrescriptionValuation(int Action, const IZelkFPPrescription& Prescription,
+    const IZelkFPValuation& Valuation, const IZelkFPStaff& Staff, int PrintFlags)
+{
+    return Invoke(TZelkCall { Text("PrescriptionValuation"),
+        { { Text("Action"), Action }, { Text("Prescription"), Prescription.ToVariant() },
+            { Text("Valuation"), Valuation.ToVariant() }, { Text("Staff"), Staff.ToVariant() },
+            { Text("PrintFlags"), PrintFlags } } });
+}
+
+bool TZelkFiscalPrinter::PharmacyOpenReceipt()
+{
+    return Invoke(TZelkCall { Text("PharmacyOpenReceipt"), {} });
+}
+
+bool TZelkFiscalPrinter::PharmacyReceiptItem(const QString& Name, const QString& PTU, TCurrency Price, double Quantity,
+    const QString& Unit, TCurrency Value, TCurrency Charge, const QString& Prescription)
+{
+    return Invoke(TZelkCall { Text("PharmacyReceiptItem"),
+        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("Unit"), Unit }, { Text("Value"), Value.ToVariant() },
+            { Text("Charge"), Charge.ToVariant() }, { Text("Prescription"), Prescription } } });
+}
+
+bool TZelkFiscalPrinter::PharmacyCloseReceipt(const IZelkFPReceiptSummary& ReceiptSummary)
+{
+    TZelkFields arguments { { Text("ReceiptSummary"), ReceiptSummary.ToVariant() } };
+    arguments << ClosingTexts();
+    return Invoke(TZelkCall { Text("PharmacyCloseReceipt"), arguments });
+}
+
+bool TZelkFiscalPrinter::MedicineOrder(
+    const IZelkFPOrder& Order, const IZelkFPStaff& Staff, int PrintFlags, int CopyCount)
+{
+    return Invoke(TZelkCall { Text("MedicineOrder"),
+        { { Text("Order"), Order.ToVariant() }, { Text("Staff"), Staff.ToVariant() },
+            { Text("PrintFlags"), PrintFlags }, { Text("CopyCount"), CopyCount } } });
+}
+
+bool TZelkFiscalPrinter::PharmacyCashReport(const IZelkFPCashReport& Report)
+{
+    return Invoke(TZelkCall { Text("PharmacyCashReport"), { { Text("Report"), Report.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::InitPC2Port()
+{
+    return Invoke(TZelkCall { Text("InitPC2Port"), {} });
+}
+
+bool TZelkFiscalPrinter::SetPC2NotificationMode(int Action, int Mode, int LockMode)
+{
+    return Invoke(TZelkCall { Text("SetPC2NotificationMode"),
+        { { Text("Action"), Action }, { Text("Mode"), Mode }, { Text("LockMode"), LockMode } } });
+}
+
+bool TZelkFiscalPrinter::SetPC2NotificationModeEx(int Action, int Mode, int ModeEx, int LockMode)
+{
+    return Invoke(TZelkCall { Text("SetPC2NotificationModeEx"),
+        { { Text("Action"), Action }, { Text("Mode"), Mode }, { Text("ModeEx"), ModeEx },
+            { Text("LockMode"), LockMode } } });
+}
+
+bool TZelkFiscalPrinter::ReadPC2NotificationInfo(int& Mode, int& LockMode)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPC2NotificationInfo"), {} }, &outcome);
+    if (result) {
+        Mode = outcome.OutValues.value(Text("Mode")).toInt();
+        LockMode = outcome.OutValues.value(Text("LockMode")).toInt();
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadPC2NotificationInfoEx(int& Mode, int& ModeEx, int& LockMode)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPC2NotificationInfoEx"), {} }, &outcome);
+    if (result) {
+        Mode = outcome.OutValues.value(Text("Mode")).toInt();
+        ModeEx = outcome.OutValues.value(Text("ModeEx")).toInt();
+        LockMode = outcome.OutValues.value(Text("LockMode")).toInt();
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::WaitForPC2Notification(int Interval, int Timeout, bool& PowerOff)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("WaitForPC2Notification"), { { Text("Interval"), Interval }, { Text("Timeout"), Timeout } } },
+        &outcome);
+    PowerOff = outcome.OutValues.value(Text("PowerOff"), PowerOff).toBool();
+    return result;
+}
+
+bool TZelkFiscalPrinter::GetPC2NotificationFlags(int& Flags)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("GetPC2NotificationFlags"), {} }, &outcome);
+    Flags = outcome.OutValues.value(Text("Flags"), Flags).toInt();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
 // Reports
 
 bool TZelkFiscalPrinter::DailyReport()

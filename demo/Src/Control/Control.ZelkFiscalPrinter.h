@@ -331,6 +331,37 @@ public:
     bool PrintDocumentsFromECopy(
         int RangeType, int DocumentType, int DataSource, const QString& Range1, const QString& Range2);
 
+    // The cash drawer: opened, its state (0 open, 1 closed, 2 not
+    // supported) and its opening counter.
+    bool OpenDrawer(int DrawerNo);
+    bool CheckDrawer(int DrawerNo, int& State);
+    bool ReadDrawerOpenCounter(int DrawerNo, int& Counter);
+    bool ResetDrawerOpenCounter(int DrawerNo);
+
+    // Pharmacy: valuations of medicines and prescriptions (each kept in the
+    // device's valuation list), the pharmacy receipt, a medicine order and
+    // the pharmacy's cash report.
+    bool MedicineValuation(int Action, const IZelkFPMedicine& Medicine, const IZelkFPValuation& Valuation,
+        const IZelkFPStaff& Staff, int PrintFlags, bool Last);
+    bool PrescriptionValuation(int Action, const IZelkFPPrescription& Prescription, const IZelkFPValuation& Valuation,
+        const IZelkFPStaff& Staff, int PrintFlags);
+    bool PharmacyOpenReceipt();
+    bool PharmacyReceiptItem(const QString& Name, const QString& PTU, TCurrency Price, double Quantity,
+        const QString& Unit, TCurrency Value, TCurrency Charge, const QString& Prescription);
+    bool PharmacyCloseReceipt(const IZelkFPReceiptSummary& ReceiptSummary);
+    bool MedicineOrder(const IZelkFPOrder& Order, const IZelkFPStaff& Staff, int PrintFlags, int CopyCount);
+    bool PharmacyCashReport(const IZelkFPCashReport& Report);
+
+    // Notifications of the device's second PC port. WaitForPC2Notification
+    // waits at most Timeout ms; PowerOff tells a power-off notification.
+    bool InitPC2Port();
+    bool SetPC2NotificationMode(int Action, int Mode, int LockMode);
+    bool SetPC2NotificationModeEx(int Action, int Mode, int ModeEx, int LockMode);
+    bool ReadPC2NotificationInfo(int& Mode, int& LockMode);
+    bool ReadPC2NotificationInfoEx(int& Mode, int& ModeEx, int& LockMode);
+    bool WaitForPC2Notification(int Interval, int Timeout, bool& PowerOff);
+    bool GetPC2NotificationFlags(int& Flags);
+
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
     bool DailyReport();
