@@ -622,6 +622,58 @@ constexpr TCommandEntry PC2NotificationCommands[] = {
     { "PC2NotificationSetupEx", &TDemoForm::PC2NotificationSetupEx },
 };
 
+constexpr TCommandEntry ExtendedAPICommands[] = {
+    { "OpenClose", &TDemoForm::OpenClose },
+    { "DisplayTextBasic", &TDemoForm::DisplayTextBasic },
+    { "IsSupported", &TDemoForm::IsSupported },
+    { "RemoveOldLogs", &TDemoForm::RemoveOldLogs },
+    { "ReadDeviceUniqueID", &TDemoForm::ReadDeviceUniqueID },
+    { "ResetPrintedPaperLength", &TDemoForm::ResetPrintedPaperLength },
+    { "SetErrorMode", &TDemoForm::SetErrorMode },
+    { "UseSUBInRefreshRoundTrip", &TDemoForm::UseSUBInRefreshRoundTrip },
+    { "SetCuttingMode", &TDemoForm::SetCuttingMode },
+    { "SetPrintoutWidth", &TDemoForm::SetPrintoutWidth },
+    { "SetProtocol", &TDemoForm::SetProtocol },
+    { "SetInterfaceStyle", &TDemoForm::SetInterfaceStyle },
+    { "SetLoudness", &TDemoForm::SetLoudness },
+    { "SetInvoiceFlags", &TDemoForm::SetInvoiceFlags },
+    { "SetInvoiceItemFormat", &TDemoForm::SetInvoiceItemFormat },
+    { "SetInvoiceMargin", &TDemoForm::SetInvoiceMargin },
+    { "SetReceiptItemFormat", &TDemoForm::SetReceiptItemFormat },
+    { "SetReceiptDisplayFont", &TDemoForm::SetReceiptDisplayFont },
+    { "SetReceiptGraphicalFooter", &TDemoForm::SetReceiptGraphicalFooter },
+    { "SetPrintoutContrast", &TDemoForm::SetPrintoutContrast },
+    { "SetPrintoutFontThickness", &TDemoForm::SetPrintoutFontThickness },
+    { "SetPrintoutFontWidth", &TDemoForm::SetPrintoutFontWidth },
+    { "SetPrintoutTitleFontThickness", &TDemoForm::SetPrintoutTitleFontThickness },
+    { "SetPrintoutUnderlines", &TDemoForm::SetPrintoutUnderlines },
+    { "SetDisplayContrast", &TDemoForm::SetDisplayContrast },
+    { "SetDisplayBacklightIntensity", &TDemoForm::SetDisplayBacklightIntensity },
+    { "SetKeyboardBacklightIntensity", &TDemoForm::SetKeyboardBacklightIntensity },
+    { "SetDelayBetweenReceiptAndAnimation", &TDemoForm::SetDelayBetweenReceiptAndAnimation },
+    { "SetActiveAnimationIndex", &TDemoForm::SetActiveAnimationIndex },
+    { "SetChangeControl", &TDemoForm::SetChangeControl },
+    { "SetAnimationActivity", &TDemoForm::SetAnimationActivity },
+    { "ReadActiveAnimation", &TDemoForm::ReadActiveAnimation },
+    { "SetPeriodicalServiceDate", &TDemoForm::SetPeriodicalServiceDate },
+    { "ProgramTaxRatesEx", &TDemoForm::ProgramTaxRatesEx },
+    { "ProgramTaxRatesExIR", &TDemoForm::ProgramTaxRatesExIR },
+    { "ProgramExchangeRate", &TDemoForm::ProgramExchangeRate },
+    { "ReadExchangeRate", &TDemoForm::ReadExchangeRate },
+    { "ReceiptOpenExCloseEx", &TDemoForm::ReceiptOpenExCloseEx },
+    { "ReceiptCloseExIR", &TDemoForm::ReceiptCloseExIR },
+    { "ReceiptFinalizePaymentItems", &TDemoForm::ReceiptFinalizePaymentItems },
+    { "ReceiptDepositItem2", &TDemoForm::ReceiptDepositItem2 },
+    { "ReceiptDefineFooterTxtSection", &TDemoForm::ReceiptDefineFooterTxtSection },
+    { "ReadOpenReceiptAmount", &TDemoForm::ReadOpenReceiptAmount },
+    { "ReadLastReceiptGranular", &TDemoForm::ReadLastReceiptGranular },
+    { "ReadLastReceiptEFT", &TDemoForm::ReadLastReceiptEFT },
+    { "CashReport", &TDemoForm::CashReport },
+    { "CashierShiftReportEx2", &TDemoForm::CashierShiftReportEx2 },
+    { "ReadPrintoutGraphicList", &TDemoForm::ReadPrintoutGraphicList },
+    { "SDEndOfFile", &TDemoForm::SDEndOfFile },
+};
+
 constexpr TCommandEntry OtherCommands[] = {
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
@@ -642,7 +694,8 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(FiscalMemoryCommands),
             std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(ECopyCommands),
             std::span<const TCommandEntry>(DrawerCommands), std::span<const TCommandEntry>(PharmacyCommands),
-            std::span<const TCommandEntry>(PC2NotificationCommands), std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(PC2NotificationCommands), std::span<const TCommandEntry>(OtherCommands),
+            std::span<const TCommandEntry>(ExtendedAPICommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

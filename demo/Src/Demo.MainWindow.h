@@ -374,6 +374,57 @@ public:
     void PC2GetNotificationFlags();
     void PC2NotificationSetupEx();
 
+    // Extended API
+    void OpenClose();
+    void DisplayTextBasic();
+    void IsSupported();
+    void RemoveOldLogs();
+    void ReadDeviceUniqueID();
+    void ResetPrintedPaperLength();
+    void SetErrorMode();
+    void UseSUBInRefreshRoundTrip();
+    void SetCuttingMode();
+    void SetPrintoutWidth();
+    void SetProtocol();
+    void SetInterfaceStyle();
+    void SetLoudness();
+    void SetInvoiceFlags();
+    void SetInvoiceItemFormat();
+    void SetInvoiceMargin();
+    void SetReceiptItemFormat();
+    void SetReceiptDisplayFont();
+    void SetReceiptGraphicalFooter();
+    void SetPrintoutContrast();
+    void SetPrintoutFontThickness();
+    void SetPrintoutFontWidth();
+    void SetPrintoutTitleFontThickness();
+    void SetPrintoutUnderlines();
+    void SetDisplayContrast();
+    void SetDisplayBacklightIntensity();
+    void SetKeyboardBacklightIntensity();
+    void SetDelayBetweenReceiptAndAnimation();
+    void SetActiveAnimationIndex();
+    void SetChangeControl();
+    void SetAnimationActivity();
+    void ReadActiveAnimation();
+    void SetPeriodicalServiceDate();
+    void ProgramTaxRatesEx();
+    void ProgramTaxRatesExIR();
+    void ProgramExchangeRate();
+    void ReadExchangeRate();
+    void ReceiptOpenExCloseEx();
+    void ReceiptCloseExIR();
+    void ReceiptFinalizePaymentItems();
+    void ReceiptDepositItem2();
+    void ReceiptDefineFooterTxtSection();
+    void ReadOpenReceiptAmount();
+    void ReadLastReceiptGranular();
+    void ReadLastReceiptEFT();
+    void CashReport();
+    void CashierShiftReportEx2();
+    void ReadPrintoutGraphicList();
+    void SDEndOfFile();
+
     // Electronic copy
     void ReadSDFile();
     void ReadSDIDFile();

@@ -170,6 +170,49 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
     { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    // Extended API
+    { "SetCuttingMode", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutWidth", &TZelkDeviceModel::OptionSetter },
+    { "SetProtocol", &TZelkDeviceModel::OptionSetter },
+    { "SetInterfaceStyle", &TZelkDeviceModel::OptionSetter },
+    { "SetLoudness", &TZelkDeviceModel::OptionSetter },
+    { "SetInvoiceFlags", &TZelkDeviceModel::OptionSetter },
+    { "SetInvoiceItemFormat", &TZelkDeviceModel::OptionSetter },
+    { "SetInvoiceMargin", &TZelkDeviceModel::OptionSetter },
+    { "SetReceiptItemFormat", &TZelkDeviceModel::OptionSetter },
+    { "SetReceiptDisplayFont", &TZelkDeviceModel::OptionSetter },
+    { "SetReceiptGraphicalFooter", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutContrast", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutFontThickness", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutFontWidth", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutTitleFontThickness", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutUnderlines", &TZelkDeviceModel::OptionSetter },
+    { "SetDisplayContrast", &TZelkDeviceModel::OptionSetter },
+    { "SetDisplayBacklightIntensity", &TZelkDeviceModel::OptionSetter },
+    { "SetKeyboardBacklightIntensity", &TZelkDeviceModel::OptionSetter },
+    { "SetDelayBetweenReceiptAndAnimation", &TZelkDeviceModel::OptionSetter },
+    { "SetActiveAnimationIndex", &TZelkDeviceModel::OptionSetter },
+    { "SetChangeControl", &TZelkDeviceModel::OptionSetter },
+    { "SetAnimationActivity", &TZelkDeviceModel::OptionSetter },
+    { "ReadActiveAnimation", &TZelkDeviceModel::ReadActiveAnimation },
+    { "ReadDeviceUniqueID", &TZelkDeviceModel::ReadDeviceUniqueID },
+    { "ResetPrintedPaperLength", &TZelkDeviceModel::ResetPrintedPaperLength },
+    { "ProgramTaxRatesEx", &TZelkDeviceModel::ProgramTaxRatesEx },
+    { "ProgramTaxRatesExIR", &TZelkDeviceModel::ProgramTaxRatesEx },
+    { "ProgramExchangeRate", &TZelkDeviceModel::ProgramExchangeRate },
+    { "ReadExchangeRate", &TZelkDeviceModel::ReadExchangeRate },
+    { "OpenReceiptEx", &TZelkDeviceModel::OpenReceipt },
+    { "CloseReceiptEx", &TZelkDeviceModel::CloseReceiptEx },
+    { "CloseReceiptExIR", &TZelkDeviceModel::CloseReceiptEx },
+    { "FinalizeReceiptPaymentItems", &TZelkDeviceModel::InReceiptFooter },
+    { "DepositItem2", &TZelkDeviceModel::InReceiptFooter },
+    { "DefineFooterTxtSection", &TZelkDeviceModel::InReceiptFooter },
+    { "ReadOpenReceiptAmount", &TZelkDeviceModel::ReadOpenReceiptAmount },
+    { "ReadLastReceiptItem", &TZelkDeviceModel::ReadLastReceiptEntry },
+    { "ReadLastReceiptPaymentForm", &TZelkDeviceModel::ReadLastReceiptEntry },
+    { "ReadLastReceiptDeposit", &TZelkDeviceModel::ReadLastReceiptEntry },
+    { "CashReport", &TZelkDeviceModel::PrintedReport },
+    { "CashierShiftReportEx2", &TZelkDeviceModel::PrintedReport },
     // Drawer, pharmacy and PC2 notifications
     { "OpenDrawer", &TZelkDeviceModel::OpenDrawer },
     { "CheckDrawer", &TZelkDeviceModel::CheckDrawer },
@@ -1954,4 +1997,180 @@ TZelkOutcome TZelkDeviceModel::GetPC2NotificationFlags(const TZelkCall&)
     const int flags = PC2PendingFlags;
     PC2PendingFlags = 0;
     return Answered({ { QStringLiteral("Flags"), flags } });
+}
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+namespace {
+
+struct TOptionSetter
+{
+    const char* Member;
+    int Option;
+};
+
+// The option each one-option setter writes.
+constexpr TOptionSetter OptionSetters[] = {
+    { "SetCuttingMode", 66 },
+    { "SetPrintoutWidth", 64 },
+    { "SetProtocol", 5 },
+    { "SetInterfaceStyle", 98 },
+    { "SetLoudness", 97 },
+    { "SetInvoiceFlags", 31 },
+    { "SetInvoiceItemFormat", 36 },
+    { "SetInvoiceMargin", 114 },
+    { "SetReceiptItemFormat", 37 },
+    { "SetReceiptDisplayFont", 113 },
+    { "SetReceiptGraphicalFooter", 112 },
+    { "SetPrintoutContrast", 2 },
+    { "SetPrintoutFontThickness", 34 },
+    { "SetPrintoutFontWidth", 65 },
+    { "SetPrintoutTitleFontThickness", 35 },
+    { "SetPrintoutUnderlines", 3 },
+    { "SetDisplayContrast", 85 },
+    { "SetDisplayBacklightIntensity", 87 },
+    { "SetKeyboardBacklightIntensity", 88 },
+    { "SetDelayBetweenReceiptAndAnimation", 103 },
+    { "SetActiveAnimationIndex", 95 },
+    { "SetChangeControl", 38 },
+    { "SetAnimationActivity", 96 },
+};
+
+} // namespace
+
+TZelkOutcome TZelkDeviceModel::OptionSetter(const TZelkCall& call)
+{
+    for (const TOptionSetter& setter : OptionSetters) {
+        if (call.Name.compare(QLatin1String(setter.Member), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!Options.contains(setter.Option))
+            return DeviceError(WrongParameter);
+        const QVariant value = Argument(call, QStringLiteral("Value"));
+        // Option 38 stores change control on as 0; the others the value.
+        if (setter.Option == 38)
+            Options.insert(setter.Option, value.toBool() ? 0 : 1);
+        else if (value.typeId() == QMetaType::Bool)
+            Options.insert(setter.Option, value.toBool() ? 1 : 0);
+        else
+            Options.insert(setter.Option, value.toInt());
+        return {};
+    }
+    return DeviceError(WrongParameter);
+}
+
+TZelkOutcome TZelkDeviceModel::ReadActiveAnimation(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("FileId"), ActiveAnimation } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDeviceUniqueID(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("DeviceUniqueID"), QStringLiteral("ZELK-") + PrinterIDNo } });
+}
+
+TZelkOutcome TZelkDeviceModel::ResetPrintedPaperLength(const TZelkCall&)
+{
+    PrintedPaperLength = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetTaxRates(const QVariantList& rates)
+{
+    std::array<double, TaxRatesCount> wanted {};
+    for (int index = 0; index < TaxRatesCount; ++index)
+        wanted[size_t(index)] = rates.value(index, -1).toDouble();
+    if (wanted == TaxRates)
+        return DeviceError(SameTaxRates);
+    TaxRates = wanted;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramTaxRatesEx(const TZelkCall& call)
+{
+    if (call.Name.compare(QLatin1String("ProgramTaxRatesExIR"), Qt::CaseInsensitive) == 0)
+        return SetTaxRates(Argument(call, QStringLiteral("IRTaxRates")).toList());
+    const QVariantMap rates = Argument(call, QStringLiteral("Rates")).toMap();
+    QVariantList list;
+    for (int index = 0; index < TaxRatesCount; ++index)
+        list << rates.value(QStringLiteral("TAX%1Rate").arg(RateLetter(index)), -1);
+    return SetTaxRates(list);
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramExchangeRate(const TZelkCall& call)
+{
+    ExchangeRates.insert(
+        Argument(call, QStringLiteral("CurrencyCode")).toString(), Argument(call, QStringLiteral("Rate")).toDouble());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadExchangeRate(const TZelkCall& call)
+{
+    const QString code = Argument(call, QStringLiteral("CurrencyCode")).toString();
+    if (!ExchangeRates.contains(code))
+        return DeviceError(WrongParameter);
+    return Answered({ { QStringLiteral("Rate"), ExchangeRates.value(code) } });
+}
+
+TZelkOutcome TZelkDeviceModel::CloseReceiptEx(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(call.Name + QStringLiteral(": no receipt is open."));
+    if (const std::optional<TZelkOutcome> refused = CheckFooter(call))
+        return *refused;
+    KeepTexts(call);
+    QList<IZelkFPAmount> payments;
+    const auto pay = [&payments](int type, const QVariant& value) {
+        IZelkFPAmount amount;
+        amount.AmountType = type;
+        amount.Value = TCurrency::FromVariant(value);
+        if (amount.Value.Value != 0)
+            payments << amount;
+    };
+    const QVariantMap values = Argument(call, QStringLiteral("Payments")).toMap();
+    pay(zfpatCash, values.value(QStringLiteral("Cash")));
+    pay(zfpatCard, values.value(QStringLiteral("Card")));
+    const QVariantList indexed = Argument(call, QStringLiteral("IRPaymentValues")).toList();
+    for (int index = 0; index < indexed.size(); ++index)
+        pay(index, indexed.at(index));
+    CloseSale(CurrencyArgument(call, QStringLiteral("Total")), payments, {});
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InReceiptFooter(const TZelkCall& call)
+{
+    if (!FReceiptFooterOpen)
+        return Rejected(call.Name + QStringLiteral(": no footer is open."));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadOpenReceiptAmount(const TZelkCall&)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("ReadOpenReceiptAmount: no receipt is open."));
+    qint64 sum = 0;
+    for (const TCurrency& total : FReceiptTotals)
+        sum += total.Value;
+    IZelkFPAmount amount;
+    amount.AmountType = zfpatTotal;
+    amount.Value = TCurrency::FromUnits(sum);
+    return Answered(amount.ToVariant());
+}
+
+TZelkOutcome TZelkDeviceModel::ReadLastReceiptEntry(const TZelkCall& call)
+{
+    const int index = Argument(call, QStringLiteral("Index")).toInt();
+    QVariantList entries;
+    if (call.Name.compare(QLatin1String("ReadLastReceiptItem"), Qt::CaseInsensitive) == 0)
+        for (const TZelkFPReceiptItem& item : FLastItems)
+            entries << item.ToVariant();
+    else if (call.Name.compare(QLatin1String("ReadLastReceiptPaymentForm"), Qt::CaseInsensitive) == 0)
+        for (const IZelkFPAmount& payment : FLastPayments)
+            entries << payment.ToVariant();
+    else
+        for (const IZelkFPDeposit& deposit : FLastDeposits)
+            entries << deposit.ToVariant();
+    if (index < 0 || index >= entries.size())
+        return Answered({ { QStringLiteral("Empty"), true } });
+    return Answered({ { QStringLiteral("Empty"), false }, { QStringLiteral("Entry"), entries.at(index) } });
 }

@@ -131,6 +131,9 @@ public:
     bool PC2PowerOff = false;
     int PC2PendingFlags = 0;
 
+    // Exchange rates by currency code.
+    QMap<QString, double> ExchangeRates;
+
     // E-documents. The configuration's Key is a secret.
     IZelkFPEReceiptConfiguration EReceiptConfiguration;
     IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
@@ -310,6 +313,21 @@ private:
     TZelkOutcome ReadPC2NotificationInfo(const TZelkCall& call);
     TZelkOutcome WaitForPC2Notification(const TZelkCall& call);
     TZelkOutcome GetPC2NotificationFlags(const TZelkCall& call);
+
+    // Extended API.
+    TZelkOutcome OptionSetter(const TZelkCall& call);
+    TZelkOutcome ReadActiveAnimation(const TZelkCall& call);
+    TZelkOutcome ReadDeviceUniqueID(const TZelkCall& call);
+    TZelkOutcome ResetPrintedPaperLength(const TZelkCall& call);
+    TZelkOutcome ProgramTaxRatesEx(const TZelkCall& call);
+    TZelkOutcome ProgramExchangeRate(const TZelkCall& call);
+    TZelkOutcome ReadExchangeRate(const TZelkCall& call);
+    TZelkOutcome CloseReceiptEx(const TZelkCall& call);
+    TZelkOutcome InReceiptFooter(const TZelkCall& call);
+    TZelkOutcome ReadOpenReceiptAmount(const TZelkCall& call);
+    TZelkOutcome ReadLastReceiptEntry(const TZelkCall& call);
+    // Sets the rates when they differ from the device's; 1020 otherwise.
+    TZelkOutcome SetTaxRates(const QVariantList& rates);
 
     // Reports.
     TZelkOutcome DailyReport(const TZelkCall& call);

@@ -471,6 +471,42 @@ enum TZelkFPPC2LockMode
     zfplmLockPCAfterReceipt = 0
 };
 
+// ---------------------------------------------------------------------------
+// Extended API
+
+enum TZelkFPErrorMode
+{
+    zfpemSendErrorCodeOnRequest = 1
+};
+
+enum TZelkFPReceiptType
+{
+    zfprtSale = 0
+};
+
+enum TZelkFPReceiptMode
+{
+    zfprmOnline = 0
+};
+
+enum TZelkFPReceiptItemType
+{
+    zfpritWithoutSubtotalsAndDiscounts = 0
+};
+
+// Indexes of IRPaymentValues.
+enum TZelkFPPaymentValueType
+{
+    zfppvtCash = 0,
+    zfppvtCard = 1,
+    zfppvtCheque = 2,
+    zfppvtVoucher = 3,
+    zfppvtTransfer = 4,
+    zfppvtDepositIn = 5,
+    zfppvtDepositOut = 6,
+    zfppvtRest = 7
+};
+
 // LastError values of a failed link.
 enum TZelkFPError
 {

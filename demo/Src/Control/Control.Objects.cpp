@@ -185,6 +185,26 @@ QVariantMap IZelkFPReceiptItem::ToVariant() const
     return MapOf(Fields());
 }
 
+QVariantMap IZelkFPEFTTransaction::ToVariant() const
+{
+    return MapOf(Values);
+}
+
+void IZelkFPEFTTransaction::Assign(const QVariantMap& values)
+{
+    Values.clear();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        Values << TZelkField { value.key(), value.value() };
+}
+
+void IZelkFPReceiptItem::Assign(const QVariantMap& values)
+{
+    Name = values.value(QStringLiteral("Name")).toString();
+    Quantity = values.value(QStringLiteral("Quantity")).toDouble();
+    Price = TCurrency::FromVariant(values.value(QStringLiteral("Price"))).ToDouble();
+    Amount = TCurrency::FromVariant(values.value(QStringLiteral("Amount"))).ToDouble();
+}
+
 TZelkFields IZelkFPAdvance::Fields() const
 {
     return { { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("Amount"), Amount },
@@ -256,6 +276,10 @@ void IZelkFPReceipt::Assign(const QVariantMap& values)
     FPaymentsCount = count("PaymentsCount", Payments.Count(), FPaymentsCount);
     if (values.contains(QStringLiteral("Total")))
         Total = TCurrency::FromVariant(values.value(QStringLiteral("Total")));
+    if (values.contains(QStringLiteral("EFTTransactions")))
+        EFTTransactions.Assign(values.value(QStringLiteral("EFTTransactions")).toList());
+    if (values.contains(QStringLiteral("EFTCashbacks")))
+        EFTCashbacks.Assign(values.value(QStringLiteral("EFTCashbacks")).toList());
 }
 
 // ---------------------------------------------------------------------------
@@ -975,6 +999,45 @@ TZelkFields IZelkFPCashReport::Fields() const
 }
 
 QVariantMap IZelkFPCashReport::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+TZelkFields IZelkFPTaxRates::Fields() const
+{
+    TZelkFields fields { { QStringLiteral("TAXRatesUsed"), TAXRatesUsed } };
+    for (size_t rate = 0; rate < TAXRate.size(); ++rate)
+        fields << TZelkField { QStringLiteral("TAX%1Rate").arg(QChar(u'A' + int(rate))), TAXRate[rate] };
+    return fields;
+}
+
+QVariantMap IZelkFPTaxRates::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPTaxRateNames::Fields() const
+{
+    TZelkFields fields { { QStringLiteral("TAXRatesUsed"), TAXRatesUsed } };
+    for (size_t rate = 0; rate < TAXName.size(); ++rate)
+        fields << TZelkField { QStringLiteral("TAX%1Name").arg(QChar(u'A' + int(rate))), TAXName[rate] };
+    return fields;
+}
+
+QVariantMap IZelkFPTaxRateNames::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPPaymentValues::Fields() const
+{
+    return { { QStringLiteral("Cash"), Cash.ToVariant() }, { QStringLiteral("Card"), Card.ToVariant() } };
+}
+
+QVariantMap IZelkFPPaymentValues::ToVariant() const
 {
     return MapOf(Fields());
 }

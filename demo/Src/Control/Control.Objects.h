@@ -12,6 +12,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
+
 // The control's result and parameter objects. What the control's factories
 // ("CreateReceiptSummary" and the like) hand out are value objects here:
 // a command makes one where it would call the factory. Each crosses to the
@@ -188,9 +190,14 @@ public:
     int DiscountNameIndex = 0;
     QString DiscountName;
 
+    // Which form of the line a read of the last receipt gives; not sent.
+    int ItemType = 0;
+
     void Reset() { *this = IZelkFPReceiptItem(); }
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
+    // A line read back: "Name", "Quantity", "Price", "Amount".
+    void Assign(const QVariantMap& values);
 };
 
 // An advance paid earlier, cleared in a receipt.
@@ -221,6 +228,17 @@ public:
     void Assign(const QVariantMap& values);
 };
 
+// A payment-terminal transaction of a receipt: its named values.
+class IZelkFPEFTTransaction : public TZelkObject
+{
+public:
+    TZelkFields Values;
+
+    TZelkFields Fields() const override { return Values; }
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
 // The last receipt the device closed. The summary read gives the counts and
 // the total; the items, deposits and payments come with their own reads (or
 // all at once with ReadLastReceipt).
@@ -234,6 +252,9 @@ public:
     TZelkList<TZelkFPReceiptItem> Items;
     TZelkList<IZelkFPDeposit> Deposits;
     TZelkList<IZelkFPAmount> Payments;
+    // Read by their own reads: the terminal's transactions and cash-backs.
+    TZelkList<IZelkFPEFTTransaction> EFTTransactions;
+    TZelkList<IZelkFPAmount> EFTCashbacks;
 
     TZelkFields Fields() const override;
     // "ItemsCount", "DepositsCount", "PaymentsCount", "Total", and the lists
@@ -959,6 +980,43 @@ public:
     bool SkipCashBlock = false;
     bool SkipVATBlock = false;
     IZelkFPAmounts Amounts;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+// Tax rates A to J for ProgramTaxRatesEx: a percentage, -1 not used, -2
+// tax free; the first TAXRatesUsed count.
+class IZelkFPTaxRates : public TZelkObject
+{
+public:
+    int TAXRatesUsed = 0;
+    std::array<double, 10> TAXRate { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// The names of the tax rates A to J (or other texts of them).
+class IZelkFPTaxRateNames : public TZelkObject
+{
+public:
+    int TAXRatesUsed = 0;
+    std::array<QString, 10> TAXName;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// The payments of CloseReceiptEx.
+class IZelkFPPaymentValues : public TZelkObject
+{
+public:
+    TCurrency Cash;
+    TCurrency Card;
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;

@@ -4,11 +4,13 @@
 #include "Common.Windows1250.h"
 #include "Communication.h"
 #include "Communication.Logger.h"
+#include "Control.Features.h"
 #include "Control.PortTranslation.h"
 #include "Control.ProtocolDevice.h"
 #include "Device.Session.h"
 #include "Protocol.FrameCodec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -404,6 +406,14 @@ bool TZelkFiscalPrinter::RefreshPrinterInfo()
     for (int index = 0; index < FTaxRatesUsed; ++index)
         FTaxRates[size_t(index)] = rates.at(index).toDouble();
     FLastRecordDate = values.value(Text("LastRecordDate")).toDouble();
+    FPrnTaxRateNames.reset();
+    if (values.contains(Text("TaxRateNames"))) {
+        const QVariantList names = values.value(Text("TaxRateNames")).toList();
+        FPrnTaxRateNames.emplace();
+        FPrnTaxRateNames->TAXRatesUsed = FTaxRatesUsed;
+        for (int index = 0; index < names.size() && index < int(FPrnTaxRateNames->TAXName.size()); ++index)
+            FPrnTaxRateNames->TAXName[size_t(index)] = names.at(index).toString();
+    }
     FPrinterIsFiscal = values.value(Text("PrinterIsFiscal")).toBool();
     FReceiptIsOpen = values.value(Text("ReceiptIsOpen")).toBool();
     FLastReceiptOK = values.value(Text("LastReceiptOK")).toBool();
@@ -1488,6 +1498,358 @@ bool TZelkFiscalPrinter::GetPC2NotificationFlags(int& Flags)
     const bool result = Invoke(TZelkCall { Text("GetPC2NotificationFlags"), {} }, &outcome);
     Flags = outcome.OutValues.value(Text("Flags"), Flags).toInt();
     return result;
+}
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+bool TZelkFiscalPrinter::Open()
+{
+    SetActive(true);
+    return Active();
+}
+
+void TZelkFiscalPrinter::Close()
+{
+    SetActive(false);
+}
+
+bool TZelkFiscalPrinter::DisplayText(const QString& Text)
+{
+    return Invoke(TZelkCall { QStringLiteral("DisplayText"), { { QStringLiteral("Text"), Text } } });
+}
+
+bool TZelkFiscalPrinter::IsSupported(int Feature) const
+{
+    return Control::Features::IsSupported(FPrinterDriver, Feature);
+}
+
+bool TZelkFiscalPrinter::RemoveOldLogs()
+{
+    ClearErrors();
+    if (TLogger* logger = Logger())
+        logger->DeleteLogsOlderThan(QDateTime::currentDateTime().addDays(-FDaysOfLogStorage));
+    return true;
+}
+
+bool TZelkFiscalPrinter::ReadDeviceUniqueID(QString& DeviceUniqueID)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadDeviceUniqueID"), {} }, &outcome);
+    DeviceUniqueID = outcome.OutValues.value(Text("DeviceUniqueID")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ResetPrintedPaperLength()
+{
+    return Invoke(TZelkCall { Text("ResetPrintedPaperLength"), {} });
+}
+
+bool TZelkFiscalPrinter::SetErrorMode(int ErrorMode)
+{
+    return Invoke(TZelkCall { Text("SetErrorMode"), { { Text("ErrorMode"), ErrorMode } } });
+}
+
+bool TZelkFiscalPrinter::SetCuttingMode(int Value)
+{
+    return Invoke(TZelkCall { Text("SetCuttingMode"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutWidth(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutWidth"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetProtocol(int Value)
+{
+    return Invoke(TZelkCall { Text("SetProtocol"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInterfaceStyle(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInterfaceStyle"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetLoudness(int Value)
+{
+    return Invoke(TZelkCall { Text("SetLoudness"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInvoiceFlags(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInvoiceFlags"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInvoiceItemFormat(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInvoiceItemFormat"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInvoiceMargin(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInvoiceMargin"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptItemFormat(int Value)
+{
+    return Invoke(TZelkCall { Text("SetReceiptItemFormat"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptDisplayFont(int Value)
+{
+    return Invoke(TZelkCall { Text("SetReceiptDisplayFont"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptGraphicalFooter(int Value)
+{
+    return Invoke(TZelkCall { Text("SetReceiptGraphicalFooter"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutContrast(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutContrast"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutFontThickness(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutFontThickness"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutFontWidth(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutFontWidth"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutTitleFontThickness(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutTitleFontThickness"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutUnderlines(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutUnderlines"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetDisplayContrast(int Value)
+{
+    return Invoke(TZelkCall { Text("SetDisplayContrast"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetDisplayBacklightIntensity(int Value)
+{
+    return Invoke(TZelkCall { Text("SetDisplayBacklightIntensity"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetKeyboardBacklightIntensity(int Value)
+{
+    return Invoke(TZelkCall { Text("SetKeyboardBacklightIntensity"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetDelayBetweenReceiptAndAnimation(int Value)
+{
+    return Invoke(TZelkCall { Text("SetDelayBetweenReceiptAndAnimation"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetActiveAnimationIndex(int Value)
+{
+    return Invoke(TZelkCall { Text("SetActiveAnimationIndex"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetChangeControl(bool Value)
+{
+    return Invoke(TZelkCall { Text("SetChangeControl"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetAnimationActivity(bool Value)
+{
+    return Invoke(TZelkCall { Text("SetAnimationActivity"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::ReadActiveAnimation(QString& FileId)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadActiveAnimation"), {} }, &outcome);
+    FileId = outcome.OutValues.value(Text("FileId")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::SetPeriodicalServiceDate(int Days, const QString& ServicePhone)
+{
+    return Invoke(TZelkCall {
+        Text("SetPeriodicalServiceDate"), { { Text("Days"), Days }, { Text("ServicePhone"), ServicePhone } } });
+}
+
+bool TZelkFiscalPrinter::ProgramTaxRatesEx(
+    const IZelkFPTaxRates& Rates, const IZelkFPTaxRateNames& Names, const IZelkFPTaxRateNames& Infos)
+{
+    return Invoke(TZelkCall { Text("ProgramTaxRatesEx"),
+        { { Text("Rates"), Rates.ToVariant() }, { Text("Names"), Names.ToVariant() },
+            { Text("Infos"), Infos.ToVariant() } } });
+}
+
+IZelkFPTaxRates TZelkFiscalPrinter::PrnTaxRates() const
+{
+    IZelkFPTaxRates rates;
+    rates.TAXRatesUsed = FTaxRatesUsed;
+    for (size_t rate = 0; rate < rates.TAXRate.size(); ++rate)
+        rates.TAXRate[rate] = IRPrnTaxRates(int(rate));
+    return rates;
+}
+
+double TZelkFiscalPrinter::IRTaxRates(int index) const
+{
+    return index >= 0 && index < int(FIRTaxRates.size()) ? FIRTaxRates[size_t(index)] : -1;
+}
+
+void TZelkFiscalPrinter::SetIRTaxRates(int index, double value)
+{
+    if (index >= 0 && index < int(FIRTaxRates.size()))
+        FIRTaxRates[size_t(index)] = value;
+}
+
+bool TZelkFiscalPrinter::ProgramTaxRatesExIR()
+{
+    QVariantList rates;
+    for (const double rate : FIRTaxRates)
+        rates << rate;
+    return Invoke(TZelkCall {
+        Text("ProgramTaxRatesExIR"), { { Text("IRTaxRatesUsed"), FIRTaxRatesUsed }, { Text("IRTaxRates"), rates } } });
+}
+
+bool TZelkFiscalPrinter::ProgramExchangeRate(const QString& CurrencyCode, double Rate)
+{
+    return Invoke(
+        TZelkCall { Text("ProgramExchangeRate"), { { Text("CurrencyCode"), CurrencyCode }, { Text("Rate"), Rate } } });
+}
+
+bool TZelkFiscalPrinter::ReadExchangeRate(const QString& CurrencyCode, double& Rate)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadExchangeRate"), { { Text("CurrencyCode"), CurrencyCode } } }, &outcome);
+    Rate = outcome.OutValues.value(Text("Rate")).toDouble();
+    return result;
+}
+
+bool TZelkFiscalPrinter::OpenReceiptEx(int ReceiptType, int ReceiptMode, int Options)
+{
+    return Invoke(TZelkCall { Text("OpenReceiptEx"),
+        { { Text("ReceiptType"), ReceiptType }, { Text("ReceiptMode"), ReceiptMode }, { Text("Options"), Options } } });
+}
+
+bool TZelkFiscalPrinter::CloseReceiptEx(
+    TCurrency Total, const IZelkFPPaymentValues& Payments, TCurrency Discount, int DiscountType)
+{
+    TZelkFields arguments { { Text("Total"), Total.ToVariant() }, { Text("Payments"), Payments.ToVariant() },
+        { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType } };
+    arguments << ClosingTexts();
+    return Invoke(TZelkCall { Text("CloseReceiptEx"), arguments });
+}
+
+TCurrency TZelkFiscalPrinter::IRPaymentValues(int index) const
+{
+    return index >= 0 && index < PaymentValuesCount ? FIRPaymentValues[size_t(index)] : TCurrency();
+}
+
+void TZelkFiscalPrinter::SetIRPaymentValues(int index, TCurrency value)
+{
+    if (index >= 0 && index < PaymentValuesCount)
+        FIRPaymentValues[size_t(index)] = value;
+}
+
+bool TZelkFiscalPrinter::CloseReceiptExIR(TCurrency Total, TCurrency Discount, int DiscountType)
+{
+    QVariantList payments;
+    for (const TCurrency& value : FIRPaymentValues)
+        payments << value.ToVariant();
+    TZelkFields arguments { { Text("Total"), Total.ToVariant() }, { Text("IRPaymentValues"), payments },
+        { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType } };
+    arguments << ClosingTexts();
+    return Invoke(TZelkCall { Text("CloseReceiptExIR"), arguments });
+}
+
+bool TZelkFiscalPrinter::FinalizeReceiptPaymentItems()
+{
+    return Invoke(TZelkCall { Text("FinalizeReceiptPaymentItems"), {} });
+}
+
+bool TZelkFiscalPrinter::DepositItem2(int DepositType, const QString& Name, TCurrency Price, double Quantity,
+    const QString& QuantityUnit, TCurrency Value)
+{
+    return Invoke(TZelkCall { Text("DepositItem2"),
+        { { Text("DepositType"), DepositType }, { Text("Name"), Name }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("QuantityUnit"), QuantityUnit },
+            { Text("Value"), Value.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::DefineFooterTxtSection(const IZelkFPVariantList& Lines)
+{
+    return Invoke(TZelkCall { Text("DefineFooterTxtSection"), { { Text("Lines"), Lines.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadOpenReceiptAmount(IZelkFPAmount& Amount)
+{
+    return InvokeInto(TZelkCall { Text("ReadOpenReceiptAmount"), {} }, Amount);
+}
+
+template <typename TObject> bool TZelkFiscalPrinter::InvokeEntry(const TZelkCall& call, TObject& object, bool& Empty)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(call, &outcome);
+    // Nothing said about an entry is no entry.
+    Empty = !result || outcome.OutValues.value(Text("Empty"), true).toBool();
+    if (result && !Empty)
+        object.Assign(outcome.OutValues.value(Text("Entry")).toMap());
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptItem(int Index, IZelkFPReceiptItem& Item, bool& Empty)
+{
+    return InvokeEntry(
+        TZelkCall { Text("ReadLastReceiptItem"), { { Text("Index"), Index }, { Text("ItemType"), Item.ItemType } } },
+        Item, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptPaymentForm(int Index, IZelkFPAmount& Amount, bool& Empty)
+{
+    return InvokeEntry(TZelkCall { Text("ReadLastReceiptPaymentForm"), { { Text("Index"), Index } } }, Amount, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptDeposit(int Index, IZelkFPDeposit& Deposit, bool& Empty)
+{
+    return InvokeEntry(TZelkCall { Text("ReadLastReceiptDeposit"), { { Text("Index"), Index } } }, Deposit, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTTransactions(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptEFTTransactions"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTCashbacks(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptEFTCashbacks"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTTransaction(int Index, IZelkFPEFTTransaction& Transaction, bool& Empty)
+{
+    return InvokeEntry(
+        TZelkCall { Text("ReadLastReceiptEFTTransaction"), { { Text("Index"), Index } } }, Transaction, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTCashback(int Index, IZelkFPAmount& Amount, bool& Empty)
+{
+    return InvokeEntry(TZelkCall { Text("ReadLastReceiptEFTCashback"), { { Text("Index"), Index } } }, Amount, Empty);
+}
+
+bool TZelkFiscalPrinter::CashReport()
+{
+    return Invoke(TZelkCall { Text("CashReport"), {} });
+}
+
+bool TZelkFiscalPrinter::CashierShiftReportEx2(const IZelkFPCashierReport& CashierReport)
+{
+    return Invoke(
+        TZelkCall { Text("CashierShiftReportEx2"), { { Text("CashierReport"), CashierReport.ToVariant() } } });
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDeviceSession;
 class TLogger;
@@ -362,6 +363,90 @@ public:
     bool WaitForPC2Notification(int Interval, int Timeout, bool& PowerOff);
     bool GetPC2NotificationFlags(int& Flags);
 
+    // Explicit link control: Close drops the link, Open opens it as Active
+    // does.
+    bool Open();
+    void Close();
+    bool DisplayText(const QString& Text);
+    // Whether the driver's receipts have the feature; asks no device.
+    bool IsSupported(int Feature) const;
+    // Deletes the control's own log files in its log folder last written
+    // more than DaysOfLogStorage days ago.
+    bool RemoveOldLogs();
+    int DaysOfLogStorage() const { return FDaysOfLogStorage; }
+    void SetDaysOfLogStorage(int value) { FDaysOfLogStorage = value; }
+    bool ReadDeviceUniqueID(QString& DeviceUniqueID);
+    bool ResetPrintedPaperLength();
+    bool SetErrorMode(int ErrorMode);
+
+    // One-option setters: each writes its device option.
+    bool SetCuttingMode(int Value);
+    bool SetPrintoutWidth(int Value);
+    bool SetProtocol(int Value);
+    bool SetInterfaceStyle(int Value);
+    bool SetLoudness(int Value);
+    bool SetInvoiceFlags(int Value);
+    bool SetInvoiceItemFormat(int Value);
+    bool SetInvoiceMargin(int Value);
+    bool SetReceiptItemFormat(int Value);
+    bool SetReceiptDisplayFont(int Value);
+    bool SetReceiptGraphicalFooter(int Value);
+    bool SetPrintoutContrast(int Value);
+    bool SetPrintoutFontThickness(int Value);
+    bool SetPrintoutFontWidth(int Value);
+    bool SetPrintoutTitleFontThickness(int Value);
+    bool SetPrintoutUnderlines(int Value);
+    bool SetDisplayContrast(int Value);
+    bool SetDisplayBacklightIntensity(int Value);
+    bool SetKeyboardBacklightIntensity(int Value);
+    bool SetDelayBetweenReceiptAndAnimation(int Value);
+    bool SetActiveAnimationIndex(int Value);
+    // Option 38: True is change control on (0); option 96: True is the
+    // animation active (1).
+    bool SetChangeControl(bool Value);
+    bool SetAnimationActivity(bool Value);
+    bool ReadActiveAnimation(QString& FileId);
+    bool SetPeriodicalServiceDate(int Days, const QString& ServicePhone);
+
+    // Tax rates with objects, or with the IR arrays the control holds. The
+    // rates (and names, when the device gave them) RefreshPrinterInfo read.
+    bool ProgramTaxRatesEx(
+        const IZelkFPTaxRates& Rates, const IZelkFPTaxRateNames& Names, const IZelkFPTaxRateNames& Infos);
+    IZelkFPTaxRates PrnTaxRates() const;
+    // Null when the device gave no names.
+    const IZelkFPTaxRateNames* PrnTaxRateNames() const { return FPrnTaxRateNames ? &*FPrnTaxRateNames : nullptr; }
+    int IRTaxRatesUsed() const { return FIRTaxRatesUsed; }
+    void SetIRTaxRatesUsed(int value) { FIRTaxRatesUsed = value; }
+    double IRTaxRates(int index) const;
+    void SetIRTaxRates(int index, double value);
+    bool ProgramTaxRatesExIR();
+    bool ProgramExchangeRate(const QString& CurrencyCode, double Rate);
+    bool ReadExchangeRate(const QString& CurrencyCode, double& Rate);
+
+    // Receipts of the newer protocol. IRPaymentValues by payment index
+    // (0 cash ... 7 rest) go with CloseReceiptExIR.
+    static constexpr int PaymentValuesCount = 8;
+    bool OpenReceiptEx(int ReceiptType, int ReceiptMode, int Options);
+    bool CloseReceiptEx(TCurrency Total, const IZelkFPPaymentValues& Payments, TCurrency Discount, int DiscountType);
+    TCurrency IRPaymentValues(int index) const;
+    void SetIRPaymentValues(int index, TCurrency value);
+    bool CloseReceiptExIR(TCurrency Total, TCurrency Discount, int DiscountType);
+    bool FinalizeReceiptPaymentItems();
+    bool DepositItem2(int DepositType, const QString& Name, TCurrency Price, double Quantity,
+        const QString& QuantityUnit, TCurrency Value);
+    bool DefineFooterTxtSection(const IZelkFPVariantList& Lines);
+    bool ReadOpenReceiptAmount(IZelkFPAmount& Amount);
+    // The last receipt entry by entry: Empty past its last entry.
+    bool ReadLastReceiptItem(int Index, IZelkFPReceiptItem& Item, bool& Empty);
+    bool ReadLastReceiptPaymentForm(int Index, IZelkFPAmount& Amount, bool& Empty);
+    bool ReadLastReceiptDeposit(int Index, IZelkFPDeposit& Deposit, bool& Empty);
+    bool ReadLastReceiptEFTTransactions(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptEFTCashbacks(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptEFTTransaction(int Index, IZelkFPEFTTransaction& Transaction, bool& Empty);
+    bool ReadLastReceiptEFTCashback(int Index, IZelkFPAmount& Amount, bool& Empty);
+    bool CashReport();
+    bool CashierShiftReportEx2(const IZelkFPCashierReport& CashierReport);
+
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
     bool DailyReport();
@@ -430,6 +515,9 @@ private:
     TZelkFields ClosingTexts() const;
     // A call whose out-values fill one result object through Assign.
     template <typename TObject> bool InvokeInto(const TZelkCall& call, TObject& object);
+    // A read of one entry: its object from the out-value "Entry", and
+    // whether there was one.
+    template <typename TObject> bool InvokeEntry(const TZelkCall& call, TObject& object, bool& Empty);
     // Writes a file the device's answer holds; false with LastError 1 when
     // it cannot.
     bool SaveFile(const QString& fileName, const QByteArray& bytes);
@@ -475,6 +563,11 @@ private:
     bool FAutoRefresh = true;
     int FLineCharCount = 40;
     bool FFMEndOfData = true;
+    int FDaysOfLogStorage = 30;
+    std::optional<IZelkFPTaxRateNames> FPrnTaxRateNames;
+    int FIRTaxRatesUsed = 0;
+    TTaxRates FIRTaxRates { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+    std::array<TCurrency, PaymentValuesCount> FIRPaymentValues {};
     bool FSDEndOfFile = false;
     QString FSDFileName;
     int FSDPacketIndex = 0;
