@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -183,6 +184,11 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
     // The control's state as the window stores it at design time.
     FP.SetPrinterDriver(QStringLiteral("KESTRO E PL 2.0"));
     FP.OnDeviceStatusUpdate = [this](const IZelkFPDeviceStatus& status) { FPDeviceStatusUpdate(status); };
+    ShowAbout = [this](const QString& text) { QMessageBox::about(this, QStringLiteral("About"), text); };
+    FP.OnAbout = [this](const QString& text) {
+        if (ShowAbout)
+            ShowAbout(text);
+    };
     FSettings.OnFailure = [this](const QString& message) { SaySettingsFailure(message); };
     CreateControls();
 
@@ -224,6 +230,7 @@ TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
     FP.SetActive(false);
     SaveSettings();
     FP.OnDeviceStatusUpdate = nullptr;
+    FP.OnAbout = nullptr;
 }
 
 void TZelkFiscalPrinterLibTest::CreateControls()
@@ -675,8 +682,31 @@ constexpr TCommandEntry ExtendedAPICommands[] = {
 };
 
 constexpr TCommandEntry OtherCommands[] = {
+    { "OpenMenu", &TDemoForm::OpenMenu },
+    { "ReceiptAndNonFiscalPrintout", &TDemoForm::ReceiptAndNonFiscalPrintout },
+    { "PC2ToECRPC", &TDemoForm::PC2ToECRPC },
+    { "ECRPCToPC2", &TDemoForm::ECRPCToPC2 },
+    { "PC2ToECRPCAndECRPCToPC2", &TDemoForm::PC2ToECRPCAndECRPCToPC2 },
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
+    { "TestAll", &TDemoForm::TestAll },
+    { "About", &TDemoForm::About },
+};
+
+constexpr TCommandEntry KosovoCommands[] = {
+    { "SQPrintReceipt1", &TDemoForm::SQPrintReceipt1 },
+    { "SQPrintReceipt2", &TDemoForm::SQPrintReceipt2 },
+    { "SQPrintReceipt3", &TDemoForm::SQPrintReceipt3 },
+    { "SQPrintLastReceiptCopy", &TDemoForm::SQPrintLastReceiptCopy },
+    { "SQPLUInsert", &TDemoForm::SQPLUInsert },
+    { "SQPLUDelete", &TDemoForm::SQPLUDelete },
+    { "SQPLURead", &TDemoForm::SQPLURead },
+    { "SQPLUPrint", &TDemoForm::SQPLUPrint },
+    { "SQNFPrintout", &TDemoForm::SQNFPrintout },
+    { "SQPrintDailyReportX", &TDemoForm::SQPrintDailyReportX },
+    { "SQReadPLUDBInfo", &TDemoForm::SQReadPLUDBInfo },
+    { "SQChangeLanguage", &TDemoForm::SQChangeLanguage },
+    { "SQReadFiscalMemoryRecords", &TDemoForm::SQReadFiscalMemoryRecords },
 };
 
 } // namespace
@@ -695,7 +725,7 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(ECopyCommands),
             std::span<const TCommandEntry>(DrawerCommands), std::span<const TCommandEntry>(PharmacyCommands),
             std::span<const TCommandEntry>(PC2NotificationCommands), std::span<const TCommandEntry>(OtherCommands),
-            std::span<const TCommandEntry>(ExtendedAPICommands) })
+            std::span<const TCommandEntry>(ExtendedAPICommands), std::span<const TCommandEntry>(KosovoCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

@@ -374,6 +374,36 @@ public:
     void PC2GetNotificationFlags();
     void PC2NotificationSetupEx();
 
+    // Other
+    void OpenMenu();
+    void ReceiptAndNonFiscalPrintout();
+    void PC2ToECRPC();
+    void ECRPCToPC2();
+    void PC2ToECRPCAndECRPCToPC2();
+    void TestAll();
+    void About();
+
+    // Kosovo
+    void SQPrintReceipt1();
+    void SQPrintReceipt2();
+    void SQPrintReceipt3();
+    void SQPrintLastReceiptCopy();
+    void SQPLUInsert();
+    void SQPLUDelete();
+    void SQPLURead();
+    void SQPLUPrint();
+    void SQNFPrintout();
+    void SQPrintDailyReportX();
+    void SQReadPLUDBInfo();
+    void SQChangeLanguage();
+    void SQReadFiscalMemoryRecords();
+    // The Kosovo receipt: 1 plain, 2 with a cash and 3 with a percentage
+    // discount on the subtotal.
+    void SQPrintReceipt(int Variant);
+
+    // Shows the control's About box; tests replace it.
+    std::function<void(const QString& Text)> ShowAbout;
+
     // Extended API
     void OpenClose();
     void DisplayTextBasic();

@@ -170,6 +170,16 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
     { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    // Other and Kosovo
+    { "NonFiscalPrintoutOpen", &TZelkDeviceModel::OpenNonFiscalPrintout },
+    { "NonFiscalPrintoutClose", &TZelkDeviceModel::CloseNonFiscalPrintout },
+    { "PLUInsert", &TZelkDeviceModel::PLUInsert },
+    { "PLUDelete", &TZelkDeviceModel::PLUDelete },
+    { "PLUReadFirst", &TZelkDeviceModel::PLUReadFirst },
+    { "PLUReadNext", &TZelkDeviceModel::PLUReadNext },
+    { "ReadPLUDBInfo", &TZelkDeviceModel::ReadPLUDBInfo },
+    { "ChangeLanguage", &TZelkDeviceModel::ChangeLanguage },
+    { "PrintDailyReportX", &TZelkDeviceModel::PrintedReport },
     // Extended API
     { "SetCuttingMode", &TZelkDeviceModel::OptionSetter },
     { "SetPrintoutWidth", &TZelkDeviceModel::OptionSetter },
@@ -2173,4 +2183,69 @@ TZelkOutcome TZelkDeviceModel::ReadLastReceiptEntry(const TZelkCall& call)
     if (index < 0 || index >= entries.size())
         return Answered({ { QStringLiteral("Empty"), true } });
     return Answered({ { QStringLiteral("Empty"), false }, { QStringLiteral("Entry"), entries.at(index) } });
+}
+
+// ---------------------------------------------------------------------------
+// Other and Kosovo
+
+TZelkOutcome TZelkDeviceModel::PLUInsert(const TZelkCall& call)
+{
+    const QVariantMap plu = Argument(call, QStringLiteral("PLU")).toMap();
+    const int index = plu.value(QStringLiteral("Index")).toInt();
+    if (index < 0 || index >= PLUCapacity || plu.value(QStringLiteral("Name")).toString().isEmpty())
+        return DeviceError(WrongParameter);
+    PLUs.insert(index, plu);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::PLUDelete(const TZelkCall& call)
+{
+    const int from = Argument(call, QStringLiteral("FromIndex")).toInt();
+    const int to = Argument(call, QStringLiteral("ToIndex")).toInt();
+    for (int index = from; index <= to; ++index)
+        PLUs.remove(index);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::PLUAtCursor()
+{
+    QVariantMap values = PLUs.value(FPLURange.at(FPLUCursor++));
+    values.insert(QStringLiteral("PLUEndOfData"), FPLUCursor >= FPLURange.size());
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::PLUReadFirst(const TZelkCall& call)
+{
+    const int from = Argument(call, QStringLiteral("FromIndex")).toInt();
+    const int to = Argument(call, QStringLiteral("ToIndex")).toInt();
+    FPLURange.clear();
+    FPLUCursor = 0;
+    for (auto plu = PLUs.cbegin(); plu != PLUs.cend(); ++plu)
+        if (plu.key() >= from && plu.key() <= to)
+            FPLURange << plu.key();
+    if (FPLURange.isEmpty())
+        return DeviceError(WrongParameter);
+    return PLUAtCursor();
+}
+
+TZelkOutcome TZelkDeviceModel::PLUReadNext(const TZelkCall&)
+{
+    if (FPLUCursor >= FPLURange.size())
+        return DeviceError(WrongParameter);
+    return PLUAtCursor();
+}
+
+TZelkOutcome TZelkDeviceModel::ReadPLUDBInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("TotalCount"), PLUCapacity },
+        { QStringLiteral("CurrentCount"), int(PLUs.size()) }, { QStringLiteral("Precision"), 2 } });
+}
+
+TZelkOutcome TZelkDeviceModel::ChangeLanguage(const TZelkCall& call)
+{
+    const int language = Argument(call, QStringLiteral("Language")).toInt();
+    if (language < 0 || language > 2)
+        return DeviceError(WrongParameter);
+    Language = language;
+    return {};
 }

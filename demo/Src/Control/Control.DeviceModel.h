@@ -131,6 +131,11 @@ public:
     bool PC2PowerOff = false;
     int PC2PendingFlags = 0;
 
+    // The article database by index, its capacity; the printout language.
+    QMap<int, QVariantMap> PLUs;
+    static constexpr int PLUCapacity = 10000;
+    int Language = 0;
+
     // Exchange rates by currency code.
     QMap<QString, double> ExchangeRates;
 
@@ -314,6 +319,16 @@ private:
     TZelkOutcome WaitForPC2Notification(const TZelkCall& call);
     TZelkOutcome GetPC2NotificationFlags(const TZelkCall& call);
 
+    // Other and Kosovo.
+    TZelkOutcome PLUInsert(const TZelkCall& call);
+    TZelkOutcome PLUDelete(const TZelkCall& call);
+    TZelkOutcome PLUReadFirst(const TZelkCall& call);
+    TZelkOutcome PLUReadNext(const TZelkCall& call);
+    TZelkOutcome ReadPLUDBInfo(const TZelkCall& call);
+    TZelkOutcome ChangeLanguage(const TZelkCall& call);
+    // The article at the cursor, which moves on.
+    TZelkOutcome PLUAtCursor();
+
     // Extended API.
     TZelkOutcome OptionSetter(const TZelkCall& call);
     TZelkOutcome ReadActiveAnimation(const TZelkCall& call);
@@ -426,4 +441,7 @@ private:
     int FFMCursor = 0;
     int FFMEventCursor = 0;
     int FSDPacket = 0;
+    // The articles a read goes through, and the next one.
+    QList<int> FPLURange;
+    int FPLUCursor = 0;
 };

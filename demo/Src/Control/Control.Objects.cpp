@@ -172,12 +172,13 @@ QVariantMap IZelkFPReceiptSummary::ToVariant() const
 
 TZelkFields IZelkFPReceiptItem::Fields() const
 {
-    return { { NameKey, Name }, { QStringLiteral("Code"), Code }, { QStringLiteral("Description"), Description },
-        { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("Price"), Price },
-        { QStringLiteral("Quantity"), Quantity }, { QStringLiteral("QuantityUnit"), QuantityUnit },
-        { QStringLiteral("Amount"), Amount }, { QStringLiteral("DiscountType"), DiscountType },
-        { QStringLiteral("Discount"), Discount }, { QStringLiteral("DiscountNameIndex"), DiscountNameIndex },
-        { QStringLiteral("DiscountName"), DiscountName } };
+    return { { QStringLiteral("Index"), Index }, { NameKey, Name }, { QStringLiteral("Name2"), Name2 },
+        { QStringLiteral("Name3"), Name3 }, { QStringLiteral("Code"), Code },
+        { QStringLiteral("Description"), Description }, { QStringLiteral("TaxRateName"), TaxRateName },
+        { QStringLiteral("Price"), Price }, { QStringLiteral("Quantity"), Quantity },
+        { QStringLiteral("QuantityUnit"), QuantityUnit }, { QStringLiteral("Amount"), Amount },
+        { QStringLiteral("DiscountType"), DiscountType }, { QStringLiteral("Discount"), Discount },
+        { QStringLiteral("DiscountNameIndex"), DiscountNameIndex }, { QStringLiteral("DiscountName"), DiscountName } };
 }
 
 QVariantMap IZelkFPReceiptItem::ToVariant() const
@@ -597,7 +598,9 @@ TZelkFields IZelkFPNonFiscalPrintoutOpenParameters::Fields() const
     return { { QStringLiteral("CancelPreviousNonFiscalPrintout"), CancelPreviousNonFiscalPrintout },
         { QStringLiteral("SkipLinesPrintingResultChecking"), SkipLinesPrintingResultChecking },
         { QStringLiteral("InsertLeftMargin"), InsertLeftMargin },
-        { QStringLiteral("WithoutLeftAndRightNIEFISKALNY"), WithoutLeftAndRightNIEFISKALNY } };
+        { QStringLiteral("WithoutLeftAndRightNIEFISKALNY"), WithoutLeftAndRightNIEFISKALNY },
+        { QStringLiteral("RegisterWithoutPrinting"), RegisterWithoutPrinting },
+        { QStringLiteral("SkipPrintoutHeaderPrinting"), SkipPrintoutHeaderPrinting } };
 }
 
 QVariantMap IZelkFPNonFiscalPrintoutOpenParameters::ToVariant() const
@@ -1040,4 +1043,29 @@ TZelkFields IZelkFPPaymentValues::Fields() const
 QVariantMap IZelkFPPaymentValues::ToVariant() const
 {
     return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Articles
+
+TZelkFields IZelkFPPLU::Fields() const
+{
+    return { { QStringLiteral("Index"), Index }, { NameKey, Name }, { QStringLiteral("Name2"), Name2 },
+        { QStringLiteral("Name3"), Name3 }, { QStringLiteral("Tax"), Tax },
+        { QStringLiteral("Price"), Price.ToVariant() } };
+}
+
+QVariantMap IZelkFPPLU::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPPLU::Assign(const QVariantMap& values)
+{
+    Index = values.value(QStringLiteral("Index")).toInt();
+    Name = values.value(NameKey).toString();
+    Name2 = values.value(QStringLiteral("Name2")).toString();
+    Name3 = values.value(QStringLiteral("Name3")).toString();
+    Tax = values.value(QStringLiteral("Tax")).toString();
+    Price = TCurrency::FromVariant(values.value(QStringLiteral("Price")));
 }

@@ -177,7 +177,10 @@ public:
 class IZelkFPReceiptItem : public TZelkObject
 {
 public:
+    int Index = 0;
     QString Name;
+    QString Name2;
+    QString Name3;
     QString Code;
     QString Description;
     QString TaxRateName;
@@ -551,6 +554,8 @@ public:
     bool SkipLinesPrintingResultChecking = false;
     bool InsertLeftMargin = false;
     bool WithoutLeftAndRightNIEFISKALNY = false;
+    bool RegisterWithoutPrinting = false;
+    bool SkipPrintoutHeaderPrinting = false;
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
@@ -1020,4 +1025,23 @@ public:
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Articles
+
+// One article of the device's database (PLU).
+class IZelkFPPLU : public TZelkObject
+{
+public:
+    int Index = 0;
+    QString Name;
+    QString Name2;
+    QString Name3;
+    QString Tax;
+    TCurrency Price;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
 };

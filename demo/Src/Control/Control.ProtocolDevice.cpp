@@ -1637,6 +1637,21 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadLastReceiptEFTCashback", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "CashReport", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
     { "CashierShiftReportEx2", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "OpenMenu", NoCommand, "", "", nullptr },
+    { "NonFiscalPrintoutOpen", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
+    { "NonFiscalPrintoutClose", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
+    { "PrintLastReceiptCopy", NoCommand, "", "", nullptr },
+    { "PLUInsert", NoCommand, "", "", nullptr },
+    { "PLUDelete", NoCommand, "", "", nullptr },
+    { "PLUReadFirst", NoCommand, "", "", nullptr },
+    { "PLUReadNext", NoCommand, "", "", nullptr },
+    { "PLUPrint", NoCommand, "", "", nullptr },
+    { "ReadPLUDBInfo", NoCommand, "", "", nullptr },
+    { "SQOpenNFPrintout", NoCommand, "", "", nullptr },
+    { "SQPrintNFPrintoutLine", NoCommand, "", "", nullptr },
+    { "SQCloseNFPrintout", NoCommand, "", "", nullptr },
+    { "PrintDailyReportX", NoCommand, "", "", nullptr },
+    { "ChangeLanguage", NoCommand, "", "", nullptr },
 };
 // clang-format on
 

@@ -1853,6 +1853,115 @@ bool TZelkFiscalPrinter::CashierShiftReportEx2(const IZelkFPCashierReport& Cashi
 }
 
 // ---------------------------------------------------------------------------
+// Other and Kosovo
+
+bool TZelkFiscalPrinter::OpenMenu()
+{
+    return Invoke(TZelkCall { Text("OpenMenu"), {} });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintoutOpen(
+    int PrintoutID, int HeaderID, const IZelkFPNonFiscalPrintoutOpenParameters& OpenParameters)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintoutOpen"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("HeaderID"), HeaderID },
+            { Text("OpenParameters"), OpenParameters.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintoutClose(
+    int PrintoutID, const IZelkFPNonFiscalPrintoutCloseParameters& CloseParameters)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintoutClose"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("CloseParameters"), CloseParameters.ToVariant() } } });
+}
+
+void TZelkFiscalPrinter::About()
+{
+    if (OnAbout)
+        OnAbout(QStringLiteral("ZelkFiscalPrinterLib %1").arg(LibraryVersion()));
+}
+
+bool TZelkFiscalPrinter::PrintLastReceiptCopy()
+{
+    return Invoke(TZelkCall { Text("PrintLastReceiptCopy"), {} });
+}
+
+bool TZelkFiscalPrinter::PLUInsert(const IZelkFPPLU& PLU)
+{
+    return Invoke(TZelkCall { Text("PLUInsert"), { { Text("PLU"), PLU.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::PLUDelete(int FromIndex, int ToIndex)
+{
+    return Invoke(TZelkCall { Text("PLUDelete"), { { Text("FromIndex"), FromIndex }, { Text("ToIndex"), ToIndex } } });
+}
+
+bool TZelkFiscalPrinter::PLUReadFirst(int FromIndex, int ToIndex, IZelkFPPLU& PLU)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("PLUReadFirst"), { { Text("FromIndex"), FromIndex }, { Text("ToIndex"), ToIndex } } },
+            &outcome);
+    // A failed read ends the data as well.
+    FPLUEndOfData = !result || outcome.OutValues.value(Text("PLUEndOfData"), true).toBool();
+    if (result)
+        PLU.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::PLUReadNext(IZelkFPPLU& PLU)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("PLUReadNext"), {} }, &outcome);
+    FPLUEndOfData = !result || outcome.OutValues.value(Text("PLUEndOfData"), true).toBool();
+    if (result)
+        PLU.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::PLUPrint(int FromIndex, int ToIndex)
+{
+    return Invoke(TZelkCall { Text("PLUPrint"), { { Text("FromIndex"), FromIndex }, { Text("ToIndex"), ToIndex } } });
+}
+
+bool TZelkFiscalPrinter::ReadPLUDBInfo(int& TotalCount, int& CurrentCount, int& Precision)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPLUDBInfo"), {} }, &outcome);
+    TotalCount = outcome.OutValues.value(Text("TotalCount")).toInt();
+    CurrentCount = outcome.OutValues.value(Text("CurrentCount")).toInt();
+    Precision = outcome.OutValues.value(Text("Precision")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::SQOpenNFPrintout(const QString& Title, int Attributes)
+{
+    return Invoke(
+        TZelkCall { Text("SQOpenNFPrintout"), { { Text("Title"), Title }, { Text("Attributes"), Attributes } } });
+}
+
+bool TZelkFiscalPrinter::SQPrintNFPrintoutLine(const QString& Text_, int Attributes)
+{
+    return Invoke(
+        TZelkCall { Text("SQPrintNFPrintoutLine"), { { Text("Text"), Text_ }, { Text("Attributes"), Attributes } } });
+}
+
+bool TZelkFiscalPrinter::SQCloseNFPrintout()
+{
+    return Invoke(TZelkCall { Text("SQCloseNFPrintout"), {} });
+}
+
+bool TZelkFiscalPrinter::PrintDailyReportX()
+{
+    return Invoke(TZelkCall { Text("PrintDailyReportX"), {} });
+}
+
+bool TZelkFiscalPrinter::ChangeLanguage(int Language)
+{
+    return Invoke(TZelkCall { Text("ChangeLanguage"), { { Text("Language"), Language } } });
+}
+
+// ---------------------------------------------------------------------------
 // Reports
 
 bool TZelkFiscalPrinter::DailyReport()

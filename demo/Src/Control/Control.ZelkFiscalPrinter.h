@@ -447,6 +447,35 @@ public:
     bool CashReport();
     bool CashierShiftReportEx2(const IZelkFPCashierReport& CashierReport);
 
+    // The device's menu on its display, hidden by the device.
+    bool OpenMenu();
+    // A non-fiscal printout opened and closed with parameter objects; its
+    // lines with NonFiscalPrintoutItemEx.
+    bool NonFiscalPrintoutOpen(
+        int PrintoutID, int HeaderID, const IZelkFPNonFiscalPrintoutOpenParameters& OpenParameters);
+    bool NonFiscalPrintoutClose(int PrintoutID, const IZelkFPNonFiscalPrintoutCloseParameters& CloseParameters);
+    // The control's own About box, shown through OnAbout (nothing without
+    // one); asks no device.
+    void About();
+    std::function<void(const QString& Text)> OnAbout;
+
+    // Devices of the Kosovo market: receipt copies, the article database
+    // (read first and next until PLUEndOfData), their non-fiscal printout,
+    // the X report and the printout language.
+    bool PrintLastReceiptCopy();
+    bool PLUInsert(const IZelkFPPLU& PLU);
+    bool PLUDelete(int FromIndex, int ToIndex);
+    bool PLUReadFirst(int FromIndex, int ToIndex, IZelkFPPLU& PLU);
+    bool PLUReadNext(IZelkFPPLU& PLU);
+    bool PLUEndOfData() const { return FPLUEndOfData; }
+    bool PLUPrint(int FromIndex, int ToIndex);
+    bool ReadPLUDBInfo(int& TotalCount, int& CurrentCount, int& Precision);
+    bool SQOpenNFPrintout(const QString& Title, int Attributes);
+    bool SQPrintNFPrintoutLine(const QString& Text, int Attributes);
+    bool SQCloseNFPrintout();
+    bool PrintDailyReportX();
+    bool ChangeLanguage(int Language);
+
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
     bool DailyReport();
@@ -563,6 +592,7 @@ private:
     bool FAutoRefresh = true;
     int FLineCharCount = 40;
     bool FFMEndOfData = true;
+    bool FPLUEndOfData = true;
     int FDaysOfLogStorage = 30;
     std::optional<IZelkFPTaxRateNames> FPrnTaxRateNames;
     int FIRTaxRatesUsed = 0;
