@@ -144,7 +144,6 @@ void TZelkFiscalPrinterLibTest::ECRPCToPC2()
     ShowTestResult(sent, "PC -> PC2\r\n   Send: " + StrDecoded(frame) + "\r\n");
     if (!sent)
         return;
-    FP.ResetPort();
     QByteArray answer;
     const bool read = FP.Read(answer, 1, 0);
     ShowTestResult(read, "   Read: " + StrDecoded(answer) + "\r\n");
