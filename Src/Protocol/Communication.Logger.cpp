@@ -239,6 +239,19 @@ void TLogger::Clear()
 
 void TLogger::DeleteOldLogs()
 {
+    for (const QFileInfo& entry : OldLogs())
+        QFile::remove(entry.absoluteFilePath());
+}
+
+void TLogger::DeleteLogsOlderThan(const QDateTime& moment)
+{
+    for (const QFileInfo& entry : OldLogs())
+        if (entry.lastModified() < moment)
+            QFile::remove(entry.absoluteFilePath());
+}
+
+QFileInfoList TLogger::OldLogs() const
+{
     const QFileInfo own(FFileName);
     const QString pattern
         = QStringLiteral("^%1 \\d{4}-\\d{2}-\\d{2} \\d{2}\u00B7\\d{2}\u00B7\\d{2},\\d{3}( [^/]*)?\\.%2$")
@@ -247,12 +260,14 @@ void TLogger::DeleteOldLogs()
     const QRegularExpression programLog(pattern);
     const QDir folder = own.absoluteDir();
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    QFileInfoList logs;
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink() || !entry.isFile() || HeldByLiveLogger(entry.absoluteFilePath()))
             continue;
         if (programLog.match(entry.fileName()).hasMatch())
-            QFile::remove(entry.absoluteFilePath());
+            logs << entry;
     }
+    return logs;
 }
 
 namespace Communication::Logger {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -60,8 +62,12 @@ public:
     // anything else in a folder the user chose and files that cannot be
     // deleted.
     void DeleteOldLogs();
+    // The same files, only those last written before the moment.
+    void DeleteLogsOlderThan(const QDateTime& moment);
 
 private:
+    // The program's other log files DeleteOldLogs takes.
+    QFileInfoList OldLogs() const;
     void WriteHeader();
     // A text to tell the user when this write began a run of failures.
     QString WriteLine(const QByteArray& line);

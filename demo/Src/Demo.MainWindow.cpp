@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -183,6 +184,11 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
     // The control's state as the window stores it at design time.
     FP.SetPrinterDriver(QStringLiteral("KESTRO E PL 2.0"));
     FP.OnDeviceStatusUpdate = [this](const IZelkFPDeviceStatus& status) { FPDeviceStatusUpdate(status); };
+    ShowAbout = [this](const QString& text) { QMessageBox::about(this, QStringLiteral("About"), text); };
+    FP.OnAbout = [this](const QString& text) {
+        if (ShowAbout)
+            ShowAbout(text);
+    };
     FSettings.OnFailure = [this](const QString& message) { SaySettingsFailure(message); };
     CreateControls();
 
@@ -224,6 +230,7 @@ TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
     FP.SetActive(false);
     SaveSettings();
     FP.OnDeviceStatusUpdate = nullptr;
+    FP.OnAbout = nullptr;
 }
 
 void TZelkFiscalPrinterLibTest::CreateControls()
@@ -555,9 +562,151 @@ constexpr TCommandEntry DatabaseCommands[] = {
     { "CheckDatabase", &TDemoForm::CheckDatabase },
 };
 
+constexpr TCommandEntry GraphicsCommands[] = {
+    { "WriteBitmap", &TDemoForm::WriteBitmap },
+    { "ReadBitmap", &TDemoForm::ReadBitmap },
+    { "ReadBitmapCRC", &TDemoForm::ReadBitmapCRC },
+    { "CalculateBitmapCRC", &TDemoForm::CalculateBitmapCRC },
+    { "DeleteBitmap", &TDemoForm::DeleteBitmap },
+    { "BitmapOperations", &TDemoForm::BitmapOperations },
+};
+
+constexpr TCommandEntry AnimationCommands[] = {
+    { "WriteAnimationFile", &TDemoForm::WriteAnimationFile },
+    { "ReadAnimationFileCRC", &TDemoForm::ReadAnimationFileCRC },
+    { "DeleteAnimationFile", &TDemoForm::DeleteAnimationFile },
+    { "SetActiveAnimation", &TDemoForm::SetActiveAnimation },
+    { "DeleteAllAnimationFiles", &TDemoForm::DeleteAllAnimationFiles },
+    { "ReadAnimationFilesList", &TDemoForm::ReadAnimationFilesList },
+    { "WriteAnimationSchedule", &TDemoForm::WriteAnimationSchedule },
+    { "ReadAnimationSchedule", &TDemoForm::ReadAnimationSchedule },
+};
+
+constexpr TCommandEntry FiscalMemoryCommands[] = {
+    { "ReadFiscalMemoryRecordsFromRecord0", &TDemoForm::ReadFiscalMemoryRecordsFromRecord0 },
+    { "ReadFiscalMemoryRecordsFromCurrentDate", &TDemoForm::ReadFiscalMemoryRecordsFromCurrentDate },
+    { "ReadFiscalMemoryRecords", &TDemoForm::ReadFiscalMemoryRecords },
+    { "ReadFiscalMemoryEvents", &TDemoForm::ReadFiscalMemoryEvents },
+};
+
+constexpr TCommandEntry ProtectedMemoryCommands[] = {
+    { "ReadProtectedMemoryInfo", &TDemoForm::ReadProtectedMemoryInfo },
+    { "ReadJPK", &TDemoForm::ReadJPK },
+    { "ReadReceiptJPK", &TDemoForm::ReadReceiptJPK },
+    { "ReadRepositoryDataTransferInfo", &TDemoForm::ReadRepositoryDataTransferInfo },
+    { "PrintCopyOfDocumentsFromGroup", &TDemoForm::PrintCopyOfDocumentsFromGroup },
+    { "PrintCopyOfDocumentsByType", &TDemoForm::PrintCopyOfDocumentsByType },
+};
+
+constexpr TCommandEntry ECopyCommands[] = {
+    { "ReadSDFile", &TDemoForm::ReadSDFile },
+    { "ReadSDIDFile", &TDemoForm::ReadSDIDFile },
+    { "ReadSDCardUsingNumbers", &TDemoForm::ReadSDCardUsingNumbers },
+    { "ReadSDCardUsingDates", &TDemoForm::ReadSDCardUsingDates },
+    { "PrintDocumentsFromECopy", &TDemoForm::PrintDocumentsFromECopy },
+};
+
+constexpr TCommandEntry DrawerCommands[] = {
+    { "OpenDrawer", &TDemoForm::OpenDrawer },
+    { "CheckDrawer", &TDemoForm::CheckDrawer },
+    { "ResetDrawerOpenCounter", &TDemoForm::ResetDrawerOpenCounter },
+    { "ReadDrawerOpenCounter", &TDemoForm::ReadDrawerOpenCounter },
+};
+
+constexpr TCommandEntry PharmacyCommands[] = {
+    { "MedicineValuation", &TDemoForm::MedicineValuation },
+    { "RecipeMedicineValuationORVANTA", &TDemoForm::RecipeMedicineValuationORVANTA },
+    { "PrescriptionValuation", &TDemoForm::PrescriptionValuation },
+    { "PharmacyReceipt", &TDemoForm::PharmacyReceipt },
+    { "MedicineOrder", &TDemoForm::MedicineOrder },
+    { "PharmacyCashReport", &TDemoForm::PharmacyCashReport },
+};
+
+constexpr TCommandEntry PC2NotificationCommands[] = {
+    { "PC2NotificationSetup", &TDemoForm::PC2NotificationSetup },
+    { "PC2WaitNotification", &TDemoForm::PC2WaitNotification },
+    { "PC2GetNotificationFlags", &TDemoForm::PC2GetNotificationFlags },
+    { "PC2NotificationSetupEx", &TDemoForm::PC2NotificationSetupEx },
+};
+
+constexpr TCommandEntry ExtendedAPICommands[] = {
+    { "OpenClose", &TDemoForm::OpenClose },
+    { "DisplayTextBasic", &TDemoForm::DisplayTextBasic },
+    { "IsSupported", &TDemoForm::IsSupported },
+    { "RemoveOldLogs", &TDemoForm::RemoveOldLogs },
+    { "ReadDeviceUniqueID", &TDemoForm::ReadDeviceUniqueID },
+    { "ResetPrintedPaperLength", &TDemoForm::ResetPrintedPaperLength },
+    { "SetErrorMode", &TDemoForm::SetErrorMode },
+    { "UseSUBInRefreshRoundTrip", &TDemoForm::UseSUBInRefreshRoundTrip },
+    { "SetCuttingMode", &TDemoForm::SetCuttingMode },
+    { "SetPrintoutWidth", &TDemoForm::SetPrintoutWidth },
+    { "SetProtocol", &TDemoForm::SetProtocol },
+    { "SetInterfaceStyle", &TDemoForm::SetInterfaceStyle },
+    { "SetLoudness", &TDemoForm::SetLoudness },
+    { "SetInvoiceFlags", &TDemoForm::SetInvoiceFlags },
+    { "SetInvoiceItemFormat", &TDemoForm::SetInvoiceItemFormat },
+    { "SetInvoiceMargin", &TDemoForm::SetInvoiceMargin },
+    { "SetReceiptItemFormat", &TDemoForm::SetReceiptItemFormat },
+    { "SetReceiptDisplayFont", &TDemoForm::SetReceiptDisplayFont },
+    { "SetReceiptGraphicalFooter", &TDemoForm::SetReceiptGraphicalFooter },
+    { "SetPrintoutContrast", &TDemoForm::SetPrintoutContrast },
+    { "SetPrintoutFontThickness", &TDemoForm::SetPrintoutFontThickness },
+    { "SetPrintoutFontWidth", &TDemoForm::SetPrintoutFontWidth },
+    { "SetPrintoutTitleFontThickness", &TDemoForm::SetPrintoutTitleFontThickness },
+    { "SetPrintoutUnderlines", &TDemoForm::SetPrintoutUnderlines },
+    { "SetDisplayContrast", &TDemoForm::SetDisplayContrast },
+    { "SetDisplayBacklightIntensity", &TDemoForm::SetDisplayBacklightIntensity },
+    { "SetKeyboardBacklightIntensity", &TDemoForm::SetKeyboardBacklightIntensity },
+    { "SetDelayBetweenReceiptAndAnimation", &TDemoForm::SetDelayBetweenReceiptAndAnimation },
+    { "SetActiveAnimationIndex", &TDemoForm::SetActiveAnimationIndex },
+    { "SetChangeControl", &TDemoForm::SetChangeControl },
+    { "SetAnimationActivity", &TDemoForm::SetAnimationActivity },
+    { "ReadActiveAnimation", &TDemoForm::ReadActiveAnimation },
+    { "SetPeriodicalServiceDate", &TDemoForm::SetPeriodicalServiceDate },
+    { "ProgramTaxRatesEx", &TDemoForm::ProgramTaxRatesEx },
+    { "ProgramTaxRatesExIR", &TDemoForm::ProgramTaxRatesExIR },
+    { "ProgramExchangeRate", &TDemoForm::ProgramExchangeRate },
+    { "ReadExchangeRate", &TDemoForm::ReadExchangeRate },
+    { "ReceiptOpenExCloseEx", &TDemoForm::ReceiptOpenExCloseEx },
+    { "ReceiptCloseExIR", &TDemoForm::ReceiptCloseExIR },
+    { "ReceiptFinalizePaymentItems", &TDemoForm::ReceiptFinalizePaymentItems },
+    { "ReceiptDepositItem2", &TDemoForm::ReceiptDepositItem2 },
+    { "ReceiptDefineFooterTxtSection", &TDemoForm::ReceiptDefineFooterTxtSection },
+    { "ReadOpenReceiptAmount", &TDemoForm::ReadOpenReceiptAmount },
+    { "ReadLastReceiptGranular", &TDemoForm::ReadLastReceiptGranular },
+    { "ReadLastReceiptEFT", &TDemoForm::ReadLastReceiptEFT },
+    { "CashReport", &TDemoForm::CashReport },
+    { "CashierShiftReportEx2", &TDemoForm::CashierShiftReportEx2 },
+    { "ReadPrintoutGraphicList", &TDemoForm::ReadPrintoutGraphicList },
+    { "SDEndOfFile", &TDemoForm::SDEndOfFile },
+};
+
 constexpr TCommandEntry OtherCommands[] = {
+    { "OpenMenu", &TDemoForm::OpenMenu },
+    { "ReceiptAndNonFiscalPrintout", &TDemoForm::ReceiptAndNonFiscalPrintout },
+    { "PC2ToECRPC", &TDemoForm::PC2ToECRPC },
+    { "ECRPCToPC2", &TDemoForm::ECRPCToPC2 },
+    { "PC2ToECRPCAndECRPCToPC2", &TDemoForm::PC2ToECRPCAndECRPCToPC2 },
     { "RunTestsSafe", &TDemoForm::RunTestsSafe },
     { "RunTestsFull", &TDemoForm::RunTestsFull },
+    { "TestAll", &TDemoForm::TestAll },
+    { "About", &TDemoForm::About },
+};
+
+constexpr TCommandEntry KosovoCommands[] = {
+    { "SQPrintReceipt1", &TDemoForm::SQPrintReceipt1 },
+    { "SQPrintReceipt2", &TDemoForm::SQPrintReceipt2 },
+    { "SQPrintReceipt3", &TDemoForm::SQPrintReceipt3 },
+    { "SQPrintLastReceiptCopy", &TDemoForm::SQPrintLastReceiptCopy },
+    { "SQPLUInsert", &TDemoForm::SQPLUInsert },
+    { "SQPLUDelete", &TDemoForm::SQPLUDelete },
+    { "SQPLURead", &TDemoForm::SQPLURead },
+    { "SQPLUPrint", &TDemoForm::SQPLUPrint },
+    { "SQNFPrintout", &TDemoForm::SQNFPrintout },
+    { "SQPrintDailyReportX", &TDemoForm::SQPrintDailyReportX },
+    { "SQReadPLUDBInfo", &TDemoForm::SQReadPLUDBInfo },
+    { "SQChangeLanguage", &TDemoForm::SQChangeLanguage },
+    { "SQReadFiscalMemoryRecords", &TDemoForm::SQReadFiscalMemoryRecords },
 };
 
 } // namespace
@@ -571,7 +720,12 @@ void TZelkFiscalPrinterLibTest::RegisterCommands()
             std::span<const TCommandEntry>(InvoiceCommands), std::span<const TCommandEntry>(NonFiscalPrintoutCommands),
             std::span<const TCommandEntry>(ReportCommands), std::span<const TCommandEntry>(EDocumentCommands),
             std::span<const TCommandEntry>(PaymentTerminalCommands), std::span<const TCommandEntry>(CashCommands),
-            std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(OtherCommands) })
+            std::span<const TCommandEntry>(DatabaseCommands), std::span<const TCommandEntry>(GraphicsCommands),
+            std::span<const TCommandEntry>(AnimationCommands), std::span<const TCommandEntry>(FiscalMemoryCommands),
+            std::span<const TCommandEntry>(ProtectedMemoryCommands), std::span<const TCommandEntry>(ECopyCommands),
+            std::span<const TCommandEntry>(DrawerCommands), std::span<const TCommandEntry>(PharmacyCommands),
+            std::span<const TCommandEntry>(PC2NotificationCommands), std::span<const TCommandEntry>(OtherCommands),
+            std::span<const TCommandEntry>(ExtendedAPICommands), std::span<const TCommandEntry>(KosovoCommands) })
         for (const TCommandEntry& entry : group)
             FCommandRegistry.Register(QLatin1String(entry.Name), [this, member = entry.Member] { (this->*member)(); });
 }

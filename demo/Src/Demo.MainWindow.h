@@ -322,6 +322,152 @@ public:
     void CheckSalePossibility();
     void CheckDatabase();
 
+    // Graphics
+    void WriteBitmap();
+    void ReadBitmap();
+    void ReadBitmapCRC();
+    void CalculateBitmapCRC();
+    void DeleteBitmap();
+    void BitmapOperations();
+
+    // Animations
+    void WriteAnimationFile();
+    void ReadAnimationFileCRC();
+    void DeleteAnimationFile();
+    void SetActiveAnimation();
+    void DeleteAllAnimationFiles();
+    void ReadAnimationFilesList();
+    void WriteAnimationSchedule();
+    void ReadAnimationSchedule();
+
+    // Fiscal memory
+    void ReadFiscalMemoryRecordsFromRecord0();
+    void ReadFiscalMemoryRecordsFromCurrentDate();
+    void ReadFiscalMemoryRecords();
+    void ReadFiscalMemoryEvents();
+
+    // Protected memory
+    void ReadProtectedMemoryInfo();
+    void ReadJPK();
+    void ReadReceiptJPK();
+    void ReadRepositoryDataTransferInfo();
+    void PrintCopyOfDocumentsFromGroup();
+    void PrintCopyOfDocumentsByType();
+
+    // Drawer
+    void OpenDrawer();
+    void CheckDrawer();
+    void ResetDrawerOpenCounter();
+    void ReadDrawerOpenCounter();
+
+    // Pharmacy
+    void MedicineValuation();
+    void RecipeMedicineValuationORVANTA();
+    void PrescriptionValuation();
+    void PharmacyReceipt();
+    void MedicineOrder();
+    void PharmacyCashReport();
+
+    // PC2 notifications
+    void PC2NotificationSetup();
+    void PC2WaitNotification();
+    void PC2GetNotificationFlags();
+    void PC2NotificationSetupEx();
+
+    // Other
+    void OpenMenu();
+    void ReceiptAndNonFiscalPrintout();
+    void PC2ToECRPC();
+    void ECRPCToPC2();
+    void PC2ToECRPCAndECRPCToPC2();
+    void TestAll();
+    void About();
+
+    // Kosovo
+    void SQPrintReceipt1();
+    void SQPrintReceipt2();
+    void SQPrintReceipt3();
+    void SQPrintLastReceiptCopy();
+    void SQPLUInsert();
+    void SQPLUDelete();
+    void SQPLURead();
+    void SQPLUPrint();
+    void SQNFPrintout();
+    void SQPrintDailyReportX();
+    void SQReadPLUDBInfo();
+    void SQChangeLanguage();
+    void SQReadFiscalMemoryRecords();
+    // The Kosovo receipt: 1 plain, 2 with a cash and 3 with a percentage
+    // discount on the subtotal.
+    void SQPrintReceipt(int Variant);
+
+    // Shows the control's About box; tests replace it.
+    std::function<void(const QString& Text)> ShowAbout;
+
+    // Extended API
+    void OpenClose();
+    void DisplayTextBasic();
+    void IsSupported();
+    void RemoveOldLogs();
+    void ReadDeviceUniqueID();
+    void ResetPrintedPaperLength();
+    void SetErrorMode();
+    void UseSUBInRefreshRoundTrip();
+    void SetCuttingMode();
+    void SetPrintoutWidth();
+    void SetProtocol();
+    void SetInterfaceStyle();
+    void SetLoudness();
+    void SetInvoiceFlags();
+    void SetInvoiceItemFormat();
+    void SetInvoiceMargin();
+    void SetReceiptItemFormat();
+    void SetReceiptDisplayFont();
+    void SetReceiptGraphicalFooter();
+    void SetPrintoutContrast();
+    void SetPrintoutFontThickness();
+    void SetPrintoutFontWidth();
+    void SetPrintoutTitleFontThickness();
+    void SetPrintoutUnderlines();
+    void SetDisplayContrast();
+    void SetDisplayBacklightIntensity();
+    void SetKeyboardBacklightIntensity();
+    void SetDelayBetweenReceiptAndAnimation();
+    void SetActiveAnimationIndex();
+    void SetChangeControl();
+    void SetAnimationActivity();
+    void ReadActiveAnimation();
+    void SetPeriodicalServiceDate();
+    void ProgramTaxRatesEx();
+    void ProgramTaxRatesExIR();
+    void ProgramExchangeRate();
+    void ReadExchangeRate();
+    void ReceiptOpenExCloseEx();
+    void ReceiptCloseExIR();
+    void ReceiptFinalizePaymentItems();
+    void ReceiptDepositItem2();
+    void ReceiptDefineFooterTxtSection();
+    void ReadOpenReceiptAmount();
+    void ReadLastReceiptGranular();
+    void ReadLastReceiptEFT();
+    void CashReport();
+    void CashierShiftReportEx2();
+    void ReadPrintoutGraphicList();
+    void SDEndOfFile();
+
+    // Electronic copy
+    void ReadSDFile();
+    void ReadSDIDFile();
+    void ReadSDCardUsingNumbers();
+    void ReadSDCardUsingDates();
+    void PrintDocumentsFromECopy();
+    // The printouts of the last three daily reports, by the range type.
+    void ReadSDCard(ZelkFPSDRangeType RangeType);
+    // The whole output is this text, shown at once.
+    void ShowProgress(const QString& Text);
+    // The most characters of card printouts a read shows.
+    static constexpr qsizetype MaxCollectedCardText = qsizetype(4) * 1024 * 1024;
+
     // -----------------------------------------------------------------------
     // Helpers of the commands (Commands/Commands.Helpers.cpp)
 
@@ -343,6 +489,15 @@ public:
     void ClearPharmacyValuations();
     // Demo files next to the program (or up to two folders above it).
     QString AssetPath(const QString& RelativeName) const;
+    // Where demo files are looked for from; empty: the program's folder.
+    QString ProgramFolder;
+    // The most records or packets one read loop takes: no answer of a
+    // device keeps the window in a loop without end.
+    static constexpr int MaxReadLoopCount = 100000;
+    int ReadLoopLimit = MaxReadLoopCount;
+    // Reports the failure that ends a loop at ReadLoopLimit; true when the
+    // loop may read once more.
+    bool BelowReadLoopLimit(int Reads, const QString& Name);
     // Files the commands write go to the control's log folder, else the
     // temporary folder.
     QString WorkFilePath(const QString& FileName) const;

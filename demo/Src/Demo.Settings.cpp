@@ -78,6 +78,12 @@ bool TDemoSettings::BoolValue(const QString& text, bool defaultValue)
     return defaultValue;
 }
 
+QString TDemoSettings::SellerWebAddress() const
+{
+    const QString address = ReadString(QStringLiteral("Receipts"), QStringLiteral("SellerWebAddress"), QString());
+    return address.trimmed().isEmpty() ? QLatin1String(DefaultSellerWebAddress) : address.trimmed();
+}
+
 QString TDemoSettings::EReceiptHUBAddress() const
 {
     const QString address = ReadString(QStringLiteral("EDocuments"), QStringLiteral("EReceiptHUBAddress"), QString());

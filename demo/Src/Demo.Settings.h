@@ -50,6 +50,10 @@ public:
     // the section "EDocuments", a placeholder when it is not set.
     QString EReceiptHUBAddress() const;
     static constexpr const char* DefaultEReceiptHUBAddress = "https://hub.example.com/";
+    // The seller's web address a receipt's footer lines end with:
+    // "SellerWebAddress" of "[Receipts]", else this one.
+    QString SellerWebAddress() const;
+    static constexpr const char* DefaultSellerWebAddress = "www.example.com";
 
     // Told of the first failure with its text.
     std::function<void(const QString& message)> OnFailure;

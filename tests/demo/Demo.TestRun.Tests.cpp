@@ -570,3 +570,73 @@ TEST_P(DemoFullRunTest, EveryRowOfThePrintoutReportEDocumentTerminalCashAndDatab
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DemoFullRunTest, ::testing::Values("ONLINE PL 3.0", "KESTRO ONLINE PL 2.0"));
+
+namespace {
+
+// A full run of the whole catalogue on one driver, the second port's peer
+// answering on the emulator.
+class DemoWholeCatalogueRunTest : public DemoTestRunTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+} // namespace
+
+TEST_P(DemoWholeCatalogueRunTest, EveryRowPassesOrIsSkipped)
+{
+    const QByteArray ecrFrame = QByteArray("\x02"
+                                           "DA#12    \x03"
+                                           "3EE1");
+    Printer.MatchRaw(ecrFrame);
+    Printer.SetResponder([ecrFrame](const TEmulatorRequest& request) {
+        if (request.Kind == TEmulatorRequest::TKind::Raw && request.Raw == ecrFrame)
+            return TEmulatorReply::Bytes(QByteArray("\x06"));
+        if (request.IsStatus('\x05'))
+            return TEmulatorReply::Bytes(QByteArray("P"));
+        return request.Body == "#v" ? TEmulatorReply::Frame("#v1.00") : TEmulatorReply::Silence();
+    });
+    RunCommandLine(
+        { QStringLiteral("/test=full"), QStringLiteral("/pc2"), QStringLiteral("/driver=") + QLatin1String(GetParam()),
+            QStringLiteral("/port=") + Port, QStringLiteral("/out=") + Out() });
+
+    const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
+    EXPECT_EQ(*ExitCode, 0) << report.toStdString();
+    const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((@?\\w+)\\) - "));
+    int rows = 0;
+    for (const QString& line : report.split(QStringLiteral("\r\n"))) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++rows;
+        EXPECT_TRUE(match.captured(1) == QLatin1String("PASS") || match.captured(1) == QLatin1String("SKIP"))
+            << line.toStdString();
+    }
+    EXPECT_EQ(rows, 252);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DemoWholeCatalogueRunTest,
+    ::testing::Values("ONLINE PL 3.0", "KESTRO E PL 2.0", "TULMA MKI 1.0", "ZARIN PL APT"));
+
+TEST_F(DemoTestRunTest, ASafeRunOfTheWholeCataloguePassesOrSkipsEveryRow)
+{
+    // The raw exchange of SendAndRead is answered by the emulator.
+    Printer.SetResponder([](const TEmulatorRequest& request) {
+        return request.Body == "#v" ? TEmulatorReply::Frame("#v1.00") : TEmulatorReply::Silence();
+    });
+    RunCommandLine({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ONLINE PL 3.0"),
+        QStringLiteral("/port=") + Port, QStringLiteral("/out=") + Out() });
+    const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
+    EXPECT_EQ(*ExitCode, 0) << report.toStdString();
+    EXPECT_FALSE(report.contains(QLatin1String("[FAIL"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QLatin1String("[ERROR"))) << report.toStdString();
+}
+
+TEST_F(DemoTestRunTest, ATunnelWhosePeerIsSilentToEnqFails)
+{
+    Printer.SetResponder([](const TEmulatorRequest&) { return TEmulatorReply::Silence(); });
+    RunCommandLine({ QStringLiteral("/test=full"), QStringLiteral("/pc2"), QStringLiteral("/only=PC2ToECRPC"),
+        QStringLiteral("/timeout=300"), QStringLiteral("/driver=ONLINE PL 3.0"), QStringLiteral("/port=") + Port,
+        QStringLiteral("/out=") + Out() });
+    const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
+    EXPECT_EQ(*ExitCode, 1) << report.toStdString();
+    EXPECT_TRUE(report.contains(QLatin1String("(PC2ToECRPC) - 2 ok, 1 fail"))) << report.toStdString();
+}

@@ -343,7 +343,8 @@ void TZelkFiscalPrinterLibTest::ClearPharmacyValuations()
 
 QString TZelkFiscalPrinterLibTest::AssetPath(const QString& RelativeName) const
 {
-    return Commands::Helpers::AssetPath(QCoreApplication::applicationDirPath(), RelativeName);
+    return Commands::Helpers::AssetPath(
+        ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder, RelativeName);
 }
 
 QString TZelkFiscalPrinterLibTest::WorkFilePath(const QString& FileName) const

@@ -169,6 +169,101 @@ const TZelkDeviceModel::THandlerRow TZelkDeviceModel::Handlers[] = {
     { "ReadBitmapCRC", &TZelkDeviceModel::ReadBitmapCRC },
     { "DeleteBitmap", &TZelkDeviceModel::DeleteBitmap },
     { "WriteBitmap", &TZelkDeviceModel::WriteBitmap },
+    { "ReadBitmap", &TZelkDeviceModel::ReadBitmap },
+    // Other and Kosovo
+    { "NonFiscalPrintoutOpen", &TZelkDeviceModel::OpenNonFiscalPrintout },
+    { "NonFiscalPrintoutClose", &TZelkDeviceModel::CloseNonFiscalPrintout },
+    { "PLUInsert", &TZelkDeviceModel::PLUInsert },
+    { "PLUDelete", &TZelkDeviceModel::PLUDelete },
+    { "PLUReadFirst", &TZelkDeviceModel::PLUReadFirst },
+    { "PLUReadNext", &TZelkDeviceModel::PLUReadNext },
+    { "ReadPLUDBInfo", &TZelkDeviceModel::ReadPLUDBInfo },
+    { "ChangeLanguage", &TZelkDeviceModel::ChangeLanguage },
+    { "PrintDailyReportX", &TZelkDeviceModel::PrintedReport },
+    // Extended API
+    { "SetCuttingMode", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutWidth", &TZelkDeviceModel::OptionSetter },
+    { "SetProtocol", &TZelkDeviceModel::OptionSetter },
+    { "SetInterfaceStyle", &TZelkDeviceModel::OptionSetter },
+    { "SetLoudness", &TZelkDeviceModel::OptionSetter },
+    { "SetInvoiceFlags", &TZelkDeviceModel::OptionSetter },
+    { "SetInvoiceItemFormat", &TZelkDeviceModel::OptionSetter },
+    { "SetInvoiceMargin", &TZelkDeviceModel::OptionSetter },
+    { "SetReceiptItemFormat", &TZelkDeviceModel::OptionSetter },
+    { "SetReceiptDisplayFont", &TZelkDeviceModel::OptionSetter },
+    { "SetReceiptGraphicalFooter", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutContrast", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutFontThickness", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutFontWidth", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutTitleFontThickness", &TZelkDeviceModel::OptionSetter },
+    { "SetPrintoutUnderlines", &TZelkDeviceModel::OptionSetter },
+    { "SetDisplayContrast", &TZelkDeviceModel::OptionSetter },
+    { "SetDisplayBacklightIntensity", &TZelkDeviceModel::OptionSetter },
+    { "SetKeyboardBacklightIntensity", &TZelkDeviceModel::OptionSetter },
+    { "SetDelayBetweenReceiptAndAnimation", &TZelkDeviceModel::OptionSetter },
+    { "SetActiveAnimationIndex", &TZelkDeviceModel::OptionSetter },
+    { "SetChangeControl", &TZelkDeviceModel::OptionSetter },
+    { "SetAnimationActivity", &TZelkDeviceModel::OptionSetter },
+    { "ReadActiveAnimation", &TZelkDeviceModel::ReadActiveAnimation },
+    { "ReadDeviceUniqueID", &TZelkDeviceModel::ReadDeviceUniqueID },
+    { "ResetPrintedPaperLength", &TZelkDeviceModel::ResetPrintedPaperLength },
+    { "ProgramTaxRatesEx", &TZelkDeviceModel::ProgramTaxRatesEx },
+    { "ProgramTaxRatesExIR", &TZelkDeviceModel::ProgramTaxRatesEx },
+    { "ProgramExchangeRate", &TZelkDeviceModel::ProgramExchangeRate },
+    { "ReadExchangeRate", &TZelkDeviceModel::ReadExchangeRate },
+    { "OpenReceiptEx", &TZelkDeviceModel::OpenReceipt },
+    { "CloseReceiptEx", &TZelkDeviceModel::CloseReceiptEx },
+    { "CloseReceiptExIR", &TZelkDeviceModel::CloseReceiptEx },
+    { "FinalizeReceiptPaymentItems", &TZelkDeviceModel::InReceiptFooter },
+    { "DepositItem2", &TZelkDeviceModel::InReceiptFooter },
+    { "DefineFooterTxtSection", &TZelkDeviceModel::InReceiptFooter },
+    { "ReadOpenReceiptAmount", &TZelkDeviceModel::ReadOpenReceiptAmount },
+    { "ReadLastReceiptItem", &TZelkDeviceModel::ReadLastReceiptEntry },
+    { "ReadLastReceiptPaymentForm", &TZelkDeviceModel::ReadLastReceiptEntry },
+    { "ReadLastReceiptDeposit", &TZelkDeviceModel::ReadLastReceiptEntry },
+    { "CashReport", &TZelkDeviceModel::PrintedReport },
+    { "CashierShiftReportEx2", &TZelkDeviceModel::PrintedReport },
+    // Drawer, pharmacy and PC2 notifications
+    { "OpenDrawer", &TZelkDeviceModel::OpenDrawer },
+    { "CheckDrawer", &TZelkDeviceModel::CheckDrawer },
+    { "ReadDrawerOpenCounter", &TZelkDeviceModel::ReadDrawerOpenCounter },
+    { "ResetDrawerOpenCounter", &TZelkDeviceModel::ResetDrawerOpenCounter },
+    { "PharmacyOpenReceipt", &TZelkDeviceModel::OpenReceipt },
+    { "PharmacyReceiptItem", &TZelkDeviceModel::Sell },
+    { "PharmacyCloseReceipt", &TZelkDeviceModel::CloseReceiptEx2 },
+    { "SetPC2NotificationMode", &TZelkDeviceModel::SetPC2NotificationMode },
+    { "SetPC2NotificationModeEx", &TZelkDeviceModel::SetPC2NotificationMode },
+    { "ReadPC2NotificationInfo", &TZelkDeviceModel::ReadPC2NotificationInfo },
+    { "ReadPC2NotificationInfoEx", &TZelkDeviceModel::ReadPC2NotificationInfo },
+    { "WaitForPC2Notification", &TZelkDeviceModel::WaitForPC2Notification },
+    { "GetPC2NotificationFlags", &TZelkDeviceModel::GetPC2NotificationFlags },
+    // Electronic copy
+    { "SDReadFile", &TZelkDeviceModel::SDReadFile },
+    { "SDReadIDFile", &TZelkDeviceModel::SDReadIDFile },
+    { "SDReadFirst", &TZelkDeviceModel::SDReadFirst },
+    { "SDReadNext", &TZelkDeviceModel::SDReadNext },
+    // Fiscal and protected memory
+    { "SetFirstFiscalMemoryRecordByNo", &TZelkDeviceModel::SetFirstFiscalMemoryRecordByNo },
+    { "SetFirstFiscalMemoryRecordByDate", &TZelkDeviceModel::SetFirstFiscalMemoryRecordByDate },
+    { "ReadFiscalMemoryRecord", &TZelkDeviceModel::ReadFiscalMemoryRecord },
+    { "FMReadFirst", &TZelkDeviceModel::FMReadFirst },
+    { "FMReadNext", &TZelkDeviceModel::FMReadNext },
+    { "SetReadFMEventRange", &TZelkDeviceModel::SetReadFMEventRange },
+    { "ReadFMEvent", &TZelkDeviceModel::ReadFMEvent },
+    { "ReadProtectedMemoryInfo", &TZelkDeviceModel::ReadProtectedMemoryInfo },
+    { "ReadJPK", &TZelkDeviceModel::ReadJPK },
+    { "ReadReceiptJPK", &TZelkDeviceModel::ReadJPK },
+    { "ReadRepositoryDataTransferInfo", &TZelkDeviceModel::ReadRepositoryDataTransferInfo },
+    { "PrepareBitmapForDevice", &TZelkDeviceModel::PrepareBitmapForDevice },
+    // Animations
+    { "WriteAnimationFile", &TZelkDeviceModel::WriteAnimationFile },
+    { "ReadAnimationFileCRC", &TZelkDeviceModel::ReadAnimationFileCRC },
+    { "DeleteAnimationFile", &TZelkDeviceModel::DeleteAnimationFile },
+    { "SetActiveAnimation", &TZelkDeviceModel::SetActiveAnimation },
+    { "DeleteAllAnimationFiles", &TZelkDeviceModel::DeleteAllAnimationFiles },
+    { "ReadAnimationFilesList", &TZelkDeviceModel::ReadAnimationFilesList },
+    { "WriteAnimationSchedule", &TZelkDeviceModel::WriteAnimationSchedule },
+    { "ReadAnimationSchedule", &TZelkDeviceModel::ReadAnimationSchedule },
     // Reports
     { "DailyReport", &TZelkDeviceModel::DailyReport },
     { "ReadLastDailyReport", &TZelkDeviceModel::ReadLastDailyReport },
@@ -430,6 +525,8 @@ TZelkOutcome TZelkDeviceModel::ReadPrinterInfo(const TZelkCall& call)
         printout.PaperQuantity = Status.PaperNearEnd() ? 0 : 1;
         values.insert(QStringLiteral("PrintoutInfo"), printout.ToVariant());
     }
+    if (kind > zfpitReceiptInfo)
+        values.insert(QStringLiteral("ReceiptCount"), FClosedReceipts - FReceiptsAtLastReport);
     return Answered(values);
 }
 
@@ -1163,6 +1260,7 @@ TZelkOutcome TZelkDeviceModel::DeleteBitmap(const TZelkCall& call)
     if (!slot)
         return DeviceError(WrongParameter);
     PrintoutGraphics.remove(*slot);
+    PrintoutGraphicBitmaps.remove(*slot);
     return {};
 }
 
@@ -1175,7 +1273,110 @@ TZelkOutcome TZelkDeviceModel::WriteBitmap(const TZelkCall& call)
     if (!crc)
         return Rejected(QStringLiteral("WriteBitmap: the bitmap does not fit the graphic memory."));
     PrintoutGraphics.insert(*slot, *crc);
+    QFile file(Argument(call, QStringLiteral("BitmapFileName")).toString());
+    PrintoutGraphicBitmaps.insert(*slot, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     return {};
+}
+
+QByteArray TZelkDeviceModel::EmptyBitmap()
+{
+    QImage image(8, 8, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+TZelkOutcome TZelkDeviceModel::ReadBitmap(const TZelkCall& call)
+{
+    const std::optional<int> slot = GraphicSlot(call);
+    if (!slot)
+        return DeviceError(WrongParameter);
+    const QByteArray bytes = PrintoutGraphicBitmaps.value(*slot);
+    return Answered({ { QStringLiteral("Bitmap"), bytes.isEmpty() ? EmptyBitmap() : bytes } });
+}
+
+TZelkOutcome TZelkDeviceModel::PrepareBitmapForDevice(const TZelkCall& call)
+{
+    const QString input = Argument(call, QStringLiteral("InputBitmapFileName")).toString();
+    const std::optional<QString> crc = BitmapFileCRC(input);
+    QFile file(input);
+    if (!crc || !file.open(QIODevice::ReadOnly))
+        return Rejected(QStringLiteral("PrepareBitmapForDevice: the bitmap does not fit the graphic memory."));
+    return Answered({ { QStringLiteral("Bitmap"), file.readAll() }, { QStringLiteral("CRC"), *crc } });
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+TZelkOutcome TZelkDeviceModel::WriteAnimationFile(const TZelkCall& call)
+{
+    QFile file(Argument(call, QStringLiteral("FileName")).toString());
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (id.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > GraphicMemoryBytes * 8)
+        return DeviceError(WrongParameter);
+    AnimationFiles.insert(id, QStringLiteral("%1").arg(qChecksum(file.readAll()), 4, 16, QLatin1Char('0')).toUpper());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadAnimationFileCRC(const TZelkCall& call)
+{
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (!AnimationFiles.contains(id))
+        return DeviceError(WrongParameter);
+    return Answered({ { QStringLiteral("CRC"), AnimationFiles.value(id) } });
+}
+
+TZelkOutcome TZelkDeviceModel::DeleteAnimationFile(const TZelkCall& call)
+{
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (!AnimationFiles.contains(id))
+        return DeviceError(WrongParameter);
+    if (id == ActiveAnimation)
+        return DeviceError(AnimationInUse);
+    AnimationFiles.remove(id);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetActiveAnimation(const TZelkCall& call)
+{
+    const QString id = Argument(call, QStringLiteral("FileId")).toString();
+    if (!AnimationFiles.contains(id))
+        return DeviceError(WrongParameter);
+    ActiveAnimation = id;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::DeleteAllAnimationFiles(const TZelkCall&)
+{
+    AnimationFiles.clear();
+    ActiveAnimation.clear();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadAnimationFilesList(const TZelkCall&)
+{
+    QVariantList ids;
+    for (const QString& id : AnimationFiles.keys())
+        ids << id;
+    return Answered({ { QStringLiteral("FileIds"), ids } });
+}
+
+TZelkOutcome TZelkDeviceModel::WriteAnimationSchedule(const TZelkCall& call)
+{
+    const QVariantMap schedule = Argument(call, QStringLiteral("Schedule")).toMap();
+    AnimationSchedules.insert(schedule.value(QStringLiteral("Id")).toInt(), schedule);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadAnimationSchedule(const TZelkCall& call)
+{
+    const int id = Argument(call, QStringLiteral("ScheduleId")).toInt();
+    if (!AnimationSchedules.contains(id) && id != 0)
+        return DeviceError(WrongParameter);
+    return Answered(AnimationSchedules.value(id, IZelkFPAnimationSchedule().ToVariant()));
 }
 
 // ---------------------------------------------------------------------------
@@ -1557,5 +1758,494 @@ TZelkOutcome TZelkDeviceModel::DatabaseCheckFinish(const TZelkCall&)
     if (!FDatabaseCheckOpen)
         return Rejected(QStringLiteral("DatabaseCheckFinish: no database check is open."));
     FDatabaseCheckOpen = false;
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+int TZelkDeviceModel::FirstRecordOf(TDateTime date) const
+{
+    // Record i was made (count - 1 - i) days before the last one.
+    const int count = FiscalMemoryRecordCount();
+    for (int index = 0; index < count; ++index)
+        if (Day(LastRecordDate) - (count - 1 - index) >= Day(date))
+            return index;
+    return count;
+}
+
+QVariantMap TZelkDeviceModel::FiscalRecord()
+{
+    const int count = FiscalMemoryRecordCount();
+    if (FFMCursor >= count)
+        return { { QStringLiteral("Values"),
+            QVariantList { QVariantMap { { QStringLiteral("Name"), QStringLiteral("RecordType") },
+                { QStringLiteral("Value"), int(zfmrtEndOfData) } } } } };
+    const int number = FFMCursor++;
+    const bool report = number >= EarlierFiscalRecords;
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    return { { QStringLiteral("Values"),
+        QVariantList { field("RecordType", report ? 1 : 0), field("Number", number),
+            field("Date", DateText(Day(LastRecordDate) - (count - 1 - number))),
+            field("Kind", report ? QStringLiteral("Raport dobowy") : QStringLiteral("Zapis serwisowy")) } } };
+}
+
+TZelkOutcome TZelkDeviceModel::SetFirstFiscalMemoryRecordByNo(const TZelkCall& call)
+{
+    const int number = Argument(call, QStringLiteral("RecordNo")).toInt();
+    if (number < 0 || number >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    FFMCursor = number;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetFirstFiscalMemoryRecordByDate(const TZelkCall& call)
+{
+    const int first = FirstRecordOf(Argument(call, QStringLiteral("Date")).toDouble());
+    if (first >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    FFMCursor = first;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadFiscalMemoryRecord(const TZelkCall&)
+{
+    return Answered(FiscalRecord());
+}
+
+TZelkOutcome TZelkDeviceModel::FMReadFirst(const TZelkCall& call)
+{
+    const int rangeType = Argument(call, QStringLiteral("RangeType")).toInt();
+    const QVariant range = Argument(call, QStringLiteral("Range"));
+    const int first = rangeType == fmrtDate || rangeType == fmrtDateE ? FirstRecordOf(range.toDouble()) : range.toInt();
+    if (first < 0 || first >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    FFMCursor = first;
+    QVariantMap values = FiscalRecord();
+    values.insert(QStringLiteral("FMEndOfData"), FFMCursor >= FiscalMemoryRecordCount());
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::FMReadNext(const TZelkCall&)
+{
+    if (FFMCursor >= FiscalMemoryRecordCount())
+        return DeviceError(WrongParameter);
+    QVariantMap values = FiscalRecord();
+    values.insert(QStringLiteral("FMEndOfData"), FFMCursor >= FiscalMemoryRecordCount());
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::SetReadFMEventRange(const TZelkCall&)
+{
+    FFMEventCursor = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadFMEvent(const TZelkCall&)
+{
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    if (FFMEventCursor >= FMEvents)
+        return Answered({ { QStringLiteral("Values"), QVariantList { field("DataSize", 0) } } });
+    const int number = FFMEventCursor++;
+    return Answered({ { QStringLiteral("Values"),
+        QVariantList { field("DataSize", 16), field("Number", number + 1),
+            field("Event", QStringLiteral("Zmiana ustawień")) } } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadProtectedMemoryInfo(const TZelkCall&)
+{
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    return Answered({ { QStringLiteral("Values"),
+        QVariantList { field("LastJPKID", LastJPKID), field("Documents", FClosedReceipts + FNonFiscalPrintouts),
+            field("FreeSpace", 95) } } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadJPK(const TZelkCall& call)
+{
+    const QString number = call.Name.compare(QLatin1String("ReadJPK"), Qt::CaseInsensitive) == 0
+        ? Argument(call, QStringLiteral("JPKID")).toString()
+        : Argument(call, QStringLiteral("DailyReportNo")).toString() + QLatin1Char('/')
+            + Argument(call, QStringLiteral("ReceiptNo")).toString();
+    return Answered({ { QStringLiteral("Content"),
+        QStringLiteral("<JPK_KASA><Numer>%1</Numer><NIP>%2</NIP></JPK_KASA>").arg(number, PrinterIDNo) } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadRepositoryDataTransferInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("LastShippingDate"), DateText(LastRecordDate) },
+        { QStringLiteral("LastCorrectShippingDate"), DateText(LastRecordDate) },
+        { QStringLiteral("JPKToShipCount"), JPKToShip }, { QStringLiteral("LastShippedJPK"), LastJPKID } });
+}
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+TZelkOutcome TZelkDeviceModel::SDReadFile(const TZelkCall& call)
+{
+    if (Argument(call, QStringLiteral("FileName")).toString().compare(QLatin1String("id.txt"), Qt::CaseInsensitive)
+        != 0)
+        return DeviceError(WrongParameter);
+    QVariantList lines;
+    for (const QString& line : SDIdText)
+        lines << line;
+    return Answered({ { QStringLiteral("Lines"), lines } });
+}
+
+TZelkOutcome TZelkDeviceModel::SDReadIDFile(const TZelkCall&)
+{
+    const TDateTime last = Day(LastRecordDate);
+    const int reports = FDailyReports;
+    const auto field = [](const char* name, const QVariant& value) {
+        return QVariantMap { { QStringLiteral("Name"), QLatin1String(name) }, { QStringLiteral("Value"), value } };
+    };
+    const QVariantList values { field("FileName", QStringLiteral("id.txt")),
+        field("FileContents", QStringLiteral("Plik identyfikacyjny")), field("FileVersion", QStringLiteral("1.0")),
+        field("DeviceType", DeviceName), field("PrintoutLineCharCount", LineCharCount), field("DeviceVersion", Version),
+        field("DeviceUniqueID", PrinterIDNo), field("ECopyVersion", QStringLiteral("2")),
+        field("ECopyStorageMedium", QStringLiteral("SD")), field("FileCreationTime", last - 30 + 0.5),
+        field("CardLabel", QStringLiteral("Karta 1")), field("StorageMediumOpenTime", last - 30 + 0.5),
+        field("FirstReportDate", last - reports), field("LastReportDate", last), field("FirstReportNumber", 1),
+        field("LastReportNumber", reports), field("FirstPrintoutDate", last - 30), field("LastPrintoutDate", last),
+        field("FirstPrintoutNumber", 1), field("LastPrintoutNumber", FNonFiscalPrintouts + FClosedReceipts),
+        field("FirstReceiptDate", last - 30), field("LastReceiptDate", last), field("FirstReceiptNumber", 1),
+        field("LastReceiptNumber", FClosedReceipts), field("FirstInvoiceDate", last - 30),
+        field("LastInvoiceDate", last), field("FirstInvoiceNumber", 1), field("LastInvoiceNumber", FClosedInvoices),
+        field("StorageMediumCloseTime", 0), field("FileHeaderSize", 512) };
+    return Answered({ { QStringLiteral("Values"), values }, { QStringLiteral("Totals"), TotalsList(SaleTotals) } });
+}
+
+QVariantMap TZelkDeviceModel::SDPacket()
+{
+    const int index = FSDPacket++;
+    return { { QStringLiteral("Packet"), QStringLiteral("Wydruk %1\r\n").arg(index + 1) },
+        { QStringLiteral("SDFileName"), QStringLiteral("RD%1.txt").arg(index / 2 + 1, 6, 10, QLatin1Char('0')) },
+        { QStringLiteral("SDPacketIndex"), index }, { QStringLiteral("SDEndOfData"), FSDPacket >= SDPackets } };
+}
+
+TZelkOutcome TZelkDeviceModel::SDReadFirst(const TZelkCall& call)
+{
+    switch (Argument(call, QStringLiteral("RangeType")).toInt()) {
+    case sdrtDates:
+    case sdrtNumbers:
+    case sdrtFileNames:
+    case sdrtDatesFromCache:
+    case sdrtNumbersFromCache:
+    case sdrtFileNamesFromCache:
+        break;
+    default:
+        return DeviceError(WrongParameter);
+    }
+    if (SDPackets < 1)
+        return DeviceError(WrongParameter);
+    FSDPacket = 0;
+    return Answered(SDPacket());
+}
+
+TZelkOutcome TZelkDeviceModel::SDReadNext(const TZelkCall&)
+{
+    if (FSDPacket >= SDPackets)
+        return DeviceError(WrongParameter);
+    return Answered(SDPacket());
+}
+
+// ---------------------------------------------------------------------------
+// Drawer and PC2 notifications
+
+TZelkOutcome TZelkDeviceModel::OpenDrawer(const TZelkCall& call)
+{
+    if (Argument(call, QStringLiteral("DrawerNo")).toInt() != 0 || !DrawerSupported)
+        return DeviceError(WrongParameter);
+    DrawerOpen = true;
+    ++DrawerOpenCounter;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::CheckDrawer(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("State"), !DrawerSupported ? 2 : DrawerOpen ? 0 : 1 } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDrawerOpenCounter(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Counter"), DrawerOpenCounter } });
+}
+
+TZelkOutcome TZelkDeviceModel::ResetDrawerOpenCounter(const TZelkCall&)
+{
+    DrawerOpenCounter = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetPC2NotificationMode(const TZelkCall& call)
+{
+    PC2Mode = Argument(call, QStringLiteral("Mode")).toInt();
+    PC2ModeEx = Argument(call, QStringLiteral("ModeEx")).toInt();
+    PC2LockMode = Argument(call, QStringLiteral("LockMode")).toInt();
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadPC2NotificationInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("Mode"), PC2Mode }, { QStringLiteral("ModeEx"), PC2ModeEx },
+        { QStringLiteral("LockMode"), PC2LockMode } });
+}
+
+TZelkOutcome TZelkDeviceModel::WaitForPC2Notification(const TZelkCall&)
+{
+    // No operator closes a receipt here: the wait ends at once.
+    return Answered({ { QStringLiteral("PowerOff"), PC2PowerOff } });
+}
+
+TZelkOutcome TZelkDeviceModel::GetPC2NotificationFlags(const TZelkCall&)
+{
+    const int flags = PC2PendingFlags;
+    PC2PendingFlags = 0;
+    return Answered({ { QStringLiteral("Flags"), flags } });
+}
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+namespace {
+
+struct TOptionSetter
+{
+    const char* Member;
+    int Option;
+};
+
+// The option each one-option setter writes.
+constexpr TOptionSetter OptionSetters[] = {
+    { "SetCuttingMode", 66 },
+    { "SetPrintoutWidth", 64 },
+    { "SetProtocol", 5 },
+    { "SetInterfaceStyle", 98 },
+    { "SetLoudness", 97 },
+    { "SetInvoiceFlags", 31 },
+    { "SetInvoiceItemFormat", 36 },
+    { "SetInvoiceMargin", 114 },
+    { "SetReceiptItemFormat", 37 },
+    { "SetReceiptDisplayFont", 113 },
+    { "SetReceiptGraphicalFooter", 112 },
+    { "SetPrintoutContrast", 2 },
+    { "SetPrintoutFontThickness", 34 },
+    { "SetPrintoutFontWidth", 65 },
+    { "SetPrintoutTitleFontThickness", 35 },
+    { "SetPrintoutUnderlines", 3 },
+    { "SetDisplayContrast", 85 },
+    { "SetDisplayBacklightIntensity", 87 },
+    { "SetKeyboardBacklightIntensity", 88 },
+    { "SetDelayBetweenReceiptAndAnimation", 103 },
+    { "SetActiveAnimationIndex", 95 },
+    { "SetChangeControl", 38 },
+    { "SetAnimationActivity", 96 },
+};
+
+} // namespace
+
+TZelkOutcome TZelkDeviceModel::OptionSetter(const TZelkCall& call)
+{
+    for (const TOptionSetter& setter : OptionSetters) {
+        if (call.Name.compare(QLatin1String(setter.Member), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!Options.contains(setter.Option))
+            return DeviceError(WrongParameter);
+        const QVariant value = Argument(call, QStringLiteral("Value"));
+        // Option 38 stores change control on as 0; the others the value.
+        if (setter.Option == 38)
+            Options.insert(setter.Option, value.toBool() ? 0 : 1);
+        else if (value.typeId() == QMetaType::Bool)
+            Options.insert(setter.Option, value.toBool() ? 1 : 0);
+        else
+            Options.insert(setter.Option, value.toInt());
+        return {};
+    }
+    return DeviceError(WrongParameter);
+}
+
+TZelkOutcome TZelkDeviceModel::ReadActiveAnimation(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("FileId"), ActiveAnimation } });
+}
+
+TZelkOutcome TZelkDeviceModel::ReadDeviceUniqueID(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("DeviceUniqueID"), QStringLiteral("ZELK-") + PrinterIDNo } });
+}
+
+TZelkOutcome TZelkDeviceModel::ResetPrintedPaperLength(const TZelkCall&)
+{
+    PrintedPaperLength = 0;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::SetTaxRates(const QVariantList& rates)
+{
+    std::array<double, TaxRatesCount> wanted {};
+    for (int index = 0; index < TaxRatesCount; ++index)
+        wanted[size_t(index)] = rates.value(index, -1).toDouble();
+    if (wanted == TaxRates)
+        return DeviceError(SameTaxRates);
+    TaxRates = wanted;
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramTaxRatesEx(const TZelkCall& call)
+{
+    if (call.Name.compare(QLatin1String("ProgramTaxRatesExIR"), Qt::CaseInsensitive) == 0)
+        return SetTaxRates(Argument(call, QStringLiteral("IRTaxRates")).toList());
+    const QVariantMap rates = Argument(call, QStringLiteral("Rates")).toMap();
+    QVariantList list;
+    for (int index = 0; index < TaxRatesCount; ++index)
+        list << rates.value(QStringLiteral("TAX%1Rate").arg(RateLetter(index)), -1);
+    return SetTaxRates(list);
+}
+
+TZelkOutcome TZelkDeviceModel::ProgramExchangeRate(const TZelkCall& call)
+{
+    ExchangeRates.insert(
+        Argument(call, QStringLiteral("CurrencyCode")).toString(), Argument(call, QStringLiteral("Rate")).toDouble());
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadExchangeRate(const TZelkCall& call)
+{
+    const QString code = Argument(call, QStringLiteral("CurrencyCode")).toString();
+    if (!ExchangeRates.contains(code))
+        return DeviceError(WrongParameter);
+    return Answered({ { QStringLiteral("Rate"), ExchangeRates.value(code) } });
+}
+
+TZelkOutcome TZelkDeviceModel::CloseReceiptEx(const TZelkCall& call)
+{
+    if (!FReceiptOpen)
+        return Rejected(call.Name + QStringLiteral(": no receipt is open."));
+    if (const std::optional<TZelkOutcome> refused = CheckFooter(call))
+        return *refused;
+    KeepTexts(call);
+    QList<IZelkFPAmount> payments;
+    const auto pay = [&payments](int type, const QVariant& value) {
+        IZelkFPAmount amount;
+        amount.AmountType = type;
+        amount.Value = TCurrency::FromVariant(value);
+        if (amount.Value.Value != 0)
+            payments << amount;
+    };
+    const QVariantMap values = Argument(call, QStringLiteral("Payments")).toMap();
+    pay(zfpatCash, values.value(QStringLiteral("Cash")));
+    pay(zfpatCard, values.value(QStringLiteral("Card")));
+    const QVariantList indexed = Argument(call, QStringLiteral("IRPaymentValues")).toList();
+    for (int index = 0; index < indexed.size(); ++index)
+        pay(index, indexed.at(index));
+    CloseSale(CurrencyArgument(call, QStringLiteral("Total")), payments, {});
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::InReceiptFooter(const TZelkCall& call)
+{
+    if (!FReceiptFooterOpen)
+        return Rejected(call.Name + QStringLiteral(": no footer is open."));
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::ReadOpenReceiptAmount(const TZelkCall&)
+{
+    if (!FReceiptOpen)
+        return Rejected(QStringLiteral("ReadOpenReceiptAmount: no receipt is open."));
+    qint64 sum = 0;
+    for (const TCurrency& total : FReceiptTotals)
+        sum += total.Value;
+    IZelkFPAmount amount;
+    amount.AmountType = zfpatTotal;
+    amount.Value = TCurrency::FromUnits(sum);
+    return Answered(amount.ToVariant());
+}
+
+TZelkOutcome TZelkDeviceModel::ReadLastReceiptEntry(const TZelkCall& call)
+{
+    const int index = Argument(call, QStringLiteral("Index")).toInt();
+    QVariantList entries;
+    if (call.Name.compare(QLatin1String("ReadLastReceiptItem"), Qt::CaseInsensitive) == 0)
+        for (const TZelkFPReceiptItem& item : FLastItems)
+            entries << item.ToVariant();
+    else if (call.Name.compare(QLatin1String("ReadLastReceiptPaymentForm"), Qt::CaseInsensitive) == 0)
+        for (const IZelkFPAmount& payment : FLastPayments)
+            entries << payment.ToVariant();
+    else
+        for (const IZelkFPDeposit& deposit : FLastDeposits)
+            entries << deposit.ToVariant();
+    if (index < 0 || index >= entries.size())
+        return Answered({ { QStringLiteral("Empty"), true } });
+    return Answered({ { QStringLiteral("Empty"), false }, { QStringLiteral("Entry"), entries.at(index) } });
+}
+
+// ---------------------------------------------------------------------------
+// Other and Kosovo
+
+TZelkOutcome TZelkDeviceModel::PLUInsert(const TZelkCall& call)
+{
+    const QVariantMap plu = Argument(call, QStringLiteral("PLU")).toMap();
+    const int index = plu.value(QStringLiteral("Index")).toInt();
+    if (index < 0 || index >= PLUCapacity || plu.value(QStringLiteral("Name")).toString().isEmpty())
+        return DeviceError(WrongParameter);
+    PLUs.insert(index, plu);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::PLUDelete(const TZelkCall& call)
+{
+    const int from = Argument(call, QStringLiteral("FromIndex")).toInt();
+    const int to = Argument(call, QStringLiteral("ToIndex")).toInt();
+    for (int index = from; index <= to; ++index)
+        PLUs.remove(index);
+    return {};
+}
+
+TZelkOutcome TZelkDeviceModel::PLUAtCursor()
+{
+    QVariantMap values = PLUs.value(FPLURange.at(FPLUCursor++));
+    values.insert(QStringLiteral("PLUEndOfData"), FPLUCursor >= FPLURange.size());
+    return Answered(values);
+}
+
+TZelkOutcome TZelkDeviceModel::PLUReadFirst(const TZelkCall& call)
+{
+    const int from = Argument(call, QStringLiteral("FromIndex")).toInt();
+    const int to = Argument(call, QStringLiteral("ToIndex")).toInt();
+    FPLURange.clear();
+    FPLUCursor = 0;
+    for (auto plu = PLUs.cbegin(); plu != PLUs.cend(); ++plu)
+        if (plu.key() >= from && plu.key() <= to)
+            FPLURange << plu.key();
+    if (FPLURange.isEmpty())
+        return DeviceError(WrongParameter);
+    return PLUAtCursor();
+}
+
+TZelkOutcome TZelkDeviceModel::PLUReadNext(const TZelkCall&)
+{
+    if (FPLUCursor >= FPLURange.size())
+        return DeviceError(WrongParameter);
+    return PLUAtCursor();
+}
+
+TZelkOutcome TZelkDeviceModel::ReadPLUDBInfo(const TZelkCall&)
+{
+    return Answered({ { QStringLiteral("TotalCount"), PLUCapacity },
+        { QStringLiteral("CurrentCount"), int(PLUs.size()) }, { QStringLiteral("Precision"), 2 } });
+}
+
+TZelkOutcome TZelkDeviceModel::ChangeLanguage(const TZelkCall& call)
+{
+    const int language = Argument(call, QStringLiteral("Language")).toInt();
+    if (language < 0 || language > 2)
+        return DeviceError(WrongParameter);
+    Language = language;
     return {};
 }

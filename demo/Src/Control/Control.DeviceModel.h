@@ -90,6 +90,55 @@ public:
     // upper-case digits; nothing when it cannot be read or does not fit.
     static std::optional<QString> BitmapFileCRC(const QString& fileName);
 
+    // The bytes of the file written into each printout slot; a read gives
+    // them back (an empty slot reads as a small white BMP).
+    QMap<int, QByteArray> PrintoutGraphicBitmaps;
+    static QByteArray EmptyBitmap();
+
+    // Animations: the files by identifier with their CRC, the active one,
+    // the schedules by number (schedule 0 always exists).
+    static constexpr int AnimationInUse = 1083;
+    QMap<QString, QString> AnimationFiles;
+    QString ActiveAnimation;
+    QMap<int, QVariantMap> AnimationSchedules;
+
+    // The fiscal memory: records before the daily reports of this model
+    // (fiscalisation and the like), one record per day back from
+    // LastRecordDate, then the end-of-data record; the events of any range.
+    int EarlierFiscalRecords = 3;
+    int FMEvents = 2;
+    int FiscalMemoryRecordCount() const { return EarlierFiscalRecords + FDailyReports; }
+    // The protected memory's last audit file and the repository's state.
+    qint64 LastJPKID = 42;
+    int JPKToShip = 0;
+
+    // The electronic copy's card: "id.txt" and the identification file,
+    // and SDPackets packets for any range of printouts.
+    QStringList SDIdText { QStringLiteral("ZELK MODEL"), QStringLiteral("Kopia elektroniczna"),
+        QStringLiteral("Karta 1") };
+    int SDPackets = 3;
+
+    // The cash drawer: supported or not, open or not, opened how often.
+    bool DrawerSupported = true;
+    bool DrawerOpen = false;
+    int DrawerOpenCounter = 0;
+
+    // PC2 notifications: the mode stored; a wait returns at once, with the
+    // power-off flag when PC2PowerOff; the events pending.
+    int PC2Mode = 0;
+    int PC2ModeEx = 0;
+    int PC2LockMode = 0;
+    bool PC2PowerOff = false;
+    int PC2PendingFlags = 0;
+
+    // The article database by index, its capacity; the printout language.
+    QMap<int, QVariantMap> PLUs;
+    static constexpr int PLUCapacity = 10000;
+    int Language = 0;
+
+    // Exchange rates by currency code.
+    QMap<QString, double> ExchangeRates;
+
     // E-documents. The configuration's Key is a secret.
     IZelkFPEReceiptConfiguration EReceiptConfiguration;
     IZelkFPEReceiptHUBConfiguration EReceiptHUBConfiguration;
@@ -228,6 +277,73 @@ private:
     // The slot a bitmap call names; nothing outside the printout slots.
     std::optional<int> GraphicSlot(const TZelkCall& call) const;
 
+    TZelkOutcome ReadBitmap(const TZelkCall& call);
+    TZelkOutcome PrepareBitmapForDevice(const TZelkCall& call);
+    TZelkOutcome WriteAnimationFile(const TZelkCall& call);
+    TZelkOutcome ReadAnimationFileCRC(const TZelkCall& call);
+    TZelkOutcome DeleteAnimationFile(const TZelkCall& call);
+    TZelkOutcome SetActiveAnimation(const TZelkCall& call);
+    TZelkOutcome DeleteAllAnimationFiles(const TZelkCall& call);
+    TZelkOutcome ReadAnimationFilesList(const TZelkCall& call);
+    TZelkOutcome WriteAnimationSchedule(const TZelkCall& call);
+    TZelkOutcome ReadAnimationSchedule(const TZelkCall& call);
+
+    TZelkOutcome SetFirstFiscalMemoryRecordByNo(const TZelkCall& call);
+    TZelkOutcome SetFirstFiscalMemoryRecordByDate(const TZelkCall& call);
+    TZelkOutcome ReadFiscalMemoryRecord(const TZelkCall& call);
+    TZelkOutcome FMReadFirst(const TZelkCall& call);
+    TZelkOutcome FMReadNext(const TZelkCall& call);
+    TZelkOutcome SetReadFMEventRange(const TZelkCall& call);
+    TZelkOutcome ReadFMEvent(const TZelkCall& call);
+    TZelkOutcome ReadProtectedMemoryInfo(const TZelkCall& call);
+    TZelkOutcome ReadJPK(const TZelkCall& call);
+    TZelkOutcome ReadRepositoryDataTransferInfo(const TZelkCall& call);
+    // The record at the cursor, which moves on; the end-of-data record past
+    // the last.
+    QVariantMap FiscalRecord();
+    // The first record of the day or later; past the last when none.
+    int FirstRecordOf(TDateTime date) const;
+
+    TZelkOutcome SDReadFile(const TZelkCall& call);
+    TZelkOutcome SDReadIDFile(const TZelkCall& call);
+    TZelkOutcome SDReadFirst(const TZelkCall& call);
+    TZelkOutcome SDReadNext(const TZelkCall& call);
+    QVariantMap SDPacket();
+
+    TZelkOutcome OpenDrawer(const TZelkCall& call);
+    TZelkOutcome CheckDrawer(const TZelkCall& call);
+    TZelkOutcome ReadDrawerOpenCounter(const TZelkCall& call);
+    TZelkOutcome ResetDrawerOpenCounter(const TZelkCall& call);
+    TZelkOutcome SetPC2NotificationMode(const TZelkCall& call);
+    TZelkOutcome ReadPC2NotificationInfo(const TZelkCall& call);
+    TZelkOutcome WaitForPC2Notification(const TZelkCall& call);
+    TZelkOutcome GetPC2NotificationFlags(const TZelkCall& call);
+
+    // Other and Kosovo.
+    TZelkOutcome PLUInsert(const TZelkCall& call);
+    TZelkOutcome PLUDelete(const TZelkCall& call);
+    TZelkOutcome PLUReadFirst(const TZelkCall& call);
+    TZelkOutcome PLUReadNext(const TZelkCall& call);
+    TZelkOutcome ReadPLUDBInfo(const TZelkCall& call);
+    TZelkOutcome ChangeLanguage(const TZelkCall& call);
+    // The article at the cursor, which moves on.
+    TZelkOutcome PLUAtCursor();
+
+    // Extended API.
+    TZelkOutcome OptionSetter(const TZelkCall& call);
+    TZelkOutcome ReadActiveAnimation(const TZelkCall& call);
+    TZelkOutcome ReadDeviceUniqueID(const TZelkCall& call);
+    TZelkOutcome ResetPrintedPaperLength(const TZelkCall& call);
+    TZelkOutcome ProgramTaxRatesEx(const TZelkCall& call);
+    TZelkOutcome ProgramExchangeRate(const TZelkCall& call);
+    TZelkOutcome ReadExchangeRate(const TZelkCall& call);
+    TZelkOutcome CloseReceiptEx(const TZelkCall& call);
+    TZelkOutcome InReceiptFooter(const TZelkCall& call);
+    TZelkOutcome ReadOpenReceiptAmount(const TZelkCall& call);
+    TZelkOutcome ReadLastReceiptEntry(const TZelkCall& call);
+    // Sets the rates when they differ from the device's; 1020 otherwise.
+    TZelkOutcome SetTaxRates(const QVariantList& rates);
+
     // Reports.
     TZelkOutcome DailyReport(const TZelkCall& call);
     TZelkOutcome ReadLastDailyReport(const TZelkCall& call);
@@ -322,4 +438,10 @@ private:
     QVariantMap FLastEFTPayment;
     QString FLoginCashier;
     bool FDatabaseCheckOpen = false;
+    int FFMCursor = 0;
+    int FFMEventCursor = 0;
+    int FSDPacket = 0;
+    // The articles a read goes through, and the next one.
+    QList<int> FPLURange;
+    int FPLUCursor = 0;
 };

@@ -42,6 +42,7 @@ enum TZelkFPAmountType
     zfpatCashLevel = 13,
     zfpatOther = 14,
     zfpatCredit = 15,
+    zfpatCharge = 37,
     zfpatCustomerAccount = 42,
     zfpatVoucher2 = 43,
     zfpatMobilePayment = 49,
@@ -344,6 +345,166 @@ enum TZelkFPCashBalanceReportType
 enum TZelkFPDatabaseCheckMode
 {
     zfpdcmCheck = 0
+};
+
+// ---------------------------------------------------------------------------
+// Animations
+
+// Days of an animation schedule.
+enum TZelkFPDayOfWeek
+{
+    zfpdwSunday = 0x1,
+    zfpdwMonday = 0x2,
+    zfpdwTuesday = 0x4,
+    zfpdwWednesday = 0x8,
+    zfpdwThursday = 0x10,
+    zfpdwFriday = 0x20,
+    zfpdwSaturday = 0x40
+};
+
+// Where the clock stands on an animation.
+enum TZelkFPClockAlignment
+{
+    zfpcaLeft = 0x1,
+    zfpcaHCenter = 0x2,
+    zfpcaRight = 0x4,
+    zfpcaTop = 0x8,
+    zfpcaVCenter = 0x10,
+    zfpcaBottom = 0x20
+};
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory, electronic copy
+
+enum TZelkFPFMRangeType
+{
+    fmrtDate = 0,
+    fmrtNumber = 1,
+    fmrtDateE = 2,
+    fmrtNumberE = 3
+};
+
+enum TZelkFPFMRecordType
+{
+    zfmrtEndOfData = 5
+};
+
+enum TZelkFPContentType
+{
+    zfpctJPK = 0
+};
+
+enum TZelkFPCopyRangeType
+{
+    zfpctNumbers = 1
+};
+
+enum TZelkFPDocumentTypeOfCopy
+{
+    zfpdtNonFiscalPrintout = 64
+};
+
+enum TZelkFPCopyPrintMode
+{
+    zfppmUnformattedPrintout = 0,
+    zfnpmAsNonFiscalPrintout = 1
+};
+
+enum ZelkFPSDRangeType
+{
+    sdrtDates = 1,
+    sdrtNumbers = 2,
+    sdrtFileNames = 5,
+    sdrtDatesFromCache = 129,
+    sdrtNumbersFromCache = 130,
+    sdrtFileNamesFromCache = 133
+};
+
+enum TZelkFPECopyRangeType
+{
+    zfecrtLast = 3
+};
+
+enum TZelkFPECopyDocumentType
+{
+    zfecdtReceipt = 1
+};
+
+enum TZelkFPECopyDataSource
+{
+    zfecdsCard = 0
+};
+
+// ---------------------------------------------------------------------------
+// Pharmacy and PC2 notifications
+
+enum TZelkFPPharmacyAction
+{
+    zfaMedicineValuation = 0,
+    zfaRecipeMedicineValuationORVANTA = 1,
+    zfaPrescriptionValuationORVANTA = 5
+};
+
+enum TZelkFPPharmacyPrintFlag
+{
+    zfpfLimit = 0x1,
+    zfpfReimbursement = 0x4,
+    zfpfProfit = 0x20
+};
+
+enum TZelkFPPC2NotificationAction
+{
+    zfpnaSetToPowerOff = 1,
+    zfpnaSetAndStore = 2
+};
+
+// The events a PC2 notification mode names, one bit each.
+enum TZelkFPPC2NotificationMode
+{
+    zfpnmOpenReceipt = 0x2,
+    zfpnmReceiptItem = 0x4,
+    zfpnmCloseReceipt = 0x10
+};
+
+enum TZelkFPPC2LockMode
+{
+    zfplmLockPCAfterReceipt = 0
+};
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+enum TZelkFPErrorMode
+{
+    zfpemSendErrorCodeOnRequest = 1
+};
+
+enum TZelkFPReceiptType
+{
+    zfprtSale = 0
+};
+
+enum TZelkFPReceiptMode
+{
+    zfprmOnline = 0
+};
+
+enum TZelkFPReceiptItemType
+{
+    zfpritWithoutSubtotalsAndDiscounts = 0
+};
+
+// Indexes of IRPaymentValues.
+enum TZelkFPPaymentValueType
+{
+    zfppvtCash = 0,
+    zfppvtCard = 1,
+    zfppvtCheque = 2,
+    zfppvtVoucher = 3,
+    zfppvtTransfer = 4,
+    zfppvtDepositIn = 5,
+    zfppvtDepositOut = 6,
+    zfppvtRest = 7
 };
 
 // LastError values of a failed link.

@@ -172,17 +172,38 @@ QVariantMap IZelkFPReceiptSummary::ToVariant() const
 
 TZelkFields IZelkFPReceiptItem::Fields() const
 {
-    return { { NameKey, Name }, { QStringLiteral("Code"), Code }, { QStringLiteral("Description"), Description },
-        { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("Price"), Price },
-        { QStringLiteral("Quantity"), Quantity }, { QStringLiteral("QuantityUnit"), QuantityUnit },
-        { QStringLiteral("Amount"), Amount }, { QStringLiteral("DiscountType"), DiscountType },
-        { QStringLiteral("Discount"), Discount }, { QStringLiteral("DiscountNameIndex"), DiscountNameIndex },
-        { QStringLiteral("DiscountName"), DiscountName } };
+    return { { QStringLiteral("Index"), Index }, { NameKey, Name }, { QStringLiteral("Name2"), Name2 },
+        { QStringLiteral("Name3"), Name3 }, { QStringLiteral("Code"), Code },
+        { QStringLiteral("Description"), Description }, { QStringLiteral("TaxRateName"), TaxRateName },
+        { QStringLiteral("Price"), Price }, { QStringLiteral("Quantity"), Quantity },
+        { QStringLiteral("QuantityUnit"), QuantityUnit }, { QStringLiteral("Amount"), Amount },
+        { QStringLiteral("DiscountType"), DiscountType }, { QStringLiteral("Discount"), Discount },
+        { QStringLiteral("DiscountNameIndex"), DiscountNameIndex }, { QStringLiteral("DiscountName"), DiscountName } };
 }
 
 QVariantMap IZelkFPReceiptItem::ToVariant() const
 {
     return MapOf(Fields());
+}
+
+QVariantMap IZelkFPEFTTransaction::ToVariant() const
+{
+    return MapOf(Values);
+}
+
+void IZelkFPEFTTransaction::Assign(const QVariantMap& values)
+{
+    Values.clear();
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        Values << TZelkField { value.key(), value.value() };
+}
+
+void IZelkFPReceiptItem::Assign(const QVariantMap& values)
+{
+    Name = values.value(QStringLiteral("Name")).toString();
+    Quantity = values.value(QStringLiteral("Quantity")).toDouble();
+    Price = TCurrency::FromVariant(values.value(QStringLiteral("Price"))).ToDouble();
+    Amount = TCurrency::FromVariant(values.value(QStringLiteral("Amount"))).ToDouble();
 }
 
 TZelkFields IZelkFPAdvance::Fields() const
@@ -256,6 +277,10 @@ void IZelkFPReceipt::Assign(const QVariantMap& values)
     FPaymentsCount = count("PaymentsCount", Payments.Count(), FPaymentsCount);
     if (values.contains(QStringLiteral("Total")))
         Total = TCurrency::FromVariant(values.value(QStringLiteral("Total")));
+    if (values.contains(QStringLiteral("EFTTransactions")))
+        EFTTransactions.Assign(values.value(QStringLiteral("EFTTransactions")).toList());
+    if (values.contains(QStringLiteral("EFTCashbacks")))
+        EFTCashbacks.Assign(values.value(QStringLiteral("EFTCashbacks")).toList());
 }
 
 // ---------------------------------------------------------------------------
@@ -365,6 +390,7 @@ void IZelkPrnInfo::Assign(const QVariantMap& values)
             (this->*row.Part).Assign(values.value(QLatin1String(row.Name)).toList());
     if (values.contains(QStringLiteral("PrintoutInfo")))
         PrintoutInfo.Assign(values.value(QStringLiteral("PrintoutInfo")).toMap());
+    ReceiptCount = values.value(QStringLiteral("ReceiptCount"), ReceiptCount).toInt();
 }
 
 TZelkFields IZelkFPSaleTotals::Fields() const
@@ -572,7 +598,9 @@ TZelkFields IZelkFPNonFiscalPrintoutOpenParameters::Fields() const
     return { { QStringLiteral("CancelPreviousNonFiscalPrintout"), CancelPreviousNonFiscalPrintout },
         { QStringLiteral("SkipLinesPrintingResultChecking"), SkipLinesPrintingResultChecking },
         { QStringLiteral("InsertLeftMargin"), InsertLeftMargin },
-        { QStringLiteral("WithoutLeftAndRightNIEFISKALNY"), WithoutLeftAndRightNIEFISKALNY } };
+        { QStringLiteral("WithoutLeftAndRightNIEFISKALNY"), WithoutLeftAndRightNIEFISKALNY },
+        { QStringLiteral("RegisterWithoutPrinting"), RegisterWithoutPrinting },
+        { QStringLiteral("SkipPrintoutHeaderPrinting"), SkipPrintoutHeaderPrinting } };
 }
 
 QVariantMap IZelkFPNonFiscalPrintoutOpenParameters::ToVariant() const
@@ -782,4 +810,262 @@ TZelkFields IZelkFPCashPaid::Fields() const
 QVariantMap IZelkFPCashPaid::ToVariant() const
 {
     return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+TZelkFields IZelkFPAnimationSchedule::Fields() const
+{
+    return { { QStringLiteral("Id"), Id }, { QStringLiteral("Active"), Active }, { QStringLiteral("Name"), Name },
+        { QStringLiteral("StartDate"), StartDate }, { QStringLiteral("EndDate"), EndDate },
+        { QStringLiteral("Days"), Days }, { QStringLiteral("Repetitions"), Repetitions },
+        { QStringLiteral("IsDefault"), IsDefault }, { QStringLiteral("ClockAlignment"), ClockAlignment },
+        { QStringLiteral("ClockVisible"), ClockVisible }, { QStringLiteral("StartTime"), StartTime },
+        { QStringLiteral("EndTime"), EndTime } };
+}
+
+QVariantMap IZelkFPAnimationSchedule::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPAnimationSchedule::Assign(const QVariantMap& values)
+{
+    Id = values.value(QStringLiteral("Id")).toInt();
+    Active = values.value(QStringLiteral("Active")).toBool();
+    Name = values.value(QStringLiteral("Name")).toString();
+    StartDate = values.value(QStringLiteral("StartDate")).toDouble();
+    EndDate = values.value(QStringLiteral("EndDate")).toDouble();
+    Days = values.value(QStringLiteral("Days")).toInt();
+    Repetitions = values.value(QStringLiteral("Repetitions")).toInt();
+    IsDefault = values.value(QStringLiteral("IsDefault")).toBool();
+    ClockAlignment = values.value(QStringLiteral("ClockAlignment")).toInt();
+    ClockVisible = values.value(QStringLiteral("ClockVisible")).toBool();
+    StartTime = values.value(QStringLiteral("StartTime")).toDouble();
+    EndTime = values.value(QStringLiteral("EndTime")).toDouble();
+}
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+TZelkFields IZelkFPRepositoryDataTransferInfo::Fields() const
+{
+    return { { QStringLiteral("LastShippingDate"), LastShippingDate },
+        { QStringLiteral("LastCorrectShippingDate"), LastCorrectShippingDate },
+        { QStringLiteral("JPKToShipCount"), JPKToShipCount }, { QStringLiteral("LastShippedJPK"), LastShippedJPK } };
+}
+
+void IZelkFPRepositoryDataTransferInfo::Assign(const QVariantMap& values)
+{
+    LastShippingDate = values.value(QStringLiteral("LastShippingDate")).toString();
+    LastCorrectShippingDate = values.value(QStringLiteral("LastCorrectShippingDate")).toString();
+    JPKToShipCount = values.value(QStringLiteral("JPKToShipCount")).toInt();
+    LastShippedJPK = values.value(QStringLiteral("LastShippedJPK")).toInt();
+}
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+void IZelkFPSDIDFile::Assign(const QVariantMap& values)
+{
+    TZelkValuesObject::Assign(values);
+    Totals.Assign(values.value(QStringLiteral("Totals")).toList());
+}
+
+// ---------------------------------------------------------------------------
+// Pharmacy
+
+TZelkFields IZelkFPIngredient::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Quantity"), Quantity.ToVariant() }, { QStringLiteral("Unit"), Unit },
+        { QStringLiteral("Amount"), Amount.ToVariant() }, { QStringLiteral("AdditionalLines"), AdditionalLines } };
+}
+
+QVariantMap IZelkFPIngredient::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+IZelkFPIngredient& IZelkFPIngredients::Add(
+    const QString& Name, TCurrency Quantity, const QString& Unit, TCurrency Amount)
+{
+    IZelkFPIngredient& ingredient = Append();
+    ingredient.Name = Name;
+    ingredient.Quantity = Quantity;
+    ingredient.Unit = Unit;
+    ingredient.Amount = Amount;
+    return ingredient;
+}
+
+TZelkFields IZelkFPMedicine::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Dose"), Dose }, { QStringLiteral("Packet"), Packet },
+        { QStringLiteral("Quantity"), Quantity.ToVariant() }, { QStringLiteral("QuantityUnit"), QuantityUnit },
+        { QStringLiteral("Prescription"), Prescription }, { QStringLiteral("Amount"), Amount.ToVariant() },
+        { QStringLiteral("Price"), Price.ToVariant() }, { QStringLiteral("Limit"), Limit.ToVariant() },
+        { QStringLiteral("AdditionalLines"), AdditionalLines },
+        { QStringLiteral("Ingredients"), Ingredients.ToVariant() } };
+}
+
+QVariantMap IZelkFPMedicine::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPValuation::Fields() const
+{
+    return { { QStringLiteral("TaxRateName"), TaxRateName }, { QStringLiteral("PaymentForm"), PaymentForm },
+        { QStringLiteral("ReimbursementDescription"), ReimbursementDescription }, { QStringLiteral("Date"), Date },
+        { QStringLiteral("QuantityInMedicineList"), QuantityInMedicineList }, { QStringLiteral("Patient"), Patient },
+        { QStringLiteral("Doctor"), Doctor }, { QStringLiteral("Reimburser"), Reimburser },
+        { QStringLiteral("Province"), Province }, { QStringLiteral("TaxAmount"), TaxAmount.ToVariant() },
+        { QStringLiteral("TaxaLaborum"), TaxaLaborum.ToVariant() }, { QStringLiteral("Charge"), Charge.ToVariant() },
+        { QStringLiteral("OverLimit"), OverLimit.ToVariant() },
+        { QStringLiteral("ExtraCharge"), ExtraCharge.ToVariant() },
+        { QStringLiteral("BasicCharge"), BasicCharge.ToVariant() },
+        { QStringLiteral("Reimbursement"), Reimbursement.ToVariant() },
+        { QStringLiteral("Profit"), Profit.ToVariant() }, { QStringLiteral("Amount"), Amount.ToVariant() },
+        { QStringLiteral("AmountToLimit"), AmountToLimit.ToVariant() },
+        { QStringLiteral("ChargeToLimit"), ChargeToLimit.ToVariant() },
+        { QStringLiteral("AdditionalLines"), AdditionalLines } };
+}
+
+QVariantMap IZelkFPValuation::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPStaff::Fields() const
+{
+    return { { QStringLiteral("Seller"), Seller }, { QStringLiteral("CashDesk"), CashDesk },
+        { QStringLiteral("Taker"), Taker }, { QStringLiteral("Maker"), Maker } };
+}
+
+QVariantMap IZelkFPStaff::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPPrescriptionItem::Fields() const
+{
+    return { { QStringLiteral("Values"), Values }, { QStringLiteral("AdditionalLines"), AdditionalLines } };
+}
+
+QVariantMap IZelkFPPrescriptionItem::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+IZelkFPPrescriptionItem& IZelkFPPrescription::Add(const QString& Prescription, const QString& MedicineName,
+    const QString& Dose, const QString& Packet, TCurrency Quantity, const QString& Unit, TCurrency Amount1,
+    TCurrency Amount2, TCurrency Amount3, TCurrency Amount4, TCurrency Amount5, const QString& TaxRateName,
+    TCurrency Amount6, TCurrency Amount7)
+{
+    IZelkFPPrescriptionItem& item = Append();
+    item.Values = { Prescription, MedicineName, Dose, Packet, Quantity.ToVariant(), Unit, Amount1.ToVariant(),
+        Amount2.ToVariant(), Amount3.ToVariant(), Amount4.ToVariant(), Amount5.ToVariant(), TaxRateName,
+        Amount6.ToVariant(), Amount7.ToVariant() };
+    return item;
+}
+
+TZelkFields IZelkFPPrescription::Fields() const
+{
+    return { { NameKey, Name }, { QStringLiteral("Number"), Number },
+        { QStringLiteral("Items"), TZelkList<IZelkFPPrescriptionItem>::ToVariant() } };
+}
+
+QVariantMap IZelkFPPrescription::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPOrder::Fields() const
+{
+    return { { QStringLiteral("Number"), Number }, { QStringLiteral("TakeDate"), TakeDate },
+        { QStringLiteral("SellDate"), SellDate }, { QStringLiteral("Advance"), Advance.ToVariant() },
+        { QStringLiteral("Patient"), Patient }, { QStringLiteral("Doctor"), Doctor } };
+}
+
+QVariantMap IZelkFPOrder::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPCashReport::Fields() const
+{
+    return { { QStringLiteral("CashDesk"), CashDesk }, { QStringLiteral("Cashier"), Cashier },
+        { QStringLiteral("DateTime1"), DateTime1 }, { QStringLiteral("DateTime2"), DateTime2 },
+        { QStringLiteral("FirstReceiptNumber"), FirstReceiptNumber },
+        { QStringLiteral("LastReceiptNumber"), LastReceiptNumber }, { QStringLiteral("SkipCashBlock"), SkipCashBlock },
+        { QStringLiteral("SkipVATBlock"), SkipVATBlock }, { QStringLiteral("Amounts"), Amounts.ToVariant() } };
+}
+
+QVariantMap IZelkFPCashReport::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+TZelkFields IZelkFPTaxRates::Fields() const
+{
+    TZelkFields fields { { QStringLiteral("TAXRatesUsed"), TAXRatesUsed } };
+    for (size_t rate = 0; rate < TAXRate.size(); ++rate)
+        fields << TZelkField { QStringLiteral("TAX%1Rate").arg(QChar(u'A' + int(rate))), TAXRate[rate] };
+    return fields;
+}
+
+QVariantMap IZelkFPTaxRates::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPTaxRateNames::Fields() const
+{
+    TZelkFields fields { { QStringLiteral("TAXRatesUsed"), TAXRatesUsed } };
+    for (size_t rate = 0; rate < TAXName.size(); ++rate)
+        fields << TZelkField { QStringLiteral("TAX%1Name").arg(QChar(u'A' + int(rate))), TAXName[rate] };
+    return fields;
+}
+
+QVariantMap IZelkFPTaxRateNames::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+TZelkFields IZelkFPPaymentValues::Fields() const
+{
+    return { { QStringLiteral("Cash"), Cash.ToVariant() }, { QStringLiteral("Card"), Card.ToVariant() } };
+}
+
+QVariantMap IZelkFPPaymentValues::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+// ---------------------------------------------------------------------------
+// Articles
+
+TZelkFields IZelkFPPLU::Fields() const
+{
+    return { { QStringLiteral("Index"), Index }, { NameKey, Name }, { QStringLiteral("Name2"), Name2 },
+        { QStringLiteral("Name3"), Name3 }, { QStringLiteral("Tax"), Tax },
+        { QStringLiteral("Price"), Price.ToVariant() } };
+}
+
+QVariantMap IZelkFPPLU::ToVariant() const
+{
+    return MapOf(Fields());
+}
+
+void IZelkFPPLU::Assign(const QVariantMap& values)
+{
+    Index = values.value(QStringLiteral("Index")).toInt();
+    Name = values.value(NameKey).toString();
+    Name2 = values.value(QStringLiteral("Name2")).toString();
+    Name3 = values.value(QStringLiteral("Name3")).toString();
+    Tax = values.value(QStringLiteral("Tax")).toString();
+    Price = TCurrency::FromVariant(values.value(QStringLiteral("Price")));
 }

@@ -12,6 +12,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
+
 // The control's result and parameter objects. What the control's factories
 // ("CreateReceiptSummary" and the like) hand out are value objects here:
 // a command makes one where it would call the factory. Each crosses to the
@@ -175,7 +177,10 @@ public:
 class IZelkFPReceiptItem : public TZelkObject
 {
 public:
+    int Index = 0;
     QString Name;
+    QString Name2;
+    QString Name3;
     QString Code;
     QString Description;
     QString TaxRateName;
@@ -188,9 +193,14 @@ public:
     int DiscountNameIndex = 0;
     QString DiscountName;
 
+    // Which form of the line a read of the last receipt gives; not sent.
+    int ItemType = 0;
+
     void Reset() { *this = IZelkFPReceiptItem(); }
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
+    // A line read back: "Name", "Quantity", "Price", "Amount".
+    void Assign(const QVariantMap& values);
 };
 
 // An advance paid earlier, cleared in a receipt.
@@ -221,6 +231,17 @@ public:
     void Assign(const QVariantMap& values);
 };
 
+// A payment-terminal transaction of a receipt: its named values.
+class IZelkFPEFTTransaction : public TZelkObject
+{
+public:
+    TZelkFields Values;
+
+    TZelkFields Fields() const override { return Values; }
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
 // The last receipt the device closed. The summary read gives the counts and
 // the total; the items, deposits and payments come with their own reads (or
 // all at once with ReadLastReceipt).
@@ -234,6 +255,9 @@ public:
     TZelkList<TZelkFPReceiptItem> Items;
     TZelkList<IZelkFPDeposit> Deposits;
     TZelkList<IZelkFPAmount> Payments;
+    // Read by their own reads: the terminal's transactions and cash-backs.
+    TZelkList<IZelkFPEFTTransaction> EFTTransactions;
+    TZelkList<IZelkFPAmount> EFTCashbacks;
 
     TZelkFields Fields() const override;
     // "ItemsCount", "DepositsCount", "PaymentsCount", "Total", and the lists
@@ -300,6 +324,8 @@ public:
     IZelkFPInfoPart FiscalMemoryInfo4;
     IZelkFPInfoPart FiscalizationInfo;
     IZelkFPInfoPart PortInfo;
+    // The receipts of the open period, read with any part.
+    int ReceiptCount = 0;
 
     TZelkFields Fields() const override;
     // "Totals" and each part by its name.
@@ -528,6 +554,8 @@ public:
     bool SkipLinesPrintingResultChecking = false;
     bool InsertLeftMargin = false;
     bool WithoutLeftAndRightNIEFISKALNY = false;
+    bool RegisterWithoutPrinting = false;
+    bool SkipPrintoutHeaderPrinting = false;
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
@@ -742,4 +770,278 @@ public:
 
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Animations
+
+// When the device shows an animation file: dates and times are OLE values
+// (the times a fraction of a day), Days and ClockAlignment bit masks.
+class IZelkFPAnimationSchedule : public TZelkObject
+{
+public:
+    int Id = 0;
+    bool Active = false;
+    QString Name;
+    TDateTime StartDate = 0;
+    TDateTime EndDate = 0;
+    int Days = 0;
+    int Repetitions = 0;
+    bool IsDefault = false;
+    int ClockAlignment = 0;
+    bool ClockVisible = false;
+    TDateTime StartTime = 0;
+    TDateTime EndTime = 0;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
+};
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+// One fiscal-memory record as the device read it; RecordType 5 marks the
+// end of the data.
+class IZelkFPFiscalMemoryRecord : public TZelkValuesObject
+{
+public:
+    int RecordType() const { return Value(QStringLiteral("RecordType")).toInt(); }
+};
+
+// One event of the fiscal memory; DataSize 0 marks the end of the data.
+class IZelkFPFMEvent : public TZelkValuesObject
+{
+public:
+    int DataSize() const { return Value(QStringLiteral("DataSize")).toInt(); }
+};
+
+class IZelkFPProtectedMemoryInfo : public TZelkValuesObject
+{
+public:
+    // The identifier of the last audit file (JPK).
+    qint64 LastJPKID() const { return Value(QStringLiteral("LastJPKID")).toLongLong(); }
+};
+
+// How the audit files went to the tax authority's repository.
+class IZelkFPRepositoryDataTransferInfo : public TZelkObject
+{
+public:
+    QString LastShippingDate;
+    QString LastCorrectShippingDate;
+    int JPKToShipCount = 0;
+    int LastShippedJPK = 0;
+
+    TZelkFields Fields() const override;
+    void Assign(const QVariantMap& values);
+};
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+// The identification file of the electronic copy's card: its members by
+// name in the device's order (texts, numbers, OLE dates), and the totals.
+class IZelkFPSDIDFile : public TZelkValuesObject
+{
+public:
+    IZelkFPAmounts Totals;
+
+    // "Values" and "Totals".
+    void Assign(const QVariantMap& values);
+};
+
+// ---------------------------------------------------------------------------
+// Pharmacy
+
+// One ingredient of a compounded medicine.
+class IZelkFPIngredient : public TZelkObject
+{
+public:
+    QString Name;
+    TCurrency Quantity;
+    QString Unit;
+    TCurrency Amount;
+    QStringList AdditionalLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPIngredients : public TZelkList<IZelkFPIngredient>
+{
+public:
+    IZelkFPIngredient& Add(const QString& Name, TCurrency Quantity, const QString& Unit, TCurrency Amount);
+};
+
+class IZelkFPMedicine : public TZelkObject
+{
+public:
+    QString Name;
+    QString Dose;
+    QString Packet;
+    TCurrency Quantity;
+    QString QuantityUnit;
+    QString Prescription;
+    TCurrency Amount;
+    TCurrency Price;
+    TCurrency Limit;
+    QStringList AdditionalLines;
+    IZelkFPIngredients Ingredients;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPValuation : public TZelkObject
+{
+public:
+    QString TaxRateName;
+    QString PaymentForm;
+    QString ReimbursementDescription;
+    TDateTime Date = 0;
+    QString QuantityInMedicineList;
+    QString Patient;
+    QString Doctor;
+    QString Reimburser;
+    QString Province;
+    TCurrency TaxAmount;
+    TCurrency TaxaLaborum;
+    TCurrency Charge;
+    TCurrency OverLimit;
+    TCurrency ExtraCharge;
+    TCurrency BasicCharge;
+    TCurrency Reimbursement;
+    TCurrency Profit;
+    TCurrency Amount;
+    TCurrency AmountToLimit;
+    TCurrency ChargeToLimit;
+    QStringList AdditionalLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPStaff : public TZelkObject
+{
+public:
+    QString Seller;
+    QString CashDesk;
+    QString Taker;
+    QString Maker;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// One medicine line of a prescription: its 14 values in the control's
+// order and its additional lines.
+class IZelkFPPrescriptionItem : public TZelkObject
+{
+public:
+    QVariantList Values;
+    QStringList AdditionalLines;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPPrescription : public TZelkList<IZelkFPPrescriptionItem>
+{
+public:
+    QString Name;
+    QString Number;
+
+    IZelkFPPrescriptionItem& Add(const QString& Prescription, const QString& MedicineName, const QString& Dose,
+        const QString& Packet, TCurrency Quantity, const QString& Unit, TCurrency Amount1, TCurrency Amount2,
+        TCurrency Amount3, TCurrency Amount4, TCurrency Amount5, const QString& TaxRateName, TCurrency Amount6,
+        TCurrency Amount7);
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPOrder : public TZelkObject
+{
+public:
+    QString Number;
+    TDateTime TakeDate = 0;
+    TDateTime SellDate = 0;
+    TCurrency Advance;
+    QString Patient;
+    QString Doctor;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+class IZelkFPCashReport : public TZelkObject
+{
+public:
+    QString CashDesk;
+    QString Cashier;
+    TDateTime DateTime1 = 0;
+    TDateTime DateTime2 = 0;
+    QString FirstReceiptNumber;
+    QString LastReceiptNumber;
+    bool SkipCashBlock = false;
+    bool SkipVATBlock = false;
+    IZelkFPAmounts Amounts;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+// Tax rates A to J for ProgramTaxRatesEx: a percentage, -1 not used, -2
+// tax free; the first TAXRatesUsed count.
+class IZelkFPTaxRates : public TZelkObject
+{
+public:
+    int TAXRatesUsed = 0;
+    std::array<double, 10> TAXRate { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// The names of the tax rates A to J (or other texts of them).
+class IZelkFPTaxRateNames : public TZelkObject
+{
+public:
+    int TAXRatesUsed = 0;
+    std::array<QString, 10> TAXName;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// The payments of CloseReceiptEx.
+class IZelkFPPaymentValues : public TZelkObject
+{
+public:
+    TCurrency Cash;
+    TCurrency Card;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+};
+
+// ---------------------------------------------------------------------------
+// Articles
+
+// One article of the device's database (PLU).
+class IZelkFPPLU : public TZelkObject
+{
+public:
+    int Index = 0;
+    QString Name;
+    QString Name2;
+    QString Name3;
+    QString Tax;
+    TCurrency Price;
+
+    TZelkFields Fields() const override;
+    QVariantMap ToVariant() const;
+    void Assign(const QVariantMap& values);
 };

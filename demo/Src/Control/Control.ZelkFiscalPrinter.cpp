@@ -4,10 +4,16 @@
 #include "Common.Windows1250.h"
 #include "Communication.h"
 #include "Communication.Logger.h"
+#include "Control.Features.h"
 #include "Control.PortTranslation.h"
 #include "Control.ProtocolDevice.h"
 #include "Device.Session.h"
 #include "Protocol.FrameCodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -400,6 +406,14 @@ bool TZelkFiscalPrinter::RefreshPrinterInfo()
     for (int index = 0; index < FTaxRatesUsed; ++index)
         FTaxRates[size_t(index)] = rates.at(index).toDouble();
     FLastRecordDate = values.value(Text("LastRecordDate")).toDouble();
+    FPrnTaxRateNames.reset();
+    if (values.contains(Text("TaxRateNames"))) {
+        const QVariantList names = values.value(Text("TaxRateNames")).toList();
+        FPrnTaxRateNames.emplace();
+        FPrnTaxRateNames->TAXRatesUsed = FTaxRatesUsed;
+        for (int index = 0; index < names.size() && index < int(FPrnTaxRateNames->TAXName.size()); ++index)
+            FPrnTaxRateNames->TAXName[size_t(index)] = names.at(index).toString();
+    }
     FPrinterIsFiscal = values.value(Text("PrinterIsFiscal")).toBool();
     FReceiptIsOpen = values.value(Text("ReceiptIsOpen")).toBool();
     FLastReceiptOK = values.value(Text("LastReceiptOK")).toBool();
@@ -1099,6 +1113,852 @@ bool TZelkFiscalPrinter::WriteBitmap(int BitmapType, int BitmapId, int BitmapAtt
     return Invoke(TZelkCall { Text("WriteBitmap"),
         { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId }, { Text("BitmapAttrs"), BitmapAttrs },
             { Text("BitmapFileName"), BitmapFileName } } });
+}
+
+bool TZelkFiscalPrinter::ReadBitmap(int BitmapType, int BitmapId, const QString& BitmapFileName)
+{
+    TZelkOutcome outcome;
+    if (!Invoke(
+            TZelkCall { Text("ReadBitmap"), { { Text("BitmapType"), BitmapType }, { Text("BitmapId"), BitmapId } } },
+            &outcome))
+        return false;
+    return SaveFile(BitmapFileName, outcome.OutValues.value(Text("Bitmap")).toByteArray());
+}
+
+bool TZelkFiscalPrinter::PrepareBitmapForDevice(const QString& DeviceName, const QString& InputBitmapFileName,
+    const QString& OutputBitmapFileName, bool AddCRCToOutputBitmapFileName)
+{
+    TZelkOutcome outcome;
+    if (!Invoke(TZelkCall { Text("PrepareBitmapForDevice"),
+                    { { Text("DeviceName"), DeviceName }, { Text("InputBitmapFileName"), InputBitmapFileName } } },
+            &outcome))
+        return false;
+    QString output = OutputBitmapFileName;
+    if (AddCRCToOutputBitmapFileName) {
+        const QFileInfo info(OutputBitmapFileName);
+        const QString crc = outcome.OutValues.value(Text("CRC")).toString();
+        output = info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + crc
+            + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
+    }
+    return SaveFile(output, outcome.OutValues.value(Text("Bitmap")).toByteArray());
+}
+
+bool TZelkFiscalPrinter::SaveFile(const QString& fileName, const QByteArray& bytes)
+{
+    // Through a temporary file: a failed write leaves no half file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        SetError(
+            Control::Errors::Refused, QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+        FLastCmdOK = false;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Animations
+
+bool TZelkFiscalPrinter::WriteAnimationFile(const QString& FileName, const QString& FileId)
+{
+    return Invoke(
+        TZelkCall { Text("WriteAnimationFile"), { { Text("FileName"), FileName }, { Text("FileId"), FileId } } });
+}
+
+bool TZelkFiscalPrinter::ReadAnimationFileCRC(const QString& FileId, QString& CRC)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadAnimationFileCRC"), { { Text("FileId"), FileId } } }, &outcome);
+    CRC = outcome.OutValues.value(Text("CRC")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::DeleteAnimationFile(const QString& FileId)
+{
+    return Invoke(TZelkCall { Text("DeleteAnimationFile"), { { Text("FileId"), FileId } } });
+}
+
+bool TZelkFiscalPrinter::SetActiveAnimation(const QString& FileId)
+{
+    return Invoke(TZelkCall { Text("SetActiveAnimation"), { { Text("FileId"), FileId } } });
+}
+
+bool TZelkFiscalPrinter::DeleteAllAnimationFiles()
+{
+    return Invoke(TZelkCall { Text("DeleteAllAnimationFiles"), {} });
+}
+
+bool TZelkFiscalPrinter::ReadAnimationFilesList(IZelkFPVariantList& FileIds)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadAnimationFilesList"), {} }, &outcome);
+    if (result)
+        FileIds.Assign(outcome.OutValues.value(Text("FileIds")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::WriteAnimationSchedule(const IZelkFPAnimationSchedule& Schedule)
+{
+    return Invoke(TZelkCall { Text("WriteAnimationSchedule"), { { Text("Schedule"), Schedule.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadAnimationSchedule(int ScheduleId, IZelkFPAnimationSchedule& Schedule)
+{
+    return InvokeInto(TZelkCall { Text("ReadAnimationSchedule"), { { Text("ScheduleId"), ScheduleId } } }, Schedule);
+}
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+bool TZelkFiscalPrinter::SetFirstFiscalMemoryRecordByNo(int RecordNo)
+{
+    return Invoke(TZelkCall { Text("SetFirstFiscalMemoryRecordByNo"), { { Text("RecordNo"), RecordNo } } });
+}
+
+bool TZelkFiscalPrinter::SetFirstFiscalMemoryRecordByDate(TDateTime Date)
+{
+    return Invoke(TZelkCall { Text("SetFirstFiscalMemoryRecordByDate"), { { Text("Date"), Date } } });
+}
+
+bool TZelkFiscalPrinter::ReadFiscalMemoryRecord(IZelkFPFiscalMemoryRecord& Record)
+{
+    return InvokeInto(TZelkCall { Text("ReadFiscalMemoryRecord"), {} }, Record);
+}
+
+bool TZelkFiscalPrinter::FMReadFirst(IZelkFPFiscalMemoryRecord& Record, int RangeType, const QVariant& Range)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("FMReadFirst"), { { Text("RangeType"), RangeType }, { Text("Range"), Range } } }, &outcome);
+    // A failed read ends the data as well.
+    FFMEndOfData = !result || outcome.OutValues.value(Text("FMEndOfData"), true).toBool();
+    if (result)
+        Record.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::FMReadNext(IZelkFPFiscalMemoryRecord& Record)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("FMReadNext"), {} }, &outcome);
+    FFMEndOfData = !result || outcome.OutValues.value(Text("FMEndOfData"), true).toBool();
+    if (result)
+        Record.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::SetReadFMEventRange(int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd)
+{
+    return Invoke(TZelkCall { Text("SetReadFMEventRange"),
+        { { Text("RangeType"), RangeType }, { Text("RangeBeg"), RangeBeg }, { Text("RangeEnd"), RangeEnd } } });
+}
+
+bool TZelkFiscalPrinter::ReadFMEvent(IZelkFPFMEvent& Event)
+{
+    return InvokeInto(TZelkCall { Text("ReadFMEvent"), {} }, Event);
+}
+
+bool TZelkFiscalPrinter::ReadProtectedMemoryInfo(IZelkFPProtectedMemoryInfo& Info)
+{
+    return InvokeInto(TZelkCall { Text("ReadProtectedMemoryInfo"), {} }, Info);
+}
+
+bool TZelkFiscalPrinter::ReadJPK(qint64 JPKID, int ContentType, QString& Content)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("ReadJPK"), { { Text("JPKID"), JPKID }, { Text("ContentType"), ContentType } } }, &outcome);
+    Content = outcome.OutValues.value(Text("Content")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadReceiptJPK(int DailyReportNo, int ReceiptNo, int ContentType, QString& Content)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadReceiptJPK"),
+                                   { { Text("DailyReportNo"), DailyReportNo }, { Text("ReceiptNo"), ReceiptNo },
+                                       { Text("ContentType"), ContentType } } },
+        &outcome);
+    Content = outcome.OutValues.value(Text("Content")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadRepositoryDataTransferInfo(IZelkFPRepositoryDataTransferInfo& Info)
+{
+    return InvokeInto(TZelkCall { Text("ReadRepositoryDataTransferInfo"), {} }, Info);
+}
+
+bool TZelkFiscalPrinter::PrintCopyOfDocumentsFromGroup(
+    int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd, int DocumentTypes, int PrintMode)
+{
+    return Invoke(TZelkCall { Text("PrintCopyOfDocumentsFromGroup"),
+        { { Text("RangeType"), RangeType }, { Text("RangeBeg"), RangeBeg }, { Text("RangeEnd"), RangeEnd },
+            { Text("DocumentTypes"), DocumentTypes }, { Text("PrintMode"), PrintMode } } });
+}
+
+bool TZelkFiscalPrinter::PrintCopyOfDocumentsByType(
+    int RangeType, int DocumentType, const QVariant& RangeBeg, const QVariant& RangeEnd)
+{
+    return Invoke(TZelkCall { Text("PrintCopyOfDocumentsByType"),
+        { { Text("RangeType"), RangeType }, { Text("DocumentType"), DocumentType }, { Text("RangeBeg"), RangeBeg },
+            { Text("RangeEnd"), RangeEnd } } });
+}
+
+// ---------------------------------------------------------------------------
+// Electronic copy
+
+bool TZelkFiscalPrinter::SDReadFile(const QString& FileName, IZelkFPVariantList& Lines)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("SDReadFile"), { { Text("FileName"), FileName } } }, &outcome);
+    FSDEndOfFile = result;
+    if (result)
+        Lines.Assign(outcome.OutValues.value(Text("Lines")).toList());
+    return result;
+}
+
+bool TZelkFiscalPrinter::SDReadIDFile(IZelkFPSDIDFile& IDFile)
+{
+    return InvokeInto(TZelkCall { Text("SDReadIDFile"), {} }, IDFile);
+}
+
+bool TZelkFiscalPrinter::SDRead(const TZelkCall& call, QString& Packet)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(call, &outcome);
+    Packet = outcome.OutValues.value(Text("Packet")).toString();
+    // A failed read ends the data as well.
+    FSDEndOfData = !result || outcome.OutValues.value(Text("SDEndOfData"), true).toBool();
+    if (result) {
+        FSDFileName = outcome.OutValues.value(Text("SDFileName")).toString();
+        FSDPacketIndex = outcome.OutValues.value(Text("SDPacketIndex")).toInt();
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::SDReadFirst(
+    QString& Packet, int RangeType, const QString& FileName, const QString& Range1, const QString& Range2)
+{
+    return SDRead(TZelkCall { Text("SDReadFirst"),
+                      { { Text("RangeType"), RangeType }, { Text("FileName"), FileName }, { Text("Range1"), Range1 },
+                          { Text("Range2"), Range2 } } },
+        Packet);
+}
+
+bool TZelkFiscalPrinter::SDReadNext(QString& Packet)
+{
+    return SDRead(TZelkCall { Text("SDReadNext"), {} }, Packet);
+}
+
+bool TZelkFiscalPrinter::PrintDocumentsFromECopy(
+    int RangeType, int DocumentType, int DataSource, const QString& Range1, const QString& Range2)
+{
+    return Invoke(TZelkCall { Text("PrintDocumentsFromECopy"),
+        { { Text("RangeType"), RangeType }, { Text("DocumentType"), DocumentType }, { Text("DataSource"), DataSource },
+            { Text("Range1"), Range1 }, { Text("Range2"), Range2 } } });
+}
+
+// ---------------------------------------------------------------------------
+// Drawer, pharmacy and PC2 notifications
+
+bool TZelkFiscalPrinter::OpenDrawer(int DrawerNo)
+{
+    return Invoke(TZelkCall { Text("OpenDrawer"), { { Text("DrawerNo"), DrawerNo } } });
+}
+
+bool TZelkFiscalPrinter::CheckDrawer(int DrawerNo, int& State)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("CheckDrawer"), { { Text("DrawerNo"), DrawerNo } } }, &outcome);
+    if (result)
+        State = outcome.OutValues.value(Text("State"), State).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadDrawerOpenCounter(int DrawerNo, int& Counter)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadDrawerOpenCounter"), { { Text("DrawerNo"), DrawerNo } } }, &outcome);
+    Counter = outcome.OutValues.value(Text("Counter")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ResetDrawerOpenCounter(int DrawerNo)
+{
+    return Invoke(TZelkCall { Text("ResetDrawerOpenCounter"), { { Text("DrawerNo"), DrawerNo } } });
+}
+
+bool TZelkFiscalPrinter::MedicineValuation(int Action, const IZelkFPMedicine& Medicine,
+    const IZelkFPValuation& Valuation, const IZelkFPStaff& Staff, int PrintFlags, bool Last)
+{
+    return Invoke(TZelkCall { Text("MedicineValuation"),
+        { { Text("Action"), Action }, { Text("Medicine"), Medicine.ToVariant() },
+            { Text("Valuation"), Valuation.ToVariant() }, { Text("Staff"), Staff.ToVariant() },
+            { Text("PrintFlags"), PrintFlags }, { Text("Last"), Last } } });
+}
+
+bool TZelkFiscalPrinter::PrescriptionValuation(int Action, const IZelkFPPrescription& Prescription,
+    const IZelkFPValuation& Valuation, const IZelkFPStaff& Staff, int PrintFlags)
+{
+    return Invoke(TZelkCall { Text("PrescriptionValuation"),
+        { { Text("Action"), Action }, { Text("Prescription"), Prescription.ToVariant() },
+            { Text("Valuation"), Valuation.ToVariant() }, { Text("Staff"), Staff.ToVariant() },
+            { Text("PrintFlags"), PrintFlags } } });
+}
+
+bool TZelkFiscalPrinter::PharmacyOpenReceipt()
+{
+    return Invoke(TZelkCall { Text("PharmacyOpenReceipt"), {} });
+}
+
+bool TZelkFiscalPrinter::PharmacyReceiptItem(const QString& Name, const QString& PTU, TCurrency Price, double Quantity,
+    const QString& Unit, TCurrency Value, TCurrency Charge, const QString& Prescription)
+{
+    return Invoke(TZelkCall { Text("PharmacyReceiptItem"),
+        { { Text("Name"), Name }, { Text("PTU"), PTU }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("Unit"), Unit }, { Text("Value"), Value.ToVariant() },
+            { Text("Charge"), Charge.ToVariant() }, { Text("Prescription"), Prescription } } });
+}
+
+bool TZelkFiscalPrinter::PharmacyCloseReceipt(const IZelkFPReceiptSummary& ReceiptSummary)
+{
+    TZelkFields arguments { { Text("ReceiptSummary"), ReceiptSummary.ToVariant() } };
+    arguments << ClosingTexts();
+    return Invoke(TZelkCall { Text("PharmacyCloseReceipt"), arguments });
+}
+
+bool TZelkFiscalPrinter::MedicineOrder(
+    const IZelkFPOrder& Order, const IZelkFPStaff& Staff, int PrintFlags, int CopyCount)
+{
+    return Invoke(TZelkCall { Text("MedicineOrder"),
+        { { Text("Order"), Order.ToVariant() }, { Text("Staff"), Staff.ToVariant() },
+            { Text("PrintFlags"), PrintFlags }, { Text("CopyCount"), CopyCount } } });
+}
+
+bool TZelkFiscalPrinter::PharmacyCashReport(const IZelkFPCashReport& Report)
+{
+    return Invoke(TZelkCall { Text("PharmacyCashReport"), { { Text("Report"), Report.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::InitPC2Port()
+{
+    return Invoke(TZelkCall { Text("InitPC2Port"), {} });
+}
+
+bool TZelkFiscalPrinter::SetPC2NotificationMode(int Action, int Mode, int LockMode)
+{
+    return Invoke(TZelkCall { Text("SetPC2NotificationMode"),
+        { { Text("Action"), Action }, { Text("Mode"), Mode }, { Text("LockMode"), LockMode } } });
+}
+
+bool TZelkFiscalPrinter::SetPC2NotificationModeEx(int Action, int Mode, int ModeEx, int LockMode)
+{
+    return Invoke(TZelkCall { Text("SetPC2NotificationModeEx"),
+        { { Text("Action"), Action }, { Text("Mode"), Mode }, { Text("ModeEx"), ModeEx },
+            { Text("LockMode"), LockMode } } });
+}
+
+bool TZelkFiscalPrinter::ReadPC2NotificationInfo(int& Mode, int& LockMode)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPC2NotificationInfo"), {} }, &outcome);
+    if (result) {
+        Mode = outcome.OutValues.value(Text("Mode")).toInt();
+        LockMode = outcome.OutValues.value(Text("LockMode")).toInt();
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadPC2NotificationInfoEx(int& Mode, int& ModeEx, int& LockMode)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPC2NotificationInfoEx"), {} }, &outcome);
+    if (result) {
+        Mode = outcome.OutValues.value(Text("Mode")).toInt();
+        ModeEx = outcome.OutValues.value(Text("ModeEx")).toInt();
+        LockMode = outcome.OutValues.value(Text("LockMode")).toInt();
+    }
+    return result;
+}
+
+bool TZelkFiscalPrinter::WaitForPC2Notification(int Interval, int Timeout, bool& PowerOff)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(
+        TZelkCall { Text("WaitForPC2Notification"), { { Text("Interval"), Interval }, { Text("Timeout"), Timeout } } },
+        &outcome);
+    PowerOff = outcome.OutValues.value(Text("PowerOff"), PowerOff).toBool();
+    return result;
+}
+
+bool TZelkFiscalPrinter::GetPC2NotificationFlags(int& Flags)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("GetPC2NotificationFlags"), {} }, &outcome);
+    Flags = outcome.OutValues.value(Text("Flags"), Flags).toInt();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Extended API
+
+bool TZelkFiscalPrinter::Open()
+{
+    SetActive(true);
+    return Active();
+}
+
+void TZelkFiscalPrinter::Close()
+{
+    SetActive(false);
+}
+
+bool TZelkFiscalPrinter::DisplayText(const QString& Text)
+{
+    return Invoke(TZelkCall { QStringLiteral("DisplayText"), { { QStringLiteral("Text"), Text } } });
+}
+
+bool TZelkFiscalPrinter::IsSupported(int Feature) const
+{
+    return Control::Features::IsSupported(FPrinterDriver, Feature);
+}
+
+bool TZelkFiscalPrinter::RemoveOldLogs()
+{
+    ClearErrors();
+    if (TLogger* logger = Logger())
+        logger->DeleteLogsOlderThan(QDateTime::currentDateTime().addDays(-FDaysOfLogStorage));
+    return true;
+}
+
+bool TZelkFiscalPrinter::ReadDeviceUniqueID(QString& DeviceUniqueID)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadDeviceUniqueID"), {} }, &outcome);
+    DeviceUniqueID = outcome.OutValues.value(Text("DeviceUniqueID")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::ResetPrintedPaperLength()
+{
+    return Invoke(TZelkCall { Text("ResetPrintedPaperLength"), {} });
+}
+
+bool TZelkFiscalPrinter::SetErrorMode(int ErrorMode)
+{
+    return Invoke(TZelkCall { Text("SetErrorMode"), { { Text("ErrorMode"), ErrorMode } } });
+}
+
+bool TZelkFiscalPrinter::SetCuttingMode(int Value)
+{
+    return Invoke(TZelkCall { Text("SetCuttingMode"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutWidth(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutWidth"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetProtocol(int Value)
+{
+    return Invoke(TZelkCall { Text("SetProtocol"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInterfaceStyle(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInterfaceStyle"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetLoudness(int Value)
+{
+    return Invoke(TZelkCall { Text("SetLoudness"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInvoiceFlags(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInvoiceFlags"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInvoiceItemFormat(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInvoiceItemFormat"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetInvoiceMargin(int Value)
+{
+    return Invoke(TZelkCall { Text("SetInvoiceMargin"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptItemFormat(int Value)
+{
+    return Invoke(TZelkCall { Text("SetReceiptItemFormat"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptDisplayFont(int Value)
+{
+    return Invoke(TZelkCall { Text("SetReceiptDisplayFont"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetReceiptGraphicalFooter(int Value)
+{
+    return Invoke(TZelkCall { Text("SetReceiptGraphicalFooter"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutContrast(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutContrast"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutFontThickness(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutFontThickness"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutFontWidth(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutFontWidth"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutTitleFontThickness(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutTitleFontThickness"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetPrintoutUnderlines(int Value)
+{
+    return Invoke(TZelkCall { Text("SetPrintoutUnderlines"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetDisplayContrast(int Value)
+{
+    return Invoke(TZelkCall { Text("SetDisplayContrast"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetDisplayBacklightIntensity(int Value)
+{
+    return Invoke(TZelkCall { Text("SetDisplayBacklightIntensity"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetKeyboardBacklightIntensity(int Value)
+{
+    return Invoke(TZelkCall { Text("SetKeyboardBacklightIntensity"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetDelayBetweenReceiptAndAnimation(int Value)
+{
+    return Invoke(TZelkCall { Text("SetDelayBetweenReceiptAndAnimation"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetActiveAnimationIndex(int Value)
+{
+    return Invoke(TZelkCall { Text("SetActiveAnimationIndex"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetChangeControl(bool Value)
+{
+    return Invoke(TZelkCall { Text("SetChangeControl"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::SetAnimationActivity(bool Value)
+{
+    return Invoke(TZelkCall { Text("SetAnimationActivity"), { { Text("Value"), Value } } });
+}
+
+bool TZelkFiscalPrinter::ReadActiveAnimation(QString& FileId)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadActiveAnimation"), {} }, &outcome);
+    FileId = outcome.OutValues.value(Text("FileId")).toString();
+    return result;
+}
+
+bool TZelkFiscalPrinter::SetPeriodicalServiceDate(int Days, const QString& ServicePhone)
+{
+    return Invoke(TZelkCall {
+        Text("SetPeriodicalServiceDate"), { { Text("Days"), Days }, { Text("ServicePhone"), ServicePhone } } });
+}
+
+bool TZelkFiscalPrinter::ProgramTaxRatesEx(
+    const IZelkFPTaxRates& Rates, const IZelkFPTaxRateNames& Names, const IZelkFPTaxRateNames& Infos)
+{
+    return Invoke(TZelkCall { Text("ProgramTaxRatesEx"),
+        { { Text("Rates"), Rates.ToVariant() }, { Text("Names"), Names.ToVariant() },
+            { Text("Infos"), Infos.ToVariant() } } });
+}
+
+IZelkFPTaxRates TZelkFiscalPrinter::PrnTaxRates() const
+{
+    IZelkFPTaxRates rates;
+    rates.TAXRatesUsed = FTaxRatesUsed;
+    for (size_t rate = 0; rate < rates.TAXRate.size(); ++rate)
+        rates.TAXRate[rate] = IRPrnTaxRates(int(rate));
+    return rates;
+}
+
+double TZelkFiscalPrinter::IRTaxRates(int index) const
+{
+    return index >= 0 && index < int(FIRTaxRates.size()) ? FIRTaxRates[size_t(index)] : -1;
+}
+
+void TZelkFiscalPrinter::SetIRTaxRates(int index, double value)
+{
+    if (index >= 0 && index < int(FIRTaxRates.size()))
+        FIRTaxRates[size_t(index)] = value;
+}
+
+bool TZelkFiscalPrinter::ProgramTaxRatesExIR()
+{
+    QVariantList rates;
+    for (const double rate : FIRTaxRates)
+        rates << rate;
+    return Invoke(TZelkCall {
+        Text("ProgramTaxRatesExIR"), { { Text("IRTaxRatesUsed"), FIRTaxRatesUsed }, { Text("IRTaxRates"), rates } } });
+}
+
+bool TZelkFiscalPrinter::ProgramExchangeRate(const QString& CurrencyCode, double Rate)
+{
+    return Invoke(
+        TZelkCall { Text("ProgramExchangeRate"), { { Text("CurrencyCode"), CurrencyCode }, { Text("Rate"), Rate } } });
+}
+
+bool TZelkFiscalPrinter::ReadExchangeRate(const QString& CurrencyCode, double& Rate)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("ReadExchangeRate"), { { Text("CurrencyCode"), CurrencyCode } } }, &outcome);
+    Rate = outcome.OutValues.value(Text("Rate")).toDouble();
+    return result;
+}
+
+bool TZelkFiscalPrinter::OpenReceiptEx(int ReceiptType, int ReceiptMode, int Options)
+{
+    return Invoke(TZelkCall { Text("OpenReceiptEx"),
+        { { Text("ReceiptType"), ReceiptType }, { Text("ReceiptMode"), ReceiptMode }, { Text("Options"), Options } } });
+}
+
+bool TZelkFiscalPrinter::CloseReceiptEx(
+    TCurrency Total, const IZelkFPPaymentValues& Payments, TCurrency Discount, int DiscountType)
+{
+    TZelkFields arguments { { Text("Total"), Total.ToVariant() }, { Text("Payments"), Payments.ToVariant() },
+        { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType } };
+    arguments << ClosingTexts();
+    return Invoke(TZelkCall { Text("CloseReceiptEx"), arguments });
+}
+
+TCurrency TZelkFiscalPrinter::IRPaymentValues(int index) const
+{
+    return index >= 0 && index < PaymentValuesCount ? FIRPaymentValues[size_t(index)] : TCurrency();
+}
+
+void TZelkFiscalPrinter::SetIRPaymentValues(int index, TCurrency value)
+{
+    if (index >= 0 && index < PaymentValuesCount)
+        FIRPaymentValues[size_t(index)] = value;
+}
+
+bool TZelkFiscalPrinter::CloseReceiptExIR(TCurrency Total, TCurrency Discount, int DiscountType)
+{
+    QVariantList payments;
+    for (const TCurrency& value : FIRPaymentValues)
+        payments << value.ToVariant();
+    TZelkFields arguments { { Text("Total"), Total.ToVariant() }, { Text("IRPaymentValues"), payments },
+        { Text("Discount"), Discount.ToVariant() }, { Text("DiscountType"), DiscountType } };
+    arguments << ClosingTexts();
+    return Invoke(TZelkCall { Text("CloseReceiptExIR"), arguments });
+}
+
+bool TZelkFiscalPrinter::FinalizeReceiptPaymentItems()
+{
+    return Invoke(TZelkCall { Text("FinalizeReceiptPaymentItems"), {} });
+}
+
+bool TZelkFiscalPrinter::DepositItem2(int DepositType, const QString& Name, TCurrency Price, double Quantity,
+    const QString& QuantityUnit, TCurrency Value)
+{
+    return Invoke(TZelkCall { Text("DepositItem2"),
+        { { Text("DepositType"), DepositType }, { Text("Name"), Name }, { Text("Price"), Price.ToVariant() },
+            { Text("Quantity"), Quantity }, { Text("QuantityUnit"), QuantityUnit },
+            { Text("Value"), Value.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::DefineFooterTxtSection(const IZelkFPVariantList& Lines)
+{
+    return Invoke(TZelkCall { Text("DefineFooterTxtSection"), { { Text("Lines"), Lines.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::ReadOpenReceiptAmount(IZelkFPAmount& Amount)
+{
+    return InvokeInto(TZelkCall { Text("ReadOpenReceiptAmount"), {} }, Amount);
+}
+
+template <typename TObject> bool TZelkFiscalPrinter::InvokeEntry(const TZelkCall& call, TObject& object, bool& Empty)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(call, &outcome);
+    // Nothing said about an entry is no entry.
+    Empty = !result || outcome.OutValues.value(Text("Empty"), true).toBool();
+    if (result && !Empty)
+        object.Assign(outcome.OutValues.value(Text("Entry")).toMap());
+    return result;
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptItem(int Index, IZelkFPReceiptItem& Item, bool& Empty)
+{
+    return InvokeEntry(
+        TZelkCall { Text("ReadLastReceiptItem"), { { Text("Index"), Index }, { Text("ItemType"), Item.ItemType } } },
+        Item, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptPaymentForm(int Index, IZelkFPAmount& Amount, bool& Empty)
+{
+    return InvokeEntry(TZelkCall { Text("ReadLastReceiptPaymentForm"), { { Text("Index"), Index } } }, Amount, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptDeposit(int Index, IZelkFPDeposit& Deposit, bool& Empty)
+{
+    return InvokeEntry(TZelkCall { Text("ReadLastReceiptDeposit"), { { Text("Index"), Index } } }, Deposit, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTTransactions(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptEFTTransactions"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTCashbacks(IZelkFPReceipt& Receipt)
+{
+    return InvokeInto(TZelkCall { Text("ReadLastReceiptEFTCashbacks"), {} }, Receipt);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTTransaction(int Index, IZelkFPEFTTransaction& Transaction, bool& Empty)
+{
+    return InvokeEntry(
+        TZelkCall { Text("ReadLastReceiptEFTTransaction"), { { Text("Index"), Index } } }, Transaction, Empty);
+}
+
+bool TZelkFiscalPrinter::ReadLastReceiptEFTCashback(int Index, IZelkFPAmount& Amount, bool& Empty)
+{
+    return InvokeEntry(TZelkCall { Text("ReadLastReceiptEFTCashback"), { { Text("Index"), Index } } }, Amount, Empty);
+}
+
+bool TZelkFiscalPrinter::CashReport()
+{
+    return Invoke(TZelkCall { Text("CashReport"), {} });
+}
+
+bool TZelkFiscalPrinter::CashierShiftReportEx2(const IZelkFPCashierReport& CashierReport)
+{
+    return Invoke(
+        TZelkCall { Text("CashierShiftReportEx2"), { { Text("CashierReport"), CashierReport.ToVariant() } } });
+}
+
+// ---------------------------------------------------------------------------
+// Other and Kosovo
+
+bool TZelkFiscalPrinter::OpenMenu()
+{
+    return Invoke(TZelkCall { Text("OpenMenu"), {} });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintoutOpen(
+    int PrintoutID, int HeaderID, const IZelkFPNonFiscalPrintoutOpenParameters& OpenParameters)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintoutOpen"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("HeaderID"), HeaderID },
+            { Text("OpenParameters"), OpenParameters.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::NonFiscalPrintoutClose(
+    int PrintoutID, const IZelkFPNonFiscalPrintoutCloseParameters& CloseParameters)
+{
+    return Invoke(TZelkCall { Text("NonFiscalPrintoutClose"),
+        { { Text("PrintoutID"), PrintoutID }, { Text("CloseParameters"), CloseParameters.ToVariant() } } });
+}
+
+void TZelkFiscalPrinter::About()
+{
+    if (OnAbout)
+        OnAbout(QStringLiteral("ZelkFiscalPrinterLib %1").arg(LibraryVersion()));
+}
+
+bool TZelkFiscalPrinter::PrintLastReceiptCopy()
+{
+    return Invoke(TZelkCall { Text("PrintLastReceiptCopy"), {} });
+}
+
+bool TZelkFiscalPrinter::PLUInsert(const IZelkFPPLU& PLU)
+{
+    return Invoke(TZelkCall { Text("PLUInsert"), { { Text("PLU"), PLU.ToVariant() } } });
+}
+
+bool TZelkFiscalPrinter::PLUDelete(int FromIndex, int ToIndex)
+{
+    return Invoke(TZelkCall { Text("PLUDelete"), { { Text("FromIndex"), FromIndex }, { Text("ToIndex"), ToIndex } } });
+}
+
+bool TZelkFiscalPrinter::PLUReadFirst(int FromIndex, int ToIndex, IZelkFPPLU& PLU)
+{
+    TZelkOutcome outcome;
+    const bool result
+        = Invoke(TZelkCall { Text("PLUReadFirst"), { { Text("FromIndex"), FromIndex }, { Text("ToIndex"), ToIndex } } },
+            &outcome);
+    // A failed read ends the data as well.
+    FPLUEndOfData = !result || outcome.OutValues.value(Text("PLUEndOfData"), true).toBool();
+    if (result)
+        PLU.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::PLUReadNext(IZelkFPPLU& PLU)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("PLUReadNext"), {} }, &outcome);
+    FPLUEndOfData = !result || outcome.OutValues.value(Text("PLUEndOfData"), true).toBool();
+    if (result)
+        PLU.Assign(outcome.OutValues);
+    return result;
+}
+
+bool TZelkFiscalPrinter::PLUPrint(int FromIndex, int ToIndex)
+{
+    return Invoke(TZelkCall { Text("PLUPrint"), { { Text("FromIndex"), FromIndex }, { Text("ToIndex"), ToIndex } } });
+}
+
+bool TZelkFiscalPrinter::ReadPLUDBInfo(int& TotalCount, int& CurrentCount, int& Precision)
+{
+    TZelkOutcome outcome;
+    const bool result = Invoke(TZelkCall { Text("ReadPLUDBInfo"), {} }, &outcome);
+    TotalCount = outcome.OutValues.value(Text("TotalCount")).toInt();
+    CurrentCount = outcome.OutValues.value(Text("CurrentCount")).toInt();
+    Precision = outcome.OutValues.value(Text("Precision")).toInt();
+    return result;
+}
+
+bool TZelkFiscalPrinter::SQOpenNFPrintout(const QString& Title, int Attributes)
+{
+    return Invoke(
+        TZelkCall { Text("SQOpenNFPrintout"), { { Text("Title"), Title }, { Text("Attributes"), Attributes } } });
+}
+
+bool TZelkFiscalPrinter::SQPrintNFPrintoutLine(const QString& Text_, int Attributes)
+{
+    return Invoke(
+        TZelkCall { Text("SQPrintNFPrintoutLine"), { { Text("Text"), Text_ }, { Text("Attributes"), Attributes } } });
+}
+
+bool TZelkFiscalPrinter::SQCloseNFPrintout()
+{
+    return Invoke(TZelkCall { Text("SQCloseNFPrintout"), {} });
+}
+
+bool TZelkFiscalPrinter::PrintDailyReportX()
+{
+    return Invoke(TZelkCall { Text("PrintDailyReportX"), {} });
+}
+
+bool TZelkFiscalPrinter::ChangeLanguage(int Language)
+{
+    return Invoke(TZelkCall { Text("ChangeLanguage"), { { Text("Language"), Language } } });
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDeviceSession;
 class TLogger;
@@ -272,6 +273,208 @@ public:
     bool ReadBitmapCRC(int BitmapType, int BitmapId, QString& CRC);
     bool DeleteBitmap(int BitmapType, int BitmapId);
     bool WriteBitmap(int BitmapType, int BitmapId, int BitmapAttrs, const QString& BitmapFileName);
+    // Writes the slot's graphic to the file as a BMP.
+    bool ReadBitmap(int BitmapType, int BitmapId, const QString& BitmapFileName);
+    // Writes the form of the bitmap the device takes to the output file;
+    // AddCRCToOutputBitmapFileName puts " CRC" before its extension.
+    bool PrepareBitmapForDevice(const QString& DeviceName, const QString& InputBitmapFileName,
+        const QString& OutputBitmapFileName, bool AddCRCToOutputBitmapFileName);
+
+    // Animations the device shows on its display, stored under a file
+    // identifier.
+    bool WriteAnimationFile(const QString& FileName, const QString& FileId);
+    bool ReadAnimationFileCRC(const QString& FileId, QString& CRC);
+    bool DeleteAnimationFile(const QString& FileId);
+    bool SetActiveAnimation(const QString& FileId);
+    bool DeleteAllAnimationFiles();
+    bool ReadAnimationFilesList(IZelkFPVariantList& FileIds);
+    bool WriteAnimationSchedule(const IZelkFPAnimationSchedule& Schedule);
+    bool ReadAnimationSchedule(int ScheduleId, IZelkFPAnimationSchedule& Schedule);
+
+    // The fiscal memory: a cursor set by number or date and read record by
+    // record to the end-of-data record; a range read first and next until
+    // FMEndOfData; the events of a range until one with DataSize 0. Range
+    // bounds are variants: a whole-day date or a record number.
+    bool SetFirstFiscalMemoryRecordByNo(int RecordNo);
+    bool SetFirstFiscalMemoryRecordByDate(TDateTime Date);
+    bool ReadFiscalMemoryRecord(IZelkFPFiscalMemoryRecord& Record);
+    bool FMReadFirst(IZelkFPFiscalMemoryRecord& Record, int RangeType, const QVariant& Range);
+    bool FMReadNext(IZelkFPFiscalMemoryRecord& Record);
+    bool FMEndOfData() const { return FFMEndOfData; }
+    bool SetReadFMEventRange(int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd);
+    bool ReadFMEvent(IZelkFPFMEvent& Event);
+
+    // The protected memory: its summary, audit files (JPK) and copies of
+    // the documents it keeps.
+    bool ReadProtectedMemoryInfo(IZelkFPProtectedMemoryInfo& Info);
+    bool ReadJPK(qint64 JPKID, int ContentType, QString& Content);
+    bool ReadReceiptJPK(int DailyReportNo, int ReceiptNo, int ContentType, QString& Content);
+    bool ReadRepositoryDataTransferInfo(IZelkFPRepositoryDataTransferInfo& Info);
+    bool PrintCopyOfDocumentsFromGroup(
+        int RangeType, const QVariant& RangeBeg, const QVariant& RangeEnd, int DocumentTypes, int PrintMode);
+    bool PrintCopyOfDocumentsByType(
+        int RangeType, int DocumentType, const QVariant& RangeBeg, const QVariant& RangeEnd);
+
+    // The electronic copy on the device's card: a text file of the card
+    // line by line, its identification file, the printouts of a range
+    // packet by packet (first, then next until SDEndOfData), and printouts
+    // of documents from the copy. SDEndOfFile is true after a whole file
+    // was read.
+    bool SDReadFile(const QString& FileName, IZelkFPVariantList& Lines);
+    bool SDEndOfFile() const { return FSDEndOfFile; }
+    bool SDReadIDFile(IZelkFPSDIDFile& IDFile);
+    bool SDReadFirst(
+        QString& Packet, int RangeType, const QString& FileName, const QString& Range1, const QString& Range2);
+    bool SDReadNext(QString& Packet);
+    QString SDFileName() const { return FSDFileName; }
+    int SDPacketIndex() const { return FSDPacketIndex; }
+    bool SDEndOfData() const { return FSDEndOfData; }
+    bool PrintDocumentsFromECopy(
+        int RangeType, int DocumentType, int DataSource, const QString& Range1, const QString& Range2);
+
+    // The cash drawer: opened, its state (0 open, 1 closed, 2 not
+    // supported) and its opening counter.
+    bool OpenDrawer(int DrawerNo);
+    bool CheckDrawer(int DrawerNo, int& State);
+    bool ReadDrawerOpenCounter(int DrawerNo, int& Counter);
+    bool ResetDrawerOpenCounter(int DrawerNo);
+
+    // Pharmacy: valuations of medicines and prescriptions (each kept in the
+    // device's valuation list), the pharmacy receipt, a medicine order and
+    // the pharmacy's cash report.
+    bool MedicineValuation(int Action, const IZelkFPMedicine& Medicine, const IZelkFPValuation& Valuation,
+        const IZelkFPStaff& Staff, int PrintFlags, bool Last);
+    bool PrescriptionValuation(int Action, const IZelkFPPrescription& Prescription, const IZelkFPValuation& Valuation,
+        const IZelkFPStaff& Staff, int PrintFlags);
+    bool PharmacyOpenReceipt();
+    bool PharmacyReceiptItem(const QString& Name, const QString& PTU, TCurrency Price, double Quantity,
+        const QString& Unit, TCurrency Value, TCurrency Charge, const QString& Prescription);
+    bool PharmacyCloseReceipt(const IZelkFPReceiptSummary& ReceiptSummary);
+    bool MedicineOrder(const IZelkFPOrder& Order, const IZelkFPStaff& Staff, int PrintFlags, int CopyCount);
+    bool PharmacyCashReport(const IZelkFPCashReport& Report);
+
+    // Notifications of the device's second PC port. WaitForPC2Notification
+    // waits at most Timeout ms; PowerOff tells a power-off notification.
+    bool InitPC2Port();
+    bool SetPC2NotificationMode(int Action, int Mode, int LockMode);
+    bool SetPC2NotificationModeEx(int Action, int Mode, int ModeEx, int LockMode);
+    bool ReadPC2NotificationInfo(int& Mode, int& LockMode);
+    bool ReadPC2NotificationInfoEx(int& Mode, int& ModeEx, int& LockMode);
+    bool WaitForPC2Notification(int Interval, int Timeout, bool& PowerOff);
+    bool GetPC2NotificationFlags(int& Flags);
+
+    // Explicit link control: Close drops the link, Open opens it as Active
+    // does.
+    bool Open();
+    void Close();
+    bool DisplayText(const QString& Text);
+    // Whether the driver's receipts have the feature; asks no device.
+    bool IsSupported(int Feature) const;
+    // Deletes the control's own log files in its log folder last written
+    // more than DaysOfLogStorage days ago.
+    bool RemoveOldLogs();
+    int DaysOfLogStorage() const { return FDaysOfLogStorage; }
+    void SetDaysOfLogStorage(int value) { FDaysOfLogStorage = value; }
+    bool ReadDeviceUniqueID(QString& DeviceUniqueID);
+    bool ResetPrintedPaperLength();
+    bool SetErrorMode(int ErrorMode);
+
+    // One-option setters: each writes its device option.
+    bool SetCuttingMode(int Value);
+    bool SetPrintoutWidth(int Value);
+    bool SetProtocol(int Value);
+    bool SetInterfaceStyle(int Value);
+    bool SetLoudness(int Value);
+    bool SetInvoiceFlags(int Value);
+    bool SetInvoiceItemFormat(int Value);
+    bool SetInvoiceMargin(int Value);
+    bool SetReceiptItemFormat(int Value);
+    bool SetReceiptDisplayFont(int Value);
+    bool SetReceiptGraphicalFooter(int Value);
+    bool SetPrintoutContrast(int Value);
+    bool SetPrintoutFontThickness(int Value);
+    bool SetPrintoutFontWidth(int Value);
+    bool SetPrintoutTitleFontThickness(int Value);
+    bool SetPrintoutUnderlines(int Value);
+    bool SetDisplayContrast(int Value);
+    bool SetDisplayBacklightIntensity(int Value);
+    bool SetKeyboardBacklightIntensity(int Value);
+    bool SetDelayBetweenReceiptAndAnimation(int Value);
+    bool SetActiveAnimationIndex(int Value);
+    // Option 38: True is change control on (0); option 96: True is the
+    // animation active (1).
+    bool SetChangeControl(bool Value);
+    bool SetAnimationActivity(bool Value);
+    bool ReadActiveAnimation(QString& FileId);
+    bool SetPeriodicalServiceDate(int Days, const QString& ServicePhone);
+
+    // Tax rates with objects, or with the IR arrays the control holds. The
+    // rates (and names, when the device gave them) RefreshPrinterInfo read.
+    bool ProgramTaxRatesEx(
+        const IZelkFPTaxRates& Rates, const IZelkFPTaxRateNames& Names, const IZelkFPTaxRateNames& Infos);
+    IZelkFPTaxRates PrnTaxRates() const;
+    // Null when the device gave no names.
+    const IZelkFPTaxRateNames* PrnTaxRateNames() const { return FPrnTaxRateNames ? &*FPrnTaxRateNames : nullptr; }
+    int IRTaxRatesUsed() const { return FIRTaxRatesUsed; }
+    void SetIRTaxRatesUsed(int value) { FIRTaxRatesUsed = value; }
+    double IRTaxRates(int index) const;
+    void SetIRTaxRates(int index, double value);
+    bool ProgramTaxRatesExIR();
+    bool ProgramExchangeRate(const QString& CurrencyCode, double Rate);
+    bool ReadExchangeRate(const QString& CurrencyCode, double& Rate);
+
+    // Receipts of the newer protocol. IRPaymentValues by payment index
+    // (0 cash ... 7 rest) go with CloseReceiptExIR.
+    static constexpr int PaymentValuesCount = 8;
+    bool OpenReceiptEx(int ReceiptType, int ReceiptMode, int Options);
+    bool CloseReceiptEx(TCurrency Total, const IZelkFPPaymentValues& Payments, TCurrency Discount, int DiscountType);
+    TCurrency IRPaymentValues(int index) const;
+    void SetIRPaymentValues(int index, TCurrency value);
+    bool CloseReceiptExIR(TCurrency Total, TCurrency Discount, int DiscountType);
+    bool FinalizeReceiptPaymentItems();
+    bool DepositItem2(int DepositType, const QString& Name, TCurrency Price, double Quantity,
+        const QString& QuantityUnit, TCurrency Value);
+    bool DefineFooterTxtSection(const IZelkFPVariantList& Lines);
+    bool ReadOpenReceiptAmount(IZelkFPAmount& Amount);
+    // The last receipt entry by entry: Empty past its last entry.
+    bool ReadLastReceiptItem(int Index, IZelkFPReceiptItem& Item, bool& Empty);
+    bool ReadLastReceiptPaymentForm(int Index, IZelkFPAmount& Amount, bool& Empty);
+    bool ReadLastReceiptDeposit(int Index, IZelkFPDeposit& Deposit, bool& Empty);
+    bool ReadLastReceiptEFTTransactions(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptEFTCashbacks(IZelkFPReceipt& Receipt);
+    bool ReadLastReceiptEFTTransaction(int Index, IZelkFPEFTTransaction& Transaction, bool& Empty);
+    bool ReadLastReceiptEFTCashback(int Index, IZelkFPAmount& Amount, bool& Empty);
+    bool CashReport();
+    bool CashierShiftReportEx2(const IZelkFPCashierReport& CashierReport);
+
+    // The device's menu on its display, hidden by the device.
+    bool OpenMenu();
+    // A non-fiscal printout opened and closed with parameter objects; its
+    // lines with NonFiscalPrintoutItemEx.
+    bool NonFiscalPrintoutOpen(
+        int PrintoutID, int HeaderID, const IZelkFPNonFiscalPrintoutOpenParameters& OpenParameters);
+    bool NonFiscalPrintoutClose(int PrintoutID, const IZelkFPNonFiscalPrintoutCloseParameters& CloseParameters);
+    // The control's own About box, shown through OnAbout (nothing without
+    // one); asks no device.
+    void About();
+    std::function<void(const QString& Text)> OnAbout;
+
+    // Devices of the Kosovo market: receipt copies, the article database
+    // (read first and next until PLUEndOfData), their non-fiscal printout,
+    // the X report and the printout language.
+    bool PrintLastReceiptCopy();
+    bool PLUInsert(const IZelkFPPLU& PLU);
+    bool PLUDelete(int FromIndex, int ToIndex);
+    bool PLUReadFirst(int FromIndex, int ToIndex, IZelkFPPLU& PLU);
+    bool PLUReadNext(IZelkFPPLU& PLU);
+    bool PLUEndOfData() const { return FPLUEndOfData; }
+    bool PLUPrint(int FromIndex, int ToIndex);
+    bool ReadPLUDBInfo(int& TotalCount, int& CurrentCount, int& Precision);
+    bool SQOpenNFPrintout(const QString& Title, int Attributes);
+    bool SQPrintNFPrintoutLine(const QString& Text, int Attributes);
+    bool SQCloseNFPrintout();
+    bool PrintDailyReportX();
+    bool ChangeLanguage(int Language);
 
     // Reports. Dates are OLE dates; a range end given as a variant may be a
     // number or a date.
@@ -341,6 +544,14 @@ private:
     TZelkFields ClosingTexts() const;
     // A call whose out-values fill one result object through Assign.
     template <typename TObject> bool InvokeInto(const TZelkCall& call, TObject& object);
+    // A read of one entry: its object from the out-value "Entry", and
+    // whether there was one.
+    template <typename TObject> bool InvokeEntry(const TZelkCall& call, TObject& object, bool& Empty);
+    // Writes a file the device's answer holds; false with LastError 1 when
+    // it cannot.
+    bool SaveFile(const QString& fileName, const QByteArray& bytes);
+    // A packet read of the card: the packet and the read's state.
+    bool SDRead(const TZelkCall& call, QString& Packet);
     void ClearErrors();
     void SetError(int lastError, const QString& message = QString(), int nativeError = 0,
         const QString& nativeMessage = QString());
@@ -380,4 +591,15 @@ private:
     int FFooterTxtSectionsAlignment = 1;
     bool FAutoRefresh = true;
     int FLineCharCount = 40;
+    bool FFMEndOfData = true;
+    bool FPLUEndOfData = true;
+    int FDaysOfLogStorage = 30;
+    std::optional<IZelkFPTaxRateNames> FPrnTaxRateNames;
+    int FIRTaxRatesUsed = 0;
+    TTaxRates FIRTaxRates { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+    std::array<TCurrency, PaymentValuesCount> FIRPaymentValues {};
+    bool FSDEndOfFile = false;
+    QString FSDFileName;
+    int FSDPacketIndex = 0;
+    bool FSDEndOfData = true;
 };

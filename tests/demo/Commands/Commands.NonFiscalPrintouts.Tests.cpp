@@ -148,7 +148,8 @@ TEST_F(DemoCommandTest, NonFiscalPrintoutCommandsPassWhatTheirPartsSay)
         << qr.toStdString();
     EXPECT_TRUE(
         qr.contains(QStringLiteral("OpenParameters={CancelPreviousNonFiscalPrintout=True, InsertLeftMargin=False, "
-                                   "SkipLinesPrintingResultChecking=True, WithoutLeftAndRightNIEFISKALNY=True}")));
+                                   "RegisterWithoutPrinting=False, SkipLinesPrintingResultChecking=True, "
+                                   "SkipPrintoutHeaderPrinting=False, WithoutLeftAndRightNIEFISKALNY=True}")));
     EXPECT_EQ(Model().Options.value(39).toInt(), 3);
 }
 
