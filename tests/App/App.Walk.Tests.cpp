@@ -501,7 +501,10 @@ protected:
 
     void WalkOperation(int operationId)
     {
-        ASSERT_TRUE(Operations::Views::Factory::HasOperationView(operationId));
+        // The README names no operation without a view (its own test keeps
+        // it so): none shows the placeholder.
+        ASSERT_TRUE(Operations::Views::Factory::HasOperationView(operationId))
+            << Name().toStdString() << ": no view, the placeholder";
         TOperationsForm form(FWindow.get(), &App::Session::Session());
         form.show();
         form.ShowOperation(operationId);
