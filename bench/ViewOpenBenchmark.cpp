@@ -5,7 +5,8 @@
 // settings folder of its own and without a printer (a dialog any view shows
 // is answered at once). Prints the slowest views and the median against the
 // goal of 50 ms for any view; each view is opened a few times and its best
-// time kept, so a stray pause of the machine does not count.
+// time kept, so a stray pause of the machine does not count. Ids given as
+// arguments open only those views.
 #include "App.MainWindow.h"
 #include "App.Session.h"
 #include "App.Views.h"
@@ -97,10 +98,14 @@ int main(int argc, char** argv)
         form.show();
         QCoreApplication::processEvents();
 
+        // The ids given as arguments, else every id of the catalogue.
         std::vector<int> ids;
-        for (const TOperationInfo& row : Operations::Registry::OperationCatalogue)
-            if (std::find(ids.begin(), ids.end(), row.Id) == ids.end())
-                ids.push_back(row.Id);
+        for (int i = 1; i < argc; ++i)
+            ids.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+        if (ids.empty())
+            for (const TOperationInfo& row : Operations::Registry::OperationCatalogue)
+                if (std::find(ids.begin(), ids.end(), row.Id) == ids.end())
+                    ids.push_back(row.Id);
         for (const int id : ids) {
             double best = -1;
             for (int run = 0; run < Runs; ++run) {

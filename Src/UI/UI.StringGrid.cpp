@@ -122,8 +122,9 @@ void TStringGrid::SetCells(int col, int row, const QString& text)
         cell->setText(text);
         return;
     }
-    setItem(row, col, new QTableWidgetItem(text));
-    ApplyFixedLook();
+    auto* cell = new QTableWidgetItem(text);
+    ApplyFixedLookTo(cell, row < FFixedRows || col < FFixedCols);
+    setItem(row, col, cell);
 }
 
 void TStringGrid::SetColumnsFitCaptions(bool fit)
@@ -233,12 +234,22 @@ void TStringGrid::ApplyFixedLook()
                 cell = new QTableWidgetItem;
                 setItem(row, col, cell);
             }
-            Qt::ItemFlags flags = cell->flags();
-            flags.setFlag(Qt::ItemIsEditable, !fixed);
-            flags.setFlag(Qt::ItemIsSelectable, !fixed);
-            cell->setFlags(flags);
-            cell->setBackground(fixed ? palette().button() : QBrush());
+            ApplyFixedLookTo(cell, fixed);
         }
+}
+
+void TStringGrid::ApplyFixedLookTo(QTableWidgetItem* cell, bool fixed)
+{
+    // Only what changes: each change tells the views, and a grid of
+    // hundreds of rows is set cell by cell.
+    Qt::ItemFlags flags = cell->flags();
+    flags.setFlag(Qt::ItemIsEditable, !fixed);
+    flags.setFlag(Qt::ItemIsSelectable, !fixed);
+    if (cell->flags() != flags)
+        cell->setFlags(flags);
+    const QBrush background = fixed ? palette().button() : QBrush();
+    if (cell->background() != background)
+        cell->setBackground(background);
 }
 
 namespace UI::StringGrid {

@@ -57,6 +57,7 @@ protected:
 
 private:
     void ApplyFixedLook();
+    void ApplyFixedLookTo(QTableWidgetItem* cell, bool fixed);
     void FitCaptions();
     void UpdateFrozenRows();
     int FrozenHeight() const;
