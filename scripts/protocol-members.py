@@ -21,7 +21,7 @@ for name, state in row.findall(open(TABLE, encoding='utf-8').read()):
 
 
 def listed(names):
-    return ', '.join('`%s`' % name for name in sorted(names, key=str.lower))
+    return ', '.join('`%s`' % name for name in sorted(names, key=str.lower)) or 'none'
 
 
 block = '\n'.join([

@@ -70,10 +70,13 @@ constexpr int NoSuchRate = 1003;
 constexpr int DailyReportOverdue = 1116;
 constexpr int EReceiptsInactive = 1504;
 constexpr int InvoiceAlreadyOpen = 1516;
+constexpr int NotEnoughCash = 1140;
 
 constexpr int FooterLineLength = 40;
 constexpr quint64 TransactionFlag = 0x800000;
 constexpr quint64 AdditionalLinesFlag = 0x400000;
+constexpr quint64 NonFiscalFlag = 0x100000;
+constexpr int WrongMode = 1031;
 
 const QChar CR(u'\r');
 
@@ -165,6 +168,11 @@ struct TFiscalPrinterStore::TState
     qint64 CashInHand = 0;
     QDate LastReport = QDate::currentDate();
     int DailyReports = 0;
+    // What the last daily report summed up.
+    std::array<qint64, RateCount> ReportTotals {};
+    int ReportReceipts = 0;
+    int ReportedReceipts = 0;
+    QDateTime ReportTime;
     int Receipts = 0;
     int Invoices = 0;
     qint64 ClockOffsetMs = 0;
@@ -180,13 +188,25 @@ struct TFiscalPrinterStore::TState
     // The open transaction.
     TOpen Open = TOpen::None;
     bool FooterOpen = false;
+    // The open non-fiscal printout's number; 0 when none is open.
+    int NonFiscalOpen = 0;
+    int NonFiscalPrintouts = 0;
+    // Paper printed since the counter was zeroed, in millimetres: each
+    // non-fiscal line takes 4.
+    int PrintedPaperMm = 0;
+    // The rate each goods name was last sold at: a name is blocked at any
+    // other rate.
+    QMap<QString, QString> SoldNames;
     std::array<qint64, RateCount> OpenTotals {};
     QList<TSoldLine> Lines;
     QList<TDepositRow> Deposits;
     QList<TPaymentRow> Payments;
 
+    bool OpenHasTransactionId = false;
+
     // The last receipt.
     bool LastReceiptOK = false;
+    bool LastWasEReceipt = false;
     int LastType = 0;
     QList<TSoldLine> LastLines;
     QList<TDepositRow> LastDeposits;
@@ -225,7 +245,8 @@ struct TFiscalPrinterStore::TState
         TPrinterModel::TPrinterState state;
         state.ReceiptOpen = Open != TOpen::None;
         state.LastReceiptOK = LastReceiptOK;
-        state.Flags = (Open != TOpen::None ? TransactionFlag : 0) | (FooterOpen ? AdditionalLinesFlag : 0);
+        state.Flags = (Open != TOpen::None ? TransactionFlag : 0) | (FooterOpen ? AdditionalLinesFlag : 0)
+            | (NonFiscalOpen != 0 ? NonFiscalFlag : 0);
         return state;
     }
 
@@ -236,6 +257,7 @@ struct TFiscalPrinterStore::TState
     TEmulatorReply DeviceInfo(int kind) const;
     TEmulatorReply LastReceipt(const TCommand& command) const;
     TEmulatorReply ReadSettings(const TCommand& command) const;
+    TEmulatorReply LastDailyReport(int version) const;
 
     // Commands; each gives the error number, 0 when accepted.
     int OpenDocument(const TCommand& command);
@@ -246,6 +268,8 @@ struct TFiscalPrinterStore::TState
     int AcceptWithForms(TCommand& command);
     int AdditionalLine(const TCommand& command);
     int DailyReport(const TCommand& command);
+    int NonFiscalPacket(const TCommand& command);
+    int CashMovement(TCommand& command, bool in);
     int SetClock(const TCommand& command);
     int WriteSettings(TCommand& command);
     void Close();
@@ -289,6 +313,10 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
             return CashDeskInfo(OpenTotals, false, true);
         case 99:
             return CashDeskInfo(Totals, false, true);
+        case 101:
+        case 102:
+        case 103:
+            return LastDailyReport(command.Param(0) - 101);
         case 50:
             return Answer(
                 QStringLiteral("50#X%1/%2/%3/").arg(Receipts + Invoices).arg(AnySales() ? 0 : 1).arg(Invoices), true);
@@ -302,6 +330,21 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         return Answer(command.Param(0) == 1 ? QStringLiteral("?D1/0/0/0/") : QStringLiteral("?D1/0/"), true);
     if (m == QLatin1String("?l"))
         return LastReceipt(command);
+    // The last e-receipt: bit 0 sent (a receipt with a transaction
+    // identifier while e-receipts are on), bit 1 printed; its number.
+    if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("1/"))
+        return Answer(QStringLiteral("@p%1/").arg(PrintedPaperMm), true);
+    if (m == QLatin1String("$g")) {
+        const QString name = command.Body.Take(CR);
+        const QString rate = command.Body.Take(QLatin1Char('/'));
+        const bool blocked = SoldNames.contains(name) && SoldNames.value(name) != rate;
+        return Answer(QStringLiteral("$G%1/%2/").arg(blocked ? 1 : 0).arg(rate), false);
+    }
+    if (m == QLatin1String("?e"))
+        return Answer(QStringLiteral("?e%1/%2/")
+                          .arg((LastWasEReceipt ? 1 : 0) | (LastReceiptOK ? 2 : 0))
+                          .arg(Receipts + Invoices),
+            true);
     if (m == QLatin1String("^c") && (command.Head.isEmpty() || command.Head.size() == 2))
         return ReadSettings(command);
     if (m == QLatin1String("^t") && command.Param(0) == 12)
@@ -320,14 +363,17 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = Deposit(command);
     else if (m == QLatin1String("$b"))
         code = Payment(command);
+    else if (m == QLatin1String("$n") && !command.Body.Text.contains(CR)) // the tax number
+        code = inTransaction ? TransactionMode : 0;
     else if (m == QLatin1String("$n") || m == QLatin1String("$L") || m == QLatin1String("$Y")
         || m == QLatin1String("@z"))
         code = inTransaction ? 0 : ReceiptNotOpen;
     else if (m == QLatin1String("$z"))
         code = AdditionalLine(command);
-    else if (m == QLatin1String("@e"))
+    else if (m == QLatin1String("@e")) {
         code = !EReceipts ? EReceiptsInactive : inTransaction ? 0 : ReceiptNotOpen;
-    else if (m == QLatin1String("@c"))
+        OpenHasTransactionId = OpenHasTransactionId || code == 0;
+    } else if (m == QLatin1String("@c"))
         code = Open == TOpen::Invoice ? 0 : NotAllowedNow;
     else if (m == QLatin1String("$e") && command.Param(0) == 0) {
         if (!inTransaction)
@@ -340,6 +386,19 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = AcceptWithForms(command);
     else if (m == QLatin1String("#r"))
         code = DailyReport(command);
+    else if (m == QLatin1String("#k") || m == QLatin1String("#m") || m == QLatin1String("#o")
+        || m == QLatin1String("$o"))
+        code = inTransaction ? TransactionMode : 0;
+    else if (m == QLatin1String("#i") || m == QLatin1String("#d"))
+        code = CashMovement(command, m == QLatin1String("#i"));
+    else if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("2/"))
+        PrintedPaperMm = 0;
+    else if (m == QLatin1String("$w")) {
+        code = NonFiscalPacket(command);
+        if (code == 0 && command.Head.size() >= 2 && command.Param(0) > 1)
+            PrintedPaperMm += 4;
+    } else if (m == QLatin1String("#l") && NonFiscalOpen != 0)
+        code = WrongMode;
     else if (m == QLatin1String("#t"))
         code = inTransaction ? TransactionMode : 0;
     else if (m == QLatin1String("$c"))
@@ -513,6 +572,69 @@ TEmulatorReply TFiscalPrinterStore::TState::ReadSettings(const TCommand& command
     return Answer(text, true);
 }
 
+// The start ("0;" and five fields), the end ("1;" and three) and the lines
+// of a non-fiscal printout; the independent end (printout 255) ends
+// whatever is open. Lines also go below a receipt whose footer is open.
+// Cash paid in or out in zloty moves the cash in hand; the other forms are
+// counted apart.
+int TFiscalPrinterStore::TState::CashMovement(TCommand& command, bool in)
+{
+    if (Open != TOpen::None)
+        return TransactionMode;
+    if (command.Param(0) != 0 || command.Head.isEmpty())
+        return 0;
+    const qint64 amount = Cents(command.Body.Take(QLatin1Char('/')));
+    if (!in && amount > CashInHand)
+        return NotEnoughCash;
+    CashInHand += in ? amount : -amount;
+    return 0;
+}
+
+// The three versions add the pharmacy-invoice fees, then the count of
+// database changes.
+TEmulatorReply TFiscalPrinterStore::TState::LastDailyReport(int version) const
+{
+    QString text = QStringLiteral("%1#XABC12345678").arg(101 + version) + CR
+        + ReportTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + CR + QString::number(DailyReports) + '/';
+    qint64 sum = 0;
+    for (const qint64 total : ReportTotals) {
+        text += Money(total) + '/';
+        sum += total;
+    }
+    text += Money(sum) + '/' + QString::number(ReportReceipts) + QStringLiteral("/0/0/");
+    const int zeroFields = 7 + 3 + 7 + 1 + (version > 0 ? 8 : 0) + 7;
+    for (int field = 0; field < zeroFields; ++field)
+        text += QStringLiteral("0/");
+    for (const QByteArray& rate : Rates)
+        text += Decode(rate) + '/';
+    text += QStringLiteral("PLN") + CR + CR + CR;
+    if (version == 2)
+        text += QStringLiteral("0/");
+    return Answer(text, false);
+}
+
+int TFiscalPrinterStore::TState::NonFiscalPacket(const TCommand& command)
+{
+    const int fields = int(command.Head.size());
+    if (command.Param(0) == 0 && fields == 6) {
+        if (Open != TOpen::None || FooterOpen)
+            return TransactionMode;
+        if (NonFiscalOpen != 0)
+            return NotAllowedNow;
+        NonFiscalOpen = command.Param(1);
+        return 0;
+    }
+    if (command.Param(0) == 1 && fields == 4) {
+        if (command.Param(1) != 255 && command.Param(1) != NonFiscalOpen)
+            return NotAllowedNow;
+        if (NonFiscalOpen != 0)
+            ++NonFiscalPrintouts;
+        NonFiscalOpen = 0;
+        return 0;
+    }
+    return NonFiscalOpen != 0 || FooterOpen ? 0 : NotAllowedNow;
+}
+
 int TFiscalPrinterStore::TState::OpenDocument(const TCommand& command)
 {
     if (Open != TOpen::None)
@@ -522,6 +644,7 @@ int TFiscalPrinterStore::TState::OpenDocument(const TCommand& command)
     // The invoice open carries eleven parameters.
     Open = command.Head.size() == 11 ? TOpen::Invoice : TOpen::Receipt;
     FooterOpen = false;
+    OpenHasTransactionId = false;
     OpenTotals.fill(0);
     Lines.clear();
     Deposits.clear();
@@ -705,11 +828,15 @@ void TFiscalPrinterStore::TState::Close()
     else
         ++Receipts;
     LastLines = Lines;
+    for (const TSoldLine& line : Lines)
+        SoldNames.insert(line.Name, line.PTU);
     LastDeposits = Deposits;
     LastPayments = Payments;
     LastTotal = total;
     LastTime = Now();
     LastReceiptOK = true;
+    LastWasEReceipt = OpenHasTransactionId;
+    OpenHasTransactionId = false;
     Open = TOpen::None;
 }
 
@@ -738,6 +865,10 @@ int TFiscalPrinterStore::TState::DailyReport(const TCommand& command)
     QDate date = Now().date();
     if (command.Head.size() == 4)
         date = QDate(2000 + command.Param(1), command.Param(2), command.Param(3));
+    ReportTotals = Totals;
+    ReportReceipts = Receipts - ReportedReceipts;
+    ReportedReceipts = Receipts;
+    ReportTime = Now();
     Totals.fill(0);
     LastReport = date;
     ++DailyReports;
@@ -872,6 +1003,24 @@ int TFiscalPrinterStore::ClosedReceipts() const
 {
     std::lock_guard lock(F->Lock);
     return F->Receipts;
+}
+
+int TFiscalPrinterStore::NonFiscalPrintouts() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->NonFiscalPrintouts;
+}
+
+bool TFiscalPrinterStore::NonFiscalPrintoutOpen() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->NonFiscalOpen != 0;
+}
+
+qint64 TFiscalPrinterStore::CashInHand() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->CashInHand;
 }
 
 int TFiscalPrinterStore::ClosedInvoices() const

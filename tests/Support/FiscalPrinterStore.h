@@ -11,21 +11,28 @@
 #include <memory>
 
 // The fiscal side of the scripted printer, kept as a printer keeps it:
-// receipts and invoices opened, sold line by line ("$l", "^l"), paid
-// ("$b"), discounted, closed ("$e", "$y") or cancelled ("0$e"); the sale
-// totals by tax rate that a daily report ("#r") zeroes; the clock ("#c",
-// "$c"); the printer parameters ("^c"); and the reads of all of it: the
-// version ("#v", "1$v"), the cash-register information ("#u", "22#s",
-// "99#s", "50#s"), the device information ("<n>$i"), the displays ("?D"),
-// the lock date ("12^t") and the last receipt ("?l"). It refuses as a
-// printer does: a sale outside a receipt (21), a second receipt (1002),
-// sales after the daily report of an earlier day (1116), a daily report
-// or cash report inside a transaction (95), an unknown tax rate (1003), a
-// footer line over 40 characters or an unknown parameter (4), a
-// transaction identifier while e-receipts are off (1504), a footer line or
-// printout end with no printout open (82). Its ENQ and SUB answers show
-// the open transaction and the last receipt. Texts come and go in the
-// Mazovia code page, the session's default.
+// receipts and invoices opened, sold line by line ("$l", "^l"), paid ("$b"),
+// discounted, closed ("$e", "$y") or cancelled ("0$e"); the sale totals by
+// tax rate that a daily report ("#r") zeroes, and that report's data
+// ("101#s" to "103#s"); the zloty in the drawer, paid in ("#i") and out
+// ("#d"); non-fiscal printouts ("$w") opened, filled and ended, and the
+// paper they took ("@p1/", zeroed by "@p2/"); whether a goods name may be
+// sold at a rate ("$g": not at another rate than its last sale); the clock
+// ("#c", "$c"); the printer parameters ("^c"); the tax number ("$n" without
+// a discount's name); and the reads of all of it: the version ("#v", "1$v"),
+// the cash-register information ("#u", "22#s", "99#s", "50#s"), the device
+// information ("<n>$i"), the displays ("?D"), the lock date ("12^t"), the
+// last receipt ("?l") and the last e-receipt ("?e"). It refuses as a printer
+// does: a sale outside a receipt (21), a second receipt (1002), sales after
+// the daily report of an earlier day (1116), a daily, cash, shift,
+// periodical or events report or a non-fiscal printout or a cash movement
+// inside a transaction (95), a pay-out over the cash in hand (1140), a paper
+// feed inside a non-fiscal printout (1031), an unknown tax rate (1003), a
+// footer line over 40 characters or an unknown parameter (4), a transaction
+// identifier while e-receipts are off (1504), a footer line, a printout line
+// or a printout end with no printout open (82). Its ENQ and SUB answers show
+// the open transaction, the open non-fiscal printout and the last receipt.
+// Texts come and go in the Mazovia code page, the session's default.
 //
 //     TFiscalPrinterStore store;
 //     store.Install(Model);
@@ -60,6 +67,11 @@ public:
     int DailyReports() const;
     int ClosedReceipts() const;
     int ClosedInvoices() const;
+    // The zloty in the drawer, in grosze.
+    qint64 CashInHand() const;
+    // Non-fiscal printouts ended, and whether one is open.
+    int NonFiscalPrintouts() const;
+    bool NonFiscalPrintoutOpen() const;
     bool TransactionOpen() const;
     QByteArray Setting(int index) const;
     QMap<int, QByteArray> Settings() const;

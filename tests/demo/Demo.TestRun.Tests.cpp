@@ -2,8 +2,11 @@
 #include "Demo.Commands.h"
 #include "Demo.MainWindow.h"
 #include "DemoTestSupport.h"
+#include "DeviceAPIStore.h"
+#include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
 #include "Frame.PathEdit.h"
+#include "OnlineSettingsStore.h"
 #include "PrinterEmulator.h"
 #include "PrinterModel.h"
 #include "Runner.Catalogue.h"
@@ -307,7 +310,8 @@ TEST_F(DemoProgramRunTest, AnUnwritableSettingsFolderIsOnlyLoggedAndTheReportNam
     EXPECT_EQ(Output, QDir(Out()).absoluteFilePath(reports.first()) + QLatin1Char('\n'));
 }
 
-// The program on the scripted printer with its fiscal side.
+// The program on the scripted printer with its fiscal side, its e-document
+// and online settings and its payment terminal.
 class DemoProgramOnPrinterTest : public DemoProgramRunTest
 {
 protected:
@@ -315,17 +319,31 @@ protected:
     {
         DemoProgramRunTest::SetUp();
         Store.Install(Model);
+        Model.AddStore(EDocuments.Store());
+        Api.AttachTo(Model);
+        Model.AddStore(Online.Store());
+        // Every e-document asked for is this one.
+        TPrinterModel::TEDocumentScript document;
+        document.JWS = "eyJhbGciOiJub25lIn0.eyJhIjoiYiJ9.c2ln";
+        document.PNG = QByteArray("\x89PNG\r\n\x1a\n").toBase64();
+        document.ChunkSize = 16;
+        Model.SetEDocument(document);
+        // The printout graphics 0 and 1 are programmed.
+        Model.Answer("?f", "?f0/1/", true);
         Printer.SetResponder(Model.Responder());
     }
 
     // A safe run of every command of the groups the protocol backend serves
-    // and of the built-in checks, on "ONLINE PL 3.0".
+    // (graphics aside: their commands need the demonstration's pictures) and
+    // of the built-in checks, on "ONLINE PL 3.0".
     void RunSafe(const QString& port)
     {
         QStringList only { QStringLiteral("@*") };
-        const QSet<QString> groups
-            = { QStringLiteral("|Basic"), QStringLiteral("|Programming"), QStringLiteral("|Device informations"),
-                  QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"), QStringLiteral("|Invoices") };
+        const QSet<QString> groups = { QStringLiteral("|Basic"), QStringLiteral("|Programming"),
+            QStringLiteral("|Device informations"), QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"),
+            QStringLiteral("|Invoices"), QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
+            QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
+            QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports") };
         for (const TCommandGroup& group : Demo::Commands::CommandGroups())
             if (groups.contains(QLatin1String(group.Group)))
                 for (const char* text : group.Commands)
@@ -395,22 +413,30 @@ protected:
         EXPECT_EQ(rows, Selected);
         EXPECT_EQ(ExitCode, failed ? 1 : 0);
         // The reads and the sales that need no missing function passed.
-        for (const char* passing :
-            { "@Version", "@Clock", "@DeviceStatus", "@OptionsRoundTrip", "@ErrorPath", "@ReceiptReadBack", "Beep",
-                "Feed", "Refresh", "ReadDeviceStatus", "ReadDLEStatusS", "RefreshPrinterInfo", "ReadClock",
-                "ReadVersionEx", "ReadPrinterInfo_All", "ReadPrintoutInfo", "ReadDocumentInfoEx",
-                "ReadServiceBlockadeData", "Receipt1", "Receipt2", "Receipt3", "Receipt5", "Receipt6", "Receipt20",
-                "AbortedReceipt", "AdditionalLines", "ReadLastReceipt1", "ReadOptions", "CanPrintInvoices" })
+        for (const char* passing : { "@Version", "@Clock", "@DeviceStatus", "@OptionsRoundTrip", "@ErrorPath",
+                 "@ReceiptReadBack", "Beep", "Feed", "Refresh", "ReadDeviceStatus", "ReadDLEStatusS",
+                 "RefreshPrinterInfo", "ReadClock", "ReadVersionEx", "ReadPrinterInfo_All", "ReadPrintoutInfo",
+                 "ReadDocumentInfoEx", "ReadServiceBlockadeData", "Receipt1", "Receipt2", "Receipt3", "Receipt5",
+                 "Receipt6", "Receipt20", "AbortedReceipt", "AdditionalLines", "ReadLastReceipt1", "ReadOptions",
+                 "CanPrintInvoices", "NonFiscalPrintouts", "NonFiscalPrintout200_1",
+                 "NonFiscalPrintout200_AsSeparatedLines", "OpenNonFiscalPrintoutEx", "CardReceiptNoPrompt",
+                 "ReadLastDailyReport", "CashierShiftReportEx", "CashOperations", "CashPaidEx", "CashierOperations",
+                 "CheckDatabase", "CheckSalePossibility", "ReadEReceiptConfiguration", "ReadEReceiptStatus",
+                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo" })
             EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
-        for (const char* failing :
-            { "ReadUSBSettings", "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality" })
+        for (const char* failing : { "ReadUSBSettings", "ReadDisplayInfo", "SelectTotalsToRead",
+                 "GetInvoicesFunctionality", "FeedAndCutInOpenDocument" })
             EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
-        // Real receipts on the wire.
+        // Real receipts and non-fiscal printouts on the wire.
         EXPECT_GE(Store.ClosedReceipts(), 15);
+        EXPECT_GE(Store.NonFiscalPrintouts(), 5);
     }
 
     TPrinterModel Model;
     TFiscalPrinterStore Store;
+    TEDocumentsStore EDocuments;
+    TDeviceAPIStore Api;
+    TOnlineSettingsStore Online;
     int Selected = 0;
     int ExitCode = -1;
     QStringList Report;

@@ -6,28 +6,46 @@
 #include "Control.Types.h"
 #include "Device.Session.h"
 #include "Documents.ReceiptModel.h"
+#include "Img.Processing.h"
 #include "Protocol.Commands.AdditionalLines.h"
 #include "Protocol.Commands.Advance.h"
 #include "Protocol.Commands.Cash.h"
+#include "Protocol.Commands.Cashier.h"
 #include "Protocol.Commands.Clock.h"
 #include "Protocol.Commands.ComboEdit.h"
 #include "Protocol.Commands.ComboMemo.h"
 #include "Protocol.Commands.Currency.h"
+#include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.Discounts.h"
 #include "Protocol.Commands.EditCheck.h"
+#include "Protocol.Commands.EDocumentRead.h"
+#include "Protocol.Commands.EDocuments.h"
+#include "Protocol.Commands.EFTReceipt.h"
+#include "Protocol.Commands.Fiscalization.h"
+#include "Protocol.Commands.Graphic.h"
+#include "Protocol.Commands.Header.h"
 #include "Protocol.Commands.InspectionDate.h"
 #include "Protocol.Commands.InvoiceOpen.h"
 #include "Protocol.Commands.InvoiceOptions.h"
 #include "Protocol.Commands.LastReceipt.h"
+#include "Protocol.Commands.NonFiscalPrintouts.h"
+#include "Protocol.Commands.Online.h"
+#include "Protocol.Commands.OrvaAPI.h"
 #include "Protocol.Commands.PaymentForms.h"
+#include "Protocol.Commands.PreparePTUChange.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.Reads.InputTable.h"
+#include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Commands.ReadVersion.h"
 #include "Protocol.Commands.ReceiptLine.h"
 #include "Protocol.Commands.ReceiptOpen.h"
 #include "Protocol.Commands.Reports.h"
 #include "Protocol.Commands.SimpleCommands.h"
+#include "Protocol.Commands.SingleValue.h"
+#include "Protocol.Commands.TaxRates.h"
+#include "Protocol.Commands.TextHeader.h"
 #include "Protocol.Commands.Transaction.h"
 #include "Protocol.Commands.TransactionEnd1.h"
 #include "Protocol.Commands.TransactionEnd3.h"
@@ -38,8 +56,10 @@
 #include "Translation.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -50,6 +70,10 @@ struct TProtocolZelkDevice::TState
     bool UseSUBInRefresh = false;
     // The number of the next line of the open receipt or invoice.
     int NextLine = 1;
+    // The cashier logged in through the control, and the one a change of
+    // the login replaced.
+    std::optional<TLogin> LoggedIn;
+    std::optional<TLogin> Replaced;
 };
 
 namespace {
@@ -1377,6 +1401,1314 @@ TZelkOutcome InvoiceCloseEx(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+// The line numbers of printout 200 that the item flags choose, the first
+// that matches; a plain text line is 1 and a blank one an empty line.
+struct TSpecialLineRow
+{
+    int Flag;
+    const char* Number;
+    bool KeepsAttributes;
+};
+
+constexpr TSpecialLineRow SpecialLineRows[] = {
+    { nfpiEmptyLine, "255", false },
+    { nfpiUnderline, "254", false },
+    { nfpiLastReceiptNumber, "253", true },
+    { nfpiGraphic, "250", false },
+    { nfpiQrCode, "249", true },
+    { nfpiBarCode, "252", true },
+    { nfpiASCIIArt, "9", true },
+};
+
+constexpr int FreePrintoutId = 200;
+constexpr char FreePrintoutHeader[] = "1";
+// The footer of the end packet holds at most this many lines.
+constexpr int FooterLineCount = 3;
+
+// The print attributes of the item flags. The header font is the bold face
+// in the enlarged size; the big font is the enlarged size alone.
+TNonFiscalLineAttrs LineAttributes(int flags)
+{
+    TNonFiscalLineAttrs attrs;
+    attrs.Large = (flags & nfpiBold) != 0;
+    attrs.Bold = (flags & (nfpiBold | nfpiBig)) != 0;
+    attrs.Font2 = (flags & nfpiFontSet2) != 0;
+    attrs.Center = (flags & nfpiCenter) != 0;
+    attrs.DoubleHeight = (flags & nfpiHigh) != 0;
+    attrs.DoubleWidth = (flags & nfpiWide) != 0;
+    attrs.Inverse = (flags & nfpiInverse) != 0;
+    attrs.QuadHeight = (flags & nfpiVeryHigh) != 0;
+    attrs.QuadWidth = (flags & nfpiVeryWide) != 0;
+    attrs.Small = (flags & nfpiSmall) != 0;
+    return attrs;
+}
+
+QStringList TextsOf(const QVariant& list)
+{
+    QStringList texts;
+    for (const QVariant& item : list.toList())
+        texts << item.toString();
+    return texts;
+}
+
+// The printer's line width, read only for a line centred with spaces.
+class TLineWidth
+{
+public:
+    explicit TLineWidth(TCall& call)
+        : FCall(call)
+    {
+    }
+
+    int For(const TNonFiscalLineAttrs& attrs)
+    {
+        if (!Protocol::Commands::NonFiscalPrintouts::NeedsSpaceCentering(attrs))
+            return 0;
+        if (FWidth == 0) {
+            FWidth = IntValue(
+                FCall.ReadVariant(DeviceInfoOperation, PrintoutInfoVariant), "Maksymalna liczba znaków w linii");
+            if (FWidth <= 0)
+                throw EProtocolAnswer(QStringLiteral("The printer's line width could not be read."));
+        }
+        return FWidth;
+    }
+
+private:
+    static constexpr int PrintoutInfoVariant = 8; // "3$i"
+    TCall& FCall;
+    int FWidth = 0;
+};
+
+void SendPackets(TCall& call, const TNonFiscalPrintout& printout, int lineWidth = 0)
+{
+    for (const QByteArray& packet :
+        Protocol::Commands::NonFiscalPrintouts::BuildNonFiscalPackets(printout, call.CodePage(), lineWidth))
+        call.Execute(packet);
+}
+
+// A printout that sends nothing until its packets are asked for.
+TNonFiscalPrintout PrintoutPackets(int printoutId)
+{
+    TNonFiscalPrintout printout;
+    printout.PrintoutId = QString::number(printoutId);
+    printout.SendHeader = false;
+    printout.SendLines = false;
+    printout.SendFooter = false;
+    return printout;
+}
+
+TZelkOutcome OpenPrintout(TCall& call, bool margin)
+{
+    TNonFiscalPrintout printout = PrintoutPackets(call.Int("PrintoutID"));
+    printout.HeaderId = QString::number(call.Int("HeaderID"));
+    printout.OptionMargin = margin;
+    printout.SendHeader = true;
+    SendPackets(call, printout);
+    return {};
+}
+
+TZelkOutcome OpenNonFiscalPrintout(TCall& call)
+{
+    return OpenPrintout(call, false);
+}
+
+TZelkOutcome OpenNonFiscalPrintoutEx(TCall& call)
+{
+    return OpenPrintout(call, call.Arg("UseLeftMargin").toBool());
+}
+
+TZelkOutcome PrintoutItem(TCall& call, int flags)
+{
+    TNonFiscalPrintout printout = PrintoutPackets(call.Int("PrintoutID"));
+    printout.SendLines = true;
+    TNonFiscalLine line { QString::number(call.Int("ItemID")), TextsOf(call.Arg("Arguments")), LineAttributes(flags) };
+    printout.Lines << line;
+    TLineWidth width(call);
+    SendPackets(call, printout, width.For(line.Attrs));
+    return {};
+}
+
+TZelkOutcome NonFiscalPrintoutItem(TCall& call)
+{
+    return PrintoutItem(call, 0);
+}
+
+TZelkOutcome NonFiscalPrintoutItemEx(TCall& call)
+{
+    return PrintoutItem(call, call.Int("Flags"));
+}
+
+// The end packet's footer: the system number and up to three lines.
+std::optional<TNonFiscalPrintout> EndOf(int printoutId, const QString& systemNumber, const QStringList& lines)
+{
+    if (lines.size() > FooterLineCount)
+        return std::nullopt;
+    TNonFiscalPrintout printout = PrintoutPackets(printoutId);
+    printout.SendFooter = true;
+    printout.SystemNumber = systemNumber;
+    printout.AdditionalLine1 = lines.value(0);
+    printout.AdditionalLine2 = lines.value(1);
+    printout.AdditionalLine3 = lines.value(2);
+    return printout;
+}
+
+TZelkOutcome CloseNonFiscalPrintout(TCall& call)
+{
+    const std::optional<TNonFiscalPrintout> end
+        = EndOf(call.Int("PrintoutID"), call.String("SystemNumber"), TextsOf(call.Arg("Lines")));
+    if (!end)
+        return NotAvailable();
+    SendPackets(call, *end);
+    return {};
+}
+
+// One line of printout 200 from its flags and text.
+TNonFiscalLine FreeLine(int flags, const QString& text)
+{
+    TNonFiscalLine line { QStringLiteral("1"), { text }, LineAttributes(flags) };
+    for (const TSpecialLineRow& row : SpecialLineRows) {
+        if ((flags & row.Flag) == 0)
+            continue;
+        line.Number = QLatin1String(row.Number);
+        if (!row.KeepsAttributes)
+            line.Attrs = TNonFiscalLineAttrs();
+        if (row.Flag == nfpiGraphic)
+            line.Args = QStringList { text.trimmed() };
+        else if (row.Flag == nfpiEmptyLine || row.Flag == nfpiUnderline)
+            line.Args.clear();
+        return line;
+    }
+    if (text.trimmed().isEmpty())
+        return TNonFiscalLine { QStringLiteral("255"), {}, {} };
+    return line;
+}
+
+struct TFreePrintoutParams
+{
+    QVariantList FlagsAndLines;
+    bool SkipLineResults = false;
+    bool CancelPrevious = false;
+    bool Margin = false;
+    bool NoStripes = false;
+    QString Cashier;
+    QString Checkout;
+    QString SystemNumber;
+    QStringList FooterLines;
+};
+
+// A whole printout 200: an open printout closed first when asked, the start,
+// the lines and the end. The end packet has no field for the cashier or the
+// checkout, nor room for more than three footer lines.
+TZelkOutcome FreePrintout200(TCall& call, const TFreePrintoutParams& params)
+{
+    if (params.FlagsAndLines.size() % 2 != 0)
+        return Refused(QStringLiteral("The list of a printout 200 holds a flags value without its line."));
+    if (!params.Cashier.isEmpty() || !params.Checkout.isEmpty())
+        return NotAvailable();
+    std::optional<TNonFiscalPrintout> printout = EndOf(FreePrintoutId, params.SystemNumber, params.FooterLines);
+    if (!printout)
+        return NotAvailable();
+    printout->HeaderId = QLatin1String(FreePrintoutHeader);
+    printout->OptionMargin = params.Margin;
+    printout->OptionNoStripes = params.NoStripes;
+    for (qsizetype index = 0; index + 1 < params.FlagsAndLines.size(); index += 2)
+        printout->Lines << FreeLine(
+            params.FlagsAndLines.at(index).toInt(), params.FlagsAndLines.at(index + 1).toString());
+
+    if (params.CancelPrevious && ReadStatus(call).NonFiscalPrintoutIsOpen()) {
+        TNonFiscalPrintout end = PrintoutPackets(0);
+        end.SendFooter = true;
+        end.IndependentFooter = true;
+        SendPackets(call, end);
+    }
+    TNonFiscalPrintout start = *printout;
+    start.SendHeader = true;
+    start.SendFooter = false;
+    SendPackets(call, start);
+    TLineWidth width(call);
+    for (const TNonFiscalLine& line : printout->Lines) {
+        TNonFiscalPrintout one = PrintoutPackets(FreePrintoutId);
+        one.SendLines = true;
+        one.Lines << line;
+        try {
+            SendPackets(call, one, width.For(line.Attrs));
+        } catch (const EDeviceCommandFailed&) {
+            // A refused line is left out when the caller asked not to check.
+            if (!params.SkipLineResults)
+                throw;
+        }
+    }
+    SendPackets(call, *printout);
+    return {};
+}
+
+TZelkOutcome NonFiscalPrintout200(TCall& call)
+{
+    TFreePrintoutParams params;
+    params.FlagsAndLines = call.Arg("FlagsAndLines").toList();
+    params.SkipLineResults = call.Arg("SkipLinesPrintingResultChecking").toBool();
+    params.CancelPrevious = call.Arg("CancelPreviousNonFiscalPrintout").toBool();
+    params.Cashier = call.String("Cashier");
+    params.Checkout = call.String("Checkout");
+    params.SystemNumber = call.String("SystemNumber");
+    params.FooterLines = TextsOf(call.Arg("FooterLines"));
+    return FreePrintout200(call, params);
+}
+
+TZelkOutcome NonFiscalPrintout(TCall& call)
+{
+    const QVariantMap open = call.Map("OpenParameters");
+    const QVariantMap close = call.Map("CloseParameters");
+    TFreePrintoutParams params;
+    params.FlagsAndLines = call.Arg("FlagsAndLines").toList();
+    params.SkipLineResults = open.value(QStringLiteral("SkipLinesPrintingResultChecking")).toBool();
+    params.CancelPrevious = open.value(QStringLiteral("CancelPreviousNonFiscalPrintout")).toBool();
+    params.Margin = open.value(QStringLiteral("InsertLeftMargin")).toBool();
+    params.NoStripes = open.value(QStringLiteral("WithoutLeftAndRightNIEFISKALNY")).toBool();
+    params.Cashier = close.value(QStringLiteral("Cashier")).toString();
+    params.Checkout = close.value(QStringLiteral("Checkout")).toString();
+    params.SystemNumber = close.value(QStringLiteral("SystemNumber")).toString();
+    params.FooterLines = TextsOf(close.value(QStringLiteral("FooterLines")));
+    return FreePrintout200(call, params);
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+constexpr int LastDailyReportOperation = 190; // "Dane ostatniego raportu dobowego"
+constexpr int LastDailyReportVariants = 3; // "101#s" to "103#s"
+
+// The report types of the control and the periodical report kinds of the
+// printer's own protocol.
+struct TPeriodicalTypeRow
+{
+    int ReportType;
+    int Kind; // the index in Protocol::Commands::Reports::PeriodicalReportKinds
+};
+
+constexpr TPeriodicalTypeRow PeriodicalTypeRows[] = {
+    { zfprtFull, 0 }, // "Pełny (fiskalny)"
+    { zfprtSummary, 1 }, // "Podsumowanie sprzedaży (niefiskalny)"
+    { zfprtMonthlyFull, 3 }, // "Miesięczny pełny (fiskalny)"
+};
+
+// The events report types of the control: the range and the report kind of
+// the printer's events report.
+struct TEventsTypeRow
+{
+    int ReportType;
+    int Range; // 0 numbers of daily reports, 1 dates, 2 dates and times
+    int Kind; // 0 detailed, 1 summary, 2 for software cash registers
+};
+
+constexpr TEventsTypeRow EventsTypeRows[] = {
+    { zfpertByDatesSummary, 1, 1 },
+};
+
+// The daily report without a date: the printer asks the operator for it.
+TZelkOutcome DailyReport(TCall& call)
+{
+    call.Execute(Protocol::Commands::Reports::BuildDailyReportCommand(
+        true, 0, call.Session.IgnoredParameter(), call.CashName(), call.CashierName(), call.CodePage(), true));
+    return {};
+}
+
+TZelkOutcome ReadLastDailyReport(TCall& call)
+{
+    const int kind = call.Int("Kind");
+    if (kind < 0 || kind >= LastDailyReportVariants)
+        return NotAvailable();
+    const QStringList lines = call.ReadVariant(LastDailyReportOperation, kind);
+    IZelkFPInfoPart report;
+    report.Values = PartFields(lines);
+    // Without its marker the parser gives one line that names no value.
+    if (lines.size() < 2)
+        throw EProtocolAnswer(QStringLiteral("The printer's daily report answer could not be read."));
+    return WithValues({ { QStringLiteral("Values"), report.ToVariant() } });
+}
+
+std::optional<int> PeriodicalKindOf(int reportType)
+{
+    for (const TPeriodicalTypeRow& row : PeriodicalTypeRows)
+        if (row.ReportType == reportType)
+            return row.Kind;
+    return std::nullopt;
+}
+
+// A periodical report by dates or by the numbers of daily reports; a kind
+// without a command for the range is not sent.
+TZelkOutcome Periodical(TCall& call, bool byNumbers)
+{
+    const std::optional<int> kind = PeriodicalKindOf(call.Int("ReportType"));
+    if (!kind)
+        return NotAvailable();
+    TPeriodicalReportParams params;
+    params.ReportTypeIndex = *kind;
+    params.RangeTypeIndex = byNumbers ? 1 : 0;
+    if (byNumbers) {
+        params.FromNumber = QString::number(call.Int("FromNo"));
+        params.ToNumber = QString::number(call.Int("ToNo"));
+    } else {
+        params.FromDate = call.Double("FromDate");
+        params.ToDate = call.Double("ToDate");
+    }
+    params.CashName = call.CashName();
+    params.CashierName = call.CashierName();
+    const QByteArray command = Protocol::Commands::Reports::BuildPeriodicalReportCommand(params, call.CodePage());
+    if (command.isEmpty())
+        return NotAvailable();
+    call.Execute(command);
+    return {};
+}
+
+TZelkOutcome PeriodicalReport(TCall& call)
+{
+    return Periodical(call, false);
+}
+
+TZelkOutcome PeriodicalReportByNo(TCall& call)
+{
+    return Periodical(call, true);
+}
+
+// The zeroing shift report, without payment forms.
+TZelkOutcome CashierShiftReport(TCall& call)
+{
+    call.Execute(Protocol::Commands::Reports::BuildShiftReportCommand(
+        0, call.String("ShiftInfo"), call.String("CashierInfo"), call.CashName(), call.CodePage()));
+    return {};
+}
+
+// The shift report with payment forms and deposits.
+TZelkOutcome CashierShiftReportEx(TCall& call)
+{
+    const QVariantMap report = call.Map("CashierReport");
+    const auto text = [&report](const char* key) { return report.value(QLatin1String(key)).toString(); };
+    TShiftReport3Params params;
+    params.Shift = text("Shift");
+    params.CashDesk = text("CashDesk");
+    params.Cashier = text("Cashier");
+    params.ShiftBeg = text("ShiftBeg");
+    params.ShiftEnd = text("ShiftEnd");
+    IZelkFPAmounts amounts;
+    amounts.Assign(report.value(QStringLiteral("Amounts")).toList());
+    const QString zero = AmountText(TCurrency());
+    params.Income = params.Outcome = params.Cash = params.CashInDrawer = params.PayIn = params.PayOut = zero;
+    for (int index = 0; index < amounts.Count(); ++index) {
+        const IZelkFPAmount& amount = amounts.Items(index);
+        const QString value = AmountText(amount.Value);
+        switch (amount.AmountType) {
+        case zfpatCash:
+            params.UseCash = true;
+            params.Cash = value;
+            break;
+        case zfpatIncome:
+            params.Income = value;
+            break;
+        case zfpatOutcome:
+            params.Outcome = value;
+            break;
+        case zfpatCashPaidIn:
+            params.PayIn = value;
+            break;
+        case zfpatCashPaidOut:
+            params.PayOut = value;
+            break;
+        case zfpatCashLevel:
+            params.CashInDrawer = value;
+            break;
+        default:
+            if (const std::optional<int> type = PaymentTypeOf(amount.AmountType)) {
+                params.PaymentTypes << *type;
+                params.PaymentValues << value;
+                params.PaymentNames << amount.Name;
+            } else {
+                return NotAvailable();
+            }
+        }
+    }
+    IZelkFPDeposits deposits;
+    deposits.Assign(report.value(QStringLiteral("Deposits")).toList());
+    TCurrency depositsIn;
+    TCurrency depositsOut;
+    for (int index = 0; index < deposits.Count(); ++index) {
+        const IZelkFPDeposit& deposit = deposits.Items(index);
+        if (deposit.DepositType == zfpdtDepositOut) {
+            params.DepositOutValues << AmountText(deposit.Value);
+            params.DepositOutNumbers << deposit.Number;
+            depositsOut = depositsOut + deposit.Value;
+        } else {
+            params.DepositInValues << AmountText(deposit.Value);
+            params.DepositInNumbers << deposit.Number;
+            depositsIn = depositsIn + deposit.Value;
+        }
+    }
+    params.DepositIn = AmountText(depositsIn);
+    params.DepositOut = AmountText(depositsOut);
+    params.ReceiptCount = QString::number(report.value(QStringLiteral("ReceiptCount")).toInt());
+    params.CancelledCount = QString::number(report.value(QStringLiteral("AbortedReceiptCount")).toInt());
+    params.StornoCount = QString::number(report.value(QStringLiteral("STORNOCount")).toInt());
+    call.Execute(Protocol::Commands::Reports::BuildShiftReport3Command(params, call.CodePage()));
+    return {};
+}
+
+// The report of service inspections the printer keeps.
+TZelkOutcome PrintServiceInspectionReport(TCall& call)
+{
+    TServiceInspectionReportParams params;
+    params.FromDevice = true;
+    for (const QByteArray& command :
+        Protocol::Commands::Reports::BuildServiceInspectionReportCommands(params, call.CodePage()))
+        call.Execute(command);
+    return {};
+}
+
+// A date as a date-time value, a number or a date.
+TDateTime DateValue(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QDate)
+        return Common::Conversions::EncodeDate(value.toDate());
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return Common::Conversions::EncodeDateTime(value.toDateTime());
+    return value.toDouble();
+}
+
+TZelkOutcome PrintFMEventsReport(TCall& call)
+{
+    const int type = call.Int("FMEventsReportType");
+    const TEventsTypeRow* row = nullptr;
+    for (const TEventsTypeRow& candidate : EventsTypeRows)
+        if (candidate.ReportType == type)
+            row = &candidate;
+    if (!row)
+        return NotAvailable();
+    TEventsReportParams params;
+    params.RangeTypeIndex = row->Range;
+    params.ReportTypeIndex = row->Kind;
+    params.FromValue = DateValue(call.Arg("RangeBeg"));
+    params.ToValue = DateValue(call.Arg("RangeEnd"));
+    params.OptionFlags = call.Int("AdditionalEvents");
+    call.Execute(Protocol::Commands::Reports::BuildEventsReportCommand(params, call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Cash and cashiers
+
+// The amount types of the control and the payment forms of the cash
+// movements (Protocol::Commands::Cash::PaymentFormTexts).
+constexpr TPaymentTypeRow CashFormRows[] = {
+    { zfpatCash, 0 },
+    { zfpatCard, 1 },
+    { zfpatCheque, 2 },
+    { zfpatVoucher, 3 },
+    { zfpatOther, 4 },
+    { zfpatCredit, 5 },
+    { zfpatCustomerAccount, 6 },
+    { zfpatTransfer, 8 },
+    { zfpatMobilePayment, 9 },
+    { zfpatVoucher2, 10 },
+    { zfpatCashInEUR, Protocol::Commands::Cash::EuroPaymentForm },
+};
+
+std::optional<int> CashFormOf(int amountType)
+{
+    for (const TPaymentTypeRow& row : CashFormRows)
+        if (row.AmountType == amountType)
+            return row.PaymentType;
+    return std::nullopt;
+}
+
+// A pay-in or pay-out; the euro operations go in the euro form whatever
+// the amount type.
+TZelkOutcome CashMovement(TCall& call, int payType, TCashOperation operation, int amountType)
+{
+    if (payType < zfpctPaidIn || payType > zfpctEURPaidOut)
+        return NotAvailable();
+    const bool euro = payType == zfpctEURPaidIn || payType == zfpctEURPaidOut;
+    const std::optional<int> form = euro ? Protocol::Commands::Cash::EuroPaymentForm : CashFormOf(amountType);
+    if (!form)
+        return NotAvailable();
+    operation.PaymentForm = *form;
+    const bool in = payType == zfpctPaidIn || payType == zfpctEURPaidIn;
+    call.Execute(in ? Protocol::Commands::Cash::BuildCashInCommand(operation, call.CodePage())
+                    : Protocol::Commands::Cash::BuildCashOutCommand(operation, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome CashPaid(TCall& call)
+{
+    TCashOperation operation;
+    operation.Amount = AmountText(call.Currency("Valuie"));
+    operation.CashName = call.CashName();
+    operation.CashierName = call.CashierName();
+    return CashMovement(call, call.Int("PayType"), operation, zfpatCash);
+}
+
+TZelkOutcome CashPaidEx(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    const auto text = [&data](const char* key) { return data.value(QLatin1String(key)).toString(); };
+    TCashOperation operation;
+    operation.Amount = AmountText(data.value(QStringLiteral("Amount")).toDouble());
+    operation.SignaturePlace = data.value(QStringLiteral("SignaturePlace")).toBool();
+    operation.PayerName = text("PayerName");
+    operation.ConfirmationNumber = text("ConfirmationNumber");
+    operation.CashierName = text("CashierName");
+    operation.CashName = text("CashDeskName");
+    return CashMovement(
+        call, call.Int("PayType"), operation, data.value(QStringLiteral("AmountType"), int(zfpatCash)).toInt());
+}
+
+TZelkOutcome CashBalanceReportEx(TCall& call)
+{
+    const int type = call.Int("ReportType");
+    if (type != zfpcbtNonResetting && type != zfpcbtResetting)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Cash::BuildCashStatusReportCommand(
+        type, call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+void LogIn(TCall& call, const TProtocolZelkDevice::TLogin& login)
+{
+    call.Execute(Protocol::Commands::Cashier::BuildLoginCommand(
+        login.Cashier, login.CashDesk, QString(), false, call.CodePage(), call.Session.IgnoredParameter()));
+}
+
+void LogOut(TCall& call, const TProtocolZelkDevice::TLogin& login)
+{
+    call.Execute(Protocol::Commands::Cashier::BuildLogoutCommand(
+        login.Cashier, login.CashDesk, call.CodePage(), call.Session.IgnoredParameter()));
+}
+
+// The cashier the caller logged in is kept for the logout and for the
+// return after a change.
+TZelkOutcome CashierLogIn(TCall& call)
+{
+    const TProtocolZelkDevice::TLogin login { call.String("CashierInfo"), call.String("CashInfo") };
+    LogIn(call, login);
+    call.State.LoggedIn = login;
+    call.State.Replaced.reset();
+    return {};
+}
+
+TZelkOutcome CashierLogOut(TCall& call)
+{
+    LogOut(call, call.State.LoggedIn.value_or(TProtocolZelkDevice::TLogin()));
+    call.State.LoggedIn.reset();
+    call.State.Replaced.reset();
+    return {};
+}
+
+// The logged-in cashier logs out and the new one logs in; the first one
+// is kept for the return.
+TZelkOutcome ChangeLoginInfo(TCall& call)
+{
+    const TProtocolZelkDevice::TLogin login { call.String("NewCashierInfo"), call.String("NewCashInfo") };
+    if (call.State.LoggedIn)
+        LogOut(call, *call.State.LoggedIn);
+    if (!call.State.Replaced)
+        call.State.Replaced = call.State.LoggedIn.value_or(TProtocolZelkDevice::TLogin());
+    call.State.LoggedIn.reset();
+    LogIn(call, login);
+    call.State.LoggedIn = login;
+    return {};
+}
+
+// Back to the cashier logged in before the change; without a change
+// nothing is sent.
+TZelkOutcome RestoreLoginInfo(TCall& call)
+{
+    if (!call.State.Replaced)
+        return {};
+    if (call.State.LoggedIn)
+        LogOut(call, *call.State.LoggedIn);
+    call.State.LoggedIn.reset();
+    const TProtocolZelkDevice::TLogin first = *call.State.Replaced;
+    call.State.Replaced.reset();
+    if (!first.Cashier.isEmpty() || !first.CashDesk.isEmpty()) {
+        LogIn(call, first);
+        call.State.LoggedIn = first;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+// The kind of e-receipt settings that carries every field of the control's
+// extended configuration, the document types included.
+constexpr int ExtendedEReceiptSettings = 3;
+constexpr int LastEReceiptRead = 189; // "Status ostatniego e-paragonu"
+constexpr int RemoveRejectedOperation = 195; // "Usuwanie odrzuconych e-dokumentów z bazy"
+// The modes of the e-document database query.
+constexpr int CountQuery = 0;
+constexpr int FirstItemQuery = 1;
+constexpr int NextItemQuery = 2;
+// The printer ends its list itself; this only bounds a printer that does
+// not.
+constexpr int MaxListItems = 100000;
+// The task of the transaction identifier command that carries the protocol
+// and the mode.
+constexpr int ExtendedTransactionIdTask = 1;
+// The contents of an e-document read: the signed document, with or
+// without its picture.
+constexpr int JWSOnly = 0;
+constexpr int JWSAndPicture = 3;
+
+// An answer of the e-document commands, checked with its check digits.
+QString Ask(TCall& call, const QByteArray& request)
+{
+    return Protocol::Encoding::DecodeFromPrinter(
+        call.Session.SendAndReceive(request, true), call.Session.InputCodePage());
+}
+
+// A parser of the e-document unit that finds no tag in the answer.
+template <typename TParse> auto ParsedAnswer(TParse parse)
+{
+    try {
+        return parse();
+    } catch (const EEDocumentsInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+// The configuration's key travels in the answer: all of it is secret.
+TZelkOutcome ReadEReceiptConfiguration(TCall& call)
+{
+    if (call.Int("ConfigurationType") != zfpctExtended)
+        return NotAvailable();
+    QString answer;
+    {
+        const TDeviceSession::TSecretScope secret(call.Session, QStringList(), true);
+        answer = Ask(call, Protocol::Commands::EDocuments::BuildEReceiptSettingsQuery(ExtendedEReceiptSettings, 0));
+    }
+    const TEReceiptSettings settings = ParsedAnswer(
+        [&] { return Protocol::Commands::EDocuments::ParseEReceiptSettings(answer, ExtendedEReceiptSettings); });
+    const auto remote = [&settings](int bit) { return (settings.RemoteSettingsFlags & (1 << bit)) != 0; };
+    return WithValues({ { QStringLiteral("ServerAddress"), settings.ServerAddress },
+        { QStringLiteral("Encryption"), settings.EncryptionIndex == 1 },
+        { QStringLiteral("Format"), settings.DataFormatIndex }, { QStringLiteral("Protocol"), settings.ProtocolIndex },
+        { QStringLiteral("Key"), settings.Key }, { QStringLiteral("Mode"), settings.ModeIndex },
+        { QStringLiteral("ConfirmationTimeout"), settings.ConfirmationTimeout.toInt() },
+        { QStringLiteral("MessageDisplayInterval"), settings.TimeOfDisplayingMessage.toInt() },
+        { QStringLiteral("CheckInternetConnection"), settings.InternetChecking },
+        { QStringLiteral("DocumentTypes"), settings.DocumentTypesFlags },
+        { QStringLiteral("CanChangeAddressFromPrinter"), remote(0) },
+        { QStringLiteral("CanChangeAddressFromComputer"), remote(1) },
+        { QStringLiteral("AutomaticallySetKID"), remote(2) }, { QStringLiteral("CanCreateEDocuments"), remote(3) },
+        { QStringLiteral("CanSendEDocuments"), remote(4) } });
+}
+
+TZelkOutcome WriteEReceiptConfiguration(TCall& call)
+{
+    if (call.Int("ConfigurationType") != zfpctExtended)
+        return NotAvailable();
+    TEReceiptSettings settings;
+    settings.SettingsType = ExtendedEReceiptSettings;
+    settings.ServerAddress = call.String("ServerAddress");
+    settings.EncryptionIndex = call.Arg("Encryption").toBool() ? 1 : 0;
+    settings.DataFormatIndex = call.Int("Format");
+    settings.ProtocolIndex = call.Int("Protocol");
+    settings.Key = call.String("Key");
+    settings.ModeIndex = call.Int("Mode");
+    settings.ConfirmationTimeout = QString::number(call.Int("ConfirmationTimeout"));
+    settings.TimeOfDisplayingMessage = QString::number(call.Int("MessageDisplayInterval"));
+    settings.InternetChecking = call.Arg("CheckInternetConnection").toBool();
+    settings.DocumentTypesFlags = call.Int("DocumentTypes");
+    call.Execute(Protocol::Commands::EDocuments::BuildEReceiptSettingsCommand(settings, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadEReceiptHUBConfiguration(TCall& call)
+{
+    const QString answer = Ask(call, QByteArrayLiteral("?EMF"));
+    const TEReceiptMFHUBSettings hub
+        = ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseMFHUBSettings(answer); });
+    return WithValues({ { QStringLiteral("ServerAddress"), hub.ServerAddress },
+        { QStringLiteral("MaxDataSize"), hub.MaxSize.trimmed().toInt() },
+        { QStringLiteral("DocumentTypes"), hub.DocumentTypesFlags } });
+}
+
+TZelkOutcome WriteEReceiptHUBConfiguration(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    call.Execute(Protocol::Commands::EDocuments::BuildMFHUBSettingsCommand(
+        data.value(QStringLiteral("ServerAddress")).toString(), true,
+        QString::number(data.value(QStringLiteral("MaxDataSize")).toInt()), true,
+        data.value(QStringLiteral("DocumentTypes")).toInt(), call.CodePage()));
+    return {};
+}
+
+TVisualizationParameters ReadVisualization(TCall& call)
+{
+    const QString answer = Ask(call, QByteArrayLiteral("?EPNG"));
+    return ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseVisualizationParameters(answer); });
+}
+
+TZelkOutcome ReadEDocumentVisualizationParameters(TCall& call)
+{
+    return WithValues({ { QStringLiteral("Compression"), ReadVisualization(call).CompressionLevel.toInt() } });
+}
+
+// The control sets the compression level only: the strategy and the
+// filtering stay as the printer has them.
+TZelkOutcome WriteEDocumentVisualizationParameters(TCall& call)
+{
+    const TVisualizationParameters current = ReadVisualization(call);
+    call.Execute(Protocol::Commands::EDocuments::BuildVisualizationParametersCommand(current.Strategy,
+        QString::number(call.Map("Data").value(QStringLiteral("Compression")).toInt()), current.Filtering,
+        call.CodePage()));
+    return {};
+}
+
+// The lines of a plain read of the catalogue.
+QStringList ReadPlain(TCall& call, int operationId)
+{
+    TReadSpec spec;
+    Protocol::Commands::Reads::TryGetReadCommand(operationId, spec);
+    QByteArray request = spec.Request;
+    if (spec.PrefixIgnoredParameter)
+        request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
+    return spec.Parse(call.Read(request, true, spec.ResponseHasCRC));
+}
+
+// A read whose parser gave only its failure line has no values.
+QStringList CheckedLines(const QStringList& lines, const char* what)
+{
+    if (lines.size() < 2 && (lines.isEmpty() || !lines.first().contains(QLatin1String(": "))))
+        throw EProtocolAnswer(QStringLiteral("The printer's %1 answer could not be read.").arg(QLatin1String(what)));
+    return lines;
+}
+
+TZelkOutcome ReadEReceiptStatus(TCall& call)
+{
+    IZelkFPInfoPart status;
+    status.Values = PartFields(CheckedLines(ReadPlain(call, LastEReceiptRead), "e-receipt status"));
+    return WithValues({ { QStringLiteral("Values"), status.ToVariant() } });
+}
+
+TZelkOutcome TransactionId(TCall& call, const QString& transactionId, int protocol, int mode)
+{
+    if (call.Int("Action") != zfpacInsert)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::EDocuments::BuildTransactionIdCommand(
+        ExtendedTransactionIdTask, transactionId, true, protocol, true, mode, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome WriteEDocumentTransactionID(TCall& call)
+{
+    const QVariantMap data = call.Map("Data");
+    return TransactionId(call, data.value(QStringLiteral("TransactionID")).toString(),
+        data.value(QStringLiteral("Protocol")).toInt(), data.value(QStringLiteral("Mode")).toInt());
+}
+
+TZelkOutcome WriteEReceiptTransactionIDEx(TCall& call)
+{
+    return TransactionId(call, call.String("TransactionID"), call.Int("Protocol"), call.Int("Mode"));
+}
+
+TZelkOutcome ReadEDocumentCount(TCall& call)
+{
+    const QString answer = Ask(call,
+        Protocol::Commands::EDocuments::BuildEDocumentDatabaseQuery(
+            CountQuery, call.Int("Protocol"), call.Int("State")));
+    int protocol = -1;
+    int state = -1;
+    QString count;
+    ParsedAnswer([&] {
+        Protocol::Commands::EDocuments::ParseEDocumentCount(answer, protocol, state, count);
+        return 0;
+    });
+    bool isNumber = false;
+    const int value = count.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's e-document count could not be read."));
+    return WithValues({ { QStringLiteral("Count"), value } });
+}
+
+// The JPK identifiers of the documents in the list, as the printer gives
+// them one answer at a time.
+TZelkOutcome ReadEDocumentList(TCall& call)
+{
+    QVariantList list;
+    for (int item = 0; item < MaxListItems; ++item) {
+        const QString answer = Ask(call,
+            Protocol::Commands::EDocuments::BuildEDocumentDatabaseQuery(
+                item == 0 ? FirstItemQuery : NextItemQuery, call.Int("Protocol"), call.Int("State")));
+        const TEDBItem entry
+            = ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseEDocumentListItem(answer); });
+        if (entry.State == edbEndOfData)
+            return WithValues({ { QStringLiteral("List"), list } });
+        if (entry.State == edbInvalidParameters)
+            return Refused(
+                QStringLiteral("ReadEDocumentList: the printer refused the protocol or the state asked for."));
+        list << entry.JPKId;
+    }
+    throw EProtocolAnswer(QStringLiteral("The printer's e-document list did not end."));
+}
+
+TZelkOutcome RemoveRejectedEDocument(TCall& call)
+{
+    TSingleEditSpec spec;
+    Protocol::Commands::SingleValue::TryGetSingleEditSpec(RemoveRejectedOperation, spec);
+    call.Execute(Protocol::Commands::SingleValue::BuildSingleEditCommand(
+        spec, QString::number(call.Arg("JPKId").toLongLong()), call.CodePage(), call.Session.IgnoredParameter()));
+    return {};
+}
+
+// The e-document by its JPK identifier or its printout number, with its
+// picture when asked. The packet size is taken in KiB of data per answer.
+TZelkOutcome ReadEDocument(TCall& call)
+{
+    const int numberType = call.Int("NumberType");
+    const int format = call.Int("DataFormat");
+    if ((numberType != 0 && numberType != zfprnPrintout) || (format != 0 && format != zfprfDataAndImage)
+        || call.Int("PacketSize") <= 0)
+        return NotAvailable();
+    TEDocumentRequest request;
+    request.MaxDataSize = QString::number(qint64(call.Int("PacketSize")) * 1024);
+    request.NumberTypeIndex = numberType;
+    request.Number = QString::number(call.Arg("Number").toLongLong());
+    request.ContentsIndex = format == zfprfDataAndImage ? JWSAndPicture : JWSOnly;
+    TEDocumentDownload download;
+    try {
+        download = call.Session.ReadEDocument(request, call.Session.Communication().Timeout(), nullptr);
+    } catch (const EEDocumentReadInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+    if (download.State == edsNoData || download.State == edsInvalidParameters)
+        return Refused(QStringLiteral("ReadEDocument: the printer has no e-document %1.").arg(request.Number));
+    if (download.State != edsEndOfData)
+        throw EProtocolAnswer(QStringLiteral("The printer did not hand out the e-document."));
+    IZelkFPInfoPart document;
+    document.Values << TZelkField { QStringLiteral("Number"), download.Number }
+                    << TZelkField { QStringLiteral("JWS"), QString::fromLatin1(download.JWS) };
+    return WithValues({ { QStringLiteral("Values"), document.ToVariant() },
+        { QStringLiteral("Picture"), QByteArray::fromBase64(download.PNGBase64) } });
+}
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+// The printer's RS232 speeds of the terminal link, by index.
+constexpr int EFTSpeeds[] = { 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200 };
+// The state reads of the terminal: the running transaction with its state
+// fields, the last one without them.
+constexpr int CurrentTransactionInfo = 1;
+
+TECREFTSettings ReadEFTLink(TCall& call)
+{
+    const QByteArray answer = call.Session.SendAndReceive(Protocol::Commands::OrvaAPI::ECREFTSettingsQuery, true);
+    try {
+        return Protocol::Commands::OrvaAPI::ParseECREFTSettings(answer, call.Session.InputCodePage());
+    } catch (const EOrvaAPIInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+TZelkOutcome ReadEFTSettings(TCall& call)
+{
+    const TECREFTSettings link = ReadEFTLink(call);
+    if (link.SpeedIndex < 0 || link.SpeedIndex >= int(std::size(EFTSpeeds)))
+        throw EProtocolAnswer(QStringLiteral("The printer's terminal speed could not be read."));
+    return WithValues({ { QStringLiteral("Speed"), EFTSpeeds[link.SpeedIndex] } });
+}
+
+// The control sets the speed only: the other settings of the link stay as
+// the printer has them.
+TZelkOutcome WriteEFTSettings(TCall& call)
+{
+    const int speed = call.Map("Data").value(QStringLiteral("Speed")).toInt();
+    const int* found = std::find(std::begin(EFTSpeeds), std::end(EFTSpeeds), speed);
+    if (found == std::end(EFTSpeeds))
+        return Refused(QStringLiteral("WriteEFTSettings: the printer's terminal link has no speed %1.").arg(speed));
+    TECREFTSettings link = ReadEFTLink(call);
+    link.SpeedIndex = int(found - std::begin(EFTSpeeds));
+    call.Execute(Protocol::Commands::OrvaAPI::BuildECREFTSettingsCommand(link, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome WriteEFTPayment(TCall& call)
+{
+    const int action = call.Int("Action");
+    if (action == zfpeaCancel) {
+        call.Execute(Protocol::Commands::OrvaAPI::EFTAbortCommand);
+        return {};
+    }
+    if (action != zfpeaPerform)
+        return NotAvailable();
+    const QVariantMap data = call.Map("Data");
+    const auto amount = [&data](const char* key) { return AmountText(data.value(QLatin1String(key)).toDouble()); };
+    TEFTPaymentOrder order;
+    order.ActionIndex = 1; // pay
+    order.TransactionId = data.value(QStringLiteral("TransactionID")).toString();
+    order.GrossAmount = amount("GrossAmount");
+    order.NetAmount = amount("NetAmount");
+    order.VATAmount = amount("VATAmount");
+    order.CashbackAmount = amount("CashbackAmount");
+    order.CashbackLimit = amount("CashbackLimit");
+    order.CurrencyCode = data.value(QStringLiteral("CurrencyCode")).toString();
+    order.AdditionalData = data.value(QStringLiteral("AdditionalData")).toString();
+    call.Execute(Protocol::Commands::OrvaAPI::BuildEFTPaymentCommand(order, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadEFTPaymentState(TCall& call)
+{
+    const int kind = call.Int("InfoType");
+    if (kind != CurrentTransactionInfo && kind != zfpitLastTransaction)
+        return NotAvailable();
+    const bool current = kind == CurrentTransactionInfo;
+    const QByteArray answer = call.Session.SendAndReceive(
+        current ? Protocol::Commands::OrvaAPI::EFTCurrentStateQuery : Protocol::Commands::OrvaAPI::EFTLastStateQuery,
+        true);
+    QStringList lines;
+    try {
+        lines = Protocol::Commands::OrvaAPI::ParseEFTPaymentResult(answer, current, call.Session.InputCodePage());
+    } catch (const EOrvaAPIInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+    IZelkFPInfoPart state;
+    state.Values = PartFields(lines);
+    return WithValues({ { QStringLiteral("Values"), state.ToVariant() } });
+}
+
+// ---------------------------------------------------------------------------
+// Paper, card receipts and graphics
+
+constexpr int PaperLengthRead = 112; // "Informacje o ilości papieru"
+constexpr int GraphicListRead = 191; // "Indeksy zaprogramowanych grafik"
+// The printouts of a card receipt: the printout and its copy after a key
+// press, both without waiting, the printout alone.
+constexpr int CopyAfterKeyPress = 0;
+constexpr int CopyWithoutWaiting = 1;
+constexpr int NoCopy = 2;
+
+TZelkOutcome ReadPrintedPaperLength(TCall& call)
+{
+    bool isNumber = false;
+    const int millimetres
+        = Value(ReadPlain(call, PaperLengthRead), "Ilość zadrukowanego papieru [mm]").trimmed().toInt(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's printed paper length could not be read."));
+    return WithValues({ { QStringLiteral("Millimetres"), millimetres } });
+}
+
+// The numbers of the graphics programmed for printouts; a printer without
+// any answers a list the parser turns into its one message line.
+TZelkOutcome ReadPrintoutGraphicList(TCall& call)
+{
+    QVariantList list;
+    for (const QString& line : ReadPlain(call, GraphicListRead)) {
+        bool isNumber = false;
+        const int number = line.trimmed().toInt(&isNumber);
+        if (isNumber)
+            list << number;
+    }
+    return WithValues({ { QStringLiteral("List"), list } });
+}
+
+// A card sale's receipt; the copy count and the prompt choose how the
+// printer prints the copy.
+TZelkOutcome CardReceipt(TCall& call)
+{
+    const QVariantMap card = call.Map("CardTransaction");
+    const auto text = [&card](const char* key) { return card.value(QLatin1String(key)).toString(); };
+    if (card.value(QStringLiteral("CardTransactionType")).toInt() != zfpcttSale)
+        return NotAvailable();
+    TEFTReceiptParams params;
+    switch (call.Int("CopyCount")) {
+    case 1:
+        params.PrintingMode = NoCopy;
+        break;
+    case 2:
+        params.PrintingMode = call.Arg("PromptUserOnCopy").toBool() ? CopyAfterKeyPress : CopyWithoutWaiting;
+        break;
+    default:
+        return NotAvailable();
+    }
+    params.CashDesk = call.CashName();
+    params.Cashier = call.CashierName();
+    params.PrintInformations = !params.CashDesk.isEmpty() || !params.Cashier.isEmpty();
+    params.Receipt = text("ReceiptNumber");
+    params.Customer = text("Customer");
+    params.TID = text("TerminalNumber");
+    params.CardName = text("CardName");
+    params.CardNumber = text("CardNumber");
+    params.Month
+        = QStringLiteral("%1").arg(card.value(QStringLiteral("CardExpMonth")).toInt(), 2, 10, QLatin1Char('0'));
+    params.Year = QString::number(card.value(QStringLiteral("CardExpYear")).toInt());
+    params.AuthorizationCode = text("AuthorizationCode");
+    params.Amount = AmountText(TCurrency::FromVariant(card.value(QStringLiteral("Amount"))));
+    call.Execute(Protocol::Commands::EFTReceipt::BuildEFTReceiptCommand(false, params, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadBitmapCRC(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout)
+        return NotAvailable();
+    Protocol::Commands::Graphic::TGraphicAnswer answer;
+    if (!Protocol::Commands::Graphic::ParseGraphicAnswer(
+            call.Session.SendAndReceive(Protocol::Commands::Graphic::BuildChecksumCommand(call.Int("BitmapId")), true),
+            answer))
+        throw EProtocolAnswer(QStringLiteral("The printer's graphic checksum answer could not be read."));
+    return WithValues({ { QStringLiteral("CRC"), QString::fromLatin1(answer.Data.trimmed()) } });
+}
+
+TZelkOutcome DeleteBitmap(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Graphic::BuildDeleteCommand(call.Int("BitmapId")));
+    return {};
+}
+
+// The picture of the file in one bit a dot, unscaled, into a slot of the
+// printout graphics; no command carries attributes.
+TZelkOutcome WriteBitmap(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout || call.Int("BitmapAttrs") != 0)
+        return NotAvailable();
+    const QString fileName = call.String("BitmapFileName");
+    QImage picture;
+    if (!Img::Processing::LoadPicture(picture, fileName) || picture.isNull())
+        return Refused(QStringLiteral("WriteBitmap: the picture %1 could not be read.").arg(fileName));
+    QImage bits = Img::Processing::ToMonochrome(picture);
+    const QByteArray text = Protocol::Commands::Graphic::EncodeGraphicHex(
+        bits.width(), bits.height(), Img::Processing::MonochromeToBytes(bits));
+    for (const QByteArray& command : Protocol::Commands::Graphic::BuildUploadCommands(call.Int("BitmapId"), text))
+        call.Execute(command);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The goods database
+
+constexpr int SalePossibilityRead = 25; // "Możliwość sprzedaży"
+
+// The printer's answer says whether the name is blocked at the rate.
+TZelkOutcome CheckSalePossibility(TCall& call)
+{
+    TReadInputSpec spec;
+    Protocol::Commands::Reads::TryGetReadInputCommand(SalePossibilityRead, spec);
+    const QByteArray request = Protocol::Commands::Reads::BuildReadInputRequest(
+        spec, { call.String("Name"), call.String("TaxRate") }, call.CodePage());
+    const QStringList lines = spec.Parse(call.Read(request, true, spec.ResponseHasCRC));
+    const auto begins = [&lines](const char* format) {
+        const QString text = Protocol::Translation::TranslateText(QString::fromUtf8(format));
+        return !lines.isEmpty() && lines.first().startsWith(text.left(text.indexOf(QLatin1String("%s"))));
+    };
+    if (begins("Towar nie jest zablokowany. Stawka PTU = %s"))
+        return WithValues({ { QStringLiteral("CanBeSold"), true } });
+    if (begins("Towar jest zablokowany. Stawka PTU = %s"))
+        return WithValues({ { QStringLiteral("CanBeSold"), false } });
+    throw EProtocolAnswer(QStringLiteral("The printer's sale possibility answer could not be read."));
+}
+
+constexpr int CheckDatabaseMode = 0; // zfpdcmCheck
+
+TZelkOutcome DatabaseCheckBegin(TCall& call)
+{
+    if (call.Int("Mode") != CheckDatabaseMode)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::DatabaseTest::BuildDatabaseTestStart());
+    return {};
+}
+
+TZelkOutcome DatabaseCheckItem(TCall& call)
+{
+    call.Execute(Protocol::Commands::DatabaseTest::BuildDatabaseTestItem(
+        call.String("Name"), call.String("TaxRate"), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome DatabaseCheckFinish(TCall& call)
+{
+    call.Execute(
+        Protocol::Commands::DatabaseTest::BuildDatabaseTestEnd(call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Identification, headers, tax rates and servers
+
+// The printer takes seven rates, A to G; the control's rates H to J must be
+// unused.
+constexpr int PrinterRateCount = 7;
+constexpr double UnusedTaxRate = -1;
+constexpr double ExemptTaxRate = -2;
+// The rate command of the printer's own protocol with its seven rates.
+constexpr int OwnRatesProtocol = 2; // "ORVANTA"
+constexpr int SevenRatesCommand = 2;
+constexpr int OwnPreparedProtocol = 0; // "ORVANTA"
+// The header lines the longer header command carries.
+constexpr int ShortHeaderLines = 8;
+constexpr int LongHeaderLines = 10;
+
+TZelkOutcome ProgramIDNo(TCall& call)
+{
+    const int mode = call.Int("Options"); // 0 training (RAM), 1 fiscal
+    if (call.Int("Index") != 0 || !call.String("Text").isEmpty() || mode < 0 || mode > 1)
+        return NotAvailable();
+    TFiscalizationParams params;
+    params.ProtocolIdx = Protocol::Commands::Fiscalization::ProtocolPolish;
+    params.ModeIdx = mode;
+    params.NIP1 = call.String("IDNo");
+    call.Execute(Protocol::Commands::Fiscalization::BuildFiscalizationCommand(params, call.CodePage()));
+    return {};
+}
+
+// The free-text header in Polish.
+TZelkOutcome ProgramHeader(TCall& call)
+{
+    if (call.Int("Index") != 0 || call.Int("Options") != 0)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::TextHeader::BuildTextHeaderCommand(Protocol::Commands::TextHeader::PolishLanguage,
+        false, call.String("Header"), call.CashName(), call.CashierName(), call.CodePage()));
+    return {};
+}
+
+// The structured header: a line of the printer has one alignment and one
+// font, so its fields must agree on them.
+TZelkOutcome ProgramPrintoutHeader(TCall& call)
+{
+    const QVariantList lines = call.Arg("Header").toList();
+    if (lines.size() > LongHeaderLines)
+        return NotAvailable();
+    THeader header;
+    for (const QVariant& value : lines) {
+        THeaderLine line;
+        const QVariantList fields = value.toMap().value(QStringLiteral("Fields")).toList();
+        for (qsizetype index = 0; index < fields.size(); ++index) {
+            const QVariantMap field = fields.at(index).toMap();
+            const auto align = THeaderAlign(field.value(QStringLiteral("TextAlignment")).toInt());
+            const bool bold = field.value(QStringLiteral("FontAttributes")).toInt() == faBoldFont;
+            const THeaderFontAttrs font = bold ? THeaderFontAttrs(hfaBold) : THeaderFontAttrs();
+            if (index == 0) {
+                line.Align = align;
+                line.Font = font;
+            } else if (line.Align != align || line.Font != font) {
+                return NotAvailable();
+            }
+            line.Fields << THeaderField { THeaderFieldKind(field.value(QStringLiteral("Kind")).toInt()),
+                field.value(QStringLiteral("Text")).toString() };
+        }
+        header.Lines << line;
+    }
+    call.Execute(Protocol::Commands::Header::BuildHeaderWriteCommand(
+        header, header.Lines.size() > ShortHeaderLines, call.CodePage()));
+    return {};
+}
+
+// A rate as the rate commands take it: a percentage, empty for an unused
+// rate, "ZW" for an exempt one.
+QString TaxRateText(double rate)
+{
+    if (rate == UnusedTaxRate)
+        return {};
+    if (rate == ExemptTaxRate)
+        return QStringLiteral("ZW");
+    return RateText(rate);
+}
+
+std::optional<std::array<QString, PrinterRateCount>> PrinterRates(const QVariantList& rates)
+{
+    std::array<QString, PrinterRateCount> texts;
+    for (qsizetype index = 0; index < rates.size(); ++index) {
+        const double rate = rates.at(index).toDouble();
+        if (index >= PrinterRateCount) {
+            if (rate != UnusedTaxRate)
+                return std::nullopt;
+            continue;
+        }
+        texts[size_t(index)] = TaxRateText(rate);
+    }
+    return texts;
+}
+
+TZelkOutcome SetTaxRates(TCall& call, bool withDate)
+{
+    const std::optional<std::array<QString, PrinterRateCount>> rates = PrinterRates(call.Arg("Rates").toList());
+    if (!rates)
+        return NotAvailable();
+    TSetTaxRatesRequest request;
+    request.ProtocolIndex = OwnRatesProtocol;
+    request.CommandIndex = SevenRatesCommand;
+    request.WithDate = withDate;
+    request.ConfirmationDate = withDate ? call.Double("ConfirmationDate") : 0;
+    request.Rates = *rates;
+    request.CashName = call.CashName();
+    request.CashierName = call.CashierName();
+    call.Execute(Protocol::Commands::TaxRates::BuildSetTaxRatesCommand(request, call.CodePage()));
+    return {};
+}
+
+// Confirmed on the printer's keyboard.
+TZelkOutcome ProgramTaxRates(TCall& call)
+{
+    return SetTaxRates(call, false);
+}
+
+// Confirmed by the date given.
+TZelkOutcome ProgramTaxRatesNew(TCall& call)
+{
+    return SetTaxRates(call, true);
+}
+
+// Rates A to D that the printer applies at the time given; the others
+// unused.
+TZelkOutcome PrepareTaxRatesProgramming(TCall& call)
+{
+    const int mode = call.Int("Mode");
+    if (mode != zfptrpActivate && mode != zfptrpDeactivate)
+        return NotAvailable();
+    const QVariantMap data = call.Map("Data");
+    TPreparePTUChangeParams params;
+    params.ProtocolIdx = OwnPreparedProtocol;
+    params.ActionIdx = mode == zfptrpActivate ? 1 : 0;
+    params.DateTime = data.value(QStringLiteral("DateTime")).toDouble();
+    params.ConfirmationIdx = data.value(QStringLiteral("ConfirmationType")).toInt() == zfpctWithoutConfirmation ? 1 : 0;
+    const char* const keys[] = { "TaxRateA", "TaxRateB", "TaxRateC", "TaxRateD" };
+    for (size_t index = 0; index < std::size(keys); ++index)
+        params.Rates[index] = TaxRateText(data.value(QLatin1String(keys[index])).toDouble());
+    params.CashName = call.CashName();
+    params.CashierName = call.CashierName();
+    call.Execute(Protocol::Commands::PreparePTUChange::BuildPreparePTUChangeCommand(params, call.CodePage()));
+    return {};
+}
+
+// The server types 1 to 5 are the printer's server kinds 0 to 4; the port
+// is the one the address names, if any.
+TZelkOutcome ReadServerInfo(TCall& call)
+{
+    constexpr int ServerKinds = 5;
+    const int kind = call.Int("ServerType") - 1;
+    if (kind < 0 || kind >= ServerKinds)
+        return NotAvailable();
+    const QByteArray answer
+        = call.Session.SendAndReceive(Protocol::Commands::Online::BuildServerAddressQuery(kind), true);
+    int answeredKind = -1;
+    QString address;
+    try {
+        address = Protocol::Commands::Online::ParseServerAddress(answer, call.Session.InputCodePage(), answeredKind);
+    } catch (const EOnlineInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+    if (answeredKind != kind)
+        throw EProtocolAnswer(QStringLiteral("The printer answered another server than the one asked for."));
+    static const QRegularExpression port(QStringLiteral(":(\\d{1,5})(?:/|$)"));
+    const QRegularExpressionMatch match = port.match(address);
+    return WithValues({ { QStringLiteral("Address"), address },
+        { QStringLiteral("Port"), match.hasMatch() ? match.captured(1).toInt() : 0 } });
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -1416,7 +2748,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadDisplayConnections", Served, "Protocol.Commands.Reads (Podłączone wyświetlacze)", "displays", ReadDisplayConnections },
     { "ReadDisplayInfo", NoCommand, "", "", nullptr },
     { "SelectTotalsToRead", NoCommand, "", "", nullptr },
-    { "ReadServerInfo", NotYetServed, "Protocol.Commands.Online", "", nullptr },
+    { "ReadServerInfo", Served, "Protocol.Commands.Online", "ParseServerAddress", ReadServerInfo },
     { "ReadUSBSettings", NoCommand, "", "", nullptr },
     // Clock, options and settings
     { "ProgramClock", Served, "Protocol.Commands.Clock", "", ProgramClock },
@@ -1430,12 +2762,12 @@ constexpr TMemberRow MemberRows[] = {
     { "ConfirmServiceInspection", Served, "Protocol.Commands.Reports", "", ConfirmServiceInspection },
     { "PrepareCurrencyChange", Served, "Protocol.Commands.Currency", "", PrepareCurrencyChange },
     { "SelectCurrencyRecountPrintMode", Served, "Protocol.Commands.Currency", "", SelectCurrencyRecountPrintMode },
-    { "ProgramIDNo", NotYetServed, "Protocol.Commands.Fiscalization", "", nullptr },
-    { "ProgramHeader", NotYetServed, "Protocol.Commands.TextHeader", "", nullptr },
-    { "ProgramPrintoutHeader", NotYetServed, "Protocol.Commands.Header", "", nullptr },
-    { "ProgramTaxRates", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "ProgramTaxRatesNew", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "PrepareTaxRatesProgramming", NotYetServed, "Protocol.Commands.PreparePTUChange", "", nullptr },
+    { "ProgramIDNo", Served, "Protocol.Commands.Fiscalization", "", ProgramIDNo },
+    { "ProgramHeader", Served, "Protocol.Commands.TextHeader", "", ProgramHeader },
+    { "ProgramPrintoutHeader", Served, "Protocol.Commands.Header", "", ProgramPrintoutHeader },
+    { "ProgramTaxRates", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRates },
+    { "ProgramTaxRatesNew", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesNew },
+    { "PrepareTaxRatesProgramming", Served, "Protocol.Commands.PreparePTUChange", "", PrepareTaxRatesProgramming },
     { "SetDiscountCalculationMethod", NoCommand, "", "", nullptr },
     { "ReadDiscountCalculationMethod", NoCommand, "", "", nullptr },
     { "WriteUSBSettings", NoCommand, "", "", nullptr },
@@ -1480,66 +2812,66 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadInvoicesCount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", ReadInvoicesCount },
     { "ReadInvoiceItemInfo", NoCommand, "", "", nullptr },
     // Non-fiscal printouts
-    { "OpenNonFiscalPrintout", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "OpenNonFiscalPrintoutEx", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintoutItem", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintoutItemEx", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "CloseNonFiscalPrintout", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintout", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintout200", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "FeedAndCutInOpenDocument", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "ReadPrintedPaperLength", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
-    { "CardReceipt", NotYetServed, "Protocol.Commands.EFTReceipt", "", nullptr },
+    { "OpenNonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", OpenNonFiscalPrintout },
+    { "OpenNonFiscalPrintoutEx", Served, "Protocol.Commands.NonFiscalPrintouts", "", OpenNonFiscalPrintoutEx },
+    { "NonFiscalPrintoutItem", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutItem },
+    { "NonFiscalPrintoutItemEx", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutItemEx },
+    { "CloseNonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", CloseNonFiscalPrintout },
+    { "NonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout },
+    { "NonFiscalPrintout200", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout200 },
+    { "FeedAndCutInOpenDocument", NoCommand, "", "", nullptr },
+    { "ReadPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "ParsePaperLength", ReadPrintedPaperLength },
+    { "CardReceipt", Served, "Protocol.Commands.EFTReceipt", "", CardReceipt },
     // Graphics
-    { "ReadPrintoutGraphicList", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "WriteBitmap", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "DeleteBitmap", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "ReadBitmapCRC", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "CalculateBitmapCRC", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
+    { "ReadPrintoutGraphicList", Served, "Protocol.Commands.Reads (Indeksy zaprogramowanych grafik)", "ParseProgrammedGraphics", ReadPrintoutGraphicList },
+    { "WriteBitmap", Served, "Protocol.Commands.Graphic, Img.Processing", "", WriteBitmap },
+    { "DeleteBitmap", Served, "Protocol.Commands.Graphic", "", DeleteBitmap },
+    { "ReadBitmapCRC", Served, "Protocol.Commands.Graphic", "ParseGraphicAnswer", ReadBitmapCRC },
+    { "CalculateBitmapCRC", NoCommand, "", "", nullptr },
     // Reports
-    { "DailyReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "ReadLastDailyReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PeriodicalReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PeriodicalReportByNo", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintPeriodicalReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintPeriodicalReportByNo", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintServiceInspectionReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "PrintFMEventsReport", NotYetServed, "Protocol.Commands.Reports", "", nullptr },
-    { "CashierShiftReport", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "CashierShiftReportEx", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "DailyReport", Served, "Protocol.Commands.Reports", "", DailyReport },
+    { "ReadLastDailyReport", Served, "Protocol.Commands.Reads (Dane ostatniego raportu dobowego)", "MakeLastDailyReportParser", ReadLastDailyReport },
+    { "PeriodicalReport", Served, "Protocol.Commands.Reports", "", PeriodicalReport },
+    { "PeriodicalReportByNo", Served, "Protocol.Commands.Reports", "", PeriodicalReportByNo },
+    { "PrintPeriodicalReport", Served, "Protocol.Commands.Reports", "", PeriodicalReport },
+    { "PrintPeriodicalReportByNo", Served, "Protocol.Commands.Reports", "", PeriodicalReportByNo },
+    { "PrintServiceInspectionReport", Served, "Protocol.Commands.Reports", "", PrintServiceInspectionReport },
+    { "PrintFMEventsReport", Served, "Protocol.Commands.Reports", "", PrintFMEventsReport },
+    { "CashierShiftReport", Served, "Protocol.Commands.Reports", "", CashierShiftReport },
+    { "CashierShiftReportEx", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     // E-documents
-    { "ReadEReceiptConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEReceiptConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEReceiptHUBConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEReceiptHUBConfiguration", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocumentVisualizationParameters", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEDocumentVisualizationParameters", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEReceiptStatus", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEDocumentTransactionID", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "WriteEReceiptTransactionIDEx", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocument", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocumentCount", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "ReadEDocumentList", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
-    { "RemoveRejectedEDocument", NotYetServed, "Protocol.Commands.EDocuments", "", nullptr },
+    { "ReadEReceiptConfiguration", Served, "Protocol.Commands.EDocuments", "ParseEReceiptSettings", ReadEReceiptConfiguration },
+    { "WriteEReceiptConfiguration", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptConfiguration },
+    { "ReadEReceiptHUBConfiguration", Served, "Protocol.Commands.EDocuments", "ParseMFHUBSettings", ReadEReceiptHUBConfiguration },
+    { "WriteEReceiptHUBConfiguration", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptHUBConfiguration },
+    { "ReadEDocumentVisualizationParameters", Served, "Protocol.Commands.EDocuments", "ParseVisualizationParameters", ReadEDocumentVisualizationParameters },
+    { "WriteEDocumentVisualizationParameters", Served, "Protocol.Commands.EDocuments", "ParseVisualizationParameters", WriteEDocumentVisualizationParameters },
+    { "ReadEReceiptStatus", Served, "Protocol.Commands.Reads (Status ostatniego e-paragonu)", "ParseLastEReceipt", ReadEReceiptStatus },
+    { "WriteEDocumentTransactionID", Served, "Protocol.Commands.EDocuments", "", WriteEDocumentTransactionID },
+    { "WriteEReceiptTransactionIDEx", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptTransactionIDEx },
+    { "ReadEDocument", Served, "Protocol.Commands.EDocumentRead", "ParseEDocumentAnswer", ReadEDocument },
+    { "ReadEDocumentCount", Served, "Protocol.Commands.EDocuments", "ParseEDocumentCount", ReadEDocumentCount },
+    { "ReadEDocumentList", Served, "Protocol.Commands.EDocuments", "ParseEDocumentListItem", ReadEDocumentList },
+    { "RemoveRejectedEDocument", Served, "Protocol.Commands.SingleValue (Usuwanie odrzuconych e-dokumentów z bazy)", "", RemoveRejectedEDocument },
     // Payment terminal
-    { "ReadEFTSettings", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "WriteEFTSettings", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "TestEFTConnection", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "WriteEFTPayment", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
-    { "ReadEFTPaymentState", NotYetServed, "Protocol.Commands.OrvaAPI", "", nullptr },
+    { "ReadEFTSettings", Served, "Protocol.Commands.OrvaAPI", "ParseECREFTSettings", ReadEFTSettings },
+    { "WriteEFTSettings", Served, "Protocol.Commands.OrvaAPI", "ParseECREFTSettings", WriteEFTSettings },
+    { "TestEFTConnection", NoCommand, "", "", nullptr },
+    { "WriteEFTPayment", Served, "Protocol.Commands.OrvaAPI", "", WriteEFTPayment },
+    { "ReadEFTPaymentState", Served, "Protocol.Commands.OrvaAPI", "ParseEFTPaymentResult", ReadEFTPaymentState },
     // Cash and cashiers
-    { "CashPaid", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashPaidEx", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashBalanceReportEx", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashierLogIn", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "ChangeLoginInfo", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "RestoreLoginInfo", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
-    { "CashierLogOut", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "CashPaid", Served, "Protocol.Commands.Cash", "", CashPaid },
+    { "CashPaidEx", Served, "Protocol.Commands.Cash", "", CashPaidEx },
+    { "CashBalanceReportEx", Served, "Protocol.Commands.Cash", "", CashBalanceReportEx },
+    { "CashierLogIn", Served, "Protocol.Commands.Cashier", "", CashierLogIn },
+    { "ChangeLoginInfo", Served, "Protocol.Commands.Cashier", "", ChangeLoginInfo },
+    { "RestoreLoginInfo", Served, "Protocol.Commands.Cashier", "", RestoreLoginInfo },
+    { "CashierLogOut", Served, "Protocol.Commands.Cashier", "", CashierLogOut },
     // Database
-    { "CheckSalePossibility", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
-    { "DatabaseCheckBegin", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
-    { "DatabaseCheckItem", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
-    { "DatabaseCheckFinish", NotYetServed, "Protocol.Commands.DatabaseCheck", "", nullptr },
+    { "CheckSalePossibility", Served, "Protocol.Commands.Reads (Możliwość sprzedaży)", "ParseSalePossibility", CheckSalePossibility },
+    { "DatabaseCheckBegin", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckBegin },
+    { "DatabaseCheckItem", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckItem },
+    { "DatabaseCheckFinish", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckFinish },
 };
 // clang-format on
 

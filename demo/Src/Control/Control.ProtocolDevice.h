@@ -54,6 +54,12 @@ public:
     // The refusal's text, translated.
     static QString NotAvailableText();
 
+    // A cashier and cash desk as the login commands carry them.
+    struct TLogin
+    {
+        QString Cashier;
+        QString CashDesk;
+    };
     struct TState;
 
 private:

@@ -1,6 +1,8 @@
 #include "Common.Conversions.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Protocol.Commands.Graphic.h"
+#include "Protocol.Commands.Header.h"
 #include "Protocol.Errors.h"
 #include "ProtocolDeviceTestSupport.h"
 #include "TestFiles.h"
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -32,6 +35,14 @@ struct TFrameCase
 TCurrency Money(double amount)
 {
     return TCurrency::FromDouble(amount);
+}
+
+IZelkFPVariantList Texts(const QStringList& texts)
+{
+    IZelkFPVariantList list;
+    for (const QString& text : texts)
+        list.Add(text);
+    return list;
 }
 
 TDateTime Moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
@@ -466,6 +477,630 @@ TEST_F(ProtocolMembersTest, ReportsAndCashSendTheirCommands)
     EXPECT_EQ(Store.LastDailyReport(), QDate(2025, 5, 31));
 }
 
+TEST_F(ProtocolMembersTest, ReportMembersSendTheReportCommands)
+{
+    IZelkFPCashierReport shift;
+    shift.CashDesk = QStringLiteral("1");
+    shift.Cashier = QStringLiteral("Jan Kowalski");
+    shift.Shift = QStringLiteral("2");
+    shift.ShiftBeg = QStringLiteral("24-05-17 08:00");
+    shift.ShiftEnd = QStringLiteral("24-05-17 14:35");
+    shift.Amounts.Add(zfpatIncome, QString(), Money(100), QString());
+    shift.Amounts.Add(zfpatCashPaidIn, QString(), Money(5), QString());
+    shift.Amounts.Add(zfpatCash, QString(), Money(80), QString());
+    shift.Amounts.Add(zfpatCard, QStringLiteral("VISA"), Money(20), QString());
+    shift.Amounts.Add(zfpatVoucher, QStringLiteral("Bon"), Money(1.5), QString());
+    shift.Deposits.Add(zfpdtDepositIn, Money(30), 100, QString(), QStringLiteral("1"), QString());
+    shift.Deposits.Add(zfpdtDepositIn, Money(35), 100, QString(), QStringLiteral("2"), QString());
+    shift.Amounts.Add(zfpatOutcome, QString(), Money(13), QString());
+    shift.Amounts.Add(zfpatCashPaidOut, QString(), Money(2.5), QString());
+    shift.Deposits.Add(zfpdtDepositOut, Money(3), 10, QString(), QStringLiteral("1"), QString());
+    shift.Amounts.Add(zfpatCashLevel, QString(), Money(82.5), QString());
+    shift.ReceiptCount = 23;
+    shift.AbortedReceiptCount = 2;
+    shift.STORNOCount = 5;
+    ExpectFrames({
+        { "DailyReport", [](TOpenControl& fp) { return fp.DailyReport(); }, { "#r" } },
+        { "PeriodicalReport full",
+            [](TOpenControl& fp) { return fp.PeriodicalReport(Moment(2025, 5, 1), Moment(2025, 5, 7), zfprtFull); },
+            { "25;05;01;25;05;07;0#o" } },
+        { "PeriodicalReport monthly",
+            [](TOpenControl& fp) {
+                return fp.PeriodicalReport(Moment(2025, 4, 1), Moment(2025, 4, 30), zfprtMonthlyFull);
+            },
+            { "25;04;01;25;04;30;6#o" } },
+        { "PrintPeriodicalReport summary",
+            [](TOpenControl& fp) {
+                return fp.PrintPeriodicalReport(Moment(2025, 5, 1), Moment(2025, 5, 7), zfprtSummary);
+            },
+            { "25;05;01;25;05;07;1#o" } },
+        { "PeriodicalReportByNo", [](TOpenControl& fp) { return fp.PeriodicalReportByNo(1, 10, zfprtFull); },
+            { "16#o1/10/" } },
+        { "PrintPeriodicalReportByNo",
+            [](TOpenControl& fp) { return fp.PrintPeriodicalReportByNo(1, 10, zfprtSummary); }, { "17#o1/10/" } },
+        { "CashierShiftReport",
+            [](TOpenControl& fp) { return fp.CashierShiftReport(QStringLiteral("1"), QStringLiteral("Jan Kowalski")); },
+            { "0#k1\rJan Kowalski\r" } },
+        { "CashierShiftReportEx", [&shift](TOpenControl& fp) { return fp.CashierShiftReportEx(shift); },
+            { "2;1;2;1;1;3#m2\r1\rJan Kowalski\r24-05-17 08:00\r24-05-17 14:35\rVISA\rBon\r1\r2\r1\r"
+              "100.00/80.00/5.00/13.00/2.50/20.00/1.50/65.00/30.00/35.00/3.00/3.00/82.50/23\r2\r5\r" } },
+        { "PrintServiceInspectionReport", [](TOpenControl& fp) { return fp.PrintServiceInspectionReport(); },
+            { "3$o" } },
+        { "PrintFMEventsReport",
+            [](TOpenControl& fp) {
+                return fp.PrintFMEventsReport(zfpertByDatesSummary, 3, Moment(2025, 3, 1), QDate(2025, 5, 30));
+            },
+            { "7$o2025-03-01\r2025-05-30\r03/" } },
+    });
+    EXPECT_EQ(Store.DailyReports(), 1);
+}
+
+TEST_F(ProtocolMembersTest, TheLastDailyReportIsReadFromThePrinter)
+{
+    Store.SetSaleTotal(0, 1230);
+    Store.SetSaleTotal(1, 100);
+    ASSERT_TRUE(FP.DailyReportEx(Common::Conversions::EncodeDate(QDate::currentDate())));
+    IZelkFPDailyReport report;
+    ExpectFrames({
+        { "ReadLastDailyReport",
+            [&report](TOpenControl& fp) { return fp.ReadLastDailyReport(zfprtWithoutInvoiceCharges, report); },
+            { "101#s" } },
+    });
+    EXPECT_EQ(report.Value(QStringLiteral("Numer raportu")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(report.Value(QStringLiteral("Brutto A")).toString(), QStringLiteral("12.30"));
+    EXPECT_EQ(report.Value(QStringLiteral("Brutto B")).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(report.Value(QStringLiteral("Suma brutto")).toString(), QStringLiteral("13.30"));
+    EXPECT_EQ(report.Value(QStringLiteral("Waluta")).toString(), QStringLiteral("PLN"));
+    IZelkFPDailyReport third;
+    ASSERT_TRUE(FP.ReadLastDailyReport(2, third));
+    EXPECT_EQ(third.Value(QStringLiteral("Liczba zmian w bazie")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(ProtocolMembersTest, ReportRefusalsAndTypesWithoutACommand)
+{
+    OpenSale();
+    ExpectRefusal([](TOpenControl& fp) { return fp.CashierShiftReport(QStringLiteral("1"), QStringLiteral("Jan")); },
+        95, QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ExpectRefusal([](TOpenControl& fp) { return fp.DailyReport(); }, 95,
+        QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ASSERT_TRUE(FP.AbortReceipt());
+
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "PeriodicalReport of an unknown type",
+            [](TOpenControl& fp) { return fp.PeriodicalReport(Moment(2025, 5, 1), Moment(2025, 5, 7), 7); } },
+        { "PeriodicalReportByNo monthly",
+            [](TOpenControl& fp) { return fp.PeriodicalReportByNo(1, 10, zfprtMonthlyFull); } },
+        { "PrintFMEventsReport of another type", [](TOpenControl& fp) { return fp.PrintFMEventsReport(0, 3, 1, 10); } },
+        { "ReadLastDailyReport of a fourth kind",
+            [](TOpenControl& fp) {
+                IZelkFPDailyReport report;
+                return fp.ReadLastDailyReport(3, report);
+            } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cash and cashiers
+
+TEST_F(ProtocolMembersTest, CashAndCashierMembersSendTheCashAndLoginCommands)
+{
+    IZelkFPCashPaid card;
+    card.SignaturePlace = true;
+    card.PayerName = QStringLiteral("Jan Nowak");
+    card.ConfirmationNumber = QStringLiteral("F/123/2025");
+    card.CashierName = QStringLiteral("Anna");
+    card.CashDeskName = QStringLiteral("K1");
+    card.Amount = 87.65;
+    card.AmountType = zfpatCard;
+    IZelkFPCashPaid euro;
+    euro.PayerName = QStringLiteral("Jan Nowak");
+    euro.Amount = 8.76;
+    euro.AmountType = zfpatCashInEUR;
+    IZelkFPCashPaid transfer;
+    transfer.Amount = 21.09;
+    transfer.AmountType = zfpatTransfer;
+    ExpectFrames({
+        { "CashPaid in", [](TOpenControl& fp) { return fp.CashPaid(Money(9.87), zfpctPaidIn); }, { "0#i9.87/" } },
+        { "CashPaid out", [](TOpenControl& fp) { return fp.CashPaid(Money(5), zfpctPaidOut); }, { "0#d5.00/" } },
+        { "CashPaid euro in", [](TOpenControl& fp) { return fp.CashPaid(Money(3.12), zfpctEURPaidIn); },
+            { "99#i3.12/" } },
+        { "CashPaidEx card", [&card](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, card); },
+            { "1;1#i87.65/K1\rAnna\rF/123/2025\rJan Nowak\r" } },
+        { "CashPaidEx euro", [&euro](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, euro); },
+            { "99#i8.76/\r\r\rJan Nowak\r" } },
+        { "CashPaidEx transfer out", [&transfer](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidOut, transfer); },
+            { "8#d21.09/" } },
+        { "CashBalanceReportEx resetting", [](TOpenControl& fp) { return fp.CashBalanceReportEx(zfpcbtResetting); },
+            { "1#t" } },
+        { "CashierLogIn",
+            [](TOpenControl& fp) { return fp.CashierLogIn(QStringLiteral("Jan Kowalski"), QStringLiteral("1")); },
+            { "#pJan Kowalski\r1\r" } },
+        { "ChangeLoginInfo",
+            [](TOpenControl& fp) { return fp.ChangeLoginInfo(QStringLiteral("Anna Nowak"), QStringLiteral("2")); },
+            { "#qJan Kowalski\r1\r", "#pAnna Nowak\r2\r" } },
+        { "RestoreLoginInfo", [](TOpenControl& fp) { return fp.RestoreLoginInfo(); },
+            { "#qAnna Nowak\r2\r", "#pJan Kowalski\r1\r" } },
+        { "RestoreLoginInfo without a change", [](TOpenControl& fp) { return fp.RestoreLoginInfo(); }, {} },
+        { "CashierLogOut", [](TOpenControl& fp) { return fp.CashierLogOut(); }, { "#qJan Kowalski\r1\r" } },
+    });
+    EXPECT_EQ(Store.CashInHand(), 487);
+}
+
+TEST_F(ProtocolMembersTest, CashRefusalsAndOperationsWithoutACommand)
+{
+    ExpectRefusal([](TOpenControl& fp) { return fp.CashPaid(Money(100), zfpctPaidOut); }, 1140,
+        QStringLiteral("Za mało gotówki w kasie"));
+    OpenSale();
+    ExpectRefusal([](TOpenControl& fp) { return fp.CashPaid(Money(1), zfpctPaidIn); }, 95,
+        QStringLiteral("Drukarka w trybie transakcji - operacja niedozwolona"));
+    ASSERT_TRUE(FP.AbortReceipt());
+    EXPECT_EQ(Store.CashInHand(), 0);
+
+    IZelkFPCashPaid unknown;
+    unknown.Amount = 1;
+    unknown.AmountType = zfpatTotal;
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "CashPaid of an unknown operation", [](TOpenControl& fp) { return fp.CashPaid(Money(1), 7); } },
+        { "CashPaidEx of an amount type without a form",
+            [&unknown](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, unknown); } },
+        { "CashBalanceReportEx of an unknown type", [](TOpenControl& fp) { return fp.CashBalanceReportEx(2); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// E-documents
+
+TEST_F(ProtocolMembersTest, EReceiptSettingsAreWrittenAndReadBackFromThePrinter)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FP.SetLogFolderName(folder.path());
+    FP.SetLogTransmission(true);
+    IZelkFPEReceiptConfiguration configuration;
+    configuration.ServerAddress = QStringLiteral("https://e.example.pl");
+    configuration.Encryption = true;
+    configuration.Format = zfprfDataAndImage;
+    configuration.Protocol = zfprpHUBMF;
+    configuration.Key = QStringLiteral("KLUCZ1234");
+    configuration.Mode = zfprmPrintAndSendUntilSuccess;
+    configuration.ConfirmationTimeout = 1000;
+    configuration.MessageDisplayInterval = 2000;
+    configuration.CheckInternetConnection = true;
+    configuration.DocumentTypes = 53;
+    IZelkFPEReceiptHUBConfiguration hub;
+    hub.ServerAddress = QStringLiteral("https://hub.example.pl");
+    hub.MaxDataSize = 204800;
+    hub.DocumentTypes = zfedtReceipt;
+    IZelkFPEDocumentVisualizationParameters best;
+    best.Compression = zfppcBestCompression;
+    IZelkFPEReceiptConfiguration read;
+    IZelkFPEReceiptHUBConfiguration readHub;
+    IZelkFPEDocumentVisualizationParameters readVisualization;
+    EDocuments.SetRemoteSettings("1/0/1/0/1/");
+    ExpectFrames({
+        { "WriteEReceiptConfiguration",
+            [&configuration](TOpenControl& fp) { return fp.WriteEReceiptConfiguration(zfpctExtended, configuration); },
+            { "3@EPARhttps://e.example.pl\r1/2/1/KLUCZ1234\r3/1000/2000/1/53/" } },
+        { "ReadEReceiptConfiguration",
+            [&read](TOpenControl& fp) { return fp.ReadEReceiptConfiguration(zfpctExtended, read); }, { "3?EPAR" } },
+        { "WriteEReceiptHUBConfiguration", [&hub](TOpenControl& fp) { return fp.WriteEReceiptHUBConfiguration(hub); },
+            { "1;1@EMFhttps://hub.example.pl\r204800/1/" } },
+        { "ReadEReceiptHUBConfiguration",
+            [&readHub](TOpenControl& fp) { return fp.ReadEReceiptHUBConfiguration(readHub); }, { "?EMF" } },
+        { "WriteEDocumentVisualizationParameters",
+            [&best](TOpenControl& fp) { return fp.WriteEDocumentVisualizationParameters(best); },
+            { "?EPNG", "@EPNG0/9/0/" } },
+        { "ReadEDocumentVisualizationParameters",
+            [&readVisualization](
+                TOpenControl& fp) { return fp.ReadEDocumentVisualizationParameters(readVisualization); },
+            { "?EPNG" } },
+    });
+    EXPECT_EQ(read.ServerAddress, configuration.ServerAddress);
+    EXPECT_TRUE(read.Encryption);
+    EXPECT_EQ(read.Format, zfprfDataAndImage);
+    EXPECT_EQ(read.Protocol, zfprpHUBMF);
+    EXPECT_EQ(read.Key, QStringLiteral("KLUCZ1234"));
+    EXPECT_EQ(read.Mode, zfprmPrintAndSendUntilSuccess);
+    EXPECT_EQ(read.ConfirmationTimeout, 1000);
+    EXPECT_EQ(read.MessageDisplayInterval, 2000);
+    EXPECT_TRUE(read.CheckInternetConnection);
+    EXPECT_EQ(read.DocumentTypes, 53);
+    EXPECT_TRUE(read.CanChangeAddressFromPrinter());
+    EXPECT_FALSE(read.CanChangeAddressFromComputer());
+    EXPECT_TRUE(read.AutomaticallySetKID());
+    EXPECT_FALSE(read.CanCreateEDocuments());
+    EXPECT_TRUE(read.CanSendEDocuments());
+    EXPECT_EQ(readHub.ServerAddress, hub.ServerAddress);
+    EXPECT_EQ(readHub.MaxDataSize, 204800);
+    EXPECT_EQ(readHub.DocumentTypes, zfedtReceipt);
+    EXPECT_EQ(readVisualization.Compression, zfppcBestCompression);
+    EXPECT_EQ(EDocuments.Visualization().Strategy, QByteArray("0"));
+    // The key goes and comes back masked in the log.
+    const QString log = TestFiles::ReadLog(FP.TransmissionLogFileName());
+    EXPECT_FALSE(log.contains(QStringLiteral("KLUCZ1234"))) << log.toStdString();
+
+    // Only the extended configuration has a kind of settings of its own.
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.ReadEReceiptConfiguration(0, read));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+TEST_F(ProtocolMembersTest, EReceiptsCarryTheirTransactionIdentifierAndReportTheirStatus)
+{
+    Store.SetEReceipts(true);
+    IZelkFPTransactionID id;
+    id.Protocol = zfprpHUBMF;
+    id.Mode = zfprmPrintAndSendUntilSuccess;
+    id.TransactionID = QStringLiteral("603958174620571");
+    ASSERT_TRUE(FP.OpenReceipt());
+    ExpectFrames({
+        { "WriteEDocumentTransactionID",
+            [&id](TOpenControl& fp) { return fp.WriteEDocumentTransactionID(zfpacInsert, id); },
+            { "3;1;1@e603958174620571\r1/3/" } },
+        { "WriteEReceiptTransactionIDEx",
+            [](TOpenControl& fp) {
+                return fp.WriteEReceiptTransactionIDEx(
+                    zfpacInsert, QStringLiteral("603958174620572"), zfprpOrvanta, zfprmSendAndPrint);
+            },
+            { "3;1;1@e603958174620572\r0/2/" } },
+    });
+    ASSERT_TRUE(FP.ReceiptItem(QStringLiteral("Chleb"), QStringLiteral("A"), Money(2), 1, QString(), Money(2)));
+    ASSERT_TRUE(FP.CloseReceipt(Money(2), Money(2), Money(0), zfpdtPercentage));
+    IZelkFPEReceiptStatus status;
+    ExpectFrames(
+        { { "ReadEReceiptStatus", [&status](TOpenControl& fp) { return fp.ReadEReceiptStatus(status); }, { "?e" } } });
+    EXPECT_EQ(status.Value(QStringLiteral("Numer wydruku")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(status.Value(QStringLiteral("e-paragon został wysłany")).toString(), QStringLiteral("Tak"));
+    EXPECT_EQ(status.Value(QStringLiteral("Paragon został wydrukowany")).toString(), QStringLiteral("Tak"));
+
+    // Outside a receipt and with e-receipts off the printer refuses.
+    Store.SetEReceipts(false);
+    ExpectRefusal([&id](TOpenControl& fp) { return fp.WriteEDocumentTransactionID(zfpacInsert, id); }, 1504,
+        QStringLiteral("Usługa e-paragonów nie jest aktywowana"));
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.WriteEDocumentTransactionID(1, id));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+TEST_F(ProtocolMembersTest, TheEDocumentDatabaseIsCountedListedAndReadFromThePrinter)
+{
+    EDocuments.SetDatabase(
+        { TEDocumentsStore::DatabaseItem(1, 2, "1001"), TEDocumentsStore::DatabaseItem(1, 3, "1002") });
+    IZelkFPVariantList list;
+    ExpectFrames({
+        { "ReadEDocumentCount",
+            [](TOpenControl& fp) {
+                int count = 0;
+                return fp.ReadEDocumentCount(zfprpHUBMF, zfpdsRejected, count);
+            },
+            { "0?EDB1/5/" } },
+        { "ReadEDocumentList",
+            [&list](TOpenControl& fp) { return fp.ReadEDocumentList(zfprpHUBMF, zfpdsRejected, list); },
+            { "1?EDB1/5/", "2?EDB1/5/", "2?EDB1/5/" } },
+        { "RemoveRejectedEDocument", [](TOpenControl& fp) { return fp.RemoveRejectedEDocument(1001); },
+            { "!EDB1001/" } },
+    });
+    int count = 0;
+    ASSERT_TRUE(FP.ReadEDocumentCount(zfprpHUBMF, zfpdsRejected, count));
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(list.Items(1).toString(), QStringLiteral("1002"));
+
+    TPrinterModel::TEDocumentScript script;
+    script.JWS = "eyJhIjoiYiJ9.QUJD.c2ln";
+    script.PNG = QByteArray("\x89PNG\r\n").toBase64();
+    script.ChunkSize = 8;
+    script.Number = "JPK-1001";
+    Model.SetEDocument(script);
+    IZelkFPEReceipt document;
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.ReadEDocument(zfprnPrintout, 7, zfprfDataAndImage, 8, document))
+        << FP.LastErrorMessage().toStdString();
+    const QList<QByteArray> frames = FramesSince(mark);
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.first(), QByteArray("8192!e0/1/7/3/"));
+    EXPECT_EQ(document.Value(QStringLiteral("Number")).toString(), QStringLiteral("JPK-1001"));
+    EXPECT_EQ(document.Value(QStringLiteral("JWS")).toString(), QString::fromLatin1(script.JWS));
+    EXPECT_EQ(document.Picture(), QByteArray("\x89PNG\r\n"));
+
+    // No such document, and a removal the printer refuses.
+    Model.SetEDocument(TPrinterModel::TEDocumentScript());
+    document = IZelkFPEReceipt();
+    EXPECT_FALSE(FP.ReadEDocument(zfprnPrintout, 8, zfprfDataAndImage, 8, document));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_TRUE(document.IsEmpty());
+    Model.Fail("!EDB", 1524);
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.RemoveRejectedEDocument(0); }, 1524, Protocol::Errors::GetErrorText(1524));
+    mark = Mark();
+    EXPECT_FALSE(FP.ReadEDocument(zfprnPrintout, 7, 2, 8, document));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+// ---------------------------------------------------------------------------
+// Payment terminal
+
+TEST_F(ProtocolMembersTest, PaymentTerminalMembersGoThroughThePrintersLink)
+{
+    IZelkFPEFTSettings settings;
+    IZelkFPEFTSettings fastest;
+    fastest.Speed = 115200;
+    IZelkFPEFTPayment payment;
+    payment.GrossAmount = 123;
+    payment.NetAmount = 100;
+    payment.VATAmount = 23;
+    payment.CurrencyCode = QStringLiteral("PLN");
+    IZelkFPEFTPaymentState running;
+    IZelkFPEFTPaymentState last;
+    ExpectFrames({
+        { "ReadEFTSettings", [&settings](TOpenControl& fp) { return fp.ReadEFTSettings(settings); }, { "?EFT" } },
+        { "WriteEFTSettings", [&fastest](TOpenControl& fp) { return fp.WriteEFTSettings(fastest); },
+            { "?EFT", "@EFT6000/00:00:00:00:00:00\r0/\r7/0/0/" } },
+        { "WriteEFTPayment perform", [&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaPerform, payment); },
+            { "^q1/\r123.00/100.00/23.00/0.00/0.00/PLN\r\r" } },
+        { "ReadEFTPaymentState running", [&running](TOpenControl& fp) { return fp.ReadEFTPaymentState(1, running); },
+            { "1?q" } },
+        { "WriteEFTPayment cancel", [&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaCancel, payment); },
+            { "2^q" } },
+        { "ReadEFTPaymentState last",
+            [&last](TOpenControl& fp) { return fp.ReadEFTPaymentState(zfpitLastTransaction, last); }, { "2?q" } },
+    });
+    EXPECT_EQ(settings.Speed, 57600);
+    ASSERT_TRUE(FP.ReadEFTSettings(settings));
+    EXPECT_EQ(settings.Speed, 115200);
+    EXPECT_EQ(running.Value(QStringLiteral("Kwota płatności")).toString(), QStringLiteral("123.00"));
+    EXPECT_EQ(running.Value(QStringLiteral("Kod stanu transakcji")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(
+        last.Value(QStringLiteral("Rezultat")).toString(), QStringLiteral("Transakcja zakończona niepowodzeniem"));
+
+    Api.SetTerminalReachable(false);
+    ExpectRefusal([&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaPerform, payment); },
+        TDeviceAPIStore::UnreachableError, Protocol::Errors::GetErrorText(TDeviceAPIStore::UnreachableError));
+
+    // A speed the link has not is refused before anything goes out.
+    IZelkFPEFTSettings odd;
+    odd.Speed = 1000;
+    size_t mark = Mark();
+    EXPECT_FALSE(FP.WriteEFTSettings(odd));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    for (const TMemberCall& call :
+        QList<TMemberCall> { [&running](TOpenControl& fp) { return fp.ReadEFTPaymentState(0, running); },
+            [&payment](TOpenControl& fp) { return fp.WriteEFTPayment(0, payment); } }) {
+        mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Paper, card receipts, graphics and the goods database
+
+TEST_F(ProtocolMembersTest, PaperCardReceiptAndGraphicMembersUseTheirCommands)
+{
+    ASSERT_TRUE(FP.OpenNonFiscalPrintoutEx(200, 1, false));
+    const IZelkFPVariantList text = Texts({ QStringLiteral("Linia") });
+    ASSERT_TRUE(FP.NonFiscalPrintoutItemEx(200, 0, 0, text));
+    ASSERT_TRUE(FP.NonFiscalPrintoutItemEx(200, 0, 0, text));
+    int millimetres = 0;
+    ExpectFrames({ { "ReadPrintedPaperLength",
+        [&millimetres](TOpenControl& fp) { return fp.ReadPrintedPaperLength(millimetres); }, { "@p1/" } } });
+    EXPECT_EQ(millimetres, 8);
+    ASSERT_TRUE(FP.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()));
+
+    IZelkFPCardTransaction card;
+    card.ReceiptNumber = QStringLiteral("1234-01");
+    card.TerminalNumber = QStringLiteral("12");
+    card.Customer = QStringLiteral("Jan Kowalski");
+    card.CardName = QStringLiteral("VISA");
+    card.CardNumber = QStringLiteral("1234 7890 13 12");
+    card.CardExpMonth = 9;
+    card.CardExpYear = 2001;
+    card.Amount = Money(100);
+    card.AuthorizationCode = QStringLiteral("648203");
+    const QByteArray fields = "\r\r1234-01\rJan Kowalski\r12\rVISA\r1234 7890 13 12\r09\r2001\r648203\r100.00/";
+    Model.SetGraphicSlot(3, "00080001FF");
+    IZelkFPVariantList graphics;
+    QString crc;
+    ExpectFrames({
+        { "CardReceipt with a copy after a key", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 2, true); },
+            { "1;0#g" + fields } },
+        { "CardReceipt with a copy at once", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 2, false); },
+            { "1;1#g" + fields } },
+        { "CardReceipt without a copy", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 1, false); },
+            { "1;2#g" + fields } },
+        { "ReadBitmapCRC", [&crc](TOpenControl& fp) { return fp.ReadBitmapCRC(btPrintout, 3, crc); },
+            { "10;0;3^f0/0/0/0/\r" } },
+        { "DeleteBitmap", [](TOpenControl& fp) { return fp.DeleteBitmap(btPrintout, 3); }, { "1;0;3^f0/0/0/0/\r" } },
+    });
+    EXPECT_EQ(
+        crc, QString::fromLatin1(QByteArray::number(qChecksum("00080001FF"), 16).toUpper().rightJustified(4, '0')));
+    EXPECT_TRUE(Model.GraphicSlot(3).isEmpty());
+    ASSERT_TRUE(FP.ReadBitmapCRC(btPrintout, 3, crc));
+    EXPECT_EQ(crc, QString());
+
+    // A picture file goes into the slot as the printer's graphic text: a
+    // black row over a white one.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString bitmap = QDir(folder.path()).filePath(QStringLiteral("logo.bmp"));
+    QImage picture(16, 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 0; x < 16; ++x)
+        picture.setPixel(x, 0, qRgb(0, 0, 0));
+    ASSERT_TRUE(picture.save(bitmap, "BMP"));
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.WriteBitmap(btPrintout, 5, 0, bitmap)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), Protocol::Commands::Graphic::BuildUploadCommands(5, "001000020000FFFF"));
+    EXPECT_EQ(Model.GraphicSlot(5), QByteArray("001000020000FFFF"));
+    mark = Mark();
+    EXPECT_FALSE(FP.WriteBitmap(btPrintout, 5, 0, QDir(folder.path()).filePath(QStringLiteral("missing.bmp"))));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+
+    Model.Answer("?f", "?f1/3/10/", true);
+    ExpectFrames({ { "ReadPrintoutGraphicList",
+        [&graphics](TOpenControl& fp) { return fp.ReadPrintoutGraphicList(graphics); }, { "?f" } } });
+    EXPECT_EQ(graphics.ToVariant(), (QVariantList { 1, 3, 10 }));
+
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "CardReceipt with three copies", [&card](TOpenControl& fp) { return fp.CardReceipt(card, 3, false); } },
+        { "ReadBitmapCRC of another type", [&crc](TOpenControl& fp) { return fp.ReadBitmapCRC(2, 3, crc); } },
+        { "DeleteBitmap of another type", [](TOpenControl& fp) { return fp.DeleteBitmap(0, 3); } },
+        { "WriteBitmap with attributes",
+            [](TOpenControl& fp) { return fp.WriteBitmap(btPrintout, 3, 1, QStringLiteral("logo.bmp")); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+TEST_F(ProtocolMembersTest, TheGoodsDatabaseIsAskedAndCheckedByThePrinter)
+{
+    bool canBeSold = false;
+    const QByteArray flour = Device(QStringLiteral("Mąka wrocławska"));
+    ExpectFrames({
+        { "CheckSalePossibility",
+            [&canBeSold](TOpenControl& fp) {
+                return fp.CheckSalePossibility(QStringLiteral("Mąka wrocławska"), QStringLiteral("B"), canBeSold);
+            },
+            { "$g" + flour + "\rB/" } },
+        { "DatabaseCheckBegin", [](TOpenControl& fp) { return fp.DatabaseCheckBegin(0); }, { "0#b" } },
+        { "DatabaseCheckItem",
+            [](TOpenControl& fp) {
+                return fp.DatabaseCheckItem(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"));
+            },
+            { "1#b" + flour + "\rA/" } },
+        { "DatabaseCheckFinish", [](TOpenControl& fp) { return fp.DatabaseCheckFinish(); }, { "2#b" } },
+    });
+    EXPECT_TRUE(canBeSold);
+
+    // A name sold at one rate is blocked at another.
+    ASSERT_TRUE(FP.OpenReceipt());
+    ASSERT_TRUE(FP.ReceiptItem(
+        QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), Money(2), 1, QStringLiteral("kg"), Money(2)));
+    ASSERT_TRUE(FP.CloseReceipt(Money(2), Money(2), Money(0), zfpdtPercentage));
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Mąka wrocławska"), QStringLiteral("B"), canBeSold));
+    EXPECT_FALSE(canBeSold);
+    ASSERT_TRUE(FP.CheckSalePossibility(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), canBeSold));
+    EXPECT_TRUE(canBeSold);
+
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.DatabaseCheckBegin(1));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+// ---------------------------------------------------------------------------
+// Identification, headers, tax rates and servers
+
+TEST_F(ProtocolMembersTest, ProgrammingMembersSendTheirConfigurationCommands)
+{
+    IZelkFPPrintoutHeader header;
+    header.AddLine().AdField(zfpfkTaxPayerName, QStringLiteral("Firma Przykładowa")).TextAlignment = taCenter;
+    header.AddLine();
+    IZelkFPPrintoutHeaderLine& address = header.AddLine();
+    for (IZelkFPPrintoutHeaderField* field : { &address.AdField(zfpfkStreetName, QStringLiteral("Długa")),
+             &address.AdField(zfpfkBuildingNumber, QStringLiteral("1")) }) {
+        field->TextAlignment = taCenter;
+        field->FontAttributes = faBoldFont;
+    }
+    THeader expected;
+    expected.Lines << THeaderLine { haCenter, {}, { { hfkTaxPayerName, QStringLiteral("Firma Przykładowa") } } }
+                   << THeaderLine {}
+                   << THeaderLine { haCenter, hfaBold,
+                          { { hfkStreet, QStringLiteral("Długa") }, { hfkBuilding, QStringLiteral("1") } } };
+    const TZelkFiscalPrinter::TTaxRates rates { 23, 8, 0, 5, 3, -1, -2, -1, -1, -1 };
+    IZelkFPPreparedTaxRates prepared;
+    prepared.DateTime = Moment(2025, 6, 1);
+    prepared.ConfirmationType = zfpctWithoutConfirmation;
+    prepared.TaxRateA = 23;
+    prepared.TaxRateB = 8;
+    prepared.TaxRateC = 0;
+    prepared.TaxRateD = 5;
+    Online.SetServerAddress(3, "time.example.pl:123");
+    IZelkFPServerInfo server;
+    ExpectFrames({
+        { "ProgramIDNo",
+            [](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("123-456-78-90"), 0, 0, QString()); },
+            { "0$n123-456-78-90/" } },
+        { "ProgramHeader",
+            [](TOpenControl& fp) {
+                return fp.ProgramHeader(QStringLiteral("           Testowa drukarka fiskalna"), 0, 0);
+            },
+            { "0$f           Testowa drukarka fiskalna\xFF" } },
+        { "ProgramPrintoutHeader", [&header](TOpenControl& fp) { return fp.ProgramPrintoutHeader(header); },
+            { Protocol::Commands::Header::BuildHeaderWriteCommand(expected, false, 0) } },
+        { "ProgramTaxRates", [&rates](TOpenControl& fp) { return fp.ProgramTaxRates(rates); },
+            { "7$p23/8/0/5/3/99.99/98.99/" } },
+        { "ProgramTaxRatesNew",
+            [&rates](TOpenControl& fp) { return fp.ProgramTaxRatesNew(rates, Moment(2025, 5, 31)); },
+            { "7;1$p23/8/0/5/3/99.99/98.99/2025-05-31;" } },
+        { "PrepareTaxRatesProgramming on",
+            [&prepared](TOpenControl& fp) { return fp.PrepareTaxRatesProgramming(zfptrpActivate, prepared); },
+            { "1;25;6;1;0;0;0;1$P23/8/0/5/99.99/99.99/99.99/" } },
+        { "PrepareTaxRatesProgramming off",
+            [&prepared](TOpenControl& fp) { return fp.PrepareTaxRatesProgramming(zfptrpDeactivate, prepared); },
+            { "0$P" } },
+        { "ReadServerInfo", [&server](TOpenControl& fp) { return fp.ReadServerInfo(3, server); }, { "?SERW3/" } },
+    });
+    EXPECT_EQ(server.Address, QStringLiteral("time.example.pl:123"));
+    EXPECT_EQ(server.Port, 123);
+
+    // What no command carries: rates beyond G, fields of one line that
+    // disagree on their look, a second tax number, a server type of none.
+    TZelkFiscalPrinter::TTaxRates ten = rates;
+    ten[9] = 7;
+    IZelkFPPrintoutHeader mixed;
+    IZelkFPPrintoutHeaderLine& line = mixed.AddLine();
+    line.AdField(zfpfkPostalCode, QStringLiteral("00-001"));
+    line.AdField(zfpfkCity, QStringLiteral("Warszawa")).TextAlignment = taRight;
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "ProgramTaxRates with rate J", [&ten](TOpenControl& fp) { return fp.ProgramTaxRates(ten); } },
+        { "ProgramPrintoutHeader with mixed alignments",
+            [&mixed](TOpenControl& fp) { return fp.ProgramPrintoutHeader(mixed); } },
+        { "ProgramIDNo at index 1",
+            [](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("1"), 1, 0, QString()); } },
+        { "ReadServerInfo of type 6", [&server](TOpenControl& fp) { return fp.ReadServerInfo(6, server); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+    // A fiscalized printer refuses a new tax number.
+    Model.Fail("$n", 82);
+    ExpectRefusal([](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("123-456-78-90"), 0, 0, QString()); }, 82,
+        QStringLiteral("Rozkaz niedozwolony w bieżącym stanie urządzenia"));
+}
+
 // ---------------------------------------------------------------------------
 // Receipts
 
@@ -731,6 +1366,165 @@ TEST_F(ProtocolMembersTest, InvoiceMembersSendTheInvoiceCommands)
     ASSERT_TRUE(FP.InvoiceOpen(open));
     ExpectFrames({ { "InvoiceCancel", [](TOpenControl& fp) { return fp.InvoiceCancel(); }, { "0$e" } } });
     EXPECT_FALSE(Store.TransactionOpen());
+}
+
+// ---------------------------------------------------------------------------
+// Non-fiscal printouts
+
+TEST_F(ProtocolMembersTest, NonFiscalPrintoutMembersSendThePrintoutPackets)
+{
+    const IZelkFPVariantList text = Texts({ QStringLiteral("Zażółć") });
+    const IZelkFPVariantList footer = Texts({ QStringLiteral("Stopka 1"), QStringLiteral("Stopka 2") });
+    const QByteArray encoded = Device(QStringLiteral("Zażółć"));
+    ExpectFrames({
+        { "OpenNonFiscalPrintout", [](TOpenControl& fp) { return fp.OpenNonFiscalPrintout(22, 2); },
+            { "0;22;2;0;0;0$w" } },
+        { "NonFiscalPrintoutItem", [&text](TOpenControl& fp) { return fp.NonFiscalPrintoutItem(22, 14, text); },
+            { "22;14$w" + encoded + "\r" } },
+        { "CloseNonFiscalPrintout",
+            [&footer](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(22, QStringLiteral("#123"), footer); },
+            { "1;22;1;2$w#123\rStopka 1\rStopka 2\r" } },
+        { "OpenNonFiscalPrintoutEx with the margin",
+            [](TOpenControl& fp) { return fp.OpenNonFiscalPrintoutEx(200, 1, true); }, { "0;200;1;1;0;0$w" } },
+        { "NonFiscalPrintoutItemEx header font centred",
+            [&text](TOpenControl& fp) { return fp.NonFiscalPrintoutItemEx(200, 1, nfpiBold | nfpiCenter, text); },
+            { "200;1;1;0;0;1;1$w" + encoded + "\r" } },
+        { "NonFiscalPrintoutItemEx empty inverse line",
+            [](TOpenControl& fp) {
+                return fp.NonFiscalPrintoutItemEx(200, 255, nfpiEmptyLine | nfpiInverse, IZelkFPVariantList());
+            },
+            { "200;255;0;1;0;0;8$w" } },
+        { "NonFiscalPrintoutItemEx small thin high",
+            [&text](TOpenControl& fp) {
+                return fp.NonFiscalPrintoutItemEx(200, 0, nfpiSmall | nfpiFontSet2 | nfpiVeryHigh, text);
+            },
+            { "200;0;0;0;2;0;16$w" + encoded + "\r" } },
+        { "CloseNonFiscalPrintout without a footer",
+            [](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()); },
+            { "1;200;0;0$w" } },
+    });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 2);
+    EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
+}
+
+TEST_F(ProtocolMembersTest, AWholePrintout200GoesLineByLineWithItsSpecialLines)
+{
+    IZelkFPVariantList lines;
+    const auto add = [&lines](int flags, const QString& text) {
+        lines.Add(flags);
+        lines.Add(text);
+    };
+    add(nfpiBold | nfpiCenter, QStringLiteral("Promocja"));
+    add(nfpiUnderline, QString());
+    add(nfpiEmptyLine, QString());
+    add(nfpiGraphic | nfpiCenter, QStringLiteral(" 3 "));
+    add(nfpiBarCode, QStringLiteral("1174926#85"));
+    add(nfpiQrCode, QStringLiteral("Litwo"));
+    add(0, QStringLiteral("   "));
+    add(nfpiFontSet2, QStringLiteral("Cienka"));
+    const IZelkFPVariantList footer = Texts({ QStringLiteral("Test"), QStringLiteral("wydruku") });
+    ExpectFrames({ { "NonFiscalPrintout200",
+        [&](TOpenControl& fp) {
+            return fp.NonFiscalPrintout200(
+                lines, false, true, QString(), QString(), QStringLiteral("123456789#32"), &footer);
+        },
+        { "0;200;1;0;0;0$w", "200;1;1;0;0;1;1$wPromocja\r", "200;254$w", "200;255$w", "200;250$w3\r",
+            "200;252$w1174926#85\r", "200;249$wLitwo\r", "200;255$w", "200;1;0;0;1$wCienka\r",
+            "1;200;1;2$w123456789#32\rTest\rwydruku\r" } } });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 1);
+
+    // The parameter objects: a margin and no stripes; a wide line in the
+    // header font is centred with spaces on the printer's line width.
+    IZelkFPNonFiscalPrintoutOpenParameters open;
+    open.InsertLeftMargin = true;
+    open.WithoutLeftAndRightNIEFISKALNY = true;
+    IZelkFPVariantList wide;
+    wide.Add(int(nfpiBold | nfpiWide | nfpiCenter));
+    wide.Add(QStringLiteral("Cena"));
+    ExpectFrames({ { "NonFiscalPrintout",
+        [&](TOpenControl& fp) { return fp.NonFiscalPrintout(open, wide, IZelkFPNonFiscalPrintoutCloseParameters()); },
+        { "0;200;1;9;0;0$w", "3$i", "200;1;1;0;0;0;5$w    Cena\r", "1;200;0;0$w" } } });
+
+    // An open printout is ended first when the caller asks.
+    ASSERT_TRUE(FP.OpenNonFiscalPrintout(22, 0));
+    IZelkFPVariantList one;
+    one.Add(0);
+    one.Add(QStringLiteral("Linia"));
+    ExpectFrames({ { "NonFiscalPrintout200 after an open printout",
+        [&one](TOpenControl& fp) {
+            return fp.NonFiscalPrintout200(one, false, true, QString(), QString(), QString(), nullptr);
+        },
+        { "1;255;0;0$w", "0;200;1;0;0;0$w", "200;1$wLinia\r", "1;200;0;0$w" } } });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 4);
+}
+
+TEST_F(ProtocolMembersTest, NonFiscalPrintoutRefusalsAndWhatNoPacketCarries)
+{
+    const IZelkFPVariantList text = Texts({ QStringLiteral("Linia") });
+    ExpectRefusal([&text](TOpenControl& fp) { return fp.NonFiscalPrintoutItem(22, 1, text); }, 82,
+        QStringLiteral("Rozkaz niedozwolony w bieżącym stanie urządzenia"));
+    ASSERT_TRUE(FP.OpenNonFiscalPrintout(200, 1));
+    ExpectRefusal([](TOpenControl& fp) { return fp.FeedEx(2, true); }, 1031,
+        QStringLiteral("Rozkaz wysłany w niewłaściwym trybie"));
+    ASSERT_TRUE(FP.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()));
+
+    // A refused line stops the printout unless its results go unchecked.
+    IZelkFPVariantList lines;
+    for (const int flags : { 0, int(nfpiGraphic), 0 }) {
+        lines.Add(flags);
+        lines.Add(QStringLiteral("7"));
+    }
+    Model.Fail("200;250$w", 1010);
+    size_t mark = Mark();
+    ExpectRefusal(
+        [&lines](TOpenControl& fp) {
+            return fp.NonFiscalPrintout200(lines, false, false, QString(), QString(), QString(), nullptr);
+        },
+        1010, Protocol::Errors::GetErrorText(1010));
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r" }));
+    ASSERT_TRUE(FP.CloseNonFiscalPrintout(200, QString(), IZelkFPVariantList()));
+    mark = Mark();
+    EXPECT_TRUE(FP.NonFiscalPrintout200(lines, true, false, QString(), QString(), QString(), nullptr))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark),
+        (QList<QByteArray> { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r", "200;1$w7\r", "1;200;0;0$w" }));
+    EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
+
+    // The end packet has no cashier, no checkout and three footer lines.
+    IZelkFPNonFiscalPrintoutCloseParameters cashier;
+    cashier.Cashier = QStringLiteral("Jan Kowalski");
+    const IZelkFPVariantList four
+        = Texts({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") });
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "NonFiscalPrintout200 with a checkout",
+            [&lines](TOpenControl& fp) {
+                return fp.NonFiscalPrintout200(
+                    lines, true, true, QString(), QStringLiteral("Kasa 1"), QString(), nullptr);
+            } },
+        { "NonFiscalPrintout with a cashier",
+            [&](TOpenControl& fp) {
+                return fp.NonFiscalPrintout(IZelkFPNonFiscalPrintoutOpenParameters(), lines, cashier);
+            } },
+        { "CloseNonFiscalPrintout with four lines",
+            [&four](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), four); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+    // A flags value without its line is the caller's fault, not a missing
+    // function.
+    IZelkFPVariantList odd;
+    odd.Add(0);
+    mark = Mark();
+    EXPECT_FALSE(FP.NonFiscalPrintout200(odd, false, false, QString(), QString(), QString(), nullptr));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 #include "Control.ProtocolDevice.h"
 #include "Control.ZelkFiscalPrinter.h"
 #include "Device.Session.h"
+#include "DeviceAPIStore.h"
+#include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
+#include "OnlineSettingsStore.h"
 #include "PrinterEmulatorFixture.h"
 #include "PrinterModel.h"
 #include "Protocol.Encoding.h"
@@ -21,7 +24,9 @@ public:
 };
 
 // The shipped control on the scripted printer: the printer's sales and
-// settings kept by the fiscal store, the link open on loopback TCP.
+// settings kept by the fiscal store, its e-document settings by the
+// e-documents store, its payment terminal by the device API store, its
+// server addresses by the online settings store, the link open on loopback TCP.
 class ProtocolDeviceTest : public PrinterEmulatorTest
 {
 protected:
@@ -29,6 +34,9 @@ protected:
     {
         PrinterEmulatorTest::SetUp();
         Store.Install(Model);
+        Model.AddStore(EDocuments.Store());
+        Api.AttachTo(Model);
+        Model.AddStore(Online.Store());
         Printer.SetResponder(Model.Responder());
         TDeviceSessionTimings timings;
         timings.OpenWaitMs = 500;
@@ -69,5 +77,8 @@ protected:
 
     TPrinterModel Model;
     TFiscalPrinterStore Store;
+    TEDocumentsStore EDocuments;
+    TDeviceAPIStore Api;
+    TOnlineSettingsStore Online;
     TOpenControl FP;
 };
