@@ -113,6 +113,18 @@ QListWidget* TCancellableReadView::AddCheckList(const QString& name, const QStri
         item->setCheckState(Qt::Unchecked);
         item->setSizeHint(QSize(200, 17));
     }
+    // Each column takes half the list's width, or less where the rows that
+    // fit in its height leave items for more columns: every item stays in
+    // view, with no scroll bar that would take rows away.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OnResized(list->viewport(), [list] {
+        const int rows = qMax(1, list->viewport()->height() / 17);
+        const int columns = qMax(2, (list->count() + rows - 1) / rows);
+        const QSize cell(qMax(1, list->viewport()->width() / columns), 17);
+        list->setGridSize(cell);
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSizeHint(cell);
+    });
     return list;
 }
 

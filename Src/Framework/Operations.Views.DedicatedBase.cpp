@@ -138,6 +138,7 @@ TStringGrid* TDedicatedViewBase::AddGrid(const QString& name, int rowCount, int 
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->SetColumnsFitCaptions(true);
     return grid;
 }
 
@@ -159,6 +160,10 @@ void TDedicatedViewBase::LayOutButtons(const QList<QPushButton*>& buttons)
 {
     int right = width() - Margin;
     for (QPushButton* button : buttons) {
+        // A caption beside its picture may need more than the designed width
+        // (a long caption, a translated one).
+        if (!button->text().isEmpty())
+            button->resize(qMax(button->width(), button->sizeHint().width()), button->height());
         button->move(right - button->width(), height() - Margin - button->height());
         right -= button->width() + Margin;
     }
@@ -167,6 +172,11 @@ void TDedicatedViewBase::LayOutButtons(const QList<QPushButton*>& buttons)
 void TDedicatedViewBase::StretchDownTo(QWidget* control, int top, int bottom)
 {
     control->setGeometry(Margin, top, qMax(0, width() - 2 * Margin), qMax(0, bottom - 8 - top));
+}
+
+void TDedicatedViewBase::WidenToText(QWidget* control)
+{
+    control->resize(qMax(control->width(), control->sizeHint().width()), control->height());
 }
 
 void TDedicatedViewBase::FitColumn(TStringGrid* grid, int column, int minimum)

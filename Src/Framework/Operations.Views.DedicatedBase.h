@@ -55,17 +55,22 @@ protected:
     QPlainTextEdit* AddMemo(const QString& name);
     QPushButton* AddButton(const QString& name, const QString& caption, const QString& imageName);
     // Cells edited in place, the editor always shown, Tab moving between
-    // cells, both scroll bars; one fixed heading row and no fixed column.
+    // cells, both scroll bars; one fixed heading row and no fixed column;
+    // each column at least as wide as its heading.
     TStringGrid* AddGrid(const QString& name, int rowCount, int columnCount, int defaultColumnWidth);
 
     // The labels at top, their controls just below, spread across the
     // view's width.
     void LayOutRow(int top, const QList<QWidget*>& controls, const QList<QWidget*>& labels);
-    // The buttons in the bottom row, the first at the right edge.
+    // The buttons in the bottom row, the first at the right edge; a button
+    // with a caption at least as wide as its picture and caption need.
     void LayOutButtons(const QList<QPushButton*>& buttons);
     // The control spans the view's width less the margins and reaches down
     // to 8 pixels above bottom.
     void StretchDownTo(QWidget* control, int top, int bottom);
+
+    // The control (a label, a check box) at least as wide as its text needs.
+    static void WidenToText(QWidget* control);
 
     // The column takes the grid's visible width that the other shown columns
     // (each with its grid line) leave, less 4 pixels, and at least minimum.

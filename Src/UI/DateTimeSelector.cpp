@@ -64,6 +64,8 @@ struct TFieldRule
 constexpr TFieldRule FieldRules[6]
     = { { 2000, 2099, 4 }, { 1, 12, 2 }, { 1, 31, 2 }, { 0, 23, 2 }, { 0, 59, 2 }, { 0, 59, 2 } };
 
+constexpr int StandardHeight = 24;
+
 // Widths of the kinds as the selector is made: what the field scale and a
 // caller-kept width are measured against.
 int StandardWidth(TDataType dataType)
@@ -117,7 +119,7 @@ TDateTimeSelector::TDateTimeSelector(QWidget* owner)
     FButton->setText(QStringLiteral("..."));
     FButton->setAutoRaise(true);
     connect(FButton, &QToolButton::clicked, this, &TDateTimeSelector::ButtonClick);
-    resize(113, 24);
+    resize(113, StandardHeight);
     BuildFields();
     TDateTime start = 0;
     TryEncodeDate(2016, 1, 1, start);
@@ -127,6 +129,16 @@ TDateTimeSelector::TDateTimeSelector(QWidget* owner)
 TDateTimeForm* TDateTimeSelector::DropForm() const
 {
     return FDropForm;
+}
+
+QSize TDateTimeSelector::sizeHint() const
+{
+    return QSize(StandardWidth(FDataType), StandardHeight);
+}
+
+QSize TDateTimeSelector::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 TDateTimeSelector::~TDateTimeSelector()

@@ -75,6 +75,11 @@ public:
     QToolButton* Button() const { return FButton; }
     TDateTimeForm* DropForm() const;
 
+    // The standard size of the kind; a layout never makes the fields lower
+    // than that.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // After every write of a field. The sender is the selector, or the
     // drop-down's pressed button (nullptr for the drop-down's own writes).

@@ -935,7 +935,9 @@ void TPrintTextEditorFrame::LayoutControls()
     PrinterTypeLabel->move(4, 2);
     PrinterTypeLabel->adjustSize();
     PrinterType->setGeometry(4, 24, qMax(60, 315 + shift), PrinterType->sizeHint().height());
-    DetectButton->setGeometry(325 + shift, 22, 90, 32);
+    // As high as the picture buttons beside it: the button's frame takes two
+    // pixels at each edge, and its picture is 32 high.
+    DetectButton->setGeometry(325 + shift, 20, 90, 36);
     OpenRTF->setGeometry(421 + shift, 20, 36, 36);
     SaveRTF->setGeometry(459 + shift, 20, 36, 36);
     Bold->setGeometry(505 + shift, 20, 36, 36);

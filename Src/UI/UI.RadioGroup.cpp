@@ -11,6 +11,9 @@ TRadioGroup::TRadioGroup(QWidget* owner)
     , FLayout(new QGridLayout(this))
 {
     FButtons->setExclusive(true);
+    // A view that places the group smaller than its buttons need gets it at
+    // their size, never buttons squeezed into one another.
+    FLayout->setSizeConstraint(QLayout::SetMinimumSize);
     connect(FButtons, &QButtonGroup::idClicked, this, [this] { Q_EMIT OnClick(); });
 }
 

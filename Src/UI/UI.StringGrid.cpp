@@ -1,29 +1,98 @@
 #include "UI.StringGrid.h"
 
+#include <QAbstractItemDelegate>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 
 #include <algorithm>
 
+namespace {
+
+// Hands the wheel turns over the frozen rows to the grid, which scrolls.
+class TWheelForwarder : public QObject
+{
+public:
+    TWheelForwarder(QWidget* from, QWidget* to)
+        : QObject(from)
+        , FTo(to)
+    {
+        from->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        QCoreApplication::sendEvent(FTo, event);
+        return true;
+    }
+
+private:
+    QWidget* FTo;
+};
+
+} // namespace
+
 TStringGrid::TStringGrid(QWidget* owner)
     : QTableWidget(owner)
+    , FFrozenRows(new QTableView(this))
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+
+    // The frozen rows show the grid's own cells through its model, drawn by
+    // its delegates; only their viewport's top part, as high as the fixed
+    // rows, is ever shown.
+    FFrozenRows->setObjectName(QStringLiteral("FrozenRows"));
+    FFrozenRows->setModel(model());
+    FFrozenRows->horizontalHeader()->hide();
+    FFrozenRows->verticalHeader()->hide();
+    FFrozenRows->verticalHeader()->setMinimumSectionSize(1);
+    FFrozenRows->horizontalHeader()->setMinimumSectionSize(0);
+    FFrozenRows->setFrameShape(QFrame::NoFrame);
+    FFrozenRows->setFocusPolicy(Qt::NoFocus);
+    FFrozenRows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFrozenRows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFrozenRows->setSelectionMode(QAbstractItemView::NoSelection);
+    FFrozenRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FFrozenRows->hide();
+    new TWheelForwarder(FFrozenRows->viewport(), viewport());
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        FFrozenRows->setColumnWidth(column, size);
+        FitCaptions();
+    });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        if (from.row() < FFixedRows)
+            FitCaptions();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int) {
+        if (row < FFixedRows)
+            UpdateFrozenRows();
+    });
+    connect(
+        horizontalScrollBar(), &QScrollBar::valueChanged, FFrozenRows->horizontalScrollBar(), &QScrollBar::setValue);
 }
 
 void TStringGrid::SetColCount(int count)
 {
     setColumnCount(qMax(0, count));
     ApplyFixedLook();
+    UpdateFrozenRows();
 }
 
 void TStringGrid::SetRowCount(int count)
 {
     setRowCount(qMax(0, count));
     ApplyFixedLook();
+    UpdateFrozenRows();
 }
 
 void TStringGrid::SetFixedCols(int count)
@@ -36,6 +105,7 @@ void TStringGrid::SetFixedRows(int count)
 {
     FFixedRows = qMax(0, count);
     ApplyFixedLook();
+    UpdateFrozenRows();
 }
 
 QString TStringGrid::Cells(int col, int row) const
@@ -52,8 +122,104 @@ void TStringGrid::SetCells(int col, int row, const QString& text)
         cell->setText(text);
         return;
     }
-    setItem(row, col, new QTableWidgetItem(text));
-    ApplyFixedLook();
+    auto* cell = new QTableWidgetItem(text);
+    ApplyFixedLookTo(cell, row < FFixedRows || col < FFixedCols);
+    setItem(row, col, cell);
+}
+
+void TStringGrid::SetColumnsFitCaptions(bool fit)
+{
+    FColumnsFitCaptions = fit;
+    FitCaptions();
+}
+
+void TStringGrid::FitCaptions()
+{
+    if (!FColumnsFitCaptions || FFittingCaptions)
+        return;
+    FFittingCaptions = true;
+    const auto done = qScopeGuard([this] { FFittingCaptions = false; });
+    // Measured as the columns' delegates draw the captions: wrapped at the
+    // given width, or on one line by a delegate that does not wrap.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto needed = [&](const QModelIndex& index, int width) {
+        option.rect = QRect(0, 0, width, 1 << 16);
+        return itemDelegateForIndex(index)->sizeHint(option, index);
+    };
+    const int line = showGrid() ? 1 : 0;
+    const int fixed = qMin(FFixedRows, rowCount());
+    for (int col = 0; col < columnCount(); ++col) {
+        if (isColumnHidden(col))
+            continue;
+        int width = 0;
+        for (int row = 0; row < fixed; ++row)
+            if (const QModelIndex index = model()->index(row, col); !index.data().toString().isEmpty())
+                width = qMax(width, needed(index, 1).width() + line);
+        if (columnWidth(col) < width)
+            setColumnWidth(col, width);
+    }
+    for (int row = 0; row < fixed; ++row) {
+        int height = verticalHeader()->defaultSectionSize();
+        for (int col = 0; col < columnCount(); ++col)
+            if (const QModelIndex index = model()->index(row, col);
+                !isColumnHidden(col) && !index.data().toString().isEmpty())
+                height = qMax(height, needed(index, columnWidth(col) - line).height() + line);
+        if (rowHeight(row) != height)
+            setRowHeight(row, height);
+    }
+}
+
+void TStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid() || index.row() < FFixedRows || FFrozenRows->isHidden())
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    while (bar->value() > bar->minimum() && rowViewportPosition(index.row()) < FFrozenRows->height()) {
+        const int step
+            = verticalScrollMode() == ScrollPerItem ? 1 : FFrozenRows->height() - rowViewportPosition(index.row());
+        bar->setValue(qMax(bar->minimum(), bar->value() - step));
+    }
+}
+
+void TStringGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    UpdateFrozenRows();
+}
+
+int TStringGrid::FrozenHeight() const
+{
+    const int fixed = qMin(FFixedRows, rowCount());
+    return fixed < rowCount() ? verticalHeader()->sectionPosition(fixed) : verticalHeader()->length();
+}
+
+void TStringGrid::UpdateFrozenRows()
+{
+    if (FFixedRows == 0 || rowCount() == 0 || columnCount() == 0) {
+        FFrozenRows->hide();
+        return;
+    }
+    FFrozenRows->setShowGrid(showGrid());
+    FFrozenRows->setGridStyle(gridStyle());
+    FFrozenRows->setHorizontalScrollMode(horizontalScrollMode());
+    FFrozenRows->setItemDelegate(itemDelegate());
+    for (int col = 0; col < columnCount(); ++col) {
+        if (FFrozenRows->itemDelegateForColumn(col) != itemDelegateForColumn(col))
+            FFrozenRows->setItemDelegateForColumn(col, itemDelegateForColumn(col));
+        FFrozenRows->setColumnHidden(col, isColumnHidden(col));
+        FFrozenRows->setColumnWidth(col, columnWidth(col));
+    }
+    for (int row = 0; row < qMin(FFixedRows, rowCount()); ++row) {
+        FFrozenRows->setRowHidden(row, isRowHidden(row));
+        FFrozenRows->setRowHeight(row, rowHeight(row));
+    }
+    const QRect cells = viewport()->geometry();
+    FFrozenRows->setGeometry(cells.left(), cells.top(), cells.width(), qMin(cells.height(), FrozenHeight()));
+    FFrozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    FFrozenRows->show();
+    FFrozenRows->raise();
 }
 
 void TStringGrid::ApplyFixedLook()
@@ -68,12 +234,22 @@ void TStringGrid::ApplyFixedLook()
                 cell = new QTableWidgetItem;
                 setItem(row, col, cell);
             }
-            Qt::ItemFlags flags = cell->flags();
-            flags.setFlag(Qt::ItemIsEditable, !fixed);
-            flags.setFlag(Qt::ItemIsSelectable, !fixed);
-            cell->setFlags(flags);
-            cell->setBackground(fixed ? palette().button() : QBrush());
+            ApplyFixedLookTo(cell, fixed);
         }
+}
+
+void TStringGrid::ApplyFixedLookTo(QTableWidgetItem* cell, bool fixed)
+{
+    // Only what changes: each change tells the views, and a grid of
+    // hundreds of rows is set cell by cell.
+    Qt::ItemFlags flags = cell->flags();
+    flags.setFlag(Qt::ItemIsEditable, !fixed);
+    flags.setFlag(Qt::ItemIsSelectable, !fixed);
+    if (cell->flags() != flags)
+        cell->setFlags(flags);
+    const QBrush background = fixed ? palette().button() : QBrush();
+    if (cell->background() != background)
+        cell->setBackground(background);
 }
 
 namespace UI::StringGrid {

@@ -7,11 +7,13 @@
 class QPainter;
 class QPalette;
 class QStyleOptionViewItem;
+class QTableView;
 
 // A grid of texts with the index rules the views' state and files rely on:
 // cells are addressed by absolute column and row, and the fixed rows and
 // columns at the top and left are real cells (headings), shown shaded and
-// not editable.
+// not editable. The fixed rows stay in view when the rows scroll: a frozen
+// copy of them lies over the top of the cells.
 class TStringGrid : public QTableWidget
 {
     Q_OBJECT
@@ -38,11 +40,34 @@ public:
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
 
+    // When set, the captions of the fixed rows are never cut: a caption
+    // wider than its column wraps onto more lines (the fixed row grows), and
+    // a column narrower than the longest word of its captions is widened;
+    // also when a width is set or a caption changes (translated, say).
+    void SetColumnsFitCaptions(bool fit);
+
+    // The frozen fixed rows; hidden while the grid has none.
+    QTableView* FrozenRows() const { return FFrozenRows; }
+
+    // A data row that the frozen rows would hide is scrolled down below them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void updateGeometries() override;
+
 private:
     void ApplyFixedLook();
+    void ApplyFixedLookTo(QTableWidgetItem* cell, bool fixed);
+    void FitCaptions();
+    void UpdateFrozenRows();
+    int FrozenHeight() const;
+
+    QTableView* FFrozenRows;
 
     int FFixedCols = 0;
     int FFixedRows = 0;
+    bool FColumnsFitCaptions = false;
+    bool FFittingCaptions = false;
 };
 
 namespace UI::StringGrid {

@@ -2,6 +2,7 @@
 // land: every operation of the catalogue, listed or hidden, opens a view of
 // its own, so the README names no operation that shows the placeholder.
 #include "App.Views.h"
+#include "App.WindowHooks.h"
 #include "Operations.Registry.h"
 #include "Operations.Views.Factory.h"
 
@@ -15,6 +16,8 @@ TEST(Readme, EveryOperationHasAViewAndTheReadmeNamesNoPlaceholder)
     App::Views::RegisterViews();
     for (const TOperationInfo& row : Operations::Registry::OperationCatalogue)
         EXPECT_TRUE(Operations::Views::Factory::HasOperationView(row.Id)) << "operation " << row.Id << " has no view";
+    // The document windows' hook goes again: other tests start without it.
+    App::WindowHooks::DocumentWindows = {};
 
     QFile readme(QStringLiteral(PELMAR_SOURCE_DIR "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();

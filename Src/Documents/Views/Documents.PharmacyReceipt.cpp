@@ -52,6 +52,12 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
         ReceiptLinesSG->SetCells(column, 0, QString::fromUtf8(Headers[column]));
     ReceiptLinesSG->verticalHeader()->setDefaultSectionSize(20);
     ReceiptLinesSG->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The grid's standard column width, so that at the window's first size
+    // the name keeps what the other five leave and every column shows; a
+    // caption that needs more (translated) widens its column.
+    for (int column = 1; column < 6; ++column)
+        ReceiptLinesSG->setColumnWidth(column, 64);
+    ReceiptLinesSG->SetColumnsFitCaptions(true);
     ParUnitCodeEd = Named(new QLineEdit(QStringLiteral("00A"), this), "ParUnitCodeEd");
     CopiesEd = Named(new QLineEdit(QStringLiteral("1"), this), "CopiesEd");
     CashED = Named(new QLineEdit(QStringLiteral("0"), this), "CashED");

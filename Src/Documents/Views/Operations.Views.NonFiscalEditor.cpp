@@ -855,9 +855,12 @@ void TNonFiscalEditorView::LayOut()
 
     ButtonSend->move(w - m - ButtonSend->width(), height() - ButtonSend->height() - 4);
     int x = m;
-    for (QPushButton* button : FFileButtons) {
+    for (int i = 0; i < int(FFileButtons.size()); ++i) {
+        QPushButton* button = FFileButtons[i];
+        // The designed width, or what a longer caption beside its picture
+        // needs.
         button->move(x, ButtonSend->y());
-        button->resize(button->width(), ButtonSend->height());
+        button->resize(std::max(FileButtonRows[i].Width, button->sizeHint().width()), ButtonSend->height());
         x += button->width() + 4;
     }
     const int boxTop = lastLineRow + s + 10 + 8;

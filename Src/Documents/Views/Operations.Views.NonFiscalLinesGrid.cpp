@@ -189,6 +189,23 @@ void TNonFiscalLinesDelegate::paint(
     painter->restore();
 }
 
+QSize TNonFiscalLinesDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (index.row() >= FGrid->FixedRows()) {
+        const QFontMetrics metrics(FGrid->font());
+        return QSize(TextIndent + metrics.horizontalAdvance(text), metrics.height());
+    }
+    const QFontMetrics metrics(Bold(FGrid->font()));
+    if (index.column() >= FirstAttributeColumn)
+        return QSize(metrics.height(), metrics.horizontalAdvance(text) + CaptionBottomGap);
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QString upper = space < 0 ? QString() : text.left(space);
+    const QString lower = space < 0 ? text : text.mid(space + 1);
+    return QSize(qMax(metrics.horizontalAdvance(upper), metrics.horizontalAdvance(lower)),
+        upper.isEmpty() ? metrics.height() : 2 * metrics.height() + CaptionLineGap);
+}
+
 void TNonFiscalLinesDelegate::PaintCaption(QPainter* painter, const QRect& cell, int column, const QString& text) const
 {
     const QFont bold = Bold(FGrid->font());

@@ -52,6 +52,9 @@ public:
     explicit TNonFiscalLinesDelegate(TNonFiscalLinesGrid* grid);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // What paint draws: an attribute's caption read upwards, the others'
+    // split into two lines, a body text with its indent.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int CaptionBottomGap = 4;
     static constexpr int CaptionLineGap = 4;

@@ -28,6 +28,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStringListModel>
@@ -557,6 +558,10 @@ void TNonFiscalPrintoutsView::resizeEvent(QResizeEvent* event)
     ButtonSend->move(w - Margin - ButtonSend->width(), h - Margin - ButtonSend->height());
     left = Margin;
     for (QPushButton* button : { ClearGridButton, LoadButton, SaveButton, XmlButton }) {
+        // The designed width, or what a longer caption beside its picture
+        // needs.
+        const int designed = button == XmlButton ? WideButtonWidth : ButtonWidth;
+        button->resize(std::max(designed, button->sizeHint().width()), ButtonHeight);
         button->move(left, ButtonSend->y());
         left += button->width() + ButtonGap;
     }
@@ -577,7 +582,13 @@ void TNonFiscalPrintoutsView::LayoutHeaderTab()
 {
     const int w = TabHeader->width();
     const int h = TabHeader->height();
-    const int columnWidth = std::max(160, (w - 3 * Margin) / 2);
+    // Half the tab, or wider as the printouts' longest name needs where the
+    // options' list keeps what its own items need.
+    const auto listNeeds = [](const QListWidget* list) {
+        return list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    };
+    const int columnWidth
+        = std::max({ 160, (w - 3 * Margin) / 2, std::min(listNeeds(Printout), w - 3 * Margin - listNeeds(Options)) });
     const int left = Margin;
     PrintoutIdLabel->setGeometry(left, Margin, columnWidth, LabelHeight);
     PrintoutId->setGeometry(left, 26, 100, EditHeight);

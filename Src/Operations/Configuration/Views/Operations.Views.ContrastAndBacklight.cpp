@@ -81,10 +81,11 @@ TContrastAndBacklightView::TContrastAndBacklightView(QWidget* owner)
           AddLabel(QStringLiteral("KeyboardBacklightLabel"), QStringLiteral(TRANSLATABLE("Podświetlenie"))))
     , KeyboardBacklight(AddEdit(QStringLiteral("KeyboardBacklight"), QString()))
     , KeyboardBacklightTrackBar(AddTrackBar(QStringLiteral("KeyboardBacklightTrackBar")))
-    , ButtonSend(AddButton(
-          QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
+    // The send button belongs to the view, not to the last group.
+    , ButtonSend((SetControlParent(nullptr),
+          AddButton(QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")),
+              QStringLiteral("fiscalprinterwrite"))))
 {
-    SetControlParent(nullptr);
     resize(DesignWidth, 330);
     FSettings = {
         { ServiceDisplayContrastLabel, ServiceDisplayContrast, ServiceDisplayContrastTrackBar },

@@ -639,25 +639,30 @@ void TFiscalizationView::ArrangeGeneralPage()
     ProtocolVersionLabel->setGeometry(Margin, 4, qMax(0, width - 2 * Margin), ProtocolVersionLabel->height());
     ProtocolVersion->setGeometry(Margin, 4 + LabelToControl, qMax(0, width - 2 * Margin), ProtocolVersion->height());
 
-    NIP1Label->setGeometry(Margin, 52, half, NIP1Label->height());
     NIP1->setGeometry(Margin, 52 + LabelToControl, qMax(0, half - ReadButtonWidth - Margin), NIP1->height());
+    // The read button reaches up beside the label.
+    NIP1Label->setGeometry(Margin, 52, NIP1->width(), NIP1Label->height());
     ButtonReadNIP1->setGeometry(NIP1->x() + NIP1->width() + Margin,
         52 + LabelToControl + NIP1->height() - ReadButtonHeight, ReadButtonWidth, ReadButtonHeight);
     NIP2Label->setGeometry(2 * Margin + half, 52, half, NIP2Label->height());
     NIP2->setGeometry(2 * Margin + half, 52 + LabelToControl, half, NIP2->height());
 
+    // The group keeps at least the height its two buttons need; the rows
+    // below follow it.
     Mode->setGeometry(Margin, 98, qMax(0, width - 2 * Margin), 64);
+    const int categoryTop = Mode->y() + Mode->height() + 6;
+    const int useTop = categoryTop + 48;
 
     for (QWidget* label : std::initializer_list<QWidget*> { DeviceCategoryLabel, FileNumberLabel, NumberingTypeLabel })
-        label->move(label->x(), 168);
+        label->move(label->x(), categoryTop);
     for (QWidget* control : std::initializer_list<QWidget*> { DeviceCategory, FileNumber, NumberingType })
-        control->move(control->x(), 168 + LabelToControl);
+        control->move(control->x(), categoryTop + LabelToControl);
     SpreadControlsIn(width, { DeviceCategory, FileNumber, NumberingType },
         { DeviceCategoryLabel, FileNumberLabel, NumberingTypeLabel }, Margin);
     for (QWidget* label : std::initializer_list<QWidget*> { UseTypeLabel, OwnershipTypeLabel })
-        label->move(label->x(), 216);
+        label->move(label->x(), useTop);
     for (QWidget* control : std::initializer_list<QWidget*> { UseType, OwnershipType })
-        control->move(control->x(), 216 + LabelToControl);
+        control->move(control->x(), useTop + LabelToControl);
     SpreadControlsIn(width, { UseType, OwnershipType }, { UseTypeLabel, OwnershipTypeLabel }, Margin);
     for (const auto& [label, control] :
         { std::pair<QWidget*, QWidget*> { DeviceCategoryLabel, DeviceCategory }, { FileNumberLabel, FileNumber },
@@ -694,7 +699,8 @@ void TFiscalizationView::ArrangeTaxOfficePage()
 void TFiscalizationView::ArrangeServicemanPage()
 {
     const int width = ServicemanTabSheet->width();
-    const int third = qMax(10, (width - 192) / 3);
+    // Right of the three edits: the patch box, a gap, the date's 172 pixels.
+    const int third = qMax(10, (width - 176 - 20 - 2 * Margin) / 3);
     ServicemanName->setGeometry(Margin, 4 + LabelToControl, third - Margin, ServicemanName->height());
     ServicemanSurname->setGeometry(Margin + third, 4 + LabelToControl, third - Margin, ServicemanSurname->height());
     ServicemanNameLabel->setGeometry(Margin, 4, 2 * third - Margin, ServicemanNameLabel->height());

@@ -701,23 +701,27 @@ void TGraphicView::ArrangeControls()
     IndexEdit->setGeometry(right - indexWidth, 100, indexWidth - 18, 24);
     IndexUpDown->setGeometry(right - 18, 100, 18, 24);
 
+    // The picture buttons are as high as their pictures need; the rows below
+    // them move down by what that adds.
+    const int buttonHeight = qMax(26, PasteButton->iconSize().height() + 4);
+    const int shift = buttonHeight - 26;
     const int pasteWidth = qMax(indexWidth, PasteButton->sizeHint().width());
     GraphicFileLabel->setGeometry(6, 130, right - 6, 16);
-    FGraphicFile->setGeometry(6, 146, right - pasteWidth - 12, 26);
-    PasteButton->setGeometry(right - pasteWidth, 146, pasteWidth, 26);
+    FGraphicFile->setGeometry(6, 146 + shift / 2, right - pasteWidth - 12, 26);
+    PasteButton->setGeometry(right - pasteWidth, 146, pasteWidth, buttonHeight);
     ChecksumLabel->setGeometry(6, 130, right - 6, 16);
     Checksum->setGeometry(6, 146, (width() - 18) / 2, 24);
 
-    DitheringAlgorithmLabel->setGeometry(6, 178, right - 6, 16);
-    DitheringAlgorithm->setGeometry(6, 194, right - 6, 24);
+    DitheringAlgorithmLabel->setGeometry(6, 178 + shift, right - 6, 16);
+    DitheringAlgorithm->setGeometry(6, 194 + shift, right - 6, 24);
 
     const int half = (width() - 18) / 2;
-    ContrastLabel->setGeometry(6, 224, half, 16);
-    Contrast->setGeometry(6, 240, half, 26);
-    BrightnessLabel->setGeometry(6 + half + 6, 224, half, 16);
-    Brightness->setGeometry(6 + half + 6, 240, half, 26);
+    ContrastLabel->setGeometry(6, 224 + shift, half, 16);
+    Contrast->setGeometry(6, 240 + shift, half, 26);
+    BrightnessLabel->setGeometry(6 + half + 6, 224 + shift, half, 16);
+    Brightness->setGeometry(6 + half + 6, 240 + shift, half, 26);
 
-    const int rowTop = 272;
+    const int rowTop = 272 + shift;
     const int clearWidth = qMax(96, ClearButton->sizeHint().width());
     const auto besideWidth = [&](QPushButton* button) {
         return qMax(
@@ -728,11 +732,11 @@ void TGraphicView::ArrangeControls()
     // The buttons share the row with Inverse when its caption still fits,
     // else they take a row of their own below it.
     const int buttonsLeft = right - clearWidth - 6 - defaultsWidth - 6 - autoWidth;
-    const int buttonsTop = buttonsLeft - 12 >= Inverse->sizeHint().width() ? rowTop : rowTop + 26;
-    ClearButton->setGeometry(right - clearWidth, buttonsTop, clearWidth, 26);
-    FDefaultsButton->setGeometry(ClearButton->x() - 6 - defaultsWidth, buttonsTop, defaultsWidth, 26);
-    FAutoAdjustButton->setGeometry(FDefaultsButton->x() - 6 - autoWidth, buttonsTop, autoWidth, 26);
-    Inverse->setGeometry(6, rowTop + 4, buttonsTop == rowTop ? buttonsLeft - 12 : right - 6, 18);
+    const int buttonsTop = buttonsLeft - 12 >= Inverse->sizeHint().width() ? rowTop : rowTop + buttonHeight;
+    ClearButton->setGeometry(right - clearWidth, buttonsTop, clearWidth, buttonHeight);
+    FDefaultsButton->setGeometry(ClearButton->x() - 6 - defaultsWidth, buttonsTop, defaultsWidth, buttonHeight);
+    FAutoAdjustButton->setGeometry(FDefaultsButton->x() - 6 - autoWidth, buttonsTop, autoWidth, buttonHeight);
+    Inverse->setGeometry(6, rowTop + (buttonHeight - 18) / 2, buttonsTop == rowTop ? buttonsLeft - 12 : right - 6, 18);
 
     LayOutButtons({ ButtonSend, ButtonRead });
     ProgressBar->setGeometry(6, ButtonSend->y() + (ButtonSend->height() - 16) / 2, qMax(0, ButtonRead->x() - 12), 16);
@@ -741,7 +745,7 @@ void TGraphicView::ArrangeControls()
     LinkLabel->setGeometry(width() - linkWidth < 12 ? 6 : (width() - linkWidth) / 2, linkTop,
         qMin(linkWidth, width() - 12), LinkLabel->sizeHint().height());
     const int previewBottom = (LinkLabel->isVisibleTo(this) ? linkTop : ButtonSend->y()) - 8;
-    const int previewTop = buttonsTop + 32;
+    const int previewTop = buttonsTop + buttonHeight + 6;
     PreviewPanel->setGeometry(6, previewTop, right - 6, qMax(0, previewBottom - previewTop));
     PreviewImage->setGeometry(PreviewPanel->contentsRect());
     PlaceholderBox->setGeometry(PreviewPanel->contentsRect());

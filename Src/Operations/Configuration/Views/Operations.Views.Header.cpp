@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -60,6 +61,9 @@ QToolButton* AddToolButton(QWidget* parent, const QString& name, const QString& 
     button->setCheckable(true);
     button->resize(28, 28);
     ImageStore::AssignButtonIcon(button, imageName);
+    // The picture drawn smaller, whole within the button's frame.
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    button->setIconSize(button->size() - QSize(2 * frame, 2 * frame));
     return button;
 }
 
@@ -148,8 +152,10 @@ THeaderView::THeaderView(QWidget* owner)
     , PreviewBox(new QScrollArea(this))
     , PreviewContent(new QWidget())
     , ButtonsPanel(new QWidget(this))
-    , ButtonClear(AddButton(
-          QStringLiteral("ButtonClear"), QStringLiteral(TRANSLATABLE("Wyczyść")), QStringLiteral("fiscalprinternew")))
+    // The bottom row's buttons lie in their panel.
+    , ButtonClear((SetControlParent(ButtonsPanel),
+          AddButton(QStringLiteral("ButtonClear"), QStringLiteral(TRANSLATABLE("Wyczyść")),
+              QStringLiteral("fiscalprinternew"))))
     , ButtonWizard(AddButton(QStringLiteral("ButtonWizard"), QStringLiteral(TRANSLATABLE("Kreator...")),
           QStringLiteral("fiscalprinterwizard")))
     , ButtonExample(AddButton(QStringLiteral("ButtonExample"), QStringLiteral(TRANSLATABLE("Przykład")),
@@ -163,6 +169,7 @@ THeaderView::THeaderView(QWidget* owner)
     , FEditPanel(new THeaderEditPanel(PreviewContent))
     , FAddField(new QPushButton(QStringLiteral(TRANSLATABLE("Dodaj pole w linii")), FEditPanel))
 {
+    SetControlParent(nullptr);
     resize(640, 560);
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     PreviewBox->setObjectName(QStringLiteral("PreviewBox"));
@@ -683,22 +690,23 @@ void THeaderView::ArrangeControls()
     const int top = Title->geometry().bottom() + 8;
     DeviceLabel->move(Margin, top + 4);
     DeviceProfile->setGeometry(DeviceLabel->geometry().right() + 8, top, 380, DeviceProfile->height());
-    DetectButton->setGeometry(DeviceProfile->geometry().right() + 8, top - 8, ButtonWidth, ButtonHeight);
+    // Just below the title, which spans the view.
+    DetectButton->setGeometry(
+        DeviceProfile->geometry().right() + 8, Title->geometry().bottom() + 1, ButtonWidth, DetectButton->height());
     Toolbar->move(Margin, DetectButton->geometry().bottom() + 6);
-    const int buttonsHeight = ButtonHeight;
+    const int buttonsHeight = ButtonSend->height();
     ButtonsPanel->setGeometry(Margin, height() - 6 - buttonsHeight, std::max(0, width() - 2 * Margin), buttonsHeight);
     const int previewTop = Toolbar->geometry().bottom() + 4;
     PreviewBox->setGeometry(
         Margin, previewTop, std::max(0, width() - 2 * Margin), std::max(0, ButtonsPanel->y() - 8 - previewTop));
-    const int rowTop = ButtonsPanel->y();
-    int x = Margin;
+    int x = 0;
     for (QPushButton* button : { ButtonClear, ButtonWizard, ButtonExample, ButtonOpen, ButtonSave }) {
-        button->move(x, rowTop);
+        button->move(x, 0);
         x += button->width() + Margin;
     }
-    int right = width() - Margin;
+    int right = ButtonsPanel->width();
     for (QPushButton* button : { ButtonSend, ButtonRead }) {
-        button->move(right - button->width(), rowTop);
+        button->move(right - button->width(), 0);
         right -= button->width() + Margin;
     }
 }

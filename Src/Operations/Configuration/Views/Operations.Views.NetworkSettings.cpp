@@ -170,8 +170,11 @@ void TNetworkSettingsView::ArrangeControls()
     HostIPAddressLabel->setGeometry(Margin, 138, wide, HostIPAddressLabel->height());
     FHostIP->setGeometry(Margin, 138 + LabelToFrame, 180, FrameHeight);
     FHostIP->LayoutAcross(180);
-    HostPortLabel->setGeometry(Margin, 184, wide, HostPortLabel->height());
+    // The protocol stands right of the port's label, however long it reads.
+    const int protocolShift = qMax(120, HostPortLabel->sizeHint().width() + 12);
+    HostPortLabel->setGeometry(Margin, 184, protocolShift - 12, HostPortLabel->height());
     HostPort->setGeometry(Margin, 184 + 17, 100, HostPort->height());
-    NetworkProtocolLabel->setGeometry(Margin + 120, 184, qMax(0, wide - 120), NetworkProtocolLabel->height());
-    NetworkProtocol->setGeometry(Margin + 120, 184 + 17, 120, NetworkProtocol->height());
+    NetworkProtocolLabel->setGeometry(
+        Margin + protocolShift, 184, qMax(0, wide - protocolShift), NetworkProtocolLabel->height());
+    NetworkProtocol->setGeometry(Margin + protocolShift, 184 + 17, 120, NetworkProtocol->height());
 }

@@ -77,6 +77,14 @@ public:
     {
         FView->DrawCell(painter, option, index);
     }
+    // The text as DrawCell draws it, the caption row in bold.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        QFont font = FView->Grid->font();
+        font.setBold(index.row() == 0);
+        const QFontMetrics metrics(font);
+        return QSize(metrics.horizontalAdvance(index.data().toString()) + 6, metrics.height());
+    }
 
 private:
     TPrinterSettingsView* FView;

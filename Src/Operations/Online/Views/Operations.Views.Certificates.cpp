@@ -139,5 +139,6 @@ void TCertificatesView::ArrangeControls()
     FCertificateFile->setGeometry(Margin, CertificateFileLabel->y() + 18, qMax(0, width() - 2 * Margin), 23);
     LayOutRow(72, { CertificateType }, { CertificateTypeLabel });
     DataLabel->move(Margin, 118);
+    WidenToText(DataLabel);
     StretchDownTo(Data, 135, ButtonSend->y());
 }

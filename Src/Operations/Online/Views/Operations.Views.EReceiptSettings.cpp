@@ -225,10 +225,11 @@ void TEReceiptSettingsView::ArrangeControls()
     LayOutRow(144, { Encryption, DataFormat, Protocol }, { EncryptionLabel, DataFormatLabel, ProtocolLabel });
     LayOutRow(190, { Key }, { KeyLabel });
     LayOutRow(236, { Mode }, { ModeLabel });
-    LayOutRow(282, { ConfirmationTimeout, TimeOfDisplayingMessage },
-        { ConfirmationTimeoutLabel, TimeOfDisplayingMessageLabel });
-    InternetChecking->setGeometry(Margin, 330, qMax(0, width() - 2 * Margin), InternetChecking->height());
-    constexpr int ListsTop = 352;
+    // The two times' labels are too long to share a row.
+    LayOutRow(282, { ConfirmationTimeout }, { ConfirmationTimeoutLabel });
+    LayOutRow(328, { TimeOfDisplayingMessage }, { TimeOfDisplayingMessageLabel });
+    InternetChecking->setGeometry(Margin, 376, qMax(0, width() - 2 * Margin), InternetChecking->height());
+    constexpr int ListsTop = 398;
     LayOutRow(ListsTop, { DocumentTypes, RemoteSettings }, { DocumentTypesLabel, RemoteSettingsLabel });
     for (QListWidget* list : { DocumentTypes, RemoteSettings })
         list->resize(list->width(), qMax(0, ButtonSend->y() - 8 - list->y()));

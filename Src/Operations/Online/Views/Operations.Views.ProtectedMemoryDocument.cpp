@@ -138,12 +138,15 @@ void TProtectedMemoryDocumentView::ArrangeControls()
 {
     LayOutButtons({ ButtonSend });
     const int full = qMax(0, width() - 2 * Margin);
-    // The small buttons at the top right, the label on their bottom line.
+    // The small buttons at the top right, square at the height their
+    // pictures got, the label on their bottom line left of them.
+    for (QPushButton* button : { SelectAllButton, SelectNoneButton })
+        button->resize(button->height(), button->height());
     SelectNoneButton->move(width() - Margin - SelectNoneButton->width(), 20);
     SelectAllButton->move(SelectNoneButton->x() - Margin - SelectAllButton->width(), 20);
     const int listTop = SelectAllButton->y() + SelectAllButton->height() + 2;
-    DocumentTypeLabel->setGeometry(
-        Margin, listTop - DocumentTypeLabel->height() - 2, full, DocumentTypeLabel->height());
+    DocumentTypeLabel->setGeometry(Margin, listTop - DocumentTypeLabel->height() - 2,
+        qMax(0, SelectAllButton->x() - 2 * Margin), DocumentTypeLabel->height());
     DocumentType->setGeometry(Margin, listTop, full, 5 * 17 + 6);
     const int rangeTop = DocumentType->y() + DocumentType->height() + 6;
     LayOutRow(rangeTop, { RangeType }, { RangeTypeLabel });

@@ -123,5 +123,6 @@ void TReadPublicKeysView::ArrangeControls()
     ClearButton->move(CopyButton->x() - Margin - ClearButton->width(), 20);
     const int bottom = CopyButton->y() + CopyButton->height();
     DataLabel->move(Margin, bottom - DataLabel->height());
+    WidenToText(DataLabel);
     StretchDownTo(Data, bottom + Margin, ButtonRead->y());
 }

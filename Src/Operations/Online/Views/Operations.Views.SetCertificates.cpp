@@ -149,5 +149,6 @@ void TSetCertificatesView::ArrangeControls()
     ClearButton->move(CopyButton->x() - Margin - ClearButton->width(), 52);
     const int bottom = CopyButton->y() + CopyButton->height();
     DataLabel->move(Margin, bottom - DataLabel->height());
+    WidenToText(DataLabel);
     StretchDownTo(Data, bottom + Margin, ButtonSend->y());
 }

@@ -113,8 +113,10 @@ void TTimeMeasurementView::CancelButtonClick()
 void TTimeMeasurementView::ArrangeControls()
 {
     constexpr int Left = 8;
-    ProbeType->setGeometry(Left, 24, qMax(0, width() - 2 * Left), 88);
+    // At least as high as its buttons need.
+    ProbeType->setGeometry(Left, 24, qMax(0, width() - 2 * Left), qMax(88, ProbeType->minimumSizeHint().height()));
     RepetitionsLabel->move(Left, ProbeType->y() + ProbeType->height() + 8);
+    WidenToText(RepetitionsLabel);
     Repetitions->move(Left, RepetitionsLabel->y() + 17);
     ResultsLabel->move(Left, Repetitions->y() + Repetitions->height() + 8);
     LayOutButtons({ CancelButton, ButtonMeasure });

@@ -284,6 +284,7 @@ void TTransmissionLogView::ArrangeControls()
 {
     constexpr int Left = 8;
     LoggedPortLabel->move(Left, 24);
+    WidenToText(LoggedPortLabel);
     LoggedPort->move(Left, 41);
     UsePC2->move(LoggedPort->x() + LoggedPort->width() + 16, 44);
     LayOutButtons({ CancelButton, ButtonRead });

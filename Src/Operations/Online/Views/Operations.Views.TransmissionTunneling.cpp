@@ -121,7 +121,11 @@ QString TTransmissionTunnelingView::DataText() const
 
 void TTransmissionTunnelingView::DataChange()
 {
-    BytesCount->setText(QString::number(DataText().size() / 2));
+    const QString text = DataText();
+    if (text == FCountedData)
+        return;
+    FCountedData = text;
+    BytesCount->setText(QString::number(text.size() / 2));
 }
 
 QByteArray TTransmissionTunnelingView::BuildCommand(int codePage) const

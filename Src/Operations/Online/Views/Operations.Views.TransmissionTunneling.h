@@ -58,4 +58,7 @@ private:
     bool ConnectsNetwork() const;
 
     bool FActionsEnabled = true;
+    // The memo's text when the count was last taken from it: writing the
+    // same text again (a restored state) changes no count.
+    QString FCountedData;
 };

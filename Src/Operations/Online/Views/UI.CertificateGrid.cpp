@@ -61,6 +61,15 @@ public:
         UI::StringGrid::PaintCell(painter, option, index, grid->palette(), grid->font(), heading, selected);
     }
 
+    // The text as paint draws it, headings in bold.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        QFont font = FOwner->Grid()->font();
+        font.setBold(index.row() < FOwner->Grid()->FixedRows());
+        const QFontMetrics metrics(font);
+        return QSize(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 6, metrics.height());
+    }
+
 private:
     TCertificateGrid* FOwner;
 };

@@ -102,6 +102,9 @@ void TEFTReceiptView::ArrangeControls()
     LayOutRow(62, { Customer, TID, CardName, CardNumber }, { CustomerLabel, TIDLabel, CardNameLabel, CardNumberLabel });
     LayOutRow(102, { Year, Month, AuthorizationCode, Amount },
         { YearLabel, MonthLabel, AuthorizationCodeLabel, AmountLabel });
-    PrintingMode->setGeometry(Margin, 144, width() - 2 * Margin, 80);
-    PrintInformations->setGeometry(Margin, 228, width() - 2 * Margin, PrintInformations->height());
+    // The group at least as high as its three buttons need; the box follows
+    // it.
+    PrintingMode->setGeometry(Margin, 144, width() - 2 * Margin, qMax(80, PrintingMode->minimumSizeHint().height()));
+    PrintInformations->setGeometry(
+        Margin, PrintingMode->y() + PrintingMode->height() + 4, width() - 2 * Margin, PrintInformations->height());
 }

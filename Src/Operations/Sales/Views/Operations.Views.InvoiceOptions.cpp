@@ -205,6 +205,8 @@ void TInvoiceOptionsView::ArrangeGeneralPage()
         for (QWidget* control : controls)
             control->move(control->x(), top + 17);
         SpreadControlsIn(width, controls, labels, Margin);
+        for (int i = 0; i < labels.size(); ++i)
+            labels[i]->resize(controls[i]->width(), labels[i]->height());
     };
     row(4, { IdentifierType, AdditionalCopyCount }, { IdentifierTypeLabel, AdditionalCopyCountLabel });
     row(46, { BuyerOptions, SellerOptions }, { BuyerOptionsLabel, SellerOptionsLabel });
@@ -214,8 +216,11 @@ void TInvoiceOptionsView::ArrangeGeneralPage()
     SaleDate->setGeometry(Margin, 147, SelectorWidth, PaymentForm->height());
     PaymentDateLabel->adjustSize();
     PaymentDateLabel->move(Margin + SelectorWidth + 12, 130);
-    PaymentDateAndForm->move(PaymentDateLabel->x() + PaymentDateLabel->width() + 12, 128);
     PaymentDate->setGeometry(PaymentDateLabel->x(), 147, SelectorWidth, PaymentForm->height());
+    // Level with the label, as wide as its caption needs, ending above the
+    // date below it.
+    PaymentDateAndForm->setGeometry(PaymentDateLabel->x() + PaymentDateLabel->width() + 12, 128,
+        PaymentDateAndForm->sizeHint().width(), PaymentDate->y() - 128);
     row(176, { Customer, Seller }, { CustomerLabel, SellerLabel });
     row(218, { Paid, SystemNumber, Buyer }, { PaidLabel, SystemNumberLabel, BuyerLabel });
 }

@@ -46,7 +46,8 @@ TPrintoutAfterReceiptView::TPrintoutAfterReceiptView(QWidget* owner)
     Lines->SetCells(0, 0, QString::fromUtf8(TRANSLATABLE("Atrybuty")));
     Lines->SetCells(1, 0, QString::fromUtf8(TRANSLATABLE("Tekst")));
     Lines->setColumnWidth(0, 90);
-    OnResized(Lines->viewport(), [this] { FitColumn(Lines, 1, 20); });
+    // The text takes the grid's visible width less the attributes' 90 and 4.
+    OnResized(Lines->viewport(), [this] { Lines->setColumnWidth(1, qMax(20, Lines->viewport()->width() - 94)); });
     connect(ButtonClear, &QPushButton::clicked, this, Slot([this] { ButtonClearClick(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
 }

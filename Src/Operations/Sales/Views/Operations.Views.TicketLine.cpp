@@ -24,11 +24,11 @@ namespace {
 constexpr int StandardKind = 0;
 constexpr int ExtendedL3 = 1;
 
-TDateTimeSelector* MakeValiditySelector(QWidget* parent, int daysFromToday)
+TDateTimeSelector* MakeValiditySelector(QWidget* parent, int left, int daysFromToday)
 {
     auto* selector = new TDateTimeSelector(parent);
     selector->SetDataType(DateTimeSelector::dtDate);
-    selector->resize(200, 24);
+    selector->setGeometry(left, 278, 200, 24);
     selector->SetDateTime(Common::Conversions::EncodeDate(QDate::currentDate().addDays(daysFromToday)));
     return selector;
 }
@@ -135,8 +135,8 @@ TTicketLineView::TTicketLineView(QWidget* owner)
     , AdditionalInfoHost(AddInfoHost(this))
     , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
           QStringLiteral("fiscalprinterwrite")))
-    , FValidFrom(MakeValiditySelector(this, 0))
-    , FValidTo(MakeValiditySelector(this, 1))
+    , FValidFrom(MakeValiditySelector(this, 6, 0))
+    , FValidTo(MakeValiditySelector(this, 338, 1))
     , FEditor(AddInfoEditor(AdditionalInfoHost))
 {
     ValidFromCheck->setChecked(true);

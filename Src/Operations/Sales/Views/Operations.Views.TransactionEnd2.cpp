@@ -222,8 +222,10 @@ void TTransactionEnd2View::ArrangeControls()
         top += RowHeight;
     }
     top -= RowHeight;
-    UseDepositsOut->setGeometry(nameLeft, top + 3, 116, UseDepositsOut->height());
-    DepositsOut->setGeometry(nameLeft + 116 + Gap, top, AmountWidth, DepositsOut->height());
+    // Wider than 116 where its caption needs it (translated).
+    const int depositsOutWidth = qMax(116, UseDepositsOut->sizeHint().width());
+    UseDepositsOut->setGeometry(nameLeft, top + 3, depositsOutWidth, UseDepositsOut->height());
+    DepositsOut->setGeometry(nameLeft + depositsOutWidth + Gap, top, AmountWidth, DepositsOut->height());
     top += RowHeight + 4;
     LayOutRow(top, { EndType, ShortEnd }, { EndTypeLabel, nullptr });
     top += 44;

@@ -143,8 +143,13 @@ void TECopyView::ArrangeControls()
     ActionLabel->setGeometry(Margin, 24, 200, ActionLabel->height());
     Action->setGeometry(Margin, 41, 240, Action->height());
     UseBigPackets->setGeometry(Action->x() + Action->width() + 12, 44, qMax(0, width() - 264), 17);
+    // The fields stand at 100, or right of the radio buttons' captions where
+    // those need more (translated).
+    const int fieldsLeft = qMax(100, Margin + qMax(UseDates->sizeHint().width(), UseNumbers->sizeHint().width()) + 6);
+    for (QRadioButton* radio : { UseDates, UseNumbers })
+        radio->resize(fieldsLeft - Margin - 6, radio->height());
     UseDates->move(Margin, RowTop + 4);
-    FDate1->setGeometry(100, RowTop, SelectorWidth, SelectorHeight);
+    FDate1->setGeometry(fieldsLeft, RowTop, SelectorWidth, SelectorHeight);
     DatesToLabel->setGeometry(FDate1->x() + SelectorWidth + 6, RowTop + 5, 20, DatesToLabel->height());
     FDate2->setGeometry(DatesToLabel->x() + 24, RowTop, SelectorWidth, SelectorHeight);
     const int numbersTop = RowTop + 30;

@@ -358,7 +358,9 @@ void TEDocumentView::resizeEvent(QResizeEvent* event)
     MaxDataSizeLabel->adjustSize();
     MaxDataSizeLabel->move(std::max(8, MaxDataSize->x() - 6 - MaxDataSizeLabel->width()), 58);
     ProgressBar->setGeometry(8, 88, std::max(0, w - 16), 8);
-    PageControl->setGeometry(8, 100, std::max(0, w - 16), std::max(0, h - 52 - 100));
+    // The pages end above the read button, however high its picture made it.
+    const int pagesBottom = std::min(h - 52, h - ButtonRead->height() - 5 - 4);
+    PageControl->setGeometry(8, 100, std::max(0, w - 16), std::max(0, pagesBottom - 100));
     ReadTimeoutLabel->adjustSize();
     ReadTimeoutLabel->move(8, h - 31 + 3);
     ReadTimeout->setGeometry(ReadTimeoutLabel->x() + ReadTimeoutLabel->width() + 6, h - 31, 80, EDocEditHeight);

@@ -49,6 +49,17 @@ public:
         UI::StringGrid::PaintCell(painter, option, index, grid->palette(), FView->font(), heading, selected);
     }
 
+    // The text as paint draws it, headings in bold.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int row = index.row();
+        QFont font = FView->font();
+        font.setBold(row < FView->ErrorList->FixedRows() || index.column() < FView->ErrorList->FixedCols()
+            || row == FView->PharmacySectionRow());
+        const QFontMetrics metrics(font);
+        return QSize(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 6, metrics.height());
+    }
+
 private:
     TErrorListView* FView;
 };

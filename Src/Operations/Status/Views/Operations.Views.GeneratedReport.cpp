@@ -633,8 +633,8 @@ void TGeneratedReportView::ArrangeControls()
     const int fromLeft = w - 336;
     const int toLeft = w - 168;
     RangeTypeLabel->move(Margin, 72);
-    FromLabel->move(fromLeft, 72);
-    ToLabel->move(toLeft, 72);
+    FromLabel->setGeometry(fromLeft, 72, RangeColumnWidth, FromLabel->height());
+    ToLabel->setGeometry(toLeft, 72, RangeColumnWidth, ToLabel->height());
     RangeType->setGeometry(Margin, 88, std::max(60, fromLeft - Margin - Margin), EditHeight);
     for (QWidget* control : std::initializer_list<QWidget*> { FromDate, FromNumber })
         control->setGeometry(fromLeft, 88, RangeColumnWidth, EditHeight);
@@ -651,10 +651,12 @@ void TGeneratedReportView::ArrangeControls()
     RecordTypesList->hide();
 
     ProgressBar->setGeometry(Margin, ProgressTop, std::max(0, w - 2 * Margin), 8);
-    const QRect data(Margin, DataTop, std::max(0, w - 2 * Margin), std::max(0, h - DataBottomGap - DataTop));
+    // The data ends above the read button, however high its picture made it.
+    ButtonRead->move(w - ButtonRead->width() - 5, h - ButtonRead->height() - 5);
+    const int dataBottom = std::min(h - DataBottomGap, ButtonRead->y() - 4);
+    const QRect data(Margin, DataTop, std::max(0, w - 2 * Margin), std::max(0, dataBottom - DataTop));
     ScrollBox->setGeometry(data);
     JSONEditor->setGeometry(data);
-    ButtonRead->move(w - ButtonRead->width() - 5, h - ButtonRead->height() - 5);
 }
 
 void TGeneratedReportView::wheelEvent(QWheelEvent* event)

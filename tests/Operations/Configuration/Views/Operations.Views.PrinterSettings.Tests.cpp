@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace ConfigurationTest;
@@ -129,7 +130,8 @@ TEST_F(PrinterSettingsViewTest, ARangeReadScrollsToTheNextExistingIndex)
     EXPECT_EQ(Sent(), QList<QByteArray>({ "0;1^c109/120/" }));
     const int row = RowOf(view, 111);
     EXPECT_EQ(view->Grid->currentRow(), row);
-    EXPECT_EQ(view->Grid->rowAt(0), row);
+    // The first row seen below the frozen caption row.
+    EXPECT_EQ(view->Grid->rowAt(view->Grid->FrozenRows()->height()), row);
     EXPECT_EQ(ValueOf(view, 111), QStringLiteral("7"));
 
     // The scope lives on for the next view of this run.

@@ -3,6 +3,7 @@
 #include "SalesViewsTestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 
 using namespace SalesTest;
@@ -26,6 +27,20 @@ TEST_F(PrintoutAfterReceiptViewTest, TheDefinitionGoesOutRowByRow)
     EXPECT_EQ(Sent(),
         QList<QByteArray>({ "1@ws", "3@ws", "1@ws", "2@wsW2\rRabat \\\"10%\\\"\r", "2@ws\r\r", "2@ws\ra \\\"b\\\"\r",
             "3@ws", "4@ws" }));
+}
+
+TEST_F(PrintoutAfterReceiptViewTest, TheTextColumnTakesTheGridsWidthLessNinetyFour)
+{
+    std::unique_ptr<TPrintoutAfterReceiptView> view(Make<TPrintoutAfterReceiptView>(92));
+    Owner.show();
+    view->show();
+    QCoreApplication::processEvents();
+    // The view as wide as makes the grid's cells 500 pixels wide.
+    view->resize(view->width() + 500 - view->Lines->viewport()->width(), view->height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->Lines->viewport()->width(), 500);
+    EXPECT_EQ(view->Lines->columnWidth(0), 90);
+    EXPECT_EQ(view->Lines->columnWidth(1), 406);
 }
 
 TEST_F(PrintoutAfterReceiptViewTest, AFailedLineEndsTheDefinition)

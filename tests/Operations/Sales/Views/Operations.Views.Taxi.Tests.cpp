@@ -26,6 +26,14 @@ namespace {
 // "Łódź" in the Mazovia code page, the session's default.
 using TaxiViewTest = SalesViewTest;
 
+TEST(TaxiViews, TheTripSelectorsAreMadeAtTheirPartsSize)
+{
+    const TTaxiReceiptOpenView open(nullptr);
+    const TTaxiReceiptCloseView close(nullptr);
+    for (const TDateTimeSelector* selector : { open.TripBegin(), open.TripEnd(), close.TripBegin(), close.TripEnd() })
+        EXPECT_EQ(selector->size(), QSize(180, 24));
+}
+
 TEST_F(TaxiViewTest, OpenSendsTheTripOnlyOnLine)
 {
     std::unique_ptr<TTaxiReceiptOpenView> view(Make<TTaxiReceiptOpenView>(163));

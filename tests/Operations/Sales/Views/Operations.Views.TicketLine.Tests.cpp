@@ -23,6 +23,13 @@ TDateTime Day(int y, int mo, int d)
     return value;
 }
 
+TEST(TicketLineView, TheValidityDatesAreMadeWhereTheirPartPutsThem)
+{
+    const TTicketLineView view(nullptr);
+    EXPECT_EQ(view.ValidFrom()->geometry(), QRect(6, 278, 200, 24));
+    EXPECT_EQ(view.ValidTo()->geometry(), QRect(338, 278, 200, 24));
+}
+
 TEST_F(TicketLineViewTest, EnablingFollowsThePacketKind)
 {
     std::unique_ptr<TTicketLineView> view(Make<TTicketLineView>(130));

@@ -1,0 +1,414 @@
+#pragma once
+
+#include "UI.StringGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStringList>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QtMath>
+#include <QToolButton>
+
+#include <algorithm>
+
+// The rules of a window's look that every view keeps: no text is cut off
+// and no two controls lie on top of each other. Each broken rule gives one
+// line that names the control and the rule.
+//
+// Texts are measured with the widget's own font metrics, the ones its
+// painting uses, so the rules hold exactly; no tolerance is needed.
+namespace AppTest::LayoutRules {
+
+// The control's class, name and text, as a fault names it.
+inline QString Describe(const QWidget* widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        text = group->title();
+    QString name = QLatin1String(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char(' ') + widget->objectName();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"") + text.simplified() + QLatin1Char('"');
+    return name;
+}
+
+inline QString Size(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// The part of the widget that its parents up to the root let show, in the
+// root's coordinates. What a scroll area holds is its own to show.
+inline QRect ShownArea(const QWidget* widget, const QWidget* root)
+{
+    QRect area(widget->mapTo(root, QPoint(0, 0)), widget->size());
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const auto* scroll = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+        if (scroll && scroll->viewport() == up)
+            break;
+        area &= QRect(up->mapTo(root, QPoint(0, 0)), up->size());
+        if (up == root)
+            break;
+    }
+    return area;
+}
+
+// The size a text takes in the font, lines and mnemonic included.
+inline QSize TextSize(const QFontMetrics& metrics, const QString& text, bool mnemonic)
+{
+    return metrics.size(mnemonic ? int(Qt::TextShowMnemonic) : 0, text);
+}
+
+// A fault when the text needs more than the rectangle (in the widget's
+// coordinates) it is drawn in, or when that part of the widget is not shown.
+inline void CheckTextPlace(QStringList& faults, const QWidget* widget, const QWidget* root, const QRect& place,
+    const QSize& needed, Qt::Alignment alignment, const QString& what)
+{
+    if (needed.width() > place.width() || needed.height() > place.height()) {
+        faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
+                      .arg(Describe(widget), what, Size(needed), Size(place.size()));
+        return;
+    }
+    const QRect text = QStyle::alignedRect(widget->layoutDirection(), alignment, needed, place);
+    const QRect shown = ShownArea(widget, root);
+    if (!shown.contains(text.translated(widget->mapTo(root, QPoint(0, 0)))))
+        faults << QStringLiteral("%1: %2 cut off by its parent").arg(Describe(widget), what);
+}
+
+inline void CheckLabel(QStringList& faults, const QLabel* label, const QWidget* root)
+{
+    if (label->text().isEmpty() || label->width() == 0)
+        return;
+    const int margin = label->margin();
+    QRect place = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    const Qt::Alignment alignment = label->alignment();
+    if (indent > 0) {
+        if (alignment & Qt::AlignLeft)
+            place.setLeft(place.left() + indent);
+        if (alignment & Qt::AlignRight)
+            place.setRight(place.right() - indent);
+        if (alignment & Qt::AlignTop)
+            place.setTop(place.top() + indent);
+        if (alignment & Qt::AlignBottom)
+            place.setBottom(place.bottom() - indent);
+    }
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    QSize needed;
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        if (label->wordWrap())
+            document.setTextWidth(place.width());
+        needed = QSize(qCeil(document.idealWidth()), qCeil(document.size().height()));
+    } else if (label->wordWrap()) {
+        needed
+            = label->fontMetrics()
+                  .boundingRect(QRect(0, 0, place.width(), 1 << 20), int(Qt::TextWordWrap | alignment), label->text())
+                  .size();
+    } else {
+        needed = TextSize(label->fontMetrics(), label->text(), label->buddy() != nullptr);
+    }
+    CheckTextPlace(faults, label, root, place, needed, alignment, QStringLiteral("text"));
+}
+
+// A button's picture and text side by side, with the spacing Qt's styles
+// put between them.
+inline QSize ButtonContentSize(const QAbstractButton* button)
+{
+    const QSize text = button->text().isEmpty() ? QSize() : TextSize(button->fontMetrics(), button->text(), true);
+    const QSize icon = button->icon().isNull() ? QSize() : button->icon().actualSize(button->iconSize());
+    if (icon.isEmpty())
+        return text;
+    if (text.isEmpty())
+        return icon;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+        switch (tool->toolButtonStyle()) {
+        case Qt::ToolButtonTextOnly:
+            return text;
+        case Qt::ToolButtonTextUnderIcon:
+            return QSize(std::max(text.width(), icon.width()), text.height() + icon.height());
+        case Qt::ToolButtonTextBesideIcon:
+            break;
+        default:
+            return icon;
+        }
+    }
+    return QSize(text.width() + icon.width() + 4, std::max(text.height(), icon.height()));
+}
+
+inline void CheckButton(QStringList& faults, const QAbstractButton* button, const QWidget* root)
+{
+    if (button->text().isEmpty() && button->icon().isNull())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QRect place;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    if (qobject_cast<const QCheckBox*>(button)) {
+        place = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (qobject_cast<const QRadioButton*>(button)) {
+        place = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        place = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else if (qobject_cast<const QToolButton*>(button)) {
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        place = button->rect().adjusted(frame, frame, -frame, -frame);
+    } else {
+        return;
+    }
+    CheckTextPlace(faults, button, root, place, ButtonContentSize(button), alignment,
+        button->icon().isNull()        ? QStringLiteral("text")
+            : button->text().isEmpty() ? QStringLiteral("picture")
+                                       : QStringLiteral("picture and text"));
+}
+
+inline void CheckGroupTitle(QStringList& faults, const QGroupBox* group, const QWidget* root)
+{
+    if (group->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = group->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (group->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (group->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    if (group->isCheckable())
+        title |= group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+    // The style sizes the title's place to its text.
+    if (!group->rect().contains(title))
+        faults << QStringLiteral("%1: title cut off (it takes %2,%3 %4 of the group's %5)")
+                      .arg(Describe(group))
+                      .arg(title.x())
+                      .arg(title.y())
+                      .arg(Size(title.size()), Size(group->size()));
+    else if (!ShownArea(group, root).contains(title.translated(group->mapTo(root, QPoint(0, 0)))))
+        faults << QStringLiteral("%1: title cut off by its parent").arg(Describe(group));
+}
+
+// The captions of a grid's fixed rows, measured as the column's delegate
+// draws them, wrapped at the cell's width where the grid wraps: each within
+// its cell. A column wholly in the grid's visible area shows its caption
+// whole; one that lies partly or wholly beyond it is what the grid's scroll
+// bar brings into view.
+inline void CheckGridCaptions(QStringList& faults, const TStringGrid* grid)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.widget = grid;
+    if (grid->wordWrap())
+        option.features |= QStyleOptionViewItem::WrapText;
+    const QRect viewport = grid->viewport()->rect();
+    for (int row = 0; row < grid->FixedRows() && row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
+                continue;
+            const QModelIndex index = grid->model()->index(row, col);
+            const QString text = index.data().toString();
+            if (text.isEmpty())
+                continue;
+            const QRect place = grid->visualRect(index);
+            if (place.left() < viewport.left() || place.right() > viewport.right())
+                continue;
+            option.rect = place;
+            const QSize needed = grid->itemDelegateForIndex(index)->sizeHint(option, index);
+            const QString what = QStringLiteral("caption \"%1\" of column %2").arg(text.simplified()).arg(col);
+            if (needed.width() > place.width() || needed.height() > place.height())
+                faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
+                              .arg(Describe(grid), what, Size(needed), Size(place.size()));
+        }
+}
+
+// The captions of a shown header: each within its section and its view.
+inline void CheckHeaderCaptions(QStringList& faults, const QHeaderView* header)
+{
+    if (!header->model() || header->orientation() != Qt::Horizontal)
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+            continue;
+        const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+        if (text.isEmpty())
+            continue;
+        const int needed = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        const int left = header->sectionViewportPosition(section);
+        const QString what = QStringLiteral("caption \"%1\" of column %2").arg(text.simplified()).arg(section);
+        if (needed > header->sectionSize(section))
+            faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
+                          .arg(Describe(header), what)
+                          .arg(needed)
+                          .arg(header->sectionSize(section));
+        else if (left < 0 || left + needed > header->viewport()->width())
+            faults << QStringLiteral("%1: %2 lies outside the header's visible area").arg(Describe(header), what);
+    }
+}
+
+// The standard item delegate's reading of an item's texts, check box and
+// picture into a style option.
+class TItemOptionReader : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// The check boxes of a check list: each whole in the place the list gives
+// it (whatever size the item claims), and within the list's width. A plain
+// list's item is what its scroll bar brings into view.
+inline void CheckListItems(QStringList& faults, const QListView* list)
+{
+    const QAbstractItemModel* model = list->model();
+    if (!model)
+        return;
+    const QRect viewport = list->viewport()->rect();
+    const TItemOptionReader reader;
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, list->modelColumn(), list->rootIndex());
+        if (list->isRowHidden(row) || !index.data(Qt::CheckStateRole).isValid())
+            continue;
+        const QRect place = list->visualRect(index);
+        if (place.isEmpty())
+            continue;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.widget = list;
+        option.decorationSize = list->iconSize();
+        option.showDecorationSelected
+            = list->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, list);
+        reader.initStyleOption(&option, index);
+        const QSize needed = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list);
+        const QString what = QStringLiteral("item \"%1\"").arg(index.data().toString().simplified());
+        if (needed.width() > place.width())
+            faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
+                          .arg(Describe(list), what)
+                          .arg(needed.width())
+                          .arg(place.width());
+        else if (place.left() < viewport.left() || place.left() + needed.width() > viewport.right() + 1)
+            faults << QStringLiteral("%1: %2 lies outside the list's visible width (needs %3 from %4 of %5)")
+                          .arg(Describe(list), what)
+                          .arg(needed.width())
+                          .arg(place.left())
+                          .arg(viewport.width());
+    }
+}
+
+// Every shown text of the tree under the root that does not fit.
+inline QStringList ClippedTexts(const QWidget& root)
+{
+    QStringList faults;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root) || widget->isWindow())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            CheckLabel(faults, label, &root);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            // A tab bar's own buttons.
+            if (!(button->parentWidget() && button->parentWidget()->inherits("QTabBar")))
+                CheckButton(faults, button, &root);
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            CheckGroupTitle(faults, group, &root);
+        else if (const auto* grid = qobject_cast<const TStringGrid*>(widget))
+            CheckGridCaptions(faults, grid);
+        else if (const auto* header = qobject_cast<const QHeaderView*>(widget))
+            CheckHeaderCaptions(faults, header);
+        else if (const auto* list = qobject_cast<const QListView*>(widget))
+            CheckListItems(faults, list);
+    }
+    return faults;
+}
+
+// Whether the widget's children are controls a view placed (a view, a
+// frame, a group, a page, a scroll area's contents), rather than the parts
+// of one of Qt's compound controls or of the date-time selector, whose
+// fields share their borders.
+inline bool HoldsPlacedControls(const QWidget* widget)
+{
+    for (const char* compound : { "QAbstractScrollArea", "QComboBox", "QAbstractSpinBox", "QTabBar", "QTabWidget",
+             "QAbstractButton", "QLineEdit", "QAbstractSlider", "QToolBar", "QMenuBar", "QCalendarWidget",
+             "QDialogButtonBox", "QStatusBar", "TDateTimeSelector" })
+        if (widget->inherits(compound))
+            return false;
+    return true;
+}
+
+inline void CollectOverlaps(QStringList& faults, const QWidget* parent, const QWidget* root)
+{
+    QList<const QWidget*> controls;
+    for (const QObject* child : parent->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(root))
+            continue;
+        controls << widget;
+    }
+    if (HoldsPlacedControls(parent))
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                    faults << QStringLiteral("%1 and %2 overlap (%3 and %4)")
+                                  .arg(Describe(controls[i]), Describe(controls[j]))
+                                  .arg(QStringLiteral("%1,%2 %3")
+                                           .arg(controls[i]->x())
+                                           .arg(controls[i]->y())
+                                           .arg(Size(controls[i]->size())),
+                                      QStringLiteral("%1,%2 %3")
+                                          .arg(controls[j]->x())
+                                          .arg(controls[j]->y())
+                                          .arg(Size(controls[j]->size())));
+    for (const QWidget* widget : controls) {
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(widget)) {
+            if (scroll->widget() && scroll->widget()->isVisibleTo(root))
+                CollectOverlaps(faults, scroll->widget(), root);
+        } else if (!qobject_cast<const QAbstractScrollArea*>(widget)) {
+            CollectOverlaps(faults, widget, root);
+        }
+    }
+}
+
+// Every pair of shown sibling controls under the root that overlap.
+inline QStringList OverlappingControls(const QWidget& root)
+{
+    QStringList faults;
+    CollectOverlaps(faults, &root, &root);
+    return faults;
+}
+
+} // namespace AppTest::LayoutRules
