@@ -6,6 +6,7 @@
 // following ones.
 #include "App.MainWindow.h"
 #include "App.Session.h"
+#include "Bench.PaintWatch.h"
 #include "Configuration.h"
 #include "ImageStore.h"
 #include "Translation.UI.h"
@@ -24,19 +25,7 @@ namespace {
 
 constexpr int Runs = 15;
 
-class TPaintWatch : public QObject
-{
-public:
-    bool Painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            Painted = true;
-        return false;
-    }
-};
+using Bench::PaintWatch::TPaintWatch;
 
 double StartOnce()
 {
@@ -51,8 +40,7 @@ double StartOnce()
         TMainWindow window;
         window.installEventFilter(&watch);
         window.show();
-        while (!watch.Painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        watch.WaitForPaint();
         elapsed = timer.nsecsElapsed() / 1e6;
     }
     Configuration::FreeConfig();
@@ -64,10 +52,7 @@ double StartOnce()
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::PaintWatch::UseOwnSettings(home);
     QApplication application(argc, argv);
 
     const double first = StartOnce();

@@ -10,6 +10,7 @@
 #include "App.MainWindow.h"
 #include "App.Session.h"
 #include "App.Views.h"
+#include "Bench.PaintWatch.h"
 #include "Configuration.h"
 #include "ImageStore.h"
 #include "Operations.Form.h"
@@ -34,19 +35,7 @@ constexpr int Runs = 3;
 constexpr double GoalMs = 50.0;
 constexpr int Slowest = 10;
 
-class TPaintWatch : public QObject
-{
-public:
-    bool Painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            Painted = true;
-        return false;
-    }
-};
+using Bench::PaintWatch::TPaintWatch;
 
 struct TOpening
 {
@@ -64,8 +53,7 @@ double OpenOnce(TOperationsForm& form, int operationId)
     if (!view)
         return -1;
     view->installEventFilter(&watch);
-    while (!watch.Painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    watch.WaitForPaint();
     const double elapsed = timer.nsecsElapsed() / 1e6;
     view->removeEventFilter(&watch);
     // The view's queued start (Activate) runs outside the time.
@@ -78,10 +66,7 @@ double OpenOnce(TOperationsForm& form, int operationId)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::PaintWatch::UseOwnSettings(home);
     QApplication application(argc, argv);
     UI::Modal::ExecuteModalHook = [](QDialog&) { return int(UI::Modal::mrCancel); };
 
