@@ -858,6 +858,76 @@ TZelkOutcome SetBarCodeHeight(TCall& call)
     return {};
 }
 
+// A one-option setter writes its value to its printer parameter.
+template <int Option> TZelkOutcome SetOption(TCall& call)
+{
+    WriteSettings(call, { TPrinterSetting { Option, QString::number(call.Int("Value")) } });
+    return {};
+}
+
+// The printer keeps change control on as 0.
+TZelkOutcome SetChangeControl(TCall& call)
+{
+    constexpr int ChangeControlParam = 38;
+    WriteSettings(call,
+        { TPrinterSetting {
+            ChangeControlParam, call.Arg("Value").toBool() ? QStringLiteral("0") : QStringLiteral("1") } });
+    return {};
+}
+
+TZelkOutcome SetAnimationActivity(TCall& call)
+{
+    constexpr int AnimationActivityParam = 96;
+    WriteSettings(call,
+        { TPrinterSetting {
+            AnimationActivityParam, call.Arg("Value").toBool() ? QStringLiteral("1") : QStringLiteral("0") } });
+    return {};
+}
+
+TUSBSettings ReadUSB(TCall& call)
+{
+    using namespace Protocol::Commands::Online;
+    try {
+        return ParseUSBSettings(
+            call.Session.SendAndReceive(BuildUSBSettingsQuery(), true, false), call.Session.InputCodePage());
+    } catch (const EOnlineInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+TZelkOutcome ReadUSBSettings(TCall& call)
+{
+    const TUSBSettings usb = ReadUSB(call);
+    IZelkFPUSBSettings modem;
+    modem.PID = usb.ModemPID;
+    modem.VID = usb.ModemVID;
+    IZelkFPUSBSettings extended;
+    extended.PID = usb.ExPID;
+    extended.VID = usb.ExVID;
+    return WithValues(
+        { { QStringLiteral("Modem"), modem.ToVariant() }, { QStringLiteral("Extended"), extended.ToVariant() } });
+}
+
+// The control's settings carry only the ids: the types, interfaces and
+// protocols the printer has are written back as they are.
+TZelkOutcome WriteUSBSettings(TCall& call)
+{
+    TUSBSettings usb = ReadUSB(call);
+    if (usb.ModemTypeIndex < 0 || usb.ExTypeIndex < 0)
+        throw EProtocolAnswer(QStringLiteral("The printer's USB settings carry no device types."));
+    IZelkFPUSBSettings modem;
+    modem.Assign(call.Map("Modem"));
+    IZelkFPUSBSettings extended;
+    extended.Assign(call.Map("Extended"));
+    usb.ActionIndex = 0;
+    usb.ModemPID = modem.PID;
+    usb.ModemVID = modem.VID;
+    usb.ExPID = extended.PID;
+    usb.ExVID = extended.VID;
+    call.Execute(Protocol::Commands::Online::BuildUSBSettingsCommand(usb, call.CodePage()));
+    return {};
+}
+
 TZelkOutcome ConfirmServiceInspection(TCall& call)
 {
     call.Execute(Protocol::Commands::Reports::BuildServiceInspectionConfirmationCommand(
@@ -2749,7 +2819,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadDisplayInfo", NoCommand, "", "", nullptr },
     { "SelectTotalsToRead", NoCommand, "", "", nullptr },
     { "ReadServerInfo", Served, "Protocol.Commands.Online", "ParseServerAddress", ReadServerInfo },
-    { "ReadUSBSettings", NoCommand, "", "", nullptr },
+    { "ReadUSBSettings", Served, "Protocol.Commands.Online", "ParseUSBSettings", ReadUSBSettings },
     // Clock, options and settings
     { "ProgramClock", Served, "Protocol.Commands.Clock", "", ProgramClock },
     { "SyncClocks", Served, "Protocol.Commands.Clock", "", SyncClocks },
@@ -2770,7 +2840,7 @@ constexpr TMemberRow MemberRows[] = {
     { "PrepareTaxRatesProgramming", Served, "Protocol.Commands.PreparePTUChange", "", PrepareTaxRatesProgramming },
     { "SetDiscountCalculationMethod", NoCommand, "", "", nullptr },
     { "ReadDiscountCalculationMethod", NoCommand, "", "", nullptr },
-    { "WriteUSBSettings", NoCommand, "", "", nullptr },
+    { "WriteUSBSettings", Served, "Protocol.Commands.Online", "ParseUSBSettings", WriteUSBSettings },
     // Reports and cash
     { "DailyReportEx", Served, "Protocol.Commands.Reports", "", DailyReportEx },
     { "CashBalanceReport", Served, "Protocol.Commands.Cash", "", CashBalanceReport },
@@ -2924,29 +2994,29 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadDeviceUniqueID", NotYetServed, "Protocol.Commands.DeviceInfo", "", nullptr },
     { "ResetPrintedPaperLength", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
     { "SetErrorMode", NotYetServed, "Protocol.Commands.Control", "", nullptr },
-    { "SetCuttingMode", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutWidth", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetProtocol", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInterfaceStyle", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetLoudness", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInvoiceFlags", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInvoiceItemFormat", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInvoiceMargin", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetReceiptItemFormat", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetReceiptDisplayFont", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetReceiptGraphicalFooter", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutContrast", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutFontThickness", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutFontWidth", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutTitleFontThickness", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutUnderlines", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetDisplayContrast", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetDisplayBacklightIntensity", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetKeyboardBacklightIntensity", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetDelayBetweenReceiptAndAnimation", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetActiveAnimationIndex", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetChangeControl", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetAnimationActivity", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
+    { "SetCuttingMode", Served, "Protocol.Commands.PrinterSettings", "", SetOption<66> },
+    { "SetPrintoutWidth", Served, "Protocol.Commands.PrinterSettings", "", SetOption<64> },
+    { "SetProtocol", Served, "Protocol.Commands.PrinterSettings", "", SetOption<5> },
+    { "SetInterfaceStyle", Served, "Protocol.Commands.PrinterSettings", "", SetOption<98> },
+    { "SetLoudness", Served, "Protocol.Commands.PrinterSettings", "", SetOption<97> },
+    { "SetInvoiceFlags", Served, "Protocol.Commands.PrinterSettings", "", SetOption<31> },
+    { "SetInvoiceItemFormat", Served, "Protocol.Commands.PrinterSettings", "", SetOption<36> },
+    { "SetInvoiceMargin", Served, "Protocol.Commands.PrinterSettings", "", SetOption<114> },
+    { "SetReceiptItemFormat", Served, "Protocol.Commands.PrinterSettings", "", SetOption<37> },
+    { "SetReceiptDisplayFont", Served, "Protocol.Commands.PrinterSettings", "", SetOption<113> },
+    { "SetReceiptGraphicalFooter", Served, "Protocol.Commands.PrinterSettings", "", SetOption<112> },
+    { "SetPrintoutContrast", Served, "Protocol.Commands.PrinterSettings", "", SetOption<2> },
+    { "SetPrintoutFontThickness", Served, "Protocol.Commands.PrinterSettings", "", SetOption<34> },
+    { "SetPrintoutFontWidth", Served, "Protocol.Commands.PrinterSettings", "", SetOption<65> },
+    { "SetPrintoutTitleFontThickness", Served, "Protocol.Commands.PrinterSettings", "", SetOption<35> },
+    { "SetPrintoutUnderlines", Served, "Protocol.Commands.PrinterSettings", "", SetOption<3> },
+    { "SetDisplayContrast", Served, "Protocol.Commands.PrinterSettings", "", SetOption<85> },
+    { "SetDisplayBacklightIntensity", Served, "Protocol.Commands.PrinterSettings", "", SetOption<87> },
+    { "SetKeyboardBacklightIntensity", Served, "Protocol.Commands.PrinterSettings", "", SetOption<88> },
+    { "SetDelayBetweenReceiptAndAnimation", Served, "Protocol.Commands.PrinterSettings", "", SetOption<103> },
+    { "SetActiveAnimationIndex", Served, "Protocol.Commands.PrinterSettings", "", SetOption<95> },
+    { "SetChangeControl", Served, "Protocol.Commands.PrinterSettings", "", SetChangeControl },
+    { "SetAnimationActivity", Served, "Protocol.Commands.PrinterSettings", "", SetAnimationActivity },
     { "ReadActiveAnimation", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
     { "SetPeriodicalServiceDate", NotYetServed, "Protocol.Commands.InspectionDate", "", nullptr },
     { "ProgramTaxRatesEx", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },

@@ -3,6 +3,7 @@
 #include "Control.Objects.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Protocol.Commands.Header.h"
+#include "Protocol.Commands.Online.h"
 #include "Protocol.Errors.h"
 #include "ProtocolDeviceTestSupport.h"
 #include "TestFiles.h"
@@ -434,6 +435,128 @@ TEST_F(ProtocolMembersTest, OptionsReadBackThePrintersValues)
     EXPECT_EQ(FP.LastError(), 1);
     EXPECT_EQ(FP.LastNativeError(), 0);
     EXPECT_EQ(option.Value.toString(), QStringLiteral("kept"));
+}
+
+TEST_F(ProtocolMembersTest, OneOptionSettersWriteTheirPrinterParameter)
+{
+    using TSetter = bool (TOpenControl::*)(int);
+    struct TSetterCase
+    {
+        const char* Name;
+        TSetter Setter;
+        int Option;
+    };
+    const TSetterCase setters[] = {
+        { "SetCuttingMode", &TOpenControl::SetCuttingMode, 66 },
+        { "SetPrintoutWidth", &TOpenControl::SetPrintoutWidth, 64 },
+        { "SetProtocol", &TOpenControl::SetProtocol, 5 },
+        { "SetInterfaceStyle", &TOpenControl::SetInterfaceStyle, 98 },
+        { "SetLoudness", &TOpenControl::SetLoudness, 97 },
+        { "SetInvoiceFlags", &TOpenControl::SetInvoiceFlags, 31 },
+        { "SetInvoiceItemFormat", &TOpenControl::SetInvoiceItemFormat, 36 },
+        { "SetInvoiceMargin", &TOpenControl::SetInvoiceMargin, 114 },
+        { "SetReceiptItemFormat", &TOpenControl::SetReceiptItemFormat, 37 },
+        { "SetReceiptDisplayFont", &TOpenControl::SetReceiptDisplayFont, 113 },
+        { "SetReceiptGraphicalFooter", &TOpenControl::SetReceiptGraphicalFooter, 112 },
+        { "SetPrintoutContrast", &TOpenControl::SetPrintoutContrast, 2 },
+        { "SetPrintoutFontThickness", &TOpenControl::SetPrintoutFontThickness, 34 },
+        { "SetPrintoutFontWidth", &TOpenControl::SetPrintoutFontWidth, 65 },
+        { "SetPrintoutTitleFontThickness", &TOpenControl::SetPrintoutTitleFontThickness, 35 },
+        { "SetPrintoutUnderlines", &TOpenControl::SetPrintoutUnderlines, 3 },
+        { "SetDisplayContrast", &TOpenControl::SetDisplayContrast, 85 },
+        { "SetDisplayBacklightIntensity", &TOpenControl::SetDisplayBacklightIntensity, 87 },
+        { "SetKeyboardBacklightIntensity", &TOpenControl::SetKeyboardBacklightIntensity, 88 },
+        { "SetDelayBetweenReceiptAndAnimation", &TOpenControl::SetDelayBetweenReceiptAndAnimation, 103 },
+        { "SetActiveAnimationIndex", &TOpenControl::SetActiveAnimationIndex, 95 },
+    };
+    // A printer without the parameter refuses the write.
+    ExpectRefusal([](TOpenControl& fp) { return fp.SetDelayBetweenReceiptAndAnimation(3); }, 4,
+        Protocol::Errors::GetErrorText(4));
+    // The printer's own values differ from the ones written.
+    for (const int option : { 95, 103 })
+        Store.SetSetting(option, "0");
+    QList<TFrameCase> cases;
+    int value = 7;
+    for (const TSetterCase& setter : setters) {
+        const QByteArray frame = "1^c" + QByteArray::number(setter.Option) + "\r" + QByteArray::number(value) + "\r";
+        cases << TFrameCase { setter.Name,
+            [member = setter.Setter, value](TOpenControl& fp) { return (fp.*member)(value); }, { frame } };
+        ++value;
+    }
+    ExpectFrames(cases);
+    value = 7;
+    for (const TSetterCase& setter : setters)
+        EXPECT_EQ(Store.Setting(setter.Option), QByteArray::number(value++)) << setter.Name;
+    EXPECT_TRUE(FP.SetReceiptGraphicalFooter(-1));
+    EXPECT_EQ(Store.Setting(112), QByteArray("-1"));
+
+    // The Boolean setters: change control on is 0, animation active is 1.
+    Store.SetSetting(96, "0");
+    ExpectFrames({
+        { "SetChangeControl on", [](TOpenControl& fp) { return fp.SetChangeControl(true); }, { "1^c38\r0\r" } },
+        { "SetChangeControl off", [](TOpenControl& fp) { return fp.SetChangeControl(false); }, { "1^c38\r1\r" } },
+        { "SetAnimationActivity on", [](TOpenControl& fp) { return fp.SetAnimationActivity(true); }, { "1^c96\r1\r" } },
+    });
+    EXPECT_EQ(Store.Setting(38), QByteArray("1"));
+    EXPECT_EQ(Store.Setting(96), QByteArray("1"));
+    IZelkFPOption option;
+    ASSERT_TRUE(FP.ReadOption(38, option));
+    EXPECT_EQ(option.Value.toString(), QStringLiteral("1"));
+}
+
+TEST_F(ProtocolMembersTest, USBSettingsAreReadAndWrittenWithWhatThePrinterKeeps)
+{
+    TOnlineSettingsStore::TUSB usb;
+    usb.ModemPID = "0x1A2B";
+    usb.ModemVID = "0x0C0D";
+    usb.ExPID = "0x3344";
+    usb.ExVID = "0x5566";
+    usb.ModemType = "1";
+    usb.ExType = "0";
+    usb.ModemInterface = "2";
+    usb.ExInterface = "1";
+    usb.ModemProtocol = "ACM";
+    usb.ExProtocol = "CDC";
+    Online.SetUSB(usb);
+    IZelkFPUSBSettings modem;
+    IZelkFPUSBSettings extended;
+    ExpectFrames({
+        { "ReadUSBSettings", [&](TOpenControl& fp) { return fp.ReadUSBSettings(modem, extended); }, { "?usb" } },
+    });
+    EXPECT_EQ(modem.PID, QStringLiteral("0x1A2B"));
+    EXPECT_EQ(modem.VID, QStringLiteral("0x0C0D"));
+    EXPECT_EQ(extended.PID, QStringLiteral("0x3344"));
+    EXPECT_EQ(extended.VID, QStringLiteral("0x5566"));
+
+    // Only the ids change; types, interfaces and protocols are the printer's.
+    modem.PID = QStringLiteral("0x7777");
+    extended.VID = QStringLiteral("0x8888");
+    TUSBSettings written;
+    written.ModemPID = QStringLiteral("0x7777");
+    written.ModemVID = QStringLiteral("0x0C0D");
+    written.ExPID = QStringLiteral("0x3344");
+    written.ExVID = QStringLiteral("0x8888");
+    written.ModemTypeIndex = 1;
+    written.ExTypeIndex = 0;
+    written.ModemInterface = QStringLiteral("2");
+    written.ExInterface = QStringLiteral("1");
+    written.ModemProtocol = QStringLiteral("ACM");
+    written.ExProtocol = QStringLiteral("CDC");
+    ExpectFrames({
+        { "WriteUSBSettings", [&](TOpenControl& fp) { return fp.WriteUSBSettings(modem, extended); },
+            { "?usb", Protocol::Commands::Online::BuildUSBSettingsCommand(written, 0) } },
+    });
+    const TOnlineSettingsStore::TUSB kept = Online.USB();
+    EXPECT_EQ(kept.ModemPID, QByteArray("0x7777"));
+    EXPECT_EQ(kept.ExVID, QByteArray("0x8888"));
+    EXPECT_EQ(kept.ModemType, QByteArray("1"));
+    EXPECT_EQ(kept.ModemProtocol, QByteArray("ACM"));
+    EXPECT_EQ(kept.ExInterface, QByteArray("1"));
+
+    // The printer's refusal of the write reaches the control.
+    Model.Fail("@usb", 1010);
+    ExpectRefusal([&](TOpenControl& fp) { return fp.WriteUSBSettings(modem, extended); }, 1010,
+        Protocol::Errors::GetErrorText(1010));
 }
 
 TEST_F(ProtocolMembersTest, ThePasswordsOfTheSettingsAndOfTheLockDateStayOutOfTheLog)
