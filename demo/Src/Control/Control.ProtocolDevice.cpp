@@ -14,6 +14,7 @@
 #include "Protocol.Commands.Clock.h"
 #include "Protocol.Commands.ComboEdit.h"
 #include "Protocol.Commands.ComboMemo.h"
+#include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Currency.h"
 #include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
@@ -527,6 +528,15 @@ TZelkOutcome FeedEx(TCall& call)
 
 // The operator display takes a text, the customer display a text on one of
 // its lines; no command addresses the external display or scrolls.
+// The customer display's first line.
+TZelkOutcome DisplayText(TCall& call)
+{
+    const TComboMemoCommand command = Protocol::Commands::ComboMemo::BuildComboMemoCommand(
+        DisplayOperation, CustomerDisplayLine1, call.String("Text"), call.CodePage());
+    call.Session.ExecuteChecked(command.Data, command.RequestHasCRC);
+    return {};
+}
+
 TZelkOutcome DisplayTextEx(TCall& call)
 {
     const int display = call.Int("DisplayIndex");
@@ -2453,6 +2463,10 @@ TZelkOutcome ReadEFTPaymentState(TCall& call)
 
 constexpr int PaperLengthRead = 112; // "Informacje o ilości papieru"
 constexpr int GraphicListRead = 191; // "Indeksy zaprogramowanych grafik"
+constexpr int DrawerCounterRead = 64; // "Ilość otwarć szuflady"
+constexpr int DeviceIdOperation = 177; // "Identyfikator urządzenia"
+constexpr int DeviceIdVariant = 0; // "Identyfikator"
+constexpr int DrawerStateVariant = 9; // "Stan szuflady" of the device information
 // The printouts of a card receipt: the printout and its copy after a key
 // press, both without waiting, the printout alone.
 constexpr int CopyAfterKeyPress = 0;
@@ -2467,6 +2481,85 @@ TZelkOutcome ReadPrintedPaperLength(TCall& call)
     if (!isNumber)
         throw EProtocolAnswer(QStringLiteral("The printer's printed paper length could not be read."));
     return WithValues({ { QStringLiteral("Millimetres"), millimetres } });
+}
+
+// A read's reset command, as the read sends it.
+void ResetRead(TCall& call, int operationId)
+{
+    TReadSpec spec;
+    Protocol::Commands::Reads::TryGetReadCommand(operationId, spec);
+    QByteArray request = spec.ResetRequest;
+    if (spec.PrefixIgnoredParameter)
+        request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
+    call.Execute(request);
+}
+
+TZelkOutcome ResetPrintedPaperLength(TCall& call)
+{
+    ResetRead(call, PaperLengthRead);
+    return {};
+}
+
+TZelkOutcome ReadDeviceUniqueID(TCall& call)
+{
+    const std::optional<QString> id
+        = LineValue(call.ReadVariant(DeviceIdOperation, DeviceIdVariant), QStringLiteral("Identyfikator urządzenia"));
+    if (!id || id->isEmpty())
+        throw EProtocolAnswer(QStringLiteral("The printer's device identifier could not be read."));
+    return WithValues({ { QStringLiteral("DeviceUniqueID"), *id } });
+}
+
+// ---------------------------------------------------------------------------
+// Drawer
+
+// The printer has one drawer, the control's number 0.
+bool IsTheDrawer(TCall& call)
+{
+    return call.Int("DrawerNo") == 0;
+}
+
+TZelkOutcome OpenDrawer(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Control::BuildOpenDrawerCommand());
+    return {};
+}
+
+// The state as the control gives it: 0 open, 1 closed, 2 no drawer.
+TZelkOutcome CheckDrawer(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    const QString state = Value(call.ReadVariant(DeviceInfoOperation, DrawerStateVariant), "Stan szuflady");
+    int value = 2;
+    if (IsWord(state, "otwarta"))
+        value = 0;
+    else if (IsWord(state, "zamknięta"))
+        value = 1;
+    else if (!IsWord(state, "nie obsługiwane"))
+        throw EProtocolAnswer(QStringLiteral("The printer's drawer state could not be read."));
+    return WithValues({ { QStringLiteral("State"), value } });
+}
+
+TZelkOutcome ReadDrawerOpenCounter(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    bool isNumber = false;
+    const int counter
+        = Value(ReadPlain(call, DrawerCounterRead), "Wartość licznika otwarć szuflady").trimmed().toInt(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's drawer opening counter could not be read."));
+    return WithValues({ { QStringLiteral("Counter"), counter } });
+}
+
+TZelkOutcome ResetDrawerOpenCounter(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    ResetRead(call, DrawerCounterRead);
+    return {};
 }
 
 // The numbers of the graphics programmed for printouts; a printer without
@@ -2972,10 +3065,10 @@ constexpr TMemberRow MemberRows[] = {
     { "SDReadFirst", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
     { "SDReadNext", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
     { "PrintDocumentsFromECopy", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
-    { "OpenDrawer", NotYetServed, "Protocol.Commands.SimpleCommands", "", nullptr },
-    { "CheckDrawer", NotYetServed, "Protocol.Commands.PrinterInfo", "", nullptr },
-    { "ReadDrawerOpenCounter", NotYetServed, "Protocol.Commands.PrinterInfo", "", nullptr },
-    { "ResetDrawerOpenCounter", NotYetServed, "Protocol.Commands.PrinterInfo", "", nullptr },
+    { "OpenDrawer", Served, "Protocol.Commands.Control", "", OpenDrawer },
+    { "CheckDrawer", Served, "Protocol.Commands.DeviceInfo (Stan szuflady)", "BuildDeviceInfoReadSpec", CheckDrawer },
+    { "ReadDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "ParseDrawerCounter", ReadDrawerOpenCounter },
+    { "ResetDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "", ResetDrawerOpenCounter },
     { "MedicineValuation", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
     { "PrescriptionValuation", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
     { "PharmacyOpenReceipt", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
@@ -2990,9 +3083,9 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadPC2NotificationInfoEx", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
     { "WaitForPC2Notification", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
     { "GetPC2NotificationFlags", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "DisplayText", NotYetServed, "Protocol.Commands.ComboMemo", "", nullptr },
-    { "ReadDeviceUniqueID", NotYetServed, "Protocol.Commands.DeviceInfo", "", nullptr },
-    { "ResetPrintedPaperLength", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
+    { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
+    { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "device identifier", ReadDeviceUniqueID },
+    { "ResetPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "", ResetPrintedPaperLength },
     { "SetErrorMode", NotYetServed, "Protocol.Commands.Control", "", nullptr },
     { "SetCuttingMode", Served, "Protocol.Commands.PrinterSettings", "", SetOption<66> },
     { "SetPrintoutWidth", Served, "Protocol.Commands.PrinterSettings", "", SetOption<64> },

@@ -1,6 +1,7 @@
 #include "Common.Conversions.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Protocol.Commands.Header.h"
 #include "Protocol.Commands.Online.h"
@@ -557,6 +558,52 @@ TEST_F(ProtocolMembersTest, USBSettingsAreReadAndWrittenWithWhatThePrinterKeeps)
     Model.Fail("@usb", 1010);
     ExpectRefusal([&](TOpenControl& fp) { return fp.WriteUSBSettings(modem, extended); }, 1010,
         Protocol::Errors::GetErrorText(1010));
+}
+
+TEST_F(ProtocolMembersTest, DrawerPaperAndDeviceIdMembersUseTheirCommandsAndReads)
+{
+    int state = -1;
+    int counter = -1;
+    QString id;
+    ExpectFrames({
+        { "DisplayText", [](TOpenControl& fp) { return fp.DisplayText(QStringLiteral("Dzień dobry")); },
+            { "101$d" + Device(QStringLiteral("Dzień dobry")) } },
+        { "CheckDrawer closed", [&state](TOpenControl& fp) { return fp.CheckDrawer(0, state); }, { "4$i" } },
+        { "OpenDrawer", [](TOpenControl& fp) { return fp.OpenDrawer(0); },
+            { Protocol::Commands::Control::BuildOpenDrawerCommand() } },
+        { "ReadDrawerOpenCounter", [&counter](TOpenControl& fp) { return fp.ReadDrawerOpenCounter(0, counter); },
+            { "@dc1/" } },
+        { "ResetDrawerOpenCounter", [](TOpenControl& fp) { return fp.ResetDrawerOpenCounter(0); }, { "@dc2/" } },
+        { "ResetPrintedPaperLength", [](TOpenControl& fp) { return fp.ResetPrintedPaperLength(); }, { "@p2/" } },
+        { "ReadDeviceUniqueID", [&id](TOpenControl& fp) { return fp.ReadDeviceUniqueID(id); }, { "?DevID" } },
+    });
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(Store.DrawerOpenings(), 0);
+    EXPECT_EQ(id, QStringLiteral("ABC12345678"));
+
+    // The out-values follow the printer.
+    ASSERT_TRUE(FP.CheckDrawer(0, state));
+    EXPECT_EQ(state, 0);
+    ASSERT_TRUE(FP.OpenDrawer(0));
+    ASSERT_TRUE(FP.OpenDrawer(0));
+    ASSERT_TRUE(FP.ReadDrawerOpenCounter(0, counter));
+    EXPECT_EQ(counter, 2);
+    Store.CloseDrawer();
+    ASSERT_TRUE(FP.CheckDrawer(0, state));
+    EXPECT_EQ(state, 1);
+
+    // A refusal reaches the control.
+    Model.Fail("1$d ", 1010);
+    ExpectRefusal([](TOpenControl& fp) { return fp.OpenDrawer(0); }, 1010, Protocol::Errors::GetErrorText(1010));
+
+    // The printer has one drawer.
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.OpenDrawer(1));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_FALSE(FP.CheckDrawer(2, state));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
 }
 
 TEST_F(ProtocolMembersTest, ThePasswordsOfTheSettingsAndOfTheLockDateStayOutOfTheLog)
