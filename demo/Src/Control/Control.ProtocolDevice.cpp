@@ -745,6 +745,22 @@ TZelkOutcome ReadTransactionInfo(TCall& call)
             { QStringLiteral("Amounts"), TotalsOf(lines, true).ToVariant() } });
 }
 
+// The open receipt's value: the sum of its totals by rate.
+TZelkOutcome ReadOpenReceiptAmount(TCall& call)
+{
+    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CurrentReceiptInfo);
+    if (!YesValue(lines, "Paragon lub faktura jest otwarta"))
+        return Refused(QStringLiteral("ReadOpenReceiptAmount: no receipt is open."));
+    const IZelkFPAmounts totals = TotalsOf(lines, true);
+    if (totals.Count() == 0)
+        throw EProtocolAnswer(QStringLiteral("The printer's open receipt value could not be read."));
+    IZelkFPAmount amount;
+    amount.AmountType = zfpatTotal;
+    for (int index = 0; index < totals.Count(); ++index)
+        amount.Value = amount.Value + totals.Items(index).Value;
+    return WithValues(amount.ToVariant());
+}
+
 // The service lock date and the service's telephone number. The answer
 // carries the lock password: all of it is secret.
 TZelkOutcome ReadServiceBlockadeData(TCall& call)
@@ -3122,7 +3138,7 @@ constexpr TMemberRow MemberRows[] = {
     { "FinalizeReceiptPaymentItems", NotYetServed, "Protocol.Commands.PaymentForms", "", nullptr },
     { "DepositItem2", NotYetServed, "Protocol.Commands.Deposits", "", nullptr },
     { "DefineFooterTxtSection", NotYetServed, "Protocol.Commands.AdditionalLines", "", nullptr },
-    { "ReadOpenReceiptAmount", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
+    { "ReadOpenReceiptAmount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", ReadOpenReceiptAmount },
     { "ReadLastReceiptItem", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "ReadLastReceiptPaymentForm", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "ReadLastReceiptDeposit", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },

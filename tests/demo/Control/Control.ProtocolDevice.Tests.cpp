@@ -318,10 +318,22 @@ TEST_F(ProtocolMembersTest, StatusAndDocumentReadsFollowTheOpenReceipt)
     EXPECT_EQ(state, 1);
     ASSERT_GE(amounts.Count(), 1);
     EXPECT_EQ(amounts.Items(0).Value, Money(5.00));
+    ASSERT_TRUE(FP.ReceiptItem(
+        QStringLiteral("Mleko"), QStringLiteral("B"), Money(3.20), 1, QStringLiteral("szt"), Money(3.20)));
+    IZelkFPAmount amount;
+    ExpectFrames({ { "ReadOpenReceiptAmount", [&amount](TOpenControl& fp) { return fp.ReadOpenReceiptAmount(amount); },
+        { "22#s" } } });
+    EXPECT_EQ(amount.AmountType, zfpatTotal);
+    EXPECT_EQ(amount.Value, Money(8.20));
 
-    ASSERT_TRUE(FP.CloseReceipt(Money(5.00), Money(5.00), Money(0), zfpdtPercentage));
+    ASSERT_TRUE(FP.CloseReceipt(Money(8.20), Money(8.20), Money(0), zfpdtPercentage));
     ASSERT_TRUE(FP.Refresh());
     EXPECT_FALSE(FP.ReceiptIsOpen());
+    // No receipt, no value: the caller's amount stays.
+    amount.Value = Money(1.23);
+    EXPECT_FALSE(FP.ReadOpenReceiptAmount(amount));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(amount.Value, Money(1.23));
     EXPECT_TRUE(FP.LastReceiptOK());
     ASSERT_TRUE(FP.ReadDeviceStatus(status));
     EXPECT_FALSE(status.FiscalPartOfReceiptIsOpen());
