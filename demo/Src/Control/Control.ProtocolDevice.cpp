@@ -1877,7 +1877,8 @@ TZelkOutcome CashierShiftReport(TCall& call)
     return {};
 }
 
-// The shift report with payment forms and deposits.
+// The shift report with payment forms, deposits and the receipt counters
+// (the one report of both members).
 TZelkOutcome CashierShiftReportEx(TCall& call)
 {
     const QVariantMap report = call.Map("CashierReport");
@@ -3147,7 +3148,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadLastReceiptEFTTransaction", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "ReadLastReceiptEFTCashback", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "CashReport", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashierShiftReportEx2", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "CashierShiftReportEx2", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     { "OpenMenu", NoCommand, "", "", nullptr },
     { "NonFiscalPrintoutOpen", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
     { "NonFiscalPrintoutClose", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },

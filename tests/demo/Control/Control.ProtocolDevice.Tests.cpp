@@ -706,6 +706,9 @@ TEST_F(ProtocolMembersTest, ReportMembersSendTheReportCommands)
         { "CashierShiftReportEx", [&shift](TOpenControl& fp) { return fp.CashierShiftReportEx(shift); },
             { "2;1;2;1;1;3#m2\r1\rJan Kowalski\r24-05-17 08:00\r24-05-17 14:35\rVISA\rBon\r1\r2\r1\r"
               "100.00/80.00/5.00/13.00/2.50/20.00/1.50/65.00/30.00/35.00/3.00/3.00/82.50/23\r2\r5\r" } },
+        { "CashierShiftReportEx2", [&shift](TOpenControl& fp) { return fp.CashierShiftReportEx2(shift); },
+            { "2;1;2;1;1;3#m2\r1\rJan Kowalski\r24-05-17 08:00\r24-05-17 14:35\rVISA\rBon\r1\r2\r1\r"
+              "100.00/80.00/5.00/13.00/2.50/20.00/1.50/65.00/30.00/35.00/3.00/3.00/82.50/23\r2\r5\r" } },
         { "PrintServiceInspectionReport", [](TOpenControl& fp) { return fp.PrintServiceInspectionReport(); },
             { "3$o" } },
         { "PrintFMEventsReport",
