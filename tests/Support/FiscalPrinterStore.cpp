@@ -195,6 +195,7 @@ struct TFiscalPrinterStore::TState
     // non-fiscal line takes 4.
     int PrintedPaperMm = 0;
     bool DrawerOpen = false;
+    QMap<QString, QString> ExchangeRates;
     int DrawerOpenings = 0;
     // The rate each goods name was last sold at: a name is blocked at any
     // other rate.
@@ -338,6 +339,11 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
     // identifier while e-receipts are on), bit 1 printed; its number.
     if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("1/"))
         return Answer(QStringLiteral("@p%1/").arg(PrintedPaperMm), true);
+    if (m == QLatin1String("&m")) {
+        // No rate for the currency: an empty one.
+        const QString code = command.Body.Take(CR);
+        return Answer(QStringLiteral("#M") + ExchangeRates.value(code) + QLatin1Char('/'), true);
+    }
     if (m == QLatin1String("@d") && command.Body.Text == QLatin1String("c1/"))
         return Answer(QStringLiteral("@dc%1/").arg(DrawerOpenings), true);
     if (m == QLatin1String("$g")) {
@@ -399,7 +405,10 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = CashMovement(command, m == QLatin1String("#i"));
     else if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("2/"))
         PrintedPaperMm = 0;
-    else if (m == QLatin1String("@d") && command.Body.Text == QLatin1String("c2/"))
+    else if (m == QLatin1String("&c")) {
+        const QString code = command.Body.Take(CR);
+        ExchangeRates.insert(code, command.Body.Take(QLatin1Char('/')));
+    } else if (m == QLatin1String("@d") && command.Body.Text == QLatin1String("c2/"))
         DrawerOpenings = 0;
     else if (m == QLatin1String("$d") && command.Head == QStringList { QStringLiteral("1") }
         && command.Body.Text == QLatin1String(" ")) {

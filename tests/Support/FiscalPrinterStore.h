@@ -16,7 +16,8 @@
 // tax rate that a daily report ("#r") zeroes, and that report's data
 // ("101#s" to "103#s"); the zloty in the drawer, paid in ("#i") and out
 // ("#d"); the drawer opened ("1$d "), its state ("4$i") and its openings
-// ("@dc1/", zeroed by "@dc2/"); non-fiscal printouts ("$w") opened, filled and ended, and the
+// ("@dc1/", zeroed by "@dc2/"); exchange rates by currency ("&c", read by
+// "&m"); non-fiscal printouts ("$w") opened, filled and ended, and the
 // paper they took ("@p1/", zeroed by "@p2/"); whether a goods name may be
 // sold at a rate ("$g": not at another rate than its last sale); the clock
 // ("#c", "$c"); the printer parameters ("^c"); the tax number ("$n" without

@@ -19,6 +19,7 @@
 #include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.Discounts.h"
+#include "Protocol.Commands.DualValue.h"
 #include "Protocol.Commands.EditCheck.h"
 #include "Protocol.Commands.EDocumentRead.h"
 #include "Protocol.Commands.EDocuments.h"
@@ -872,6 +873,33 @@ TZelkOutcome SetDefaultCodePages(TCall& call)
         { TPrinterSetting { InputCodePageParam, QStringLiteral("0") },
             TPrinterSetting { OutputCodePageParam, QStringLiteral("0") } });
     return {};
+}
+
+constexpr int ExchangeRateWrite = 39; // "Kurs waluty" (two values)
+constexpr int ExchangeRateRead = 40; // "Kurs waluty" (read)
+
+TZelkOutcome ProgramExchangeRate(TCall& call)
+{
+    TDualEditSpec spec;
+    Protocol::Commands::DualValue::TryGetDualEditSpec(ExchangeRateWrite, spec);
+    call.Execute(Protocol::Commands::DualValue::BuildDualEditCommand(
+        spec, call.String("CurrencyCode"), QString::number(call.Double("Rate"), 'g', 15), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadExchangeRate(TCall& call)
+{
+    TReadInputSpec spec;
+    Protocol::Commands::Reads::TryGetReadInputCommand(ExchangeRateRead, spec);
+    const QByteArray request
+        = Protocol::Commands::Reads::BuildReadInputRequest(spec, { call.String("CurrencyCode") }, call.CodePage());
+    QString text = Value(spec.Parse(call.Read(request, true, spec.ResponseHasCRC)), "Kurs").trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool isNumber = false;
+    const double rate = text.toDouble(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's exchange rate could not be read."));
+    return WithValues({ { QStringLiteral("Rate"), rate } });
 }
 
 // The bar-code types are the printer parameters of their heights.
@@ -3131,8 +3159,8 @@ constexpr TMemberRow MemberRows[] = {
     { "SetPeriodicalServiceDate", NotYetServed, "Protocol.Commands.InspectionDate", "", nullptr },
     { "ProgramTaxRatesEx", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
     { "ProgramTaxRatesExIR", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "ProgramExchangeRate", NotYetServed, "Protocol.Commands.Currency", "", nullptr },
-    { "ReadExchangeRate", NotYetServed, "Protocol.Commands.Currency", "", nullptr },
+    { "ProgramExchangeRate", Served, "Protocol.Commands.DualValue (Kurs waluty)", "", ProgramExchangeRate },
+    { "ReadExchangeRate", Served, "Protocol.Commands.Reads (Kurs waluty)", "ParseExchangeRate", ReadExchangeRate },
     { "OpenReceiptEx", NotYetServed, "Protocol.Commands.ReceiptOpen", "", nullptr },
     { "CloseReceiptEx", NotYetServed, "Protocol.Commands.TransactionEnd1", "", nullptr },
     { "CloseReceiptExIR", NotYetServed, "Protocol.Commands.TransactionEnd1", "", nullptr },

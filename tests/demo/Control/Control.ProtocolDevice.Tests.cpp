@@ -618,6 +618,28 @@ TEST_F(ProtocolMembersTest, DrawerPaperAndDeviceIdMembersUseTheirCommandsAndRead
     EXPECT_EQ(Printer.Requests().size(), mark);
 }
 
+TEST_F(ProtocolMembersTest, ExchangeRatesAreProgrammedAndReadBackByCurrency)
+{
+    double rate = 0;
+    ExpectFrames({
+        { "ProgramExchangeRate", [](TOpenControl& fp) { return fp.ProgramExchangeRate(QStringLiteral("EUR"), 4.25); },
+            { "&cEUR\r4.25/" } },
+        { "ReadExchangeRate", [&rate](TOpenControl& fp) { return fp.ReadExchangeRate(QStringLiteral("EUR"), rate); },
+            { "&mEUR\r" } },
+    });
+    EXPECT_DOUBLE_EQ(rate, 4.25);
+    ASSERT_TRUE(FP.ProgramExchangeRate(QStringLiteral("USD"), 3.9875));
+    ASSERT_TRUE(FP.ReadExchangeRate(QStringLiteral("USD"), rate));
+    EXPECT_DOUBLE_EQ(rate, 3.9875);
+    // A currency the printer has no rate for is no rate.
+    EXPECT_FALSE(FP.ReadExchangeRate(QStringLiteral("GBP"), rate));
+    EXPECT_EQ(FP.LastError(), 2);
+    // The printer's refusal of a rate reaches the control.
+    Model.Fail("&c", 4);
+    ExpectRefusal([](TOpenControl& fp) { return fp.ProgramExchangeRate(QStringLiteral("EUR"), 0); }, 4,
+        Protocol::Errors::GetErrorText(4));
+}
+
 TEST_F(ProtocolMembersTest, ThePasswordsOfTheSettingsAndOfTheLockDateStayOutOfTheLog)
 {
     QTemporaryDir folder;
