@@ -194,6 +194,9 @@ struct TFiscalPrinterStore::TState
     // Paper printed since the counter was zeroed, in millimetres: each
     // non-fiscal line takes 4.
     int PrintedPaperMm = 0;
+    bool DrawerOpen = false;
+    QMap<QString, QString> ExchangeRates;
+    int DrawerOpenings = 0;
     // The rate each goods name was last sold at: a name is blocked at any
     // other rate.
     QMap<QString, QString> SoldNames;
@@ -326,6 +329,8 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
     }
     if (m == QLatin1String("$i"))
         return DeviceInfo(command.Param(0));
+    if (m == QLatin1String("?D") && command.Body.Text == QLatin1String("evID"))
+        return Answer(QStringLiteral("$DevIDABC12345678\r"), false);
     if (m == QLatin1String("?D"))
         return Answer(command.Param(0) == 1 ? QStringLiteral("?D1/0/0/0/") : QStringLiteral("?D1/0/"), true);
     if (m == QLatin1String("?l"))
@@ -334,6 +339,13 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
     // identifier while e-receipts are on), bit 1 printed; its number.
     if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("1/"))
         return Answer(QStringLiteral("@p%1/").arg(PrintedPaperMm), true);
+    if (m == QLatin1String("&m")) {
+        // No rate for the currency: an empty one.
+        const QString code = command.Body.Take(CR);
+        return Answer(QStringLiteral("#M") + ExchangeRates.value(code) + QLatin1Char('/'), true);
+    }
+    if (m == QLatin1String("@d") && command.Body.Text == QLatin1String("c1/"))
+        return Answer(QStringLiteral("@dc%1/").arg(DrawerOpenings), true);
     if (m == QLatin1String("$g")) {
         const QString name = command.Body.Take(CR);
         const QString rate = command.Body.Take(QLatin1Char('/'));
@@ -393,7 +405,16 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = CashMovement(command, m == QLatin1String("#i"));
     else if (m == QLatin1String("@p") && command.Body.Text == QLatin1String("2/"))
         PrintedPaperMm = 0;
-    else if (m == QLatin1String("$w")) {
+    else if (m == QLatin1String("&c")) {
+        const QString code = command.Body.Take(CR);
+        ExchangeRates.insert(code, command.Body.Take(QLatin1Char('/')));
+    } else if (m == QLatin1String("@d") && command.Body.Text == QLatin1String("c2/"))
+        DrawerOpenings = 0;
+    else if (m == QLatin1String("$d") && command.Head == QStringList { QStringLiteral("1") }
+        && command.Body.Text == QLatin1String(" ")) {
+        DrawerOpen = true;
+        ++DrawerOpenings;
+    } else if (m == QLatin1String("$w")) {
         code = NonFiscalPacket(command);
         if (code == 0 && command.Head.size() >= 2 && command.Param(0) > 1)
             PrintedPaperMm += 4;
@@ -450,7 +471,7 @@ TEmulatorReply TFiscalPrinterStore::TState::DeviceInfo(int kind) const
             QStringLiteral("1"), QStringLiteral("1") };
         break;
     case 4:
-        fields = { QStringLiteral("1") };
+        fields = { DrawerOpen ? QStringLiteral("0") : QStringLiteral("1") };
         break;
     case 5:
         fields = { QStringLiteral("1048576"), QStringLiteral("20000"), QStringLiteral("1000"), QStringLiteral("200"),
@@ -1045,6 +1066,18 @@ QMap<int, QByteArray> TFiscalPrinterStore::Settings() const
 {
     std::lock_guard lock(F->Lock);
     return F->Settings;
+}
+
+void TFiscalPrinterStore::CloseDrawer()
+{
+    std::lock_guard lock(F->Lock);
+    F->DrawerOpen = false;
+}
+
+int TFiscalPrinterStore::DrawerOpenings() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->DrawerOpenings;
 }
 
 QDateTime TFiscalPrinterStore::Clock() const

@@ -15,14 +15,17 @@
 // discounted, closed ("$e", "$y") or cancelled ("0$e"); the sale totals by
 // tax rate that a daily report ("#r") zeroes, and that report's data
 // ("101#s" to "103#s"); the zloty in the drawer, paid in ("#i") and out
-// ("#d"); non-fiscal printouts ("$w") opened, filled and ended, and the
+// ("#d"); the drawer opened ("1$d "), its state ("4$i") and its openings
+// ("@dc1/", zeroed by "@dc2/"); exchange rates by currency ("&c", read by
+// "&m"); non-fiscal printouts ("$w") opened, filled and ended, and the
 // paper they took ("@p1/", zeroed by "@p2/"); whether a goods name may be
 // sold at a rate ("$g": not at another rate than its last sale); the clock
 // ("#c", "$c"); the printer parameters ("^c"); the tax number ("$n" without
 // a discount's name); and the reads of all of it: the version ("#v", "1$v"),
 // the cash-register information ("#u", "22#s", "99#s", "50#s"), the device
 // information ("<n>$i"), the displays ("?D"), the lock date ("12^t"), the
-// last receipt ("?l") and the last e-receipt ("?e"). It refuses as a printer
+// last receipt ("?l"), the last e-receipt ("?e") and the device id
+// ("?DevID"). It refuses as a printer
 // does: a sale outside a receipt (21), a second receipt (1002), sales after
 // the daily report of an earlier day (1116), a daily, cash, shift,
 // periodical or events report or a non-fiscal printout or a cash movement
@@ -75,6 +78,9 @@ public:
     bool TransactionOpen() const;
     QByteArray Setting(int index) const;
     QMap<int, QByteArray> Settings() const;
+    // The drawer: opened by "1$d ", closed by hand.
+    void CloseDrawer();
+    int DrawerOpenings() const;
     // The clock as the printer would answer it now.
     QDateTime Clock() const;
 

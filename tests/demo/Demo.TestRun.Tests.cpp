@@ -422,10 +422,10 @@ protected:
                  "NonFiscalPrintout200_AsSeparatedLines", "OpenNonFiscalPrintoutEx", "CardReceiptNoPrompt",
                  "ReadLastDailyReport", "CashierShiftReportEx", "CashOperations", "CashPaidEx", "CashierOperations",
                  "CheckDatabase", "CheckSalePossibility", "ReadEReceiptConfiguration", "ReadEReceiptStatus",
-                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo" })
+                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings" })
             EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
-        for (const char* failing : { "ReadUSBSettings", "ReadDisplayInfo", "SelectTotalsToRead",
-                 "GetInvoicesFunctionality", "FeedAndCutInOpenDocument" })
+        for (const char* failing :
+            { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality", "FeedAndCutInOpenDocument" })
             EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
         // Real receipts and non-fiscal printouts on the wire.
         EXPECT_GE(Store.ClosedReceipts(), 15);

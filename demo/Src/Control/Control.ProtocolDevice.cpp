@@ -14,10 +14,12 @@
 #include "Protocol.Commands.Clock.h"
 #include "Protocol.Commands.ComboEdit.h"
 #include "Protocol.Commands.ComboMemo.h"
+#include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Currency.h"
 #include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.Discounts.h"
+#include "Protocol.Commands.DualValue.h"
 #include "Protocol.Commands.EditCheck.h"
 #include "Protocol.Commands.EDocumentRead.h"
 #include "Protocol.Commands.EDocuments.h"
@@ -527,6 +529,15 @@ TZelkOutcome FeedEx(TCall& call)
 
 // The operator display takes a text, the customer display a text on one of
 // its lines; no command addresses the external display or scrolls.
+// The customer display's first line.
+TZelkOutcome DisplayText(TCall& call)
+{
+    const TComboMemoCommand command = Protocol::Commands::ComboMemo::BuildComboMemoCommand(
+        DisplayOperation, CustomerDisplayLine1, call.String("Text"), call.CodePage());
+    call.Session.ExecuteChecked(command.Data, command.RequestHasCRC);
+    return {};
+}
+
 TZelkOutcome DisplayTextEx(TCall& call)
 {
     const int display = call.Int("DisplayIndex");
@@ -735,6 +746,22 @@ TZelkOutcome ReadTransactionInfo(TCall& call)
             { QStringLiteral("Amounts"), TotalsOf(lines, true).ToVariant() } });
 }
 
+// The open receipt's value: the sum of its totals by rate.
+TZelkOutcome ReadOpenReceiptAmount(TCall& call)
+{
+    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CurrentReceiptInfo);
+    if (!YesValue(lines, "Paragon lub faktura jest otwarta"))
+        return Refused(QStringLiteral("ReadOpenReceiptAmount: no receipt is open."));
+    const IZelkFPAmounts totals = TotalsOf(lines, true);
+    if (totals.Count() == 0)
+        throw EProtocolAnswer(QStringLiteral("The printer's open receipt value could not be read."));
+    IZelkFPAmount amount;
+    amount.AmountType = zfpatTotal;
+    for (int index = 0; index < totals.Count(); ++index)
+        amount.Value = amount.Value + totals.Items(index).Value;
+    return WithValues(amount.ToVariant());
+}
+
 // The service lock date and the service's telephone number. The answer
 // carries the lock password: all of it is secret.
 TZelkOutcome ReadServiceBlockadeData(TCall& call)
@@ -848,6 +875,33 @@ TZelkOutcome SetDefaultCodePages(TCall& call)
     return {};
 }
 
+constexpr int ExchangeRateWrite = 39; // "Kurs waluty" (two values)
+constexpr int ExchangeRateRead = 40; // "Kurs waluty" (read)
+
+TZelkOutcome ProgramExchangeRate(TCall& call)
+{
+    TDualEditSpec spec;
+    Protocol::Commands::DualValue::TryGetDualEditSpec(ExchangeRateWrite, spec);
+    call.Execute(Protocol::Commands::DualValue::BuildDualEditCommand(
+        spec, call.String("CurrencyCode"), QString::number(call.Double("Rate"), 'g', 15), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome ReadExchangeRate(TCall& call)
+{
+    TReadInputSpec spec;
+    Protocol::Commands::Reads::TryGetReadInputCommand(ExchangeRateRead, spec);
+    const QByteArray request
+        = Protocol::Commands::Reads::BuildReadInputRequest(spec, { call.String("CurrencyCode") }, call.CodePage());
+    QString text = Value(spec.Parse(call.Read(request, true, spec.ResponseHasCRC)), "Kurs").trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool isNumber = false;
+    const double rate = text.toDouble(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's exchange rate could not be read."));
+    return WithValues({ { QStringLiteral("Rate"), rate } });
+}
+
 // The bar-code types are the printer parameters of their heights.
 TZelkOutcome SetBarCodeHeight(TCall& call)
 {
@@ -855,6 +909,76 @@ TZelkOutcome SetBarCodeHeight(TCall& call)
     if (type != zfpbcReceiptItem && type != zfpbcSystemNumber)
         return NotAvailable();
     WriteSettings(call, { TPrinterSetting { type, QString::number(call.Int("Height")) } });
+    return {};
+}
+
+// A one-option setter writes its value to its printer parameter.
+template <int Option> TZelkOutcome SetOption(TCall& call)
+{
+    WriteSettings(call, { TPrinterSetting { Option, QString::number(call.Int("Value")) } });
+    return {};
+}
+
+// The printer keeps change control on as 0.
+TZelkOutcome SetChangeControl(TCall& call)
+{
+    constexpr int ChangeControlParam = 38;
+    WriteSettings(call,
+        { TPrinterSetting {
+            ChangeControlParam, call.Arg("Value").toBool() ? QStringLiteral("0") : QStringLiteral("1") } });
+    return {};
+}
+
+TZelkOutcome SetAnimationActivity(TCall& call)
+{
+    constexpr int AnimationActivityParam = 96;
+    WriteSettings(call,
+        { TPrinterSetting {
+            AnimationActivityParam, call.Arg("Value").toBool() ? QStringLiteral("1") : QStringLiteral("0") } });
+    return {};
+}
+
+TUSBSettings ReadUSB(TCall& call)
+{
+    using namespace Protocol::Commands::Online;
+    try {
+        return ParseUSBSettings(
+            call.Session.SendAndReceive(BuildUSBSettingsQuery(), true, false), call.Session.InputCodePage());
+    } catch (const EOnlineInvalid& e) {
+        throw EProtocolAnswer(e.Message());
+    }
+}
+
+TZelkOutcome ReadUSBSettings(TCall& call)
+{
+    const TUSBSettings usb = ReadUSB(call);
+    IZelkFPUSBSettings modem;
+    modem.PID = usb.ModemPID;
+    modem.VID = usb.ModemVID;
+    IZelkFPUSBSettings extended;
+    extended.PID = usb.ExPID;
+    extended.VID = usb.ExVID;
+    return WithValues(
+        { { QStringLiteral("Modem"), modem.ToVariant() }, { QStringLiteral("Extended"), extended.ToVariant() } });
+}
+
+// The control's settings carry only the ids: the types, interfaces and
+// protocols the printer has are written back as they are.
+TZelkOutcome WriteUSBSettings(TCall& call)
+{
+    TUSBSettings usb = ReadUSB(call);
+    if (usb.ModemTypeIndex < 0 || usb.ExTypeIndex < 0)
+        throw EProtocolAnswer(QStringLiteral("The printer's USB settings carry no device types."));
+    IZelkFPUSBSettings modem;
+    modem.Assign(call.Map("Modem"));
+    IZelkFPUSBSettings extended;
+    extended.Assign(call.Map("Extended"));
+    usb.ActionIndex = 0;
+    usb.ModemPID = modem.PID;
+    usb.ModemVID = modem.VID;
+    usb.ExPID = extended.PID;
+    usb.ExVID = extended.VID;
+    call.Execute(Protocol::Commands::Online::BuildUSBSettingsCommand(usb, call.CodePage()));
     return {};
 }
 
@@ -1781,7 +1905,8 @@ TZelkOutcome CashierShiftReport(TCall& call)
     return {};
 }
 
-// The shift report with payment forms and deposits.
+// The shift report with payment forms, deposits and the receipt counters
+// (the one report of both members).
 TZelkOutcome CashierShiftReportEx(TCall& call)
 {
     const QVariantMap report = call.Map("CashierReport");
@@ -2383,6 +2508,10 @@ TZelkOutcome ReadEFTPaymentState(TCall& call)
 
 constexpr int PaperLengthRead = 112; // "Informacje o ilości papieru"
 constexpr int GraphicListRead = 191; // "Indeksy zaprogramowanych grafik"
+constexpr int DrawerCounterRead = 64; // "Ilość otwarć szuflady"
+constexpr int DeviceIdOperation = 177; // "Identyfikator urządzenia"
+constexpr int DeviceIdVariant = 0; // "Identyfikator"
+constexpr int DrawerStateVariant = 9; // "Stan szuflady" of the device information
 // The printouts of a card receipt: the printout and its copy after a key
 // press, both without waiting, the printout alone.
 constexpr int CopyAfterKeyPress = 0;
@@ -2397,6 +2526,85 @@ TZelkOutcome ReadPrintedPaperLength(TCall& call)
     if (!isNumber)
         throw EProtocolAnswer(QStringLiteral("The printer's printed paper length could not be read."));
     return WithValues({ { QStringLiteral("Millimetres"), millimetres } });
+}
+
+// A read's reset command, as the read sends it.
+void ResetRead(TCall& call, int operationId)
+{
+    TReadSpec spec;
+    Protocol::Commands::Reads::TryGetReadCommand(operationId, spec);
+    QByteArray request = spec.ResetRequest;
+    if (spec.PrefixIgnoredParameter)
+        request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
+    call.Execute(request);
+}
+
+TZelkOutcome ResetPrintedPaperLength(TCall& call)
+{
+    ResetRead(call, PaperLengthRead);
+    return {};
+}
+
+TZelkOutcome ReadDeviceUniqueID(TCall& call)
+{
+    const std::optional<QString> id
+        = LineValue(call.ReadVariant(DeviceIdOperation, DeviceIdVariant), QStringLiteral("Identyfikator urządzenia"));
+    if (!id || id->isEmpty())
+        throw EProtocolAnswer(QStringLiteral("The printer's device identifier could not be read."));
+    return WithValues({ { QStringLiteral("DeviceUniqueID"), *id } });
+}
+
+// ---------------------------------------------------------------------------
+// Drawer
+
+// The printer has one drawer, the control's number 0.
+bool IsTheDrawer(TCall& call)
+{
+    return call.Int("DrawerNo") == 0;
+}
+
+TZelkOutcome OpenDrawer(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    call.Execute(Protocol::Commands::Control::BuildOpenDrawerCommand());
+    return {};
+}
+
+// The state as the control gives it: 0 open, 1 closed, 2 no drawer.
+TZelkOutcome CheckDrawer(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    const QString state = Value(call.ReadVariant(DeviceInfoOperation, DrawerStateVariant), "Stan szuflady");
+    int value = 2;
+    if (IsWord(state, "otwarta"))
+        value = 0;
+    else if (IsWord(state, "zamknięta"))
+        value = 1;
+    else if (!IsWord(state, "nie obsługiwane"))
+        throw EProtocolAnswer(QStringLiteral("The printer's drawer state could not be read."));
+    return WithValues({ { QStringLiteral("State"), value } });
+}
+
+TZelkOutcome ReadDrawerOpenCounter(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    bool isNumber = false;
+    const int counter
+        = Value(ReadPlain(call, DrawerCounterRead), "Wartość licznika otwarć szuflady").trimmed().toInt(&isNumber);
+    if (!isNumber)
+        throw EProtocolAnswer(QStringLiteral("The printer's drawer opening counter could not be read."));
+    return WithValues({ { QStringLiteral("Counter"), counter } });
+}
+
+TZelkOutcome ResetDrawerOpenCounter(TCall& call)
+{
+    if (!IsTheDrawer(call))
+        return NotAvailable();
+    ResetRead(call, DrawerCounterRead);
+    return {};
 }
 
 // The numbers of the graphics programmed for printouts; a printer without
@@ -2749,7 +2957,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadDisplayInfo", NoCommand, "", "", nullptr },
     { "SelectTotalsToRead", NoCommand, "", "", nullptr },
     { "ReadServerInfo", Served, "Protocol.Commands.Online", "ParseServerAddress", ReadServerInfo },
-    { "ReadUSBSettings", NoCommand, "", "", nullptr },
+    { "ReadUSBSettings", Served, "Protocol.Commands.Online", "ParseUSBSettings", ReadUSBSettings },
     // Clock, options and settings
     { "ProgramClock", Served, "Protocol.Commands.Clock", "", ProgramClock },
     { "SyncClocks", Served, "Protocol.Commands.Clock", "", SyncClocks },
@@ -2770,7 +2978,7 @@ constexpr TMemberRow MemberRows[] = {
     { "PrepareTaxRatesProgramming", Served, "Protocol.Commands.PreparePTUChange", "", PrepareTaxRatesProgramming },
     { "SetDiscountCalculationMethod", NoCommand, "", "", nullptr },
     { "ReadDiscountCalculationMethod", NoCommand, "", "", nullptr },
-    { "WriteUSBSettings", NoCommand, "", "", nullptr },
+    { "WriteUSBSettings", Served, "Protocol.Commands.Online", "ParseUSBSettings", WriteUSBSettings },
     // Reports and cash
     { "DailyReportEx", Served, "Protocol.Commands.Reports", "", DailyReportEx },
     { "CashBalanceReport", Served, "Protocol.Commands.Cash", "", CashBalanceReport },
@@ -2902,10 +3110,10 @@ constexpr TMemberRow MemberRows[] = {
     { "SDReadFirst", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
     { "SDReadNext", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
     { "PrintDocumentsFromECopy", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
-    { "OpenDrawer", NotYetServed, "Protocol.Commands.SimpleCommands", "", nullptr },
-    { "CheckDrawer", NotYetServed, "Protocol.Commands.PrinterInfo", "", nullptr },
-    { "ReadDrawerOpenCounter", NotYetServed, "Protocol.Commands.PrinterInfo", "", nullptr },
-    { "ResetDrawerOpenCounter", NotYetServed, "Protocol.Commands.PrinterInfo", "", nullptr },
+    { "OpenDrawer", Served, "Protocol.Commands.Control", "", OpenDrawer },
+    { "CheckDrawer", Served, "Protocol.Commands.DeviceInfo (Stan szuflady)", "BuildDeviceInfoReadSpec", CheckDrawer },
+    { "ReadDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "ParseDrawerCounter", ReadDrawerOpenCounter },
+    { "ResetDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "", ResetDrawerOpenCounter },
     { "MedicineValuation", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
     { "PrescriptionValuation", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
     { "PharmacyOpenReceipt", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
@@ -2920,46 +3128,46 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadPC2NotificationInfoEx", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
     { "WaitForPC2Notification", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
     { "GetPC2NotificationFlags", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "DisplayText", NotYetServed, "Protocol.Commands.ComboMemo", "", nullptr },
-    { "ReadDeviceUniqueID", NotYetServed, "Protocol.Commands.DeviceInfo", "", nullptr },
-    { "ResetPrintedPaperLength", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
+    { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
+    { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "device identifier", ReadDeviceUniqueID },
+    { "ResetPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "", ResetPrintedPaperLength },
     { "SetErrorMode", NotYetServed, "Protocol.Commands.Control", "", nullptr },
-    { "SetCuttingMode", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutWidth", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetProtocol", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInterfaceStyle", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetLoudness", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInvoiceFlags", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInvoiceItemFormat", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetInvoiceMargin", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetReceiptItemFormat", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetReceiptDisplayFont", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetReceiptGraphicalFooter", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutContrast", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutFontThickness", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutFontWidth", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutTitleFontThickness", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetPrintoutUnderlines", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetDisplayContrast", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetDisplayBacklightIntensity", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetKeyboardBacklightIntensity", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetDelayBetweenReceiptAndAnimation", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetActiveAnimationIndex", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetChangeControl", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
-    { "SetAnimationActivity", NotYetServed, "Protocol.Commands.PrinterSettings", "", nullptr },
+    { "SetCuttingMode", Served, "Protocol.Commands.PrinterSettings", "", SetOption<66> },
+    { "SetPrintoutWidth", Served, "Protocol.Commands.PrinterSettings", "", SetOption<64> },
+    { "SetProtocol", Served, "Protocol.Commands.PrinterSettings", "", SetOption<5> },
+    { "SetInterfaceStyle", Served, "Protocol.Commands.PrinterSettings", "", SetOption<98> },
+    { "SetLoudness", Served, "Protocol.Commands.PrinterSettings", "", SetOption<97> },
+    { "SetInvoiceFlags", Served, "Protocol.Commands.PrinterSettings", "", SetOption<31> },
+    { "SetInvoiceItemFormat", Served, "Protocol.Commands.PrinterSettings", "", SetOption<36> },
+    { "SetInvoiceMargin", Served, "Protocol.Commands.PrinterSettings", "", SetOption<114> },
+    { "SetReceiptItemFormat", Served, "Protocol.Commands.PrinterSettings", "", SetOption<37> },
+    { "SetReceiptDisplayFont", Served, "Protocol.Commands.PrinterSettings", "", SetOption<113> },
+    { "SetReceiptGraphicalFooter", Served, "Protocol.Commands.PrinterSettings", "", SetOption<112> },
+    { "SetPrintoutContrast", Served, "Protocol.Commands.PrinterSettings", "", SetOption<2> },
+    { "SetPrintoutFontThickness", Served, "Protocol.Commands.PrinterSettings", "", SetOption<34> },
+    { "SetPrintoutFontWidth", Served, "Protocol.Commands.PrinterSettings", "", SetOption<65> },
+    { "SetPrintoutTitleFontThickness", Served, "Protocol.Commands.PrinterSettings", "", SetOption<35> },
+    { "SetPrintoutUnderlines", Served, "Protocol.Commands.PrinterSettings", "", SetOption<3> },
+    { "SetDisplayContrast", Served, "Protocol.Commands.PrinterSettings", "", SetOption<85> },
+    { "SetDisplayBacklightIntensity", Served, "Protocol.Commands.PrinterSettings", "", SetOption<87> },
+    { "SetKeyboardBacklightIntensity", Served, "Protocol.Commands.PrinterSettings", "", SetOption<88> },
+    { "SetDelayBetweenReceiptAndAnimation", Served, "Protocol.Commands.PrinterSettings", "", SetOption<103> },
+    { "SetActiveAnimationIndex", Served, "Protocol.Commands.PrinterSettings", "", SetOption<95> },
+    { "SetChangeControl", Served, "Protocol.Commands.PrinterSettings", "", SetChangeControl },
+    { "SetAnimationActivity", Served, "Protocol.Commands.PrinterSettings", "", SetAnimationActivity },
     { "ReadActiveAnimation", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
     { "SetPeriodicalServiceDate", NotYetServed, "Protocol.Commands.InspectionDate", "", nullptr },
     { "ProgramTaxRatesEx", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
     { "ProgramTaxRatesExIR", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "ProgramExchangeRate", NotYetServed, "Protocol.Commands.Currency", "", nullptr },
-    { "ReadExchangeRate", NotYetServed, "Protocol.Commands.Currency", "", nullptr },
+    { "ProgramExchangeRate", Served, "Protocol.Commands.DualValue (Kurs waluty)", "", ProgramExchangeRate },
+    { "ReadExchangeRate", Served, "Protocol.Commands.Reads (Kurs waluty)", "ParseExchangeRate", ReadExchangeRate },
     { "OpenReceiptEx", NotYetServed, "Protocol.Commands.ReceiptOpen", "", nullptr },
     { "CloseReceiptEx", NotYetServed, "Protocol.Commands.TransactionEnd1", "", nullptr },
     { "CloseReceiptExIR", NotYetServed, "Protocol.Commands.TransactionEnd1", "", nullptr },
     { "FinalizeReceiptPaymentItems", NotYetServed, "Protocol.Commands.PaymentForms", "", nullptr },
     { "DepositItem2", NotYetServed, "Protocol.Commands.Deposits", "", nullptr },
     { "DefineFooterTxtSection", NotYetServed, "Protocol.Commands.AdditionalLines", "", nullptr },
-    { "ReadOpenReceiptAmount", NotYetServed, "Protocol.Commands.Reads", "", nullptr },
+    { "ReadOpenReceiptAmount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", ReadOpenReceiptAmount },
     { "ReadLastReceiptItem", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "ReadLastReceiptPaymentForm", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "ReadLastReceiptDeposit", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
@@ -2968,7 +3176,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadLastReceiptEFTTransaction", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "ReadLastReceiptEFTCashback", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
     { "CashReport", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
-    { "CashierShiftReportEx2", NotYetServed, "Protocol.Commands.Cashier", "", nullptr },
+    { "CashierShiftReportEx2", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     { "OpenMenu", NoCommand, "", "", nullptr },
     { "NonFiscalPrintoutOpen", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
     { "NonFiscalPrintoutClose", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },

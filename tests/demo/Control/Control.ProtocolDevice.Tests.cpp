@@ -1,8 +1,10 @@
 #include "Common.Conversions.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Protocol.Commands.Header.h"
+#include "Protocol.Commands.Online.h"
 #include "Protocol.Errors.h"
 #include "ProtocolDeviceTestSupport.h"
 #include "TestFiles.h"
@@ -316,10 +318,22 @@ TEST_F(ProtocolMembersTest, StatusAndDocumentReadsFollowTheOpenReceipt)
     EXPECT_EQ(state, 1);
     ASSERT_GE(amounts.Count(), 1);
     EXPECT_EQ(amounts.Items(0).Value, Money(5.00));
+    ASSERT_TRUE(FP.ReceiptItem(
+        QStringLiteral("Mleko"), QStringLiteral("B"), Money(3.20), 1, QStringLiteral("szt"), Money(3.20)));
+    IZelkFPAmount amount;
+    ExpectFrames({ { "ReadOpenReceiptAmount", [&amount](TOpenControl& fp) { return fp.ReadOpenReceiptAmount(amount); },
+        { "22#s" } } });
+    EXPECT_EQ(amount.AmountType, zfpatTotal);
+    EXPECT_EQ(amount.Value, Money(8.20));
 
-    ASSERT_TRUE(FP.CloseReceipt(Money(5.00), Money(5.00), Money(0), zfpdtPercentage));
+    ASSERT_TRUE(FP.CloseReceipt(Money(8.20), Money(8.20), Money(0), zfpdtPercentage));
     ASSERT_TRUE(FP.Refresh());
     EXPECT_FALSE(FP.ReceiptIsOpen());
+    // No receipt, no value: the caller's amount stays.
+    amount.Value = Money(1.23);
+    EXPECT_FALSE(FP.ReadOpenReceiptAmount(amount));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(amount.Value, Money(1.23));
     EXPECT_TRUE(FP.LastReceiptOK());
     ASSERT_TRUE(FP.ReadDeviceStatus(status));
     EXPECT_FALSE(status.FiscalPartOfReceiptIsOpen());
@@ -436,6 +450,196 @@ TEST_F(ProtocolMembersTest, OptionsReadBackThePrintersValues)
     EXPECT_EQ(option.Value.toString(), QStringLiteral("kept"));
 }
 
+TEST_F(ProtocolMembersTest, OneOptionSettersWriteTheirPrinterParameter)
+{
+    using TSetter = bool (TOpenControl::*)(int);
+    struct TSetterCase
+    {
+        const char* Name;
+        TSetter Setter;
+        int Option;
+    };
+    const TSetterCase setters[] = {
+        { "SetCuttingMode", &TOpenControl::SetCuttingMode, 66 },
+        { "SetPrintoutWidth", &TOpenControl::SetPrintoutWidth, 64 },
+        { "SetProtocol", &TOpenControl::SetProtocol, 5 },
+        { "SetInterfaceStyle", &TOpenControl::SetInterfaceStyle, 98 },
+        { "SetLoudness", &TOpenControl::SetLoudness, 97 },
+        { "SetInvoiceFlags", &TOpenControl::SetInvoiceFlags, 31 },
+        { "SetInvoiceItemFormat", &TOpenControl::SetInvoiceItemFormat, 36 },
+        { "SetInvoiceMargin", &TOpenControl::SetInvoiceMargin, 114 },
+        { "SetReceiptItemFormat", &TOpenControl::SetReceiptItemFormat, 37 },
+        { "SetReceiptDisplayFont", &TOpenControl::SetReceiptDisplayFont, 113 },
+        { "SetReceiptGraphicalFooter", &TOpenControl::SetReceiptGraphicalFooter, 112 },
+        { "SetPrintoutContrast", &TOpenControl::SetPrintoutContrast, 2 },
+        { "SetPrintoutFontThickness", &TOpenControl::SetPrintoutFontThickness, 34 },
+        { "SetPrintoutFontWidth", &TOpenControl::SetPrintoutFontWidth, 65 },
+        { "SetPrintoutTitleFontThickness", &TOpenControl::SetPrintoutTitleFontThickness, 35 },
+        { "SetPrintoutUnderlines", &TOpenControl::SetPrintoutUnderlines, 3 },
+        { "SetDisplayContrast", &TOpenControl::SetDisplayContrast, 85 },
+        { "SetDisplayBacklightIntensity", &TOpenControl::SetDisplayBacklightIntensity, 87 },
+        { "SetKeyboardBacklightIntensity", &TOpenControl::SetKeyboardBacklightIntensity, 88 },
+        { "SetDelayBetweenReceiptAndAnimation", &TOpenControl::SetDelayBetweenReceiptAndAnimation, 103 },
+        { "SetActiveAnimationIndex", &TOpenControl::SetActiveAnimationIndex, 95 },
+    };
+    // A printer without the parameter refuses the write.
+    ExpectRefusal([](TOpenControl& fp) { return fp.SetDelayBetweenReceiptAndAnimation(3); }, 4,
+        Protocol::Errors::GetErrorText(4));
+    // The printer's own values differ from the ones written.
+    for (const int option : { 95, 103 })
+        Store.SetSetting(option, "0");
+    QList<TFrameCase> cases;
+    int value = 7;
+    for (const TSetterCase& setter : setters) {
+        const QByteArray frame = "1^c" + QByteArray::number(setter.Option) + "\r" + QByteArray::number(value) + "\r";
+        cases << TFrameCase { setter.Name,
+            [member = setter.Setter, value](TOpenControl& fp) { return (fp.*member)(value); }, { frame } };
+        ++value;
+    }
+    ExpectFrames(cases);
+    value = 7;
+    for (const TSetterCase& setter : setters)
+        EXPECT_EQ(Store.Setting(setter.Option), QByteArray::number(value++)) << setter.Name;
+    EXPECT_TRUE(FP.SetReceiptGraphicalFooter(-1));
+    EXPECT_EQ(Store.Setting(112), QByteArray("-1"));
+
+    // The Boolean setters: change control on is 0, animation active is 1.
+    Store.SetSetting(96, "0");
+    ExpectFrames({
+        { "SetChangeControl on", [](TOpenControl& fp) { return fp.SetChangeControl(true); }, { "1^c38\r0\r" } },
+        { "SetChangeControl off", [](TOpenControl& fp) { return fp.SetChangeControl(false); }, { "1^c38\r1\r" } },
+        { "SetAnimationActivity on", [](TOpenControl& fp) { return fp.SetAnimationActivity(true); }, { "1^c96\r1\r" } },
+    });
+    EXPECT_EQ(Store.Setting(38), QByteArray("1"));
+    EXPECT_EQ(Store.Setting(96), QByteArray("1"));
+    IZelkFPOption option;
+    ASSERT_TRUE(FP.ReadOption(38, option));
+    EXPECT_EQ(option.Value.toString(), QStringLiteral("1"));
+}
+
+TEST_F(ProtocolMembersTest, USBSettingsAreReadAndWrittenWithWhatThePrinterKeeps)
+{
+    TOnlineSettingsStore::TUSB usb;
+    usb.ModemPID = "0x1A2B";
+    usb.ModemVID = "0x0C0D";
+    usb.ExPID = "0x3344";
+    usb.ExVID = "0x5566";
+    usb.ModemType = "1";
+    usb.ExType = "0";
+    usb.ModemInterface = "2";
+    usb.ExInterface = "1";
+    usb.ModemProtocol = "ACM";
+    usb.ExProtocol = "CDC";
+    Online.SetUSB(usb);
+    IZelkFPUSBSettings modem;
+    IZelkFPUSBSettings extended;
+    ExpectFrames({
+        { "ReadUSBSettings", [&](TOpenControl& fp) { return fp.ReadUSBSettings(modem, extended); }, { "?usb" } },
+    });
+    EXPECT_EQ(modem.PID, QStringLiteral("0x1A2B"));
+    EXPECT_EQ(modem.VID, QStringLiteral("0x0C0D"));
+    EXPECT_EQ(extended.PID, QStringLiteral("0x3344"));
+    EXPECT_EQ(extended.VID, QStringLiteral("0x5566"));
+
+    // Only the ids change; types, interfaces and protocols are the printer's.
+    modem.PID = QStringLiteral("0x7777");
+    extended.VID = QStringLiteral("0x8888");
+    TUSBSettings written;
+    written.ModemPID = QStringLiteral("0x7777");
+    written.ModemVID = QStringLiteral("0x0C0D");
+    written.ExPID = QStringLiteral("0x3344");
+    written.ExVID = QStringLiteral("0x8888");
+    written.ModemTypeIndex = 1;
+    written.ExTypeIndex = 0;
+    written.ModemInterface = QStringLiteral("2");
+    written.ExInterface = QStringLiteral("1");
+    written.ModemProtocol = QStringLiteral("ACM");
+    written.ExProtocol = QStringLiteral("CDC");
+    ExpectFrames({
+        { "WriteUSBSettings", [&](TOpenControl& fp) { return fp.WriteUSBSettings(modem, extended); },
+            { "?usb", Protocol::Commands::Online::BuildUSBSettingsCommand(written, 0) } },
+    });
+    const TOnlineSettingsStore::TUSB kept = Online.USB();
+    EXPECT_EQ(kept.ModemPID, QByteArray("0x7777"));
+    EXPECT_EQ(kept.ExVID, QByteArray("0x8888"));
+    EXPECT_EQ(kept.ModemType, QByteArray("1"));
+    EXPECT_EQ(kept.ModemProtocol, QByteArray("ACM"));
+    EXPECT_EQ(kept.ExInterface, QByteArray("1"));
+
+    // The printer's refusal of the write reaches the control.
+    Model.Fail("@usb", 1010);
+    ExpectRefusal([&](TOpenControl& fp) { return fp.WriteUSBSettings(modem, extended); }, 1010,
+        Protocol::Errors::GetErrorText(1010));
+}
+
+TEST_F(ProtocolMembersTest, DrawerPaperAndDeviceIdMembersUseTheirCommandsAndReads)
+{
+    int state = -1;
+    int counter = -1;
+    QString id;
+    ExpectFrames({
+        { "DisplayText", [](TOpenControl& fp) { return fp.DisplayText(QStringLiteral("Dzień dobry")); },
+            { "101$d" + Device(QStringLiteral("Dzień dobry")) } },
+        { "CheckDrawer closed", [&state](TOpenControl& fp) { return fp.CheckDrawer(0, state); }, { "4$i" } },
+        { "OpenDrawer", [](TOpenControl& fp) { return fp.OpenDrawer(0); },
+            { Protocol::Commands::Control::BuildOpenDrawerCommand() } },
+        { "ReadDrawerOpenCounter", [&counter](TOpenControl& fp) { return fp.ReadDrawerOpenCounter(0, counter); },
+            { "@dc1/" } },
+        { "ResetDrawerOpenCounter", [](TOpenControl& fp) { return fp.ResetDrawerOpenCounter(0); }, { "@dc2/" } },
+        { "ResetPrintedPaperLength", [](TOpenControl& fp) { return fp.ResetPrintedPaperLength(); }, { "@p2/" } },
+        { "ReadDeviceUniqueID", [&id](TOpenControl& fp) { return fp.ReadDeviceUniqueID(id); }, { "?DevID" } },
+    });
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(Store.DrawerOpenings(), 0);
+    EXPECT_EQ(id, QStringLiteral("ABC12345678"));
+
+    // The out-values follow the printer.
+    ASSERT_TRUE(FP.CheckDrawer(0, state));
+    EXPECT_EQ(state, 0);
+    ASSERT_TRUE(FP.OpenDrawer(0));
+    ASSERT_TRUE(FP.OpenDrawer(0));
+    ASSERT_TRUE(FP.ReadDrawerOpenCounter(0, counter));
+    EXPECT_EQ(counter, 2);
+    Store.CloseDrawer();
+    ASSERT_TRUE(FP.CheckDrawer(0, state));
+    EXPECT_EQ(state, 1);
+
+    // A refusal reaches the control.
+    Model.Fail("1$d ", 1010);
+    ExpectRefusal([](TOpenControl& fp) { return fp.OpenDrawer(0); }, 1010, Protocol::Errors::GetErrorText(1010));
+
+    // The printer has one drawer.
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.OpenDrawer(1));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_FALSE(FP.CheckDrawer(2, state));
+    EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+}
+
+TEST_F(ProtocolMembersTest, ExchangeRatesAreProgrammedAndReadBackByCurrency)
+{
+    double rate = 0;
+    ExpectFrames({
+        { "ProgramExchangeRate", [](TOpenControl& fp) { return fp.ProgramExchangeRate(QStringLiteral("EUR"), 4.25); },
+            { "&cEUR\r4.25/" } },
+        { "ReadExchangeRate", [&rate](TOpenControl& fp) { return fp.ReadExchangeRate(QStringLiteral("EUR"), rate); },
+            { "&mEUR\r" } },
+    });
+    EXPECT_DOUBLE_EQ(rate, 4.25);
+    ASSERT_TRUE(FP.ProgramExchangeRate(QStringLiteral("USD"), 3.9875));
+    ASSERT_TRUE(FP.ReadExchangeRate(QStringLiteral("USD"), rate));
+    EXPECT_DOUBLE_EQ(rate, 3.9875);
+    // A currency the printer has no rate for is no rate.
+    EXPECT_FALSE(FP.ReadExchangeRate(QStringLiteral("GBP"), rate));
+    EXPECT_EQ(FP.LastError(), 2);
+    // The printer's refusal of a rate reaches the control.
+    Model.Fail("&c", 4);
+    ExpectRefusal([](TOpenControl& fp) { return fp.ProgramExchangeRate(QStringLiteral("EUR"), 0); }, 4,
+        Protocol::Errors::GetErrorText(4));
+}
+
 TEST_F(ProtocolMembersTest, ThePasswordsOfTheSettingsAndOfTheLockDateStayOutOfTheLog)
 {
     QTemporaryDir folder;
@@ -522,6 +726,9 @@ TEST_F(ProtocolMembersTest, ReportMembersSendTheReportCommands)
             [](TOpenControl& fp) { return fp.CashierShiftReport(QStringLiteral("1"), QStringLiteral("Jan Kowalski")); },
             { "0#k1\rJan Kowalski\r" } },
         { "CashierShiftReportEx", [&shift](TOpenControl& fp) { return fp.CashierShiftReportEx(shift); },
+            { "2;1;2;1;1;3#m2\r1\rJan Kowalski\r24-05-17 08:00\r24-05-17 14:35\rVISA\rBon\r1\r2\r1\r"
+              "100.00/80.00/5.00/13.00/2.50/20.00/1.50/65.00/30.00/35.00/3.00/3.00/82.50/23\r2\r5\r" } },
+        { "CashierShiftReportEx2", [&shift](TOpenControl& fp) { return fp.CashierShiftReportEx2(shift); },
             { "2;1;2;1;1;3#m2\r1\rJan Kowalski\r24-05-17 08:00\r24-05-17 14:35\rVISA\rBon\r1\r2\r1\r"
               "100.00/80.00/5.00/13.00/2.50/20.00/1.50/65.00/30.00/35.00/3.00/3.00/82.50/23\r2\r5\r" } },
         { "PrintServiceInspectionReport", [](TOpenControl& fp) { return fp.PrintServiceInspectionReport(); },

@@ -171,6 +171,11 @@ QByteArray BuildUSBSettingsCommand(const TUSBSettings& s, int codePage)
         codePage);
 }
 
+QByteArray BuildUSBSettingsQuery()
+{
+    return "?usb";
+}
+
 QByteArray BuildLogRequest(
     TDateTime from, TDateTime to, const QString& level, const QString& module, bool first, int codePage)
 {

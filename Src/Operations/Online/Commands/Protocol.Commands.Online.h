@@ -179,6 +179,8 @@ QByteArray BuildServerAddressQuery(int kind);
 // The action, "@usb", the product ids and vendor ids (modem first) each
 // ended by CR, then types, interfaces and protocols each ended by "/".
 QByteArray BuildUSBSettingsCommand(const TUSBSettings& settings, int codePage);
+// "?usb".
+QByteArray BuildUSBSettingsQuery();
 
 // "@LOG", both times as "YYYY-MM-DD HH:NN:SS", level and module, each ended
 // by CR, then "0/" for the first request of a read and "1/" for the others.
