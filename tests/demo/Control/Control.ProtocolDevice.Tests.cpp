@@ -78,6 +78,20 @@ protected:
             << FP.LastErrorMessage().toStdString();
     }
 
+    // Each member in turn fails as one the protocol has no command for:
+    // LastError 1, the not-available text, nothing sent.
+    void ExpectNotAvailable(const QList<std::pair<const char*, TMemberCall>>& calls)
+    {
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(name);
+            const size_t mark = Mark();
+            EXPECT_FALSE(call(FP));
+            EXPECT_EQ(FP.LastError(), 1);
+            EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+            EXPECT_EQ(Printer.Requests().size(), mark);
+        }
+    }
+
     void OpenSale()
     {
         ASSERT_TRUE(FP.OpenReceipt()) << FP.LastErrorMessage().toStdString();
@@ -784,14 +798,7 @@ TEST_F(ProtocolMembersTest, ReportRefusalsAndTypesWithoutACommand)
                 return fp.ReadLastDailyReport(3, report);
             } },
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        const size_t mark = Mark();
-        EXPECT_FALSE(call(FP));
-        EXPECT_EQ(FP.LastError(), 1);
-        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
-        EXPECT_EQ(Printer.Requests().size(), mark);
-    }
+    ExpectNotAvailable(calls);
 }
 
 // ---------------------------------------------------------------------------
@@ -860,14 +867,7 @@ TEST_F(ProtocolMembersTest, CashRefusalsAndOperationsWithoutACommand)
             [&unknown](TOpenControl& fp) { return fp.CashPaidEx(zfpctPaidIn, unknown); } },
         { "CashBalanceReportEx of an unknown type", [](TOpenControl& fp) { return fp.CashBalanceReportEx(2); } },
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        const size_t mark = Mark();
-        EXPECT_FALSE(call(FP));
-        EXPECT_EQ(FP.LastError(), 1);
-        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
-        EXPECT_EQ(Printer.Requests().size(), mark);
-    }
+    ExpectNotAvailable(calls);
 }
 
 // ---------------------------------------------------------------------------
@@ -1178,13 +1178,7 @@ TEST_F(ProtocolMembersTest, PaperCardReceiptAndGraphicMembersUseTheirCommands)
         { "WriteBitmap with attributes",
             [](TOpenControl& fp) { return fp.WriteBitmap(btPrintout, 3, 1, QStringLiteral("logo.bmp")); } },
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        const size_t mark = Mark();
-        EXPECT_FALSE(call(FP));
-        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
-        EXPECT_EQ(Printer.Requests().size(), mark);
-    }
+    ExpectNotAvailable(calls);
 }
 
 TEST_F(ProtocolMembersTest, TheGoodsDatabaseIsAskedAndCheckedByThePrinter)
@@ -1295,13 +1289,7 @@ TEST_F(ProtocolMembersTest, ProgrammingMembersSendTheirConfigurationCommands)
             [](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("1"), 1, 0, QString()); } },
         { "ReadServerInfo of type 6", [&server](TOpenControl& fp) { return fp.ReadServerInfo(6, server); } },
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        const size_t mark = Mark();
-        EXPECT_FALSE(call(FP));
-        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
-        EXPECT_EQ(Printer.Requests().size(), mark);
-    }
+    ExpectNotAvailable(calls);
     // A fiscalized printer refuses a new tax number.
     Model.Fail("$n", 82);
     ExpectRefusal([](TOpenControl& fp) { return fp.ProgramIDNo(QStringLiteral("123-456-78-90"), 0, 0, QString()); }, 82,
@@ -1715,14 +1703,7 @@ TEST_F(ProtocolMembersTest, NonFiscalPrintoutRefusalsAndWhatNoPacketCarries)
         { "CloseNonFiscalPrintout with four lines",
             [&four](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), four); } },
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        mark = Mark();
-        EXPECT_FALSE(call(FP));
-        EXPECT_EQ(FP.LastError(), 1);
-        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
-        EXPECT_EQ(Printer.Requests().size(), mark);
-    }
+    ExpectNotAvailable(calls);
     // A flags value without its line is the caller's fault, not a missing
     // function.
     IZelkFPVariantList odd;
@@ -1852,14 +1833,7 @@ TEST_F(ProtocolMembersTest, AMemberWithoutACommandFailsWithItsMessageAndSendsNot
                 return fp.ReadPrinterInfo(info, zfpitPrnInfoEUR | zfpitReceiptInfo);
             } },
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        const size_t mark = Mark();
-        EXPECT_FALSE(call(FP));
-        EXPECT_EQ(FP.LastError(), 1);
-        EXPECT_EQ(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
-        EXPECT_EQ(Printer.Requests().size(), mark);
-    }
+    ExpectNotAvailable(calls);
 }
 
 // ---------------------------------------------------------------------------
