@@ -24,14 +24,11 @@ def listed(names):
     return ', '.join('`%s`' % name for name in sorted(names, key=str.lower)) or 'none'
 
 
-block = '\n'.join([
-    BEGIN,
-    'Members the printer\'s protocol has no command for: ' + listed(members['NoCommand']) + '.',
-    '',
-    'Members the printer has commands for that the backend does not send yet: '
-    + listed(members['NotYetServed']) + '.',
-    END,
-])
+lines = [BEGIN, 'Members the printer\'s protocol has no command for: ' + listed(members['NoCommand']) + '.']
+if members['NotYetServed']:
+    lines += ['', 'Members the printer has commands for that the backend does not send yet: '
+              + listed(members['NotYetServed']) + '.']
+block = '\n'.join(lines + [END])
 
 text = open(README, encoding='utf-8').read()
 start = text.find(BEGIN)
