@@ -117,6 +117,12 @@ void TAnimationStore::AttachTo(TPrinterModel& model)
     });
 }
 
+void TAnimationStore::Add(const QByteArray& name, const QByteArray& data)
+{
+    const std::lock_guard<std::mutex> lock(F->Lock);
+    F->Keep(name, data);
+}
+
 QList<QByteArray> TAnimationStore::Names() const
 {
     const std::lock_guard<std::mutex> lock(F->Lock);

@@ -36,6 +36,9 @@ public:
 
     void AttachTo(TPrinterModel& model);
 
+    // A file the printer holds already.
+    void Add(const QByteArray& name, const QByteArray& data);
+
     // Stored files in upload order, by name as on the wire.
     QList<QByteArray> Names() const;
     QByteArray File(const QByteArray& name) const;

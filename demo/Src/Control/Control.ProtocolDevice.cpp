@@ -3507,6 +3507,7 @@ QString TProtocolZelkDevice::NotAvailableText()
 void TProtocolZelkDevice::LinkOpened()
 {
     F->ModeApplied = false;
+    F->ECopyRead.reset();
 }
 
 void TProtocolZelkDevice::SetUseSUBInRefresh(bool value)
