@@ -1,3 +1,4 @@
+#include "AnimationStore.h"
 #include "Control.ScriptedDevice.h"
 #include "Demo.Commands.h"
 #include "Demo.MainWindow.h"
@@ -330,12 +331,18 @@ protected:
         Model.SetEDocument(document);
         // The printout graphics 0 and 1 are programmed.
         Model.Answer("?f", "?f0/1/", true);
+        Model.SetGraphicSlot(0, "00080001FF");
+        Model.SetGraphicSlot(1, "0010000200FFFF00");
+        // It shows animations (option 96) and holds one.
+        Store.SetSetting(96, "1");
+        Animations.Add("ORVANTA.PNG", "animation");
+        Animations.AttachTo(Model);
         Printer.SetResponder(Model.Responder());
     }
 
     // A safe run of every command of the groups the protocol backend serves
-    // (graphics aside: their commands need the demonstration's pictures) and
-    // of the built-in checks, on "ONLINE PL 3.0".
+    // and of the built-in checks, on "ONLINE PL 3.0". The electronic copy's
+    // reads are long and need a driver with the copy: a safe run skips them.
     void RunSafe(const QString& port)
     {
         QStringList only { QStringLiteral("@*") };
@@ -343,7 +350,8 @@ protected:
             QStringLiteral("|Device informations"), QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"),
             QStringLiteral("|Invoices"), QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
             QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
-            QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports") };
+            QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"), QStringLiteral("|Graphics"),
+            QStringLiteral("|Animations") };
         for (const TCommandGroup& group : Demo::Commands::CommandGroups())
             if (groups.contains(QLatin1String(group.Group)))
                 for (const char* text : group.Commands)
@@ -422,11 +430,17 @@ protected:
                  "NonFiscalPrintout200_AsSeparatedLines", "OpenNonFiscalPrintoutEx", "CardReceiptNoPrompt",
                  "ReadLastDailyReport", "CashierShiftReportEx", "CashOperations", "CashPaidEx", "CashierOperations",
                  "CheckDatabase", "CheckSalePossibility", "ReadEReceiptConfiguration", "ReadEReceiptStatus",
-                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings" })
+                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings", "ReadBitmap",
+                 "ReadBitmapCRC", "ReadAnimationFilesList", "ReadAnimationFileCRC" })
             EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
-        for (const char* failing :
-            { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality", "FeedAndCutInOpenDocument" })
+        for (const char* failing : { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality",
+                 "FeedAndCutInOpenDocument", "CalculateBitmapCRC", "ReadAnimationSchedule" })
             EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
+        // The animation's checksum was asked of the printer.
+        bool askedChecksum = false;
+        for (const TEmulatorRequest& request : Printer.Requests())
+            askedChecksum = askedChecksum || request.Payload == "10;0@A0/0/ORVANTA.PNG\r\r";
+        EXPECT_TRUE(askedChecksum);
         // Real receipts and non-fiscal printouts on the wire.
         EXPECT_GE(Store.ClosedReceipts(), 15);
         EXPECT_GE(Store.NonFiscalPrintouts(), 5);
@@ -437,6 +451,7 @@ protected:
     TEDocumentsStore EDocuments;
     TDeviceAPIStore Api;
     TOnlineSettingsStore Online;
+    TAnimationStore Animations;
     int Selected = 0;
     int ExitCode = -1;
     QStringList Report;

@@ -9,6 +9,7 @@
 #include "Img.Processing.h"
 #include "Protocol.Commands.AdditionalLines.h"
 #include "Protocol.Commands.Advance.h"
+#include "Protocol.Commands.Animation.h"
 #include "Protocol.Commands.Cash.h"
 #include "Protocol.Commands.Cashier.h"
 #include "Protocol.Commands.Clock.h"
@@ -20,6 +21,7 @@
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.Discounts.h"
 #include "Protocol.Commands.DualValue.h"
+#include "Protocol.Commands.ECopy.h"
 #include "Protocol.Commands.EditCheck.h"
 #include "Protocol.Commands.EDocumentRead.h"
 #include "Protocol.Commands.EDocuments.h"
@@ -57,7 +59,9 @@
 #include "Protocol.Translation.h"
 #include "Translation.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -76,6 +80,18 @@ struct TProtocolZelkDevice::TState
     // the login replaced.
     std::optional<TLogin> LoggedIn;
     std::optional<TLogin> Replaced;
+    // The read of the electronic copy under way: its range and the index of
+    // the next answer; none before the first read or after the last.
+    struct TECopyRead
+    {
+        bool ByDates = false;
+        TDateTime FromDate = 0;
+        TDateTime ToDate = 0;
+        QString FromNumber;
+        QString ToNumber;
+        int NextPacket = 0;
+    };
+    std::optional<TECopyRead> ECopyRead;
 };
 
 namespace {
@@ -2917,6 +2933,247 @@ TZelkOutcome ReadServerInfo(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Electronic copy, graphics read back and animations
+
+// A picture file the control uploads: a larger one is no animation.
+constexpr qint64 MaxAnimationFileBytes = 16 * 1024 * 1024;
+
+// "ddmmyyyy" as the card reads give their ranges; nothing when it is no date.
+std::optional<TDateTime> DayMonthYearDate(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{4})$"));
+    const QRegularExpressionMatch match = digits.match(text.trimmed());
+    TDateTime date = 0;
+    if (!match.hasMatch()
+        || !Common::Conversions::TryEncodeDate(
+            match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt(), date))
+        return std::nullopt;
+    return date;
+}
+
+// One answer of the electronic copy's read, as it comes: the program does
+// not interpret the data. An answer without data ends the read.
+TZelkOutcome ReadECopyPacket(TCall& call, int action)
+{
+    TProtocolZelkDevice::TState::TECopyRead& read = *call.State.ECopyRead;
+    const QString packet = call.Read(Protocol::Commands::ECopy::BuildReadCommand(false, action, read.ByDates,
+                                         read.FromDate, read.ToDate, read.FromNumber, read.ToNumber, call.CodePage()),
+        true, true);
+    const int index = read.NextPacket++;
+    const bool ended = packet.isEmpty();
+    if (ended)
+        call.State.ECopyRead.reset();
+    return WithValues({ { QStringLiteral("Packet"), packet }, { QStringLiteral("SDPacketIndex"), index },
+        { QStringLiteral("SDEndOfData"), ended } });
+}
+
+// The read takes a range of dates or of document numbers from the card;
+// no request names a file or the cache memory.
+TZelkOutcome SDReadFirst(TCall& call)
+{
+    TProtocolZelkDevice::TState::TECopyRead read;
+    const int rangeType = call.Int("RangeType");
+    if (rangeType == sdrtDates) {
+        const std::optional<TDateTime> from = DayMonthYearDate(call.String("Range1"));
+        const std::optional<TDateTime> to = DayMonthYearDate(call.String("Range2"));
+        if (!from || !to)
+            return Refused(QStringLiteral("SDReadFirst: the dates %1 and %2 are not dates written ddmmyyyy.")
+                               .arg(call.String("Range1"), call.String("Range2")));
+        read.ByDates = true;
+        read.FromDate = *from;
+        read.ToDate = *to;
+    } else if (rangeType == sdrtNumbers) {
+        read.FromNumber = call.String("Range1");
+        read.ToNumber = call.String("Range2");
+    } else {
+        return NotAvailable();
+    }
+    call.State.ECopyRead = read;
+    constexpr int StartReading = 0;
+    return ReadECopyPacket(call, StartReading);
+}
+
+TZelkOutcome SDReadNext(TCall& call)
+{
+    if (!call.State.ECopyRead)
+        return Refused(QStringLiteral("SDReadNext: no read of the electronic copy is under way."));
+    constexpr int ContinueReading = 1;
+    return ReadECopyPacket(call, ContinueReading);
+}
+
+// The reprint takes a range of dates ("ddmmyyyy") or of numbers, as the card
+// reads do; the receipts of the card only, the types the control names. No
+// command reprints the last document.
+TZelkOutcome PrintDocumentsFromECopy(TCall& call)
+{
+    constexpr int ReceiptsIndex = 1; // "Paragony"
+    constexpr int CardIndex = 0; // "Kopia elektroniczna"
+    if (call.Int("DocumentType") != zfecdtReceipt || call.Int("DataSource") != zfecdsCard)
+        return NotAvailable();
+    TECopyPrintoutsParams params;
+    params.DocumentsIndex = ReceiptsIndex;
+    params.SourceIndex = CardIndex;
+    const int rangeType = call.Int("RangeType");
+    if (rangeType == sdrtDates) {
+        const std::optional<TDateTime> from = DayMonthYearDate(call.String("Range1"));
+        const std::optional<TDateTime> to = DayMonthYearDate(call.String("Range2"));
+        if (!from || !to)
+            return Refused(
+                QStringLiteral("PrintDocumentsFromECopy: the dates %1 and %2 are not dates written ddmmyyyy.")
+                    .arg(call.String("Range1"), call.String("Range2")));
+        params.RangeIndex = 0;
+        params.FromDate = *from;
+        params.ToDate = *to;
+    } else if (rangeType == sdrtNumbers) {
+        params.RangeIndex = 1;
+        params.FromNumber = call.String("Range1").trimmed();
+        params.ToNumber = call.String("Range2").trimmed();
+    } else {
+        return NotAvailable();
+    }
+    call.Execute(Protocol::Commands::Reports::BuildECopyPrintoutsCommand(params, call.CodePage()));
+    return {};
+}
+
+// A picture as a 1-bit BMP file's bytes.
+QByteArray MonochromeBmp(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP"))
+        return {};
+    return bytes;
+}
+
+// The graphic of a printout slot read back, as a 1-bit picture file.
+TZelkOutcome ReadBitmap(TCall& call)
+{
+    if (call.Int("BitmapType") != btPrintout)
+        return NotAvailable();
+    const int slot = call.Int("BitmapId");
+    const QByteArray text = Protocol::Commands::Graphic::ReadGraphicText(call.Session, slot);
+    int width = 0;
+    int height = 0;
+    QByteArray bits;
+    if (text.isEmpty() || !Protocol::Commands::Graphic::DecodeGraphicHex(text, width, height, bits) || width <= 0
+        || height <= 0)
+        return Refused(QStringLiteral("ReadBitmap: the printer holds no graphic %1.").arg(slot));
+    QImage picture;
+    Img::Processing::BytesToMonochrome(width, height, bits, picture);
+    return WithValues({ { QStringLiteral("Bitmap"), MonochromeBmp(picture) } });
+}
+
+// The picture as WriteBitmap sends it: one bit a dot, unscaled. Its
+// checksum is the printer's own: no command gives it for a file.
+TZelkOutcome PrepareBitmapForDevice(TCall& call)
+{
+    if (call.Arg("AddCRCToOutputBitmapFileName").toBool())
+        return NotAvailable();
+    const QString fileName = call.String("InputBitmapFileName");
+    QImage picture;
+    if (!Img::Processing::LoadPicture(picture, fileName) || picture.isNull())
+        return Refused(QStringLiteral("PrepareBitmapForDevice: the picture %1 could not be read.").arg(fileName));
+    return WithValues({ { QStringLiteral("Bitmap"), MonochromeBmp(Img::Processing::ToMonochrome(picture)) } });
+}
+
+// The name an animation is stored under; one the fields cannot carry is
+// refused before anything is sent.
+std::optional<QString> AnimationName(TCall& call)
+{
+    const QString name = call.String("FileId");
+    if (name.isEmpty() || !Protocol::Commands::Animation::IsValidName(name))
+        return std::nullopt;
+    return name;
+}
+
+TZelkOutcome BadAnimationName(TCall& call, const char* member)
+{
+    return Refused(QStringLiteral("%1: the animation name \"%2\" cannot be sent.")
+                       .arg(QLatin1String(member), call.String("FileId")));
+}
+
+// The whole file in its chunks, all built before the first is sent.
+TZelkOutcome WriteAnimationFile(TCall& call)
+{
+    const std::optional<QString> name = AnimationName(call);
+    if (!name)
+        return BadAnimationName(call, "WriteAnimationFile");
+    const QString fileName = call.String("FileName");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxAnimationFileBytes)
+        return Refused(QStringLiteral("WriteAnimationFile: the file %1 could not be read.").arg(fileName));
+    const QList<QByteArray> commands
+        = Protocol::Commands::Animation::BuildUploadCommands(file.readAll(), *name, call.CodePage());
+    if (commands.isEmpty())
+        return Refused(QStringLiteral("WriteAnimationFile: the file %1 is empty.").arg(fileName));
+    for (const QByteArray& command : commands)
+        call.Execute(command);
+    return {};
+}
+
+// The first field of an animation read; an answer without the marker is
+// not the read's.
+QString AnimationField(TCall& call, const QByteArray& request)
+{
+    const QByteArray answer = call.Session.SendAndReceive(request, true, true);
+    if (!answer.contains("@A"))
+        throw EProtocolAnswer(QStringLiteral("The printer's animation answer could not be read."));
+    return Protocol::Commands::Animation::ParseFirstField(answer, call.Session.InputCodePage());
+}
+
+TZelkOutcome ReadAnimationFileCRC(TCall& call)
+{
+    const std::optional<QString> name = AnimationName(call);
+    if (!name)
+        return BadAnimationName(call, "ReadAnimationFileCRC");
+    return WithValues({ { QStringLiteral("CRC"),
+        AnimationField(call, Protocol::Commands::Animation::BuildReadCRCRequest(*name, call.CodePage())) } });
+}
+
+TZelkOutcome DeleteAnimationFile(TCall& call)
+{
+    const std::optional<QString> name = AnimationName(call);
+    if (!name)
+        return BadAnimationName(call, "DeleteAnimationFile");
+    call.Execute(Protocol::Commands::Animation::BuildDeleteCommand(*name, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome SetActiveAnimation(TCall& call)
+{
+    const std::optional<QString> name = AnimationName(call);
+    if (!name)
+        return BadAnimationName(call, "SetActiveAnimation");
+    call.Execute(Protocol::Commands::Animation::BuildActivateCommand(*name, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome DeleteAllAnimationFiles(TCall& call)
+{
+    call.Execute(Protocol::Commands::Animation::BuildDeleteAllCommand());
+    return {};
+}
+
+TZelkOutcome ReadAnimationFilesList(TCall& call)
+{
+    const QByteArray answer
+        = call.Session.SendAndReceive(Protocol::Commands::Animation::BuildReadListRequest(), true, true);
+    if (!answer.contains("@A"))
+        throw EProtocolAnswer(QStringLiteral("The printer's animation list could not be read."));
+    QVariantList ids;
+    for (const QString& name : Protocol::Commands::Animation::ParseAnimationList(answer, call.Session.InputCodePage()))
+        ids << name;
+    return WithValues({ { QStringLiteral("FileIds"), ids } });
+}
+
+TZelkOutcome ReadActiveAnimation(TCall& call)
+{
+    return WithValues({ { QStringLiteral("FileId"),
+        AnimationField(call, Protocol::Commands::Animation::BuildReadActiveNameRequest()) } });
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -3082,16 +3339,16 @@ constexpr TMemberRow MemberRows[] = {
     { "DatabaseCheckFinish", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckFinish },
     // Graphics and animations, fiscal and protected memory, electronic copy,
     // drawer, pharmacy, PC2 notifications, other and Kosovo, extended API
-    { "ReadBitmap", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "PrepareBitmapForDevice", NotYetServed, "Protocol.Commands.Graphic", "", nullptr },
-    { "WriteAnimationFile", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "ReadAnimationFileCRC", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "DeleteAnimationFile", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "SetActiveAnimation", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "DeleteAllAnimationFiles", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "ReadAnimationFilesList", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "WriteAnimationSchedule", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
-    { "ReadAnimationSchedule", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "ReadBitmap", Served, "Protocol.Commands.Graphic, Img.Processing", "ReadGraphicText, DecodeGraphicHex", ReadBitmap },
+    { "PrepareBitmapForDevice", Served, "Img.Processing", "", PrepareBitmapForDevice },
+    { "WriteAnimationFile", Served, "Protocol.Commands.Animation", "", WriteAnimationFile },
+    { "ReadAnimationFileCRC", Served, "Protocol.Commands.Animation", "ParseFirstField", ReadAnimationFileCRC },
+    { "DeleteAnimationFile", Served, "Protocol.Commands.Animation", "", DeleteAnimationFile },
+    { "SetActiveAnimation", Served, "Protocol.Commands.Animation", "", SetActiveAnimation },
+    { "DeleteAllAnimationFiles", Served, "Protocol.Commands.Animation", "", DeleteAllAnimationFiles },
+    { "ReadAnimationFilesList", Served, "Protocol.Commands.Animation", "ParseAnimationList", ReadAnimationFilesList },
+    { "WriteAnimationSchedule", NoCommand, "", "", nullptr },
+    { "ReadAnimationSchedule", NoCommand, "", "", nullptr },
     { "SetFirstFiscalMemoryRecordByNo", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
     { "SetFirstFiscalMemoryRecordByDate", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
     { "ReadFiscalMemoryRecord", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
@@ -3105,11 +3362,11 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadRepositoryDataTransferInfo", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
     { "PrintCopyOfDocumentsFromGroup", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
     { "PrintCopyOfDocumentsByType", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
-    { "SDReadFile", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
-    { "SDReadIDFile", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
-    { "SDReadFirst", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
-    { "SDReadNext", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
-    { "PrintDocumentsFromECopy", NotYetServed, "Protocol.Commands.ECopy", "", nullptr },
+    { "SDReadFile", NoCommand, "", "", nullptr },
+    { "SDReadIDFile", NoCommand, "", "", nullptr },
+    { "SDReadFirst", Served, "Protocol.Commands.ECopy", "", SDReadFirst },
+    { "SDReadNext", Served, "Protocol.Commands.ECopy", "", SDReadNext },
+    { "PrintDocumentsFromECopy", Served, "Protocol.Commands.Reports", "", PrintDocumentsFromECopy },
     { "OpenDrawer", Served, "Protocol.Commands.Control", "", OpenDrawer },
     { "CheckDrawer", Served, "Protocol.Commands.DeviceInfo (Stan szuflady)", "BuildDeviceInfoReadSpec", CheckDrawer },
     { "ReadDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "ParseDrawerCounter", ReadDrawerOpenCounter },
@@ -3155,7 +3412,7 @@ constexpr TMemberRow MemberRows[] = {
     { "SetActiveAnimationIndex", Served, "Protocol.Commands.PrinterSettings", "", SetOption<95> },
     { "SetChangeControl", Served, "Protocol.Commands.PrinterSettings", "", SetChangeControl },
     { "SetAnimationActivity", Served, "Protocol.Commands.PrinterSettings", "", SetAnimationActivity },
-    { "ReadActiveAnimation", NotYetServed, "Protocol.Commands.Animation", "", nullptr },
+    { "ReadActiveAnimation", Served, "Protocol.Commands.Animation", "ParseFirstField", ReadActiveAnimation },
     { "SetPeriodicalServiceDate", NotYetServed, "Protocol.Commands.InspectionDate", "", nullptr },
     { "ProgramTaxRatesEx", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
     { "ProgramTaxRatesExIR", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
@@ -3250,6 +3507,7 @@ QString TProtocolZelkDevice::NotAvailableText()
 void TProtocolZelkDevice::LinkOpened()
 {
     F->ModeApplied = false;
+    F->ECopyRead.reset();
 }
 
 void TProtocolZelkDevice::SetUseSUBInRefresh(bool value)

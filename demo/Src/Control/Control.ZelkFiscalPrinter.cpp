@@ -1130,7 +1130,8 @@ bool TZelkFiscalPrinter::PrepareBitmapForDevice(const QString& DeviceName, const
 {
     TZelkOutcome outcome;
     if (!Invoke(TZelkCall { Text("PrepareBitmapForDevice"),
-                    { { Text("DeviceName"), DeviceName }, { Text("InputBitmapFileName"), InputBitmapFileName } } },
+                    { { Text("DeviceName"), DeviceName }, { Text("InputBitmapFileName"), InputBitmapFileName },
+                        { Text("AddCRCToOutputBitmapFileName"), AddCRCToOutputBitmapFileName } } },
             &outcome))
         return false;
     QString output = OutputBitmapFileName;

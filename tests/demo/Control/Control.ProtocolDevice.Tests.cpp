@@ -1,10 +1,13 @@
 #include "Common.Conversions.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Protocol.Commands.Animation.h"
 #include "Protocol.Commands.Control.h"
+#include "Protocol.Commands.ECopy.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Protocol.Commands.Header.h"
 #include "Protocol.Commands.Online.h"
+#include "Protocol.Commands.Reports.h"
 #include "Protocol.Errors.h"
 #include "ProtocolDeviceTestSupport.h"
 #include "TestFiles.h"
@@ -1901,4 +1904,249 @@ TEST(ProtocolMemberTable, TheReadmeListsTheMembersNoCommandServes)
     EXPECT_EQ(
         ReadmeMembers(readme, QStringLiteral("Members the printer has commands for that the backend")), notYetServed)
         << "run scripts/protocol-members.py";
+}
+
+// ---------------------------------------------------------------------------
+// Electronic copy, graphics read back and animations
+
+TEST_F(ProtocolMembersTest, TheElectronicCopyIsReadAnswerByAnswerAndReprintedByRange)
+{
+    using Protocol::Commands::ECopy::BuildReadCommand;
+    ECopy.SetPackets({ "Wydruk 1\r", Device(QStringLiteral("Wydruk 2 zażółć\r")) });
+    const TDateTime from = Moment(2026, 1, 15);
+    const TDateTime to = Moment(2026, 1, 17);
+    QString packet;
+    QStringList packets;
+    const auto readFirst = [&packet](int rangeType, const char* range1, const char* range2) {
+        return [&packet, rangeType, range1, range2](TOpenControl& fp) {
+            return fp.SDReadFirst(
+                packet, rangeType, QString(), QString::fromLatin1(range1), QString::fromLatin1(range2));
+        };
+    };
+    const TMemberCall readNext = [&packet, &packets](TOpenControl& fp) {
+        const bool read = fp.SDReadNext(packet);
+        packets << packet;
+        return read;
+    };
+    ExpectFrames({ { "SDReadFirst by numbers", readFirst(sdrtNumbers, "1", " 3"),
+        { BuildReadCommand(false, 0, false, 0, 0, QStringLiteral("1"), QStringLiteral(" 3"), 0) } } });
+    packets << packet;
+    EXPECT_EQ(FP.SDPacketIndex(), 0);
+    EXPECT_FALSE(FP.SDEndOfData());
+    ExpectFrames({
+        { "SDReadNext", readNext,
+            { BuildReadCommand(false, 1, false, 0, 0, QStringLiteral("1"), QStringLiteral(" 3"), 0) } },
+        { "SDReadNext past the last answer", readNext,
+            { BuildReadCommand(false, 1, false, 0, 0, QStringLiteral("1"), QStringLiteral(" 3"), 0) } },
+    });
+    EXPECT_EQ(packets, (QStringList { QStringLiteral("Wydruk 1\r"), QStringLiteral("Wydruk 2 zażółć\r"), QString() }));
+    EXPECT_EQ(FP.SDPacketIndex(), 2);
+    EXPECT_TRUE(FP.SDEndOfData());
+    EXPECT_EQ(FP.SDFileName(), QString());
+
+    // The read is over: a further answer is not asked for.
+    size_t mark = Mark();
+    EXPECT_FALSE(FP.SDReadNext(packet));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+
+    TECopyPrintoutsParams byDates;
+    byDates.DocumentsIndex = 1;
+    byDates.FromDate = from;
+    byDates.ToDate = to;
+    TECopyPrintoutsParams byNumbers;
+    byNumbers.RangeIndex = 1;
+    byNumbers.DocumentsIndex = 1;
+    byNumbers.FromNumber = QStringLiteral("5");
+    byNumbers.ToNumber = QStringLiteral("7");
+    ExpectFrames({
+        { "SDReadFirst by dates", readFirst(sdrtDates, "15012026", "17012026"),
+            { BuildReadCommand(false, 0, true, from, to, QString(), QString(), 0) } },
+        { "PrintDocumentsFromECopy by dates",
+            [](TOpenControl& fp) {
+                return fp.PrintDocumentsFromECopy(
+                    sdrtDates, zfecdtReceipt, zfecdsCard, QStringLiteral("15012026"), QStringLiteral("17012026"));
+            },
+            { Protocol::Commands::Reports::BuildECopyPrintoutsCommand(byDates, 0) } },
+        { "PrintDocumentsFromECopy by numbers",
+            [](TOpenControl& fp) {
+                return fp.PrintDocumentsFromECopy(
+                    sdrtNumbers, zfecdtReceipt, zfecdsCard, QStringLiteral(" 5 "), QStringLiteral("7"));
+            },
+            { "@ER2/1/0/\r5\r7\r" } },
+    });
+    EXPECT_EQ(packet, QStringLiteral("Wydruk 1\r"));
+    EXPECT_EQ(ECopy.Ranges().last(), "1/\r15012026\r17012026\r1/");
+
+    Model.Fail("@ER", 1040);
+    ExpectRefusal(
+        [](TOpenControl& fp) {
+            return fp.PrintDocumentsFromECopy(
+                sdrtNumbers, zfecdtReceipt, zfecdsCard, QStringLiteral("5"), QStringLiteral("7"));
+        },
+        1040, QStringLiteral("Karta pamięci jest zamknięta"));
+
+    // Dates that are not "ddmmyyyy" are refused before anything is sent.
+    for (const TMemberCall& call :
+        { TMemberCall(readFirst(sdrtDates, "2026-01-15", "17012026")), TMemberCall([](TOpenControl& fp) {
+             return fp.PrintDocumentsFromECopy(
+                 sdrtDates, zfecdtReceipt, zfecdsCard, QStringLiteral("15012026"), QStringLiteral("32012026"));
+         }) }) {
+        mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_TRUE(FP.LastErrorMessage().contains(QStringLiteral("ddmmyyyy"))) << FP.LastErrorMessage().toStdString();
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+
+    ExpectNotAvailable({
+        { "SDReadFirst by file names", readFirst(sdrtFileNames, "", "") },
+        { "SDReadFirst from the cache", readFirst(sdrtNumbersFromCache, "0", "100") },
+        { "PrintDocumentsFromECopy of the last document",
+            [](TOpenControl& fp) {
+                return fp.PrintDocumentsFromECopy(zfecrtLast, zfecdtReceipt, zfecdsCard, QString(), QString());
+            } },
+        { "PrintDocumentsFromECopy of another type",
+            [](TOpenControl& fp) {
+                return fp.PrintDocumentsFromECopy(sdrtNumbers, 2, zfecdsCard, QStringLiteral("5"), QStringLiteral("7"));
+            } },
+        { "PrintDocumentsFromECopy from another source",
+            [](TOpenControl& fp) {
+                return fp.PrintDocumentsFromECopy(
+                    sdrtNumbers, zfecdtReceipt, 1, QStringLiteral("5"), QStringLiteral("7"));
+            } },
+    });
+}
+
+TEST_F(ProtocolMembersTest, APrintoutGraphicIsReadBackAndAPicturePreparedInItsOneBitForm)
+{
+    using namespace Protocol::Commands::Graphic;
+    TPrinterModel::TGraphicScript script;
+    script.ReadChunkSize = 8;
+    Model.SetGraphicScript(script);
+    // A black row over a white one.
+    Model.SetGraphicSlot(2, EncodeGraphicHex(16, 2, QByteArray("\x00\x00\xFF\xFF", 4)));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString read = QDir(folder.path()).filePath(QStringLiteral("read.bmp"));
+    ExpectFrames({ { "ReadBitmap", [&read](TOpenControl& fp) { return fp.ReadBitmap(btPrintout, 2, read); },
+        { BuildReadChunkCommand(2, 0), BuildReadChunkCommand(2, 8), BuildReadChunkCommand(2, 16) } } });
+    const auto expectPicture = [](const QString& fileName) {
+        QImage picture(fileName);
+        ASSERT_EQ(picture.size(), QSize(16, 2)) << fileName.toStdString();
+        EXPECT_EQ(picture.depth(), 1);
+        for (int x = 0; x < 16; ++x) {
+            EXPECT_EQ(qGray(picture.pixel(x, 0)), 0) << x;
+            EXPECT_EQ(qGray(picture.pixel(x, 1)), 255) << x;
+        }
+    };
+    expectPicture(read);
+
+    // An empty slot gives no picture and leaves no file.
+    const QString none = QDir(folder.path()).filePath(QStringLiteral("none.bmp"));
+    size_t mark = Mark();
+    EXPECT_FALSE(FP.ReadBitmap(btPrintout, 4, none));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { BuildReadChunkCommand(4, 0) });
+    EXPECT_FALSE(QFile::exists(none));
+
+    // A grey picture becomes the dots WriteBitmap would send; nothing goes
+    // to the printer.
+    const QString input = QDir(folder.path()).filePath(QStringLiteral("input.png"));
+    QImage colour(16, 2, QImage::Format_RGB32);
+    colour.fill(QColor(240, 240, 240));
+    for (int x = 0; x < 16; ++x)
+        colour.setPixel(x, 0, qRgb(20, 20, 20));
+    ASSERT_TRUE(colour.save(input, "PNG"));
+    const QString prepared = QDir(folder.path()).filePath(QStringLiteral("prepared.bmp"));
+    mark = Mark();
+    ASSERT_TRUE(FP.PrepareBitmapForDevice(QString(), input, prepared, false)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    expectPicture(prepared);
+
+    ExpectNotAvailable({
+        { "ReadBitmap of another type", [&read](TOpenControl& fp) { return fp.ReadBitmap(2, 2, read); } },
+        { "PrepareBitmapForDevice with the printer's checksum in the name",
+            [&input, &prepared](
+                TOpenControl& fp) { return fp.PrepareBitmapForDevice(QString(), input, prepared, true); } },
+    });
+}
+
+TEST_F(ProtocolMembersTest, AnimationsAreUploadedShownListedCheckedAndDeleted)
+{
+    using namespace Protocol::Commands::Animation;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Two chunks: a whole one and the rest.
+    QByteArray data(ChunkSize + 100, '\0');
+    for (qsizetype index = 0; index < data.size(); ++index)
+        data[index] = char(index * 7);
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("anim.png"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(data), data.size());
+    }
+    const QString name = QStringLiteral("ORVANTA.PNG");
+    const QList<QByteArray> upload = BuildUploadCommands(data, name, 0);
+    ASSERT_EQ(upload.size(), 2);
+    IZelkFPVariantList list;
+    QString crc;
+    QString shown;
+    ExpectFrames({
+        { "WriteAnimationFile", [&](TOpenControl& fp) { return fp.WriteAnimationFile(file, name); }, upload },
+        { "ReadAnimationFilesList", [&list](TOpenControl& fp) { return fp.ReadAnimationFilesList(list); },
+            { BuildReadListRequest() } },
+        { "ReadAnimationFileCRC", [&](TOpenControl& fp) { return fp.ReadAnimationFileCRC(name, crc); },
+            { BuildReadCRCRequest(name, 0) } },
+        { "SetActiveAnimation", [&](TOpenControl& fp) { return fp.SetActiveAnimation(name); },
+            { BuildActivateCommand(name, 0) } },
+        { "ReadActiveAnimation", [&shown](TOpenControl& fp) { return fp.ReadActiveAnimation(shown); },
+            { BuildReadActiveNameRequest() } },
+    });
+    EXPECT_EQ(Animations.File("ORVANTA.PNG"), data);
+    EXPECT_EQ(list.ToVariant(), (QVariantList { name }));
+    EXPECT_EQ(crc, QString::fromLatin1(TAnimationStore::Checksum(data)));
+    EXPECT_EQ(shown, name);
+
+    // The animation shown cannot be deleted; all of them can.
+    ExpectRefusal([&name](TOpenControl& fp) { return fp.DeleteAnimationFile(name); }, TAnimationStore::InUse,
+        QStringLiteral("Reklama w użyciu"));
+    ExpectFrames({
+        { "DeleteAllAnimationFiles", [](TOpenControl& fp) { return fp.DeleteAllAnimationFiles(); },
+            { BuildDeleteAllCommand() } },
+        { "WriteAnimationFile once more", [&](TOpenControl& fp) { return fp.WriteAnimationFile(file, name); }, upload },
+        { "DeleteAnimationFile", [&name](TOpenControl& fp) { return fp.DeleteAnimationFile(name); },
+            { BuildDeleteCommand(name, 0) } },
+        { "ReadAnimationFilesList of none", [&list](TOpenControl& fp) { return fp.ReadAnimationFilesList(list); },
+            { BuildReadListRequest() } },
+    });
+    EXPECT_EQ(list.Count(), 0);
+
+    // A file that cannot be read or is empty, and a name the fields cannot
+    // carry, are refused before anything is sent.
+    const QString empty = QDir(folder.path()).filePath(QStringLiteral("empty.png"));
+    {
+        QFile out(empty);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    const QList<std::pair<const char*, TMemberCall>> refused = {
+        { "a missing file",
+            [&](TOpenControl& fp) {
+                return fp.WriteAnimationFile(QDir(folder.path()).filePath(QStringLiteral("missing.png")), name);
+            } },
+        { "an empty file", [&](TOpenControl& fp) { return fp.WriteAnimationFile(empty, name); } },
+        { "a name with a line break",
+            [&](TOpenControl& fp) { return fp.WriteAnimationFile(file, QStringLiteral("A\rB")); } },
+        { "no name", [](TOpenControl& fp) { return fp.SetActiveAnimation(QString()); } },
+    };
+    for (const auto& [what, call] : refused) {
+        SCOPED_TRACE(what);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
 }

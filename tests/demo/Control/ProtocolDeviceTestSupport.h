@@ -1,9 +1,11 @@
 #pragma once
 
+#include "AnimationStore.h"
 #include "Control.ProtocolDevice.h"
 #include "Control.ZelkFiscalPrinter.h"
 #include "Device.Session.h"
 #include "DeviceAPIStore.h"
+#include "ECopyStore.h"
 #include "EDocumentsStore.h"
 #include "FiscalPrinterStore.h"
 #include "OnlineSettingsStore.h"
@@ -26,7 +28,8 @@ public:
 // The shipped control on the scripted printer: the printer's sales and
 // settings kept by the fiscal store, its e-document settings by the
 // e-documents store, its payment terminal by the device API store, its
-// server addresses by the online settings store, the link open on loopback TCP.
+// server addresses by the online settings store, its animations and its
+// electronic copy by theirs, the link open on loopback TCP.
 class ProtocolDeviceTest : public PrinterEmulatorTest
 {
 protected:
@@ -37,6 +40,8 @@ protected:
         Model.AddStore(EDocuments.Store());
         Api.AttachTo(Model);
         Model.AddStore(Online.Store());
+        Animations.AttachTo(Model);
+        Model.AddStore(ECopy.Store());
         Printer.SetResponder(Model.Responder());
         TDeviceSessionTimings timings;
         timings.OpenWaitMs = 500;
@@ -80,5 +85,7 @@ protected:
     TEDocumentsStore EDocuments;
     TDeviceAPIStore Api;
     TOnlineSettingsStore Online;
+    TAnimationStore Animations;
+    TECopyStore ECopy;
     TOpenControl FP;
 };

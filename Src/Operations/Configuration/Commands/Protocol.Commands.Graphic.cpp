@@ -1,5 +1,9 @@
 #include "Protocol.Commands.Graphic.h"
 
+#include "Common.Exception.h"
+#include "Device.Session.h"
+#include "Translation.h"
+
 namespace Protocol::Commands::Graphic {
 
 namespace {
@@ -164,6 +168,52 @@ bool IsZeroChecksum(const QByteArray& text)
         if (text.at(i) != '0')
             return false;
     return true;
+}
+
+QByteArray ReadGraphicText(TDeviceSession& session, int slot, const TReadProgress& progress)
+{
+    const auto invalidAnswer = [] {
+        return Exception(
+            Translation::Translate(QStringLiteral("Nieprawidłowa odpowiedź odczytu grafiki z urządzenia.")));
+    };
+    // The first answer with data fixes the read's total and its number of
+    // requests, total / length + 1: every answer must carry its whole length
+    // and stay within the total, and once the requests are spent the total
+    // must be collected. So a printer that repeats itself cannot keep the
+    // read going.
+    qint64 offset = 0;
+    qint64 total = -1;
+    qint64 requestsLeft = -1;
+    int lastTotal = 0;
+    QByteArray collected;
+    for (;;) {
+        TGraphicAnswer answer;
+        if (!ParseGraphicAnswer(session.SendAndReceive(BuildReadChunkCommand(slot, int(offset)), true), answer))
+            throw invalidAnswer();
+        lastTotal = answer.Total;
+        if (progress)
+            progress(answer.Offset / 2, answer.Total);
+        if (answer.Length <= 0)
+            break;
+        if (total < 0) {
+            total = answer.Total;
+            requestsLeft = total / answer.Length + 1;
+        }
+        if (answer.Data.size() < answer.Length || total > MaxReadText || offset + answer.Length > total)
+            throw invalidAnswer();
+        collected += answer.Data;
+        offset += answer.Length;
+        if (collected.size() > total)
+            throw invalidAnswer();
+        if (--requestsLeft == 0) {
+            if (offset < total)
+                throw invalidAnswer();
+            break;
+        }
+    }
+    if (progress)
+        progress(0, lastTotal);
+    return collected;
 }
 
 } // namespace Protocol::Commands::Graphic

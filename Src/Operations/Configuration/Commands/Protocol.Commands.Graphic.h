@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
+class TDeviceSession;
+
 // The printer's logo slots: a 1-bit picture as the printer's hexadecimal
 // graphic text (width and height as four hex digits each, then the rows,
 // each byte two hex digits, bit 1 white), the upload, delete, checksum and
@@ -44,5 +48,18 @@ QByteArray BuildReadChunkCommand(int slot, int offset);
 bool ParseGraphicAnswer(const QByteArray& answer, TGraphicAnswer& result);
 // Only "0" characters once blanks and control characters are trimmed.
 bool IsZeroChecksum(const QByteArray& text);
+
+// Graphic text a read collects at most, whatever the printer declares.
+constexpr qsizetype MaxReadText = 1024 * 1024;
+
+using TReadProgress = std::function<void(int done, int total)>;
+
+// The graphic text of a slot read chunk by chunk; empty when the slot holds
+// none. The first answer with data fixes the total and allows total /
+// length + 1 requests in all. Link errors pass on; an answer without its
+// marker, one whose data is shorter than its length, one that runs past the
+// total, a total past MaxReadText and requests spent before the total is
+// collected raise Exception.
+QByteArray ReadGraphicText(TDeviceSession& session, int slot, const TReadProgress& progress = {});
 
 } // namespace Protocol::Commands::Graphic

@@ -33,48 +33,7 @@ int ReadGraphicSlot(TDeviceSession* session, int slot, QImage& bitmap, const TRe
 {
     if (!session || !session->IsOpen())
         return SlotUnknown;
-    const auto invalidAnswer = [] {
-        return Exception(
-            Translation::Translate(QStringLiteral("Nieprawidłowa odpowiedź odczytu grafiki z urządzenia.")));
-    };
-    // The first answer with data fixes the read's total and its number of
-    // requests, total / length + 1: every answer must carry its whole length
-    // and stay within the total, and once the requests are spent the total
-    // must be collected. So a printer that repeats itself cannot keep the
-    // read going.
-    qint64 offset = 0;
-    qint64 total = -1;
-    qint64 requestsLeft = -1;
-    int lastTotal = 0;
-    QByteArray collected;
-    for (;;) {
-        Graphic::TGraphicAnswer answer;
-        if (!Graphic::ParseGraphicAnswer(
-                session->SendAndReceive(Graphic::BuildReadChunkCommand(slot, int(offset)), true), answer))
-            throw invalidAnswer();
-        lastTotal = answer.Total;
-        if (progress)
-            progress(answer.Offset / 2, answer.Total);
-        if (answer.Length <= 0)
-            break;
-        if (total < 0) {
-            total = answer.Total;
-            requestsLeft = total / answer.Length + 1;
-        }
-        if (answer.Data.size() < answer.Length || total > MaxReadText || offset + answer.Length > total)
-            throw invalidAnswer();
-        collected += answer.Data;
-        offset += answer.Length;
-        if (collected.size() > total)
-            throw invalidAnswer();
-        if (--requestsLeft == 0) {
-            if (offset < total)
-                throw invalidAnswer();
-            break;
-        }
-    }
-    if (progress)
-        progress(0, lastTotal);
+    const QByteArray collected = Graphic::ReadGraphicText(*session, slot, progress);
     if (collected.isEmpty())
         return SlotEmpty;
     int width = 0;

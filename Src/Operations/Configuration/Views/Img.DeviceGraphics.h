@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Protocol.Commands.Graphic.h"
+
 #include <QByteArray>
 #include <QImage>
-
-#include <functional>
 
 class TDeviceSession;
 
@@ -16,10 +16,8 @@ constexpr int SlotUnknown = 0; // no open session, or the request failed
 constexpr int SlotEmpty = 1;
 constexpr int SlotFilled = 2;
 
-// Graphic text a read collects at most, whatever the printer declares.
-constexpr qsizetype MaxReadText = 1024 * 1024;
-
-using TReadProgress = std::function<void(int done, int total)>;
+using Protocol::Commands::Graphic::MaxReadText;
+using Protocol::Commands::Graphic::TReadProgress;
 
 // Never raises: a failed request is SlotUnknown with an empty checksum.
 int GetGraphicSlotState(TDeviceSession* session, int slot, QByteArray& checksum);
