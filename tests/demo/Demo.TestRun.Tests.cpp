@@ -343,7 +343,7 @@ protected:
             QStringLiteral("|Device informations"), QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"),
             QStringLiteral("|Invoices"), QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
             QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
-            QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports") };
+            QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"), QStringLiteral("|Extended API") };
         for (const TCommandGroup& group : Demo::Commands::CommandGroups())
             if (groups.contains(QLatin1String(group.Group)))
                 for (const char* text : group.Commands)
@@ -422,10 +422,12 @@ protected:
                  "NonFiscalPrintout200_AsSeparatedLines", "OpenNonFiscalPrintoutEx", "CardReceiptNoPrompt",
                  "ReadLastDailyReport", "CashierShiftReportEx", "CashOperations", "CashPaidEx", "CashierOperations",
                  "CheckDatabase", "CheckSalePossibility", "ReadEReceiptConfiguration", "ReadEReceiptStatus",
-                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings" })
+                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings", "SetErrorMode",
+                 "ReceiptOpenExCloseEx", "ReceiptCloseExIR", "ReceiptFinalizePaymentItems", "ReceiptDepositItem2",
+                 "ReceiptDefineFooterTxtSection", "ReadLastReceiptGranular" })
             EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
-        for (const char* failing :
-            { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality", "FeedAndCutInOpenDocument" })
+        for (const char* failing : { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality",
+                 "FeedAndCutInOpenDocument", "CashReport" })
             EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
         // Real receipts and non-fiscal printouts on the wire.
         EXPECT_GE(Store.ClosedReceipts(), 15);
