@@ -3132,8 +3132,11 @@ TZelkOutcome ReadOneEntry(TCall& call, TLastReceiptKind kind, TEntryOf entryOf)
     return WithValues({ { QStringLiteral("Empty"), false }, { QStringLiteral("Entry"), *entry } });
 }
 
+// The plain form of the line is the one the control names.
 TZelkOutcome ReadLastReceiptItem(TCall& call)
 {
+    if (call.Int("ItemType") != zfpritWithoutSubtotalsAndDiscounts)
+        return NotAvailable();
     return ReadOneEntry(call, lrkItem, Listed<LastReceiptItem>);
 }
 

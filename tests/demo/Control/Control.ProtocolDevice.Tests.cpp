@@ -2059,6 +2059,10 @@ TEST_F(ProtocolMembersTest, TheLastReceiptIsReadEntryByEntry)
         EXPECT_TRUE(empty);
         EXPECT_EQ(FramesSince(mark), frames);
     }
+    // The line with its subtotals is a form the control does not name.
+    item.ItemType = 1;
+    ExpectNotAvailable({ { "ReadLastReceiptItem of another form",
+        [&](TOpenControl& fp) { return fp.ReadLastReceiptItem(0, item, empty); } } });
 }
 
 TEST_F(ProtocolMembersTest, ThePaymentTerminalsDataOfTheLastReceiptIsReadByIndex)
