@@ -217,6 +217,10 @@ struct TFiscalPrinterStore::TState
     qint64 LastTotal = 0;
     QString LastSystemNumber;
     QDateTime LastTime;
+    // The payment terminal's transactions of the last receipt, five values
+    // each, and its cash-backs.
+    QList<QStringList> LastEFTTransactions;
+    QStringList LastCashbacks;
 
     TState()
     {
@@ -574,6 +578,10 @@ TEmulatorReply TFiscalPrinterStore::TState::LastReceipt(const TCommand& command)
                 + '/' + payment.Name + CR,
             true);
     }
+    if (code == 7 && index >= 0 && index < LastEFTTransactions.size())
+        return Answer(head + LastEFTTransactions.at(index).join(CR) + CR, true);
+    if (code == 8 && index >= 0 && index < LastCashbacks.size())
+        return Answer(head + LastCashbacks.at(index) + CR, true);
     return Answer(head, true);
 }
 
@@ -993,6 +1001,13 @@ void TFiscalPrinterStore::SetLockDate(const QDate& date, const QByteArray& passw
     F->LockDate = date;
     F->LockPassword = password;
     F->LockPhone = phone;
+}
+
+void TFiscalPrinterStore::SetLastReceiptEFT(const QList<QStringList>& transactions, const QStringList& cashbacks)
+{
+    std::lock_guard lock(F->Lock);
+    F->LastEFTTransactions = transactions;
+    F->LastCashbacks = cashbacks;
 }
 
 void TFiscalPrinterStore::SetVersion(const QByteArray& printerType, const QByteArray& programVersion)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -24,7 +25,7 @@
 // a discount's name); and the reads of all of it: the version ("#v", "1$v"),
 // the cash-register information ("#u", "22#s", "99#s", "50#s"), the device
 // information ("<n>$i"), the displays ("?D"), the lock date ("12^t"), the
-// last receipt ("?l"), the last e-receipt ("?e") and the device id
+// last receipt ("?l", with the payment terminal's data a test gives), the last e-receipt ("?e") and the device id
 // ("?DevID"). It refuses as a printer
 // does: a sale outside a receipt (21), a second receipt (1002), sales after
 // the daily report of an earlier day (1116), a daily, cash, shift,
@@ -64,6 +65,9 @@ public:
     void SetPharmacy(bool pharmacy);
     void SetLockDate(const QDate& date, const QByteArray& password, const QByteArray& phone);
     void SetVersion(const QByteArray& printerType, const QByteArray& programVersion);
+    // The payment terminal's data of the last receipt ("7;n?l": five values
+    // a transaction) and its cash-backs ("8;n?l").
+    void SetLastReceiptEFT(const QList<QStringList>& transactions, const QStringList& cashbacks);
 
     qint64 SaleTotal(int rate) const;
     QDate LastDailyReport() const;

@@ -351,7 +351,7 @@ protected:
             QStringLiteral("|Invoices"), QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
             QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
             QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"), QStringLiteral("|Graphics"),
-            QStringLiteral("|Animations") };
+            QStringLiteral("|Animations"), QStringLiteral("|Extended API") };
         for (const TCommandGroup& group : Demo::Commands::CommandGroups())
             if (groups.contains(QLatin1String(group.Group)))
                 for (const char* text : group.Commands)
@@ -431,10 +431,12 @@ protected:
                  "ReadLastDailyReport", "CashierShiftReportEx", "CashOperations", "CashPaidEx", "CashierOperations",
                  "CheckDatabase", "CheckSalePossibility", "ReadEReceiptConfiguration", "ReadEReceiptStatus",
                  "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings", "ReadBitmap",
-                 "ReadBitmapCRC", "ReadAnimationFilesList", "ReadAnimationFileCRC" })
+                 "ReadBitmapCRC", "ReadAnimationFilesList", "ReadAnimationFileCRC", "SetErrorMode",
+                 "ReceiptOpenExCloseEx", "ReceiptCloseExIR", "ReceiptFinalizePaymentItems", "ReceiptDepositItem2",
+                 "ReceiptDefineFooterTxtSection", "ReadLastReceiptGranular" })
             EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
         for (const char* failing : { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality",
-                 "FeedAndCutInOpenDocument", "CalculateBitmapCRC", "ReadAnimationSchedule" })
+                 "FeedAndCutInOpenDocument", "CalculateBitmapCRC", "ReadAnimationSchedule", "CashReport" })
             EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
         // The animation's checksum was asked of the printer.
         bool askedChecksum = false;

@@ -1249,7 +1249,10 @@ TZelkOutcome CloseReceipt(TCall& call)
 }
 
 // The accept with payment forms and deposits of a receipt or an invoice.
-TZelkOutcome CloseWithSummary(TCall& call, const char* summaryName)
+// A receipt whose footer stays open reports its payments one by one first
+// and ends the fiscal part with their sum, so that the footer's settlement
+// prints them.
+TZelkOutcome CloseWithSummary(TCall& call, const char* summaryName, bool paymentsApart = false)
 {
     const QVariantMap summary = call.Map(summaryName);
     TTransactionEnd3Params params;
@@ -1292,13 +1295,20 @@ TZelkOutcome CloseWithSummary(TCall& call, const char* summaryName)
             QuantityText(std::fabs(deposit.Quantity), QString()) };
         (deposit.DepositType == zfpdtDepositOut ? params.DepositsOut : params.DepositsIn) << row;
     }
-    call.Execute(Protocol::Commands::TransactionEnd3::BuildTransactionEnd3Command(params, call.CodePage()));
+    QList<QByteArray> commands;
+    if (paymentsApart && params.EndType == Protocol::Commands::TransactionEnd3::EndOfFiscalPart) {
+        commands = Protocol::Commands::TransactionEnd3::BuildPaymentFormCommands(params, call.CodePage());
+        Protocol::Commands::TransactionEnd3::ReduceToFiscalPartEnd(params);
+    }
+    commands << Protocol::Commands::TransactionEnd3::BuildTransactionEnd3Command(params, call.CodePage());
+    for (const QByteArray& command : commands)
+        call.Execute(command);
     return {};
 }
 
 TZelkOutcome CloseReceiptEx2(TCall& call)
 {
-    return CloseWithSummary(call, "ReceiptSummary");
+    return CloseWithSummary(call, "ReceiptSummary", true);
 }
 
 TZelkOutcome FooterTextItem(TCall& call)
@@ -1363,48 +1373,59 @@ void AddLastReceiptSummary(TCall& call, QVariantMap& values)
     values.insert(QStringLiteral("Total"), CurrencyOf(Value(lines, "Razem")).ToVariant());
 }
 
+QVariantMap LastReceiptItem(const QStringList& lines)
+{
+    TZelkFPReceiptItem item;
+    item.Name = Value(lines, "Nazwa");
+    item.PTU = Value(lines, "PTU");
+    SplitQuantity(Value(lines, "Ilość"), item.Quantity, item.Unit);
+    item.Price = CurrencyOf(Value(lines, "Cena"));
+    item.Amount = CurrencyOf(Value(lines, "Brutto"));
+    return item.ToVariant();
+}
+
+QVariantMap LastReceiptDeposit(const QStringList& lines)
+{
+    IZelkFPDeposit deposit;
+    deposit.Number = Value(lines, "Kod opakowania zwrotnego");
+    QString unit;
+    SplitQuantity(Value(lines, "Ilość"), deposit.Quantity, unit);
+    deposit.Value = CurrencyOf(Value(lines, "Wartość brutto"));
+    return deposit.ToVariant();
+}
+
+QVariantMap LastReceiptPayment(const QStringList& lines)
+{
+    IZelkFPAmount payment;
+    // "<number> - <name of the form>"
+    payment.AmountType = AmountTypeOf(Value(lines, "Rodzaj formy płatności").section(QLatin1Char(' '), 0, 0).toInt());
+    payment.Name = Value(lines, "Nazwa");
+    payment.Value = CurrencyOf(Value(lines, "Kwota"));
+    return payment.ToVariant();
+}
+
+void AddLastReceiptList(TCall& call, TLastReceiptKind kind, QVariantMap (*entry)(const QStringList&),
+    const QString& name, QVariantMap& values)
+{
+    QVariantList entries;
+    for (const QStringList& lines : ReadLastReceiptList(call, kind))
+        entries << entry(lines);
+    values.insert(name, entries);
+}
+
 void AddLastReceiptItems(TCall& call, QVariantMap& values)
 {
-    QVariantList items;
-    for (const QStringList& lines : ReadLastReceiptList(call, lrkItem)) {
-        TZelkFPReceiptItem item;
-        item.Name = Value(lines, "Nazwa");
-        item.PTU = Value(lines, "PTU");
-        SplitQuantity(Value(lines, "Ilość"), item.Quantity, item.Unit);
-        item.Price = CurrencyOf(Value(lines, "Cena"));
-        item.Amount = CurrencyOf(Value(lines, "Brutto"));
-        items << item.ToVariant();
-    }
-    values.insert(QStringLiteral("Items"), items);
+    AddLastReceiptList(call, lrkItem, LastReceiptItem, QStringLiteral("Items"), values);
 }
 
 void AddLastReceiptDeposits(TCall& call, QVariantMap& values)
 {
-    QVariantList deposits;
-    for (const QStringList& lines : ReadLastReceiptList(call, lrkDeposit)) {
-        IZelkFPDeposit deposit;
-        deposit.Number = Value(lines, "Kod opakowania zwrotnego");
-        QString unit;
-        SplitQuantity(Value(lines, "Ilość"), deposit.Quantity, unit);
-        deposit.Value = CurrencyOf(Value(lines, "Wartość brutto"));
-        deposits << deposit.ToVariant();
-    }
-    values.insert(QStringLiteral("Deposits"), deposits);
+    AddLastReceiptList(call, lrkDeposit, LastReceiptDeposit, QStringLiteral("Deposits"), values);
 }
 
 void AddLastReceiptPayments(TCall& call, QVariantMap& values)
 {
-    QVariantList payments;
-    for (const QStringList& lines : ReadLastReceiptList(call, lrkPaymentForm)) {
-        IZelkFPAmount payment;
-        // "<number> - <name of the form>"
-        payment.AmountType
-            = AmountTypeOf(Value(lines, "Rodzaj formy płatności").section(QLatin1Char(' '), 0, 0).toInt());
-        payment.Name = Value(lines, "Nazwa");
-        payment.Value = CurrencyOf(Value(lines, "Kwota"));
-        payments << payment.ToVariant();
-    }
-    values.insert(QStringLiteral("Payments"), payments);
+    AddLastReceiptList(call, lrkPaymentForm, LastReceiptPayment, QStringLiteral("Payments"), values);
 }
 
 TZelkOutcome ReadLastReceipt(TCall& call)
@@ -3174,6 +3195,341 @@ TZelkOutcome ReadActiveAnimation(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Extended API: receipts, their footer, the last receipt by entry, settings
+
+// The payment values of the closings by index, and the payment type of the
+// printer each is reported as; cash, the deposits and the change have
+// fields of their own in the accept.
+struct TPaymentValueRow
+{
+    int Index;
+    int PaymentType;
+};
+
+constexpr TPaymentValueRow PaymentValueRows[] = {
+    { zfppvtCard, 1 }, // "Karta"
+    { zfppvtCheque, 2 }, // "Czek"
+    { zfppvtVoucher, 3 }, // "Bon"
+    { zfppvtTransfer, 8 }, // "Przelew"
+};
+constexpr int PaymentValueCount = 8;
+using TPaymentValues = std::array<TCurrency, PaymentValueCount>;
+
+// The control's rates A to J beyond the count used are not used.
+constexpr int ControlRateCount = 10;
+
+// The values of the payment-terminal data of the last receipt.
+struct TEFTField
+{
+    const char* Key;
+    const char* Label;
+};
+
+constexpr TEFTField EFTFields[] = {
+    { "EReceiptTransactionID", "Identyfikator transakcji e-Paragon" },
+    { "CardToken", "Token karty płatniczej" },
+    { "Agent", "Agent" },
+    { "TerminalID", "Identyfikator terminala EFT" },
+    { "TransactionID", "Identyfikator transakcji" },
+};
+
+// Only the sale on-line is a receipt kind of the control; no command
+// carries options of the opening.
+TZelkOutcome OpenReceiptEx(TCall& call)
+{
+    if (call.Int("ReceiptType") != zfprtSale || call.Int("ReceiptMode") != zfprmOnline || call.Int("Options") != 0)
+        return NotAvailable();
+    return OpenReceipt(call);
+}
+
+// The accept with the payment values: cash, the other forms by their
+// types, the deposits as one sum each and the change.
+TZelkOutcome CloseWithPaymentValues(TCall& call, const TPaymentValues& values)
+{
+    TTransactionEnd3Params params;
+    const double discount = call.Currency("Discount").ToDouble();
+    params.DiscountType = discount == 0 ? 0 : DiscountKind(call.Int("DiscountType"), discount);
+    if (discount != 0 && params.DiscountType == 0)
+        return NotAvailable();
+    params.Discount = discount == 0 ? QString() : AmountText(std::fabs(discount));
+    params.CashDesk = call.Section("CashierTxtSections", 2);
+    params.Cashier = call.Section("CashierTxtSections", 1);
+    params.Total = AmountText(call.Currency("Total"));
+    params.Displayed = AmountText(TCurrency());
+    params.FooterLines = FooterLines(call);
+    params.UseFooterLines = !params.FooterLines.isEmpty();
+    const auto used = [&values](int index) { return values[size_t(index)].Value != 0; };
+    const auto amount = [&values](int index) { return AmountText(values[size_t(index)]); };
+    params.UseCash = used(zfppvtCash);
+    if (params.UseCash)
+        params.Cash = amount(zfppvtCash);
+    for (const TPaymentValueRow& row : PaymentValueRows)
+        if (used(row.Index))
+            params.Payments << TTransactionEnd3Payment { row.PaymentType, amount(row.Index), QString() };
+    if (used(zfppvtDepositIn))
+        params.DepositsIn << TTransactionEnd3Deposit { AmountText(Absolute(values[size_t(zfppvtDepositIn)])), {}, {} };
+    if (used(zfppvtDepositOut))
+        params.DepositsOut << TTransactionEnd3Deposit { AmountText(Absolute(values[size_t(zfppvtDepositOut)])), {},
+            {} };
+    params.UseChange = used(zfppvtRest);
+    if (params.UseChange)
+        params.Change = amount(zfppvtRest);
+    call.Execute(Protocol::Commands::TransactionEnd3::BuildTransactionEnd3Command(params, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome CloseReceiptEx(TCall& call)
+{
+    const QVariantMap payments = call.Map("Payments");
+    TPaymentValues values {};
+    values[size_t(zfppvtCash)] = TCurrency::FromVariant(payments.value(QStringLiteral("Cash")));
+    values[size_t(zfppvtCard)] = TCurrency::FromVariant(payments.value(QStringLiteral("Card")));
+    return CloseWithPaymentValues(call, values);
+}
+
+TZelkOutcome CloseReceiptExIR(TCall& call)
+{
+    const QVariantList payments = call.Arg("IRPaymentValues").toList();
+    TPaymentValues values {};
+    for (qsizetype index = 0; index < payments.size() && index < PaymentValueCount; ++index)
+        values[size_t(index)] = TCurrency::FromVariant(payments.at(index));
+    return CloseWithPaymentValues(call, values);
+}
+
+// The lines after the fiscal part of a receipt closed with its footer open.
+TZelkOutcome FinalizeReceiptPaymentItems(TCall& call)
+{
+    call.Execute(Protocol::Commands::AdditionalLines::BuildPaymentSettlementCommand());
+    return {};
+}
+
+// A deposit line of the footer; the footer has no line that cancels one.
+TZelkOutcome DepositItem2(TCall& call)
+{
+    const int type = call.Int("DepositType");
+    const TCurrency value = call.Currency("Value");
+    if ((type != zfpdtDepositIn && type != zfpdtDepositOut) || value.Value < 0)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::AdditionalLines::BuildDepositLineCommand(type == zfpdtDepositOut,
+        call.String("Name"), QuantityText(std::fabs(call.Double("Quantity")), call.String("QuantityUnit")),
+        AmountText(value), call.CodePage()));
+    return {};
+}
+
+TZelkOutcome DefineFooterTxtSection(TCall& call)
+{
+    call.Execute(
+        Protocol::Commands::AdditionalLines::BuildInfoLinesCommand(false, TextsOf(call.Arg("Lines")), call.CodePage()));
+    return {};
+}
+
+// A transaction of the payment terminal; an answer without any value is
+// none.
+std::optional<QVariantMap> EFTTransactionOf(const QStringList& lines)
+{
+    QVariantMap values;
+    bool any = false;
+    for (const TEFTField& field : EFTFields) {
+        const QString value = Value(lines, field.Label);
+        any = any || !value.isEmpty();
+        values.insert(QLatin1String(field.Key), value);
+    }
+    return any ? std::optional<QVariantMap>(values) : std::nullopt;
+}
+
+// A cash-back paid out; an empty or zero amount is none.
+std::optional<QVariantMap> CashbackOf(const QStringList& lines)
+{
+    const QString text = Value(lines, "Kwota cashback");
+    IZelkFPAmount cashback;
+    cashback.Value = CurrencyOf(text);
+    if (text.isEmpty() || cashback.Value.Value == 0)
+        return std::nullopt;
+    return cashback.ToVariant();
+}
+
+using TEntryOf = std::optional<QVariantMap> (*)(const QStringList&);
+
+// An entry of the items, deposits or payment forms: an answer without lines
+// is none.
+template <QVariantMap (*EntryOf)(const QStringList&)> std::optional<QVariantMap> Listed(const QStringList& lines)
+{
+    return lines.isEmpty() ? std::nullopt : std::optional<QVariantMap>(EntryOf(lines));
+}
+
+std::optional<QVariantMap> EntryAt(TCall& call, TLastReceiptKind kind, int index, TEntryOf entryOf)
+{
+    const TLastReceiptResult result
+        = Protocol::Commands::LastReceipt::DecodeAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0);
+    return result.IsEnd ? std::nullopt : entryOf(result.Lines);
+}
+
+// Every entry up to the first the printer does not give.
+TZelkOutcome ReadEntries(TCall& call, TLastReceiptKind kind, TEntryOf entryOf, const char* name)
+{
+    QVariantList entries;
+    for (int index = 0; index <= Protocol::Commands::LastReceipt::MaxIndex; ++index) {
+        const std::optional<QVariantMap> entry = EntryAt(call, kind, index, entryOf);
+        if (!entry)
+            break;
+        entries << *entry;
+    }
+    return WithValues({ { QLatin1String(name), entries } });
+}
+
+// The entry of the index; there is none at a negative index.
+TZelkOutcome ReadOneEntry(TCall& call, TLastReceiptKind kind, TEntryOf entryOf)
+{
+    const int index = call.Int("Index");
+    const std::optional<QVariantMap> entry = index < 0 || index > Protocol::Commands::LastReceipt::MaxIndex
+        ? std::nullopt
+        : EntryAt(call, kind, index, entryOf);
+    if (!entry)
+        return WithValues({ { QStringLiteral("Empty"), true } });
+    return WithValues({ { QStringLiteral("Empty"), false }, { QStringLiteral("Entry"), *entry } });
+}
+
+// The plain form of the line is the one the control names.
+TZelkOutcome ReadLastReceiptItem(TCall& call)
+{
+    if (call.Int("ItemType") != zfpritWithoutSubtotalsAndDiscounts)
+        return NotAvailable();
+    return ReadOneEntry(call, lrkItem, Listed<LastReceiptItem>);
+}
+
+TZelkOutcome ReadLastReceiptPaymentForm(TCall& call)
+{
+    return ReadOneEntry(call, lrkPaymentForm, Listed<LastReceiptPayment>);
+}
+
+TZelkOutcome ReadLastReceiptDeposit(TCall& call)
+{
+    return ReadOneEntry(call, lrkDeposit, Listed<LastReceiptDeposit>);
+}
+
+TZelkOutcome ReadLastReceiptEFTTransactions(TCall& call)
+{
+    return ReadEntries(call, lrkEFTData, EFTTransactionOf, "EFTTransactions");
+}
+
+TZelkOutcome ReadLastReceiptEFTCashbacks(TCall& call)
+{
+    return ReadEntries(call, lrkCashback, CashbackOf, "EFTCashbacks");
+}
+
+TZelkOutcome ReadLastReceiptEFTTransaction(TCall& call)
+{
+    return ReadOneEntry(call, lrkEFTData, EFTTransactionOf);
+}
+
+TZelkOutcome ReadLastReceiptEFTCashback(TCall& call)
+{
+    return ReadOneEntry(call, lrkCashback, CashbackOf);
+}
+
+// The backend checks every command's result by asking the printer for it:
+// that is the one mode of the control, and setting it again tells the
+// printer once more. No other mode would let the results be checked.
+TZelkOutcome SetErrorMode(TCall& call)
+{
+    if (call.Int("ErrorMode") != zfpemSendErrorCodeOnRequest)
+        return Refused(QStringLiteral("SetErrorMode: the control checks every command's result by asking the "
+                                      "printer for it; no other error mode is available."));
+    call.Session.SetErrorHandlingMode(ehmQueryResults);
+    call.Session.ApplyErrorHandlingMode();
+    return {};
+}
+
+TZelkOutcome SetPeriodicalServiceDate(TCall& call)
+{
+    call.Execute(Protocol::Commands::InspectionDate::BuildInspectionDaysCommand(
+        QString::number(call.Int("Days")), call.String("ServicePhone"), call.CodePage()));
+    return {};
+}
+
+// The printer's seven rates from the control's ten, confirmed on the
+// printer's keyboard. No command carries the rates' names or texts.
+TZelkOutcome ProgramRates(TCall& call, int used, const QVariantList& rates)
+{
+    QVariantList list;
+    for (int index = 0; index < ControlRateCount; ++index)
+        list << (index < used ? rates.value(index, UnusedTaxRate) : QVariant(UnusedTaxRate));
+    const std::optional<std::array<QString, PrinterRateCount>> texts = PrinterRates(list);
+    if (!texts)
+        return NotAvailable();
+    TSetTaxRatesRequest request;
+    request.ProtocolIndex = OwnRatesProtocol;
+    request.CommandIndex = SevenRatesCommand;
+    request.Rates = *texts;
+    request.CashName = call.CashName();
+    request.CashierName = call.CashierName();
+    call.Execute(Protocol::Commands::TaxRates::BuildSetTaxRatesCommand(request, call.CodePage()));
+    return {};
+}
+
+bool HasText(const QVariantMap& names)
+{
+    for (auto value = names.cbegin(); value != names.cend(); ++value)
+        if (value.key() != QLatin1String("TAXRatesUsed") && !value.value().toString().isEmpty())
+            return true;
+    return false;
+}
+
+TZelkOutcome ProgramTaxRatesEx(TCall& call)
+{
+    if (HasText(call.Map("Names")) || HasText(call.Map("Infos")))
+        return NotAvailable();
+    const QVariantMap rates = call.Map("Rates");
+    QVariantList list;
+    for (int index = 0; index < ControlRateCount; ++index)
+        list << rates.value(QStringLiteral("TAX%1Rate").arg(QChar(u'A' + index)), UnusedTaxRate);
+    return ProgramRates(call, rates.value(QStringLiteral("TAXRatesUsed")).toInt(), list);
+}
+
+TZelkOutcome ProgramTaxRatesExIR(TCall& call)
+{
+    return ProgramRates(call, call.Int("IRTaxRatesUsed"), call.Arg("IRTaxRates").toList());
+}
+
+// The start of a printout with the options of the control's open
+// parameters; one left open is ended first when asked.
+TZelkOutcome NonFiscalPrintoutOpen(TCall& call)
+{
+    const QVariantMap open = call.Map("OpenParameters");
+    const auto flag = [&open](const char* key) { return open.value(QLatin1String(key)).toBool(); };
+    TNonFiscalPrintout printout = PrintoutPackets(call.Int("PrintoutID"));
+    printout.HeaderId = QString::number(call.Int("HeaderID"));
+    printout.OptionMargin = flag("InsertLeftMargin");
+    printout.OptionCopyOnly = flag("RegisterWithoutPrinting");
+    printout.OptionNoHeader = flag("SkipPrintoutHeaderPrinting");
+    printout.OptionNoStripes = flag("WithoutLeftAndRightNIEFISKALNY");
+    printout.SendHeader = true;
+    if (flag("CancelPreviousNonFiscalPrintout") && ReadStatus(call).NonFiscalPrintoutIsOpen()) {
+        TNonFiscalPrintout end = PrintoutPackets(0);
+        end.SendFooter = true;
+        end.IndependentFooter = true;
+        SendPackets(call, end);
+    }
+    SendPackets(call, printout);
+    return {};
+}
+
+// The end packet has no field for the cashier or the checkout.
+TZelkOutcome NonFiscalPrintoutClose(TCall& call)
+{
+    const QVariantMap close = call.Map("CloseParameters");
+    if (!close.value(QStringLiteral("Cashier")).toString().isEmpty()
+        || !close.value(QStringLiteral("Checkout")).toString().isEmpty())
+        return NotAvailable();
+    const std::optional<TNonFiscalPrintout> end = EndOf(call.Int("PrintoutID"),
+        close.value(QStringLiteral("SystemNumber")).toString(), TextsOf(close.value(QStringLiteral("FooterLines"))));
+    if (!end)
+        return NotAvailable();
+    SendPackets(call, *end);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -3388,7 +3744,7 @@ constexpr TMemberRow MemberRows[] = {
     { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
     { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "device identifier", ReadDeviceUniqueID },
     { "ResetPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "", ResetPrintedPaperLength },
-    { "SetErrorMode", NotYetServed, "Protocol.Commands.Control", "", nullptr },
+    { "SetErrorMode", Served, "Protocol.Commands.Control", "", SetErrorMode },
     { "SetCuttingMode", Served, "Protocol.Commands.PrinterSettings", "", SetOption<66> },
     { "SetPrintoutWidth", Served, "Protocol.Commands.PrinterSettings", "", SetOption<64> },
     { "SetProtocol", Served, "Protocol.Commands.PrinterSettings", "", SetOption<5> },
@@ -3413,30 +3769,30 @@ constexpr TMemberRow MemberRows[] = {
     { "SetChangeControl", Served, "Protocol.Commands.PrinterSettings", "", SetChangeControl },
     { "SetAnimationActivity", Served, "Protocol.Commands.PrinterSettings", "", SetAnimationActivity },
     { "ReadActiveAnimation", Served, "Protocol.Commands.Animation", "ParseFirstField", ReadActiveAnimation },
-    { "SetPeriodicalServiceDate", NotYetServed, "Protocol.Commands.InspectionDate", "", nullptr },
-    { "ProgramTaxRatesEx", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
-    { "ProgramTaxRatesExIR", NotYetServed, "Protocol.Commands.TaxRates", "", nullptr },
+    { "SetPeriodicalServiceDate", Served, "Protocol.Commands.InspectionDate", "", SetPeriodicalServiceDate },
+    { "ProgramTaxRatesEx", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesEx },
+    { "ProgramTaxRatesExIR", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesExIR },
     { "ProgramExchangeRate", Served, "Protocol.Commands.DualValue (Kurs waluty)", "", ProgramExchangeRate },
     { "ReadExchangeRate", Served, "Protocol.Commands.Reads (Kurs waluty)", "ParseExchangeRate", ReadExchangeRate },
-    { "OpenReceiptEx", NotYetServed, "Protocol.Commands.ReceiptOpen", "", nullptr },
-    { "CloseReceiptEx", NotYetServed, "Protocol.Commands.TransactionEnd1", "", nullptr },
-    { "CloseReceiptExIR", NotYetServed, "Protocol.Commands.TransactionEnd1", "", nullptr },
-    { "FinalizeReceiptPaymentItems", NotYetServed, "Protocol.Commands.PaymentForms", "", nullptr },
-    { "DepositItem2", NotYetServed, "Protocol.Commands.Deposits", "", nullptr },
-    { "DefineFooterTxtSection", NotYetServed, "Protocol.Commands.AdditionalLines", "", nullptr },
+    { "OpenReceiptEx", Served, "Protocol.Commands.ReceiptOpen", "", OpenReceiptEx },
+    { "CloseReceiptEx", Served, "Protocol.Commands.TransactionEnd3", "", CloseReceiptEx },
+    { "CloseReceiptExIR", Served, "Protocol.Commands.TransactionEnd3", "", CloseReceiptExIR },
+    { "FinalizeReceiptPaymentItems", Served, "Protocol.Commands.AdditionalLines", "", FinalizeReceiptPaymentItems },
+    { "DepositItem2", Served, "Protocol.Commands.AdditionalLines", "", DepositItem2 },
+    { "DefineFooterTxtSection", Served, "Protocol.Commands.AdditionalLines", "", DefineFooterTxtSection },
     { "ReadOpenReceiptAmount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", ReadOpenReceiptAmount },
-    { "ReadLastReceiptItem", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "ReadLastReceiptPaymentForm", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "ReadLastReceiptDeposit", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "ReadLastReceiptEFTTransactions", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "ReadLastReceiptEFTCashbacks", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "ReadLastReceiptEFTTransaction", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "ReadLastReceiptEFTCashback", NotYetServed, "Protocol.Commands.LastReceipt", "", nullptr },
-    { "CashReport", NotYetServed, "Protocol.Commands.Cash", "", nullptr },
+    { "ReadLastReceiptItem", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptItem },
+    { "ReadLastReceiptPaymentForm", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptPaymentForm },
+    { "ReadLastReceiptDeposit", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptDeposit },
+    { "ReadLastReceiptEFTTransactions", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTTransactions },
+    { "ReadLastReceiptEFTCashbacks", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTCashbacks },
+    { "ReadLastReceiptEFTTransaction", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTTransaction },
+    { "ReadLastReceiptEFTCashback", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTCashback },
+    { "CashReport", NoCommand, "", "", nullptr },
     { "CashierShiftReportEx2", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     { "OpenMenu", NoCommand, "", "", nullptr },
-    { "NonFiscalPrintoutOpen", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
-    { "NonFiscalPrintoutClose", NotYetServed, "Protocol.Commands.NonFiscalPrintouts", "", nullptr },
+    { "NonFiscalPrintoutOpen", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutOpen },
+    { "NonFiscalPrintoutClose", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutClose },
     { "PrintLastReceiptCopy", NoCommand, "", "", nullptr },
     { "PLUInsert", NoCommand, "", "", nullptr },
     { "PLUDelete", NoCommand, "", "", nullptr },

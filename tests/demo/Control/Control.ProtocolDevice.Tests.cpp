@@ -1414,9 +1414,8 @@ TEST_F(ProtocolMembersTest, ReceiptMembersSendTheLinesAndClosingsOfTheSaleComman
     summary.EndType = zfpretNew;
     ExpectFrames({
         { "CloseReceiptEx2", [&summary](TOpenControl& fp) { return fp.CloseReceiptEx2(summary); },
-            { Device(
-                QStringLiteral("2;3;0;0;0;1;0;1;1;0;1;1;0$yKasa 1\rJan\rFaktura 123\rDziękujemy\rZapraszamy\rVISA\r"
-                               "2\r3.0000\r5.30/0.00//10.00/1.00//2.10/")) } },
+            { "1;0$b10.00/\r", "1;1$b1.00/VISA\r",
+                "0;3;0;0;0;1;0;1;0;0;1;0$yKasa 1\rJan\rFaktura 123\r\r\r5.30/0.00//11.00//2.10/" } },
         { "FooterTextItem", [](TOpenControl& fp) { return fp.FooterTextItem(132, QStringLiteral("12 3456")); },
             { "20;132$z12 3456\r" } },
         { "FinalizeReceipt", [](TOpenControl& fp) { return fp.FinalizeReceipt(0); }, { "28;0$z" } },
@@ -2149,4 +2148,319 @@ TEST_F(ProtocolMembersTest, AnimationsAreUploadedShownListedCheckedAndDeleted)
         EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
         EXPECT_EQ(Printer.Requests().size(), mark);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Extended API: receipts, their footer, the last receipt by entry, settings
+
+TEST_F(ProtocolMembersTest, ExtendedReceiptsCloseWithTheirPaymentValues)
+{
+    FP.SetCashierTxtSections(1, QStringLiteral("Jan"));
+    FP.SetCashierTxtSections(2, QStringLiteral("Kasa 1"));
+    IZelkFPPaymentValues payments;
+    payments.Cash = Money(20.00);
+    payments.Card = Money(22.40);
+    const QByteArray flour = Device(QStringLiteral("Mąka wrocławska"));
+    const TMemberCall sell = [](TOpenControl& fp) {
+        return fp.ReceiptItem(QStringLiteral("Mąka wrocławska"), QStringLiteral("A"), Money(2.13), 10,
+            QStringLiteral("kg"), Money(21.30));
+    };
+    ExpectFrames({
+        { "OpenReceiptEx", [](TOpenControl& fp) { return fp.OpenReceiptEx(zfprtSale, zfprmOnline, 0); }, { "0;0$h" } },
+        { "ReceiptItem", sell, { "1;0$l" + flour + "\r10.0000kg\rA/2.13/21.30//" } },
+        { "CloseReceiptEx",
+            [&payments](
+                TOpenControl& fp) { return fp.CloseReceiptEx(Money(21.30), payments, Money(0), zfpdtPercentage); },
+            { "0;0;0;0;0;0;0;0;1;0;1;1;0$yKasa 1\rJan\r\r\r21.30/0.00//20.00/22.40//" } },
+    });
+    EXPECT_EQ(Store.ClosedReceipts(), 1);
+
+    // Every payment value by its index: the other forms by their payment
+    // types, the deposits as one sum each, the rest as the change.
+    ASSERT_TRUE(FP.OpenReceipt());
+    ASSERT_TRUE(sell(FP));
+    const std::pair<int, double> values[]
+        = { { zfppvtCash, 5.00 }, { zfppvtCard, 1.00 }, { zfppvtCheque, 0 }, { zfppvtVoucher, 0 },
+              { zfppvtTransfer, 2.00 }, { zfppvtDepositIn, 0.70 }, { zfppvtDepositOut, 0.60 }, { zfppvtRest, 2.87 } };
+    for (const auto& [index, value] : values)
+        FP.SetIRPaymentValues(index, Money(value));
+    ExpectFrames({ { "CloseReceiptExIR",
+        [](TOpenControl& fp) { return fp.CloseReceiptExIR(Money(21.30), Money(10), zfpdtPercentage); },
+        { "0;0;0;0;1;1;1;0;2;1;1;1;8;0$yKasa 1\rJan\r\r\r\r\r\r\r\r21.30/0.00/10.00/5.00/1.00/2.00/2.87/0.70/"
+          "0.60/" } } });
+    EXPECT_EQ(Store.ClosedReceipts(), 2);
+
+    // No receipt is open: the printer refuses the closing.
+    ExpectRefusal([&payments](TOpenControl& fp) { return fp.CloseReceiptEx(Money(1), payments, Money(0), 0); }, 29,
+        Protocol::Errors::GetErrorText(29));
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "OpenReceiptEx of another kind", [](TOpenControl& fp) { return fp.OpenReceiptEx(1, zfprmOnline, 0); } },
+        { "OpenReceiptEx off-line", [](TOpenControl& fp) { return fp.OpenReceiptEx(zfprtSale, 1, 0); } },
+        { "OpenReceiptEx with options", [](TOpenControl& fp) { return fp.OpenReceiptEx(zfprtSale, zfprmOnline, 2); } },
+        { "CloseReceiptEx with a discount of no type",
+            [&payments](TOpenControl& fp) { return fp.CloseReceiptEx(Money(1), payments, Money(1), 7); } },
+    };
+    ExpectNotAvailable(calls);
+}
+
+TEST_F(ProtocolMembersTest, AReceiptWhoseFooterStaysOpenPrintsItsPaymentsDepositsAndLinesAfterTheFiscalPart)
+{
+    FP.SetCashierTxtSections(1, QStringLiteral("Jan"));
+    FP.SetCashierTxtSections(2, QStringLiteral("Kasa 1"));
+    OpenSale();
+    ASSERT_TRUE(FP.DepositItem(zfpdtDepositIn, QStringLiteral("2"), Money(0.70), 3, QString(), Money(2.10)));
+    IZelkFPReceiptSummary summary;
+    summary.Amounts.Add(zfpatTotal, QString(), Money(5.00), QStringLiteral("Wartość paragonu"));
+    summary.Amounts.Add(zfpatCash, QString(), Money(4.00), QStringLiteral("Wpłata gotówkowa"));
+    summary.Amounts.Add(zfpatCard, QStringLiteral("VISA"), Money(3.10), QStringLiteral("Zapłata kartą płatniczą"));
+    summary.Deposits.Add(zfpdtDepositIn, Money(2.10), 0, QString(), QString(), QString());
+    summary.EndType = zfpretNew;
+    IZelkFPVariantList footer = Texts({ QStringLiteral("Dziękujemy za zakupy"), QStringLiteral("Zapraszamy ponownie"),
+        QStringLiteral("www.example.pl") });
+    ExpectFrames({
+        { "CloseReceiptEx2 with the footer open", [&summary](TOpenControl& fp) { return fp.CloseReceiptEx2(summary); },
+            { "1;0$b4.00/\r", "1;1$b3.10/VISA\r",
+                "0;3;0;0;0;1;0;0;0;0;1;0$yKasa 1\rJan\r\r\r\r5.00/0.00//7.10//2.10/" } },
+        { "FinalizeReceiptPaymentItems", [](TOpenControl& fp) { return fp.FinalizeReceiptPaymentItems(); },
+            { "12$z" } },
+        { "DepositItem2 taken",
+            [](TOpenControl& fp) {
+                return fp.DepositItem2(zfpdtDepositIn, QStringLiteral("2"), Money(0.70), 3, QString(), Money(2.10));
+            },
+            { "4$z2\r3.0000\r2.10/" } },
+        { "DepositItem2 returned",
+            [](TOpenControl& fp) {
+                return fp.DepositItem2(
+                    zfpdtDepositOut, QStringLiteral("1"), Money(0.60), 2, QStringLiteral("szt"), Money(1.20));
+            },
+            { "8$z1\r2.0000szt\r1.20/" } },
+        { "DefineFooterTxtSection", [&footer](TOpenControl& fp) { return fp.DefineFooterTxtSection(footer); },
+            { Device(QStringLiteral("24;3$zDziękujemy za zakupy\rZapraszamy ponownie\rwww.example.pl\r")) } },
+        { "FinalizeReceipt", [](TOpenControl& fp) { return fp.FinalizeReceipt(0); }, { "28;0$z" } },
+    });
+    EXPECT_EQ(Store.ClosedReceipts(), 1);
+
+    // With the footer ended the printer takes no more of its lines.
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.FinalizeReceiptPaymentItems(); }, 21, Protocol::Errors::GetErrorText(21));
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "DepositItem2 cancelled",
+            [](TOpenControl& fp) {
+                return fp.DepositItem2(zfpdtDepositIn, QStringLiteral("2"), Money(0.70), 1, QString(), Money(-0.70));
+            } },
+        { "DepositItem2 of no type",
+            [](TOpenControl& fp) {
+                return fp.DepositItem2(5, QStringLiteral("2"), Money(0.70), 1, QString(), Money(0.70));
+            } },
+    };
+    ExpectNotAvailable(calls);
+}
+
+TEST_F(ProtocolMembersTest, TheLastReceiptIsReadEntryByEntry)
+{
+    OpenSale();
+    ASSERT_TRUE(FP.ReceiptItem(
+        QStringLiteral("Mąka wrocławska"), QStringLiteral("B"), Money(2.13), 1, QStringLiteral("kg"), Money(2.13)));
+    ASSERT_TRUE(FP.DepositItem(zfpdtDepositIn, QStringLiteral("7"), Money(0.50), 2, QString(), Money(1.00)));
+    ASSERT_TRUE(FP.PaymentItem(zfpatCard, QStringLiteral("VISA"), Money(3.00)));
+    ASSERT_TRUE(FP.CloseReceipt(Money(7.13), Money(10), Money(0), zfpdtPercentage));
+
+    IZelkFPReceiptItem item;
+    bool empty = true;
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceiptItem(1, item, empty)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { "1;1?l" });
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(item.Name, QStringLiteral("Mąka wrocławska"));
+    EXPECT_DOUBLE_EQ(item.Quantity, 1);
+    EXPECT_DOUBLE_EQ(item.Price, 2.13);
+    EXPECT_DOUBLE_EQ(item.Amount, 2.13);
+
+    // The cash of the closing comes first, then the form paid before it.
+    IZelkFPAmount payment;
+    ASSERT_TRUE(FP.ReadLastReceiptPaymentForm(1, payment, empty));
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(payment.AmountType, zfpatCard);
+    EXPECT_EQ(payment.Name, QStringLiteral("VISA"));
+    EXPECT_EQ(payment.Value, Money(3.00));
+    IZelkFPDeposit deposit;
+    ASSERT_TRUE(FP.ReadLastReceiptDeposit(0, deposit, empty));
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(deposit.Number, QStringLiteral("7"));
+    EXPECT_EQ(deposit.Quantity, 2);
+    EXPECT_EQ(deposit.Value, Money(1.00));
+
+    // Past the end of each list, and before its start, there is no entry;
+    // only the printer's end is asked for.
+    const QList<std::tuple<const char*, TMemberCall, QList<QByteArray>>> ends = {
+        { "item 2", [&](TOpenControl& fp) { return fp.ReadLastReceiptItem(2, item, empty); }, { "1;2?l" } },
+        { "payment form 2", [&](TOpenControl& fp) { return fp.ReadLastReceiptPaymentForm(2, payment, empty); },
+            { "3;2?l" } },
+        { "deposit 1", [&](TOpenControl& fp) { return fp.ReadLastReceiptDeposit(1, deposit, empty); }, { "2;1?l" } },
+        { "item -1", [&](TOpenControl& fp) { return fp.ReadLastReceiptItem(-1, item, empty); }, {} },
+    };
+    for (const auto& [name, call, frames] : ends) {
+        SCOPED_TRACE(name);
+        empty = false;
+        mark = Mark();
+        EXPECT_TRUE(call(FP)) << FP.LastErrorMessage().toStdString();
+        EXPECT_TRUE(empty);
+        EXPECT_EQ(FramesSince(mark), frames);
+    }
+    // The line with its subtotals is a form the control does not name.
+    item.ItemType = 1;
+    ExpectNotAvailable({ { "ReadLastReceiptItem of another form",
+        [&](TOpenControl& fp) { return fp.ReadLastReceiptItem(0, item, empty); } } });
+}
+
+TEST_F(ProtocolMembersTest, ThePaymentTerminalsDataOfTheLastReceiptIsReadByIndex)
+{
+    // A receipt without a terminal's payment has none.
+    IZelkFPReceipt receipt;
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceiptEFTTransactions(receipt)) << FP.LastErrorMessage().toStdString();
+    ASSERT_TRUE(FP.ReadLastReceiptEFTCashbacks(receipt)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "7;0?l", "8;0?l" }));
+    EXPECT_EQ(receipt.EFTTransactions.Count(), 0);
+    EXPECT_EQ(receipt.EFTCashbacks.Count(), 0);
+
+    Store.SetLastReceiptEFT({ { QStringLiteral("EP-1"), QStringLiteral("TOKEN"), QStringLiteral("Agent 7"),
+                                  QStringLiteral("T-01"), QStringLiteral("TX-9") },
+                                { QString(), QString(), QString(), QString(), QStringLiteral("TX-10") } },
+        { QStringLiteral("20.00"), QStringLiteral("0.00") });
+    mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceiptEFTTransactions(receipt));
+    ASSERT_TRUE(FP.ReadLastReceiptEFTCashbacks(receipt));
+    // A zero cash-back is none: the list ends there.
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "7;0?l", "7;1?l", "7;2?l", "8;0?l", "8;1?l" }));
+    ASSERT_EQ(receipt.EFTTransactions.Count(), 2);
+    const QVariantMap first = receipt.EFTTransactions[0].ToVariant();
+    EXPECT_EQ(first.value(QStringLiteral("EReceiptTransactionID")), QStringLiteral("EP-1"));
+    EXPECT_EQ(first.value(QStringLiteral("CardToken")), QStringLiteral("TOKEN"));
+    EXPECT_EQ(first.value(QStringLiteral("Agent")), QStringLiteral("Agent 7"));
+    EXPECT_EQ(first.value(QStringLiteral("TerminalID")), QStringLiteral("T-01"));
+    EXPECT_EQ(first.value(QStringLiteral("TransactionID")), QStringLiteral("TX-9"));
+    EXPECT_EQ(receipt.EFTTransactions[1].ToVariant().value(QStringLiteral("TransactionID")), QStringLiteral("TX-10"));
+    ASSERT_EQ(receipt.EFTCashbacks.Count(), 1);
+    EXPECT_EQ(receipt.EFTCashbacks[0].Value, Money(20.00));
+
+    IZelkFPEFTTransaction transaction;
+    IZelkFPAmount cashback;
+    bool empty = true;
+    mark = Mark();
+    ASSERT_TRUE(FP.ReadLastReceiptEFTTransaction(1, transaction, empty));
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(transaction.ToVariant().value(QStringLiteral("TransactionID")), QStringLiteral("TX-10"));
+    ASSERT_TRUE(FP.ReadLastReceiptEFTCashback(0, cashback, empty));
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(cashback.Value, Money(20.00));
+    ASSERT_TRUE(FP.ReadLastReceiptEFTTransaction(2, transaction, empty));
+    EXPECT_TRUE(empty);
+    ASSERT_TRUE(FP.ReadLastReceiptEFTCashback(1, cashback, empty));
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "7;1?l", "8;0?l", "7;2?l", "8;1?l" }));
+}
+
+TEST_F(ProtocolMembersTest, ExtendedSettingsSendTheirCommands)
+{
+    IZelkFPTaxRates rates;
+    rates.TAXRatesUsed = 5;
+    const double values[] = { 23, 8, 0, 5, -2, 7, 7, 7, 7, 7 }; // beyond the count used: not used
+    for (size_t index = 0; index < rates.TAXRate.size(); ++index)
+        rates.TAXRate[index] = values[index];
+    IZelkFPTaxRateNames names;
+    FP.SetIRTaxRatesUsed(3);
+    for (int index = 0; index < 10; ++index)
+        FP.SetIRTaxRates(index, index < 3 ? 23 - index : 8);
+    ExpectFrames({
+        { "SetPeriodicalServiceDate", [](TOpenControl& fp) { return fp.SetPeriodicalServiceDate(365, QString()); },
+            { "0$o365/" } },
+        { "SetPeriodicalServiceDate with the service's phone",
+            [](TOpenControl& fp) { return fp.SetPeriodicalServiceDate(30, QStringLiteral("800 100 200")); },
+            { "0$o30/800 100 200\r" } },
+        { "ProgramTaxRatesEx", [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(rates, names, names); },
+            { "7$p23/8/0/5/98.99/99.99/99.99/" } },
+        { "ProgramTaxRatesExIR", [](TOpenControl& fp) { return fp.ProgramTaxRatesExIR(); },
+            { "7$p23/22/21/99.99/99.99/99.99/99.99/" } },
+    });
+
+    // The error mode the control checks results in is told to the printer
+    // again; no other mode is taken.
+    const auto modeCommands = [this] {
+        int count = 0;
+        for (const TEmulatorRequest& request : Printer.Requests())
+            count += request.Kind == TEmulatorRequest::TKind::Frame && request.Payload == "1#e";
+        return count;
+    };
+    const int before = modeCommands();
+    EXPECT_TRUE(FP.SetErrorMode(zfpemSendErrorCodeOnRequest)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(modeCommands(), before + 1);
+    size_t mark = Mark();
+    EXPECT_FALSE(FP.SetErrorMode(0));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    EXPECT_EQ(Model.ErrorMode(), 1);
+    // Results are still checked after it.
+    Model.Fail("0$o", 1020);
+    ExpectRefusal([](TOpenControl& fp) { return fp.SetPeriodicalServiceDate(365, QString()); }, 1020,
+        Protocol::Errors::GetErrorText(1020));
+
+    // Rates past G, and names or texts of the rates, no command carries.
+    IZelkFPTaxRates eight = rates;
+    eight.TAXRatesUsed = 8;
+    IZelkFPTaxRateNames named;
+    named.TAXName[0] = QStringLiteral("VAT 23%");
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "ProgramTaxRatesEx with rate H",
+            [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(eight, names, names); } },
+        { "ProgramTaxRatesEx with names", [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(rates, named, names); } },
+        { "ProgramTaxRatesEx with texts", [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(rates, names, named); } },
+        { "CashReport", [](TOpenControl& fp) { return fp.CashReport(); } },
+    };
+    ExpectNotAvailable(calls);
+}
+
+TEST_F(ProtocolMembersTest, APrintoutIsOpenedAndClosedWithTheControlsParameters)
+{
+    IZelkFPNonFiscalPrintoutOpenParameters open;
+    open.CancelPreviousNonFiscalPrintout = true;
+    open.SkipPrintoutHeaderPrinting = true;
+    open.WithoutLeftAndRightNIEFISKALNY = true;
+    IZelkFPNonFiscalPrintoutCloseParameters close;
+    close.SystemNumber = QStringLiteral("#123");
+    close.FooterLines = Texts({ QStringLiteral("Stopka") });
+    ASSERT_TRUE(FP.OpenNonFiscalPrintout(22, 0));
+    ExpectFrames({
+        { "NonFiscalPrintoutOpen after an open printout",
+            [&open](TOpenControl& fp) { return fp.NonFiscalPrintoutOpen(200, 1, open); },
+            { "1;255;0;0$w", "0;200;1;12;0;0$w" } },
+        { "NonFiscalPrintoutClose", [&close](TOpenControl& fp) { return fp.NonFiscalPrintoutClose(200, close); },
+            { "1;200;1;1$w#123\rStopka\r" } },
+    });
+    EXPECT_EQ(Store.NonFiscalPrintouts(), 2);
+    EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
+
+    // Without a printout open nothing is ended first; the others' options.
+    IZelkFPNonFiscalPrintoutOpenParameters others;
+    others.CancelPreviousNonFiscalPrintout = true;
+    others.InsertLeftMargin = true;
+    others.RegisterWithoutPrinting = true;
+    ExpectFrames({ { "NonFiscalPrintoutOpen",
+        [&others](TOpenControl& fp) { return fp.NonFiscalPrintoutOpen(22, 2, others); }, { "0;22;2;3;0;0$w" } } });
+    // A second start is refused unless the open one is to be ended.
+    ExpectRefusal(
+        [](TOpenControl& fp) { return fp.NonFiscalPrintoutOpen(200, 1, IZelkFPNonFiscalPrintoutOpenParameters()); }, 82,
+        QStringLiteral("Rozkaz niedozwolony w bieżącym stanie urządzenia"));
+    IZelkFPNonFiscalPrintoutCloseParameters cashier;
+    cashier.Cashier = QStringLiteral("Jan Kowalski");
+    IZelkFPNonFiscalPrintoutCloseParameters four;
+    four.FooterLines = Texts({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") });
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "NonFiscalPrintoutClose with a cashier",
+            [&cashier](TOpenControl& fp) { return fp.NonFiscalPrintoutClose(22, cashier); } },
+        { "NonFiscalPrintoutClose with four lines",
+            [&four](TOpenControl& fp) { return fp.NonFiscalPrintoutClose(22, four); } },
+    };
+    ExpectNotAvailable(calls);
 }
