@@ -5,6 +5,7 @@
 #include "DemoTestSupport.h"
 #include "DeviceAPIStore.h"
 #include "EDocumentsStore.h"
+#include "FiscalMemoryStore.h"
 #include "FiscalPrinterStore.h"
 #include "Frame.PathEdit.h"
 #include "OnlineSettingsStore.h"
@@ -323,6 +324,7 @@ protected:
         Model.AddStore(EDocuments.Store());
         Api.AttachTo(Model);
         Model.AddStore(Online.Store());
+        Memories.Install(Model);
         // Every e-document asked for is this one.
         TPrinterModel::TEDocumentScript document;
         document.JWS = "eyJhbGciOiJub25lIn0.eyJhIjoiYiJ9.c2ln";
@@ -351,7 +353,8 @@ protected:
             QStringLiteral("|Invoices"), QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
             QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
             QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"), QStringLiteral("|Graphics"),
-            QStringLiteral("|Animations"), QStringLiteral("|Extended API") };
+            QStringLiteral("|Animations"), QStringLiteral("|Extended API"), QStringLiteral("|Fiscal memory"),
+            QStringLiteral("|Protected memory") };
         for (const TCommandGroup& group : Demo::Commands::CommandGroups())
             if (groups.contains(QLatin1String(group.Group)))
                 for (const char* text : group.Commands)
@@ -443,6 +446,11 @@ protected:
         for (const TEmulatorRequest& request : Printer.Requests())
             askedChecksum = askedChecksum || request.Payload == "10;0@A0/0/ORVANTA.PNG\r\r";
         EXPECT_TRUE(askedChecksum);
+        // The memories' reads; the receipt's JPK has no command.
+        for (const char* passing : { "ReadFiscalMemoryRecordsFromCurrentDate", "ReadFiscalMemoryEvents",
+                 "ReadProtectedMemoryInfo", "ReadRepositoryDataTransferInfo" })
+            EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
+        EXPECT_EQ(Outcomes.value(QStringLiteral("ReadReceiptJPK")), QStringLiteral("FAIL"));
         // Real receipts and non-fiscal printouts on the wire.
         EXPECT_GE(Store.ClosedReceipts(), 15);
         EXPECT_GE(Store.NonFiscalPrintouts(), 5);
@@ -454,6 +462,7 @@ protected:
     TDeviceAPIStore Api;
     TOnlineSettingsStore Online;
     TAnimationStore Animations;
+    TFiscalMemoryStore Memories;
     int Selected = 0;
     int ExitCode = -1;
     QStringList Report;
@@ -656,4 +665,35 @@ TEST_F(DemoTestRunTest, ATunnelWhosePeerIsSilentToEnqFails)
     const QString report = ReadReport(Out(), QStringLiteral("TestRun-*.txt"));
     EXPECT_EQ(*ExitCode, 1) << report.toStdString();
     EXPECT_TRUE(report.contains(QLatin1String("(PC2ToECRPC) - 2 ok, 1 fail"))) << report.toStdString();
+}
+
+TEST_F(DemoProgramOnPrinterTest, AFullRunOfTheMemoryCommandsReadsThePrintersMemoriesAndOrdersTheCopies)
+{
+    QStringList only;
+    for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+        if (QLatin1String(group.Group) == QLatin1String("|Fiscal memory")
+            || QLatin1String(group.Group) == QLatin1String("|Protected memory"))
+            for (const char* text : group.Commands)
+                only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+    ASSERT_EQ(only.size(), 4 + 6);
+    // A failed row fails the run: the receipt's JPK has no command.
+    EXPECT_EQ(RunProgram({ QStringLiteral("/test=full"), QStringLiteral("/driver=ONLINE PL 3.0"),
+                  QStringLiteral("/only=") + only.join(QLatin1Char(',')),
+                  QStringLiteral("/port=") + TcpString(Printer.Listen()) }),
+        1);
+    const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
+    QMap<QString, QString> outcomes;
+    for (const QString& line : ReportLines(QStringLiteral("TestRun-*.txt")))
+        if (const QRegularExpressionMatch match = row.match(line); match.hasMatch())
+            outcomes.insert(match.captured(2), match.captured(1));
+    for (const QString& method : only)
+        EXPECT_EQ(outcomes.value(method),
+            method == QLatin1String("ReadReceiptJPK") ? QStringLiteral("FAIL") : QStringLiteral("PASS"))
+            << method.toStdString();
+    // Each copy command ordered its copies of the non-fiscal printout just made.
+    const QList<QByteArray> copies = Memories.CopyOrders();
+    ASSERT_EQ(copies.size(), 3);
+    EXPECT_TRUE(copies.at(0).startsWith("0@PR1/3/")) << copies.at(0).toStdString();
+    EXPECT_TRUE(copies.at(1).startsWith("1@PR1/3/")) << copies.at(1).toStdString();
+    EXPECT_TRUE(copies.at(2).startsWith("@PMR2/64/")) << copies.at(2).toStdString();
 }

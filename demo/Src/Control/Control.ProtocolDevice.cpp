@@ -1,5 +1,6 @@
 #include "Control.ProtocolDevice.h"
 
+#include "Common.Windows1250.h"
 #include "Control.DeviceStatus.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
@@ -26,12 +27,15 @@
 #include "Protocol.Commands.EDocumentRead.h"
 #include "Protocol.Commands.EDocuments.h"
 #include "Protocol.Commands.EFTReceipt.h"
+#include "Protocol.Commands.Events.h"
 #include "Protocol.Commands.Fiscalization.h"
+#include "Protocol.Commands.FiscalMemory.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Protocol.Commands.Header.h"
 #include "Protocol.Commands.InspectionDate.h"
 #include "Protocol.Commands.InvoiceOpen.h"
 #include "Protocol.Commands.InvoiceOptions.h"
+#include "Protocol.Commands.JPK.h"
 #include "Protocol.Commands.LastReceipt.h"
 #include "Protocol.Commands.NonFiscalPrintouts.h"
 #include "Protocol.Commands.Online.h"
@@ -92,6 +96,10 @@ struct TProtocolZelkDevice::TState
         int NextPacket = 0;
     };
     std::optional<TECopyRead> ECopyRead;
+    // The command version of the fiscal-memory read a start began, and the
+    // records read since.
+    std::optional<int> FiscalMemoryVersion;
+    int FiscalMemoryRecords = 0;
 };
 
 namespace {
@@ -3530,6 +3538,260 @@ TZelkOutcome NonFiscalPrintoutClose(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+// The command versions of the fiscal-memory read: the range types with "E"
+// ask for the extended one.
+constexpr int BasicFiscalMemoryVersion = 0;
+constexpr int ExtendedFiscalMemoryVersion = 1;
+
+// The device information's variant that reads the protected memory ("210#s").
+constexpr int ProtectedMemoryVariant = 11;
+constexpr int RepositoryTransmissionsRead = 154; // "?PROC"
+
+// Every document type of the protected memory.
+constexpr int AllJPKDocumentTypes = 0x1FF;
+
+bool ByNumber(int rangeType)
+{
+    return rangeType == fmrtNumber || rangeType == fmrtNumberE;
+}
+
+bool KnownRangeType(int rangeType)
+{
+    return rangeType >= fmrtDate && rangeType <= fmrtNumberE;
+}
+
+// The start request of a read: the printer keeps the position; what it
+// answers to the request is dropped with the next one.
+TZelkOutcome StartFiscalMemoryRead(TCall& call, int version, bool byNumber, const QVariant& from, const char* member)
+{
+    using namespace Protocol::Commands::FiscalMemory;
+    if (byNumber && from.toLongLong() < 0)
+        return Refused(QStringLiteral("%1: a record number cannot be negative.").arg(QLatin1String(member)));
+    const QString dateText = byNumber ? QString() : FormatStartMoment(DateValue(from));
+    const QString numberText = byNumber ? QString::number(from.toLongLong()) : QString();
+    call.Session.SendPacket(BuildStartRequest(version, byNumber, dateText, numberText, call.CodePage()), true);
+    call.State.FiscalMemoryVersion = version;
+    call.State.FiscalMemoryRecords = 0;
+    return {};
+}
+
+// The next record of the read a start began: its type (the control's end of
+// data for the end record), its lines as named values, and whether the
+// fiscal memory has no more records.
+TZelkOutcome NextFiscalMemoryRecord(TCall& call, const char* member)
+{
+    using namespace Protocol::Commands::FiscalMemory;
+    if (!call.State.FiscalMemoryVersion)
+        return Refused(QStringLiteral("%1: no fiscal-memory read has been started.").arg(QLatin1String(member)));
+    const QByteArray request = BuildNextRecordRequest(*call.State.FiscalMemoryVersion, false);
+    const TFiscalMemoryRecord record
+        = DecodeRecord(Common::Windows1250::Decode(call.Session.SendAndReceive(request, true, false)),
+            ++call.State.FiscalMemoryRecords);
+    // An answer of no known type has no lines.
+    if (record.Lines.isEmpty())
+        throw EProtocolAnswer(QStringLiteral("The printer's fiscal-memory record could not be read."));
+    IZelkFPInfoPart values;
+    values.Values << TZelkField { QStringLiteral("RecordType"), record.IsEnd ? int(zfmrtEndOfData) : record.Type };
+    values.Values += PartFields(record.Lines);
+    return WithValues(
+        { { QStringLiteral("Values"), values.ToVariant() }, { QStringLiteral("FMEndOfData"), record.IsEnd } });
+}
+
+TZelkOutcome SetFirstFiscalMemoryRecordByNo(TCall& call)
+{
+    return StartFiscalMemoryRead(
+        call, BasicFiscalMemoryVersion, true, call.Arg("RecordNo"), "SetFirstFiscalMemoryRecordByNo");
+}
+
+TZelkOutcome SetFirstFiscalMemoryRecordByDate(TCall& call)
+{
+    return StartFiscalMemoryRead(
+        call, BasicFiscalMemoryVersion, false, call.Arg("Date"), "SetFirstFiscalMemoryRecordByDate");
+}
+
+TZelkOutcome ReadFiscalMemoryRecord(TCall& call)
+{
+    return NextFiscalMemoryRecord(call, "ReadFiscalMemoryRecord");
+}
+
+TZelkOutcome FMReadFirst(TCall& call)
+{
+    const int rangeType = call.Int("RangeType");
+    if (!KnownRangeType(rangeType))
+        return NotAvailable();
+    const int version
+        = rangeType == fmrtDateE || rangeType == fmrtNumberE ? ExtendedFiscalMemoryVersion : BasicFiscalMemoryVersion;
+    const TZelkOutcome started
+        = StartFiscalMemoryRead(call, version, ByNumber(rangeType), call.Arg("Range"), "FMReadFirst");
+    if (started.LastError != 0)
+        return started;
+    return NextFiscalMemoryRecord(call, "FMReadFirst");
+}
+
+TZelkOutcome FMReadNext(TCall& call)
+{
+    return NextFiscalMemoryRecord(call, "FMReadNext");
+}
+
+TZelkOutcome SetReadFMEventRange(TCall& call)
+{
+    using namespace Protocol::Commands::Events;
+    const int rangeType = call.Int("RangeType");
+    if (!KnownRangeType(rangeType))
+        return NotAvailable();
+    const QVariant from = call.Arg("RangeBeg");
+    const QVariant to = call.Arg("RangeEnd");
+    call.Execute(ByNumber(rangeType) ? BuildNumberRangeCommand(
+                     QString::number(from.toLongLong()), QString::number(to.toLongLong()), call.CodePage())
+                                     : BuildDateRangeCommand(DateValue(from), DateValue(to)));
+    return {};
+}
+
+// The next event of the range; the end record is the event without data.
+TZelkOutcome ReadFMEvent(TCall& call)
+{
+    using namespace Protocol::Commands::Events;
+    const TEventChunk event = DecodeEventRecord(
+        Common::Windows1250::Decode(call.Session.SendAndReceive(BuildNextRecordRequest(), true, false)));
+    IZelkFPInfoPart values;
+    if (event.Type == 0) {
+        values.Values << TZelkField { QStringLiteral("DataSize"), 0 };
+        return WithValues({ { QStringLiteral("Values"), values.ToVariant() } });
+    }
+    // No marker, or a type without a name: the read cannot go on.
+    if (!event.ContinueReading)
+        throw EProtocolAnswer(QStringLiteral("The printer's event record could not be read."));
+    values.Values << TZelkField { QStringLiteral("DataSize"), event.DataSize }
+                  << TZelkField { QStringLiteral("Number"), event.Number }
+                  << TZelkField { QStringLiteral("Event"),
+                         Protocol::Translation::TranslateText(RecordTypeName(event.Type)) }
+                  << TZelkField { QStringLiteral("Data"), event.Data };
+    return WithValues({ { QStringLiteral("Values"), values.ToVariant() } });
+}
+
+// The protected memory's state: the last JPK id first, then the lines of
+// the device information.
+TZelkOutcome ReadProtectedMemoryInfo(TCall& call)
+{
+    TReadComboSpec spec;
+    Protocol::Commands::Reads::TryGetReadComboCommand(DeviceInfoOperation, spec);
+    const TReadVariant& variant = spec.Variants.at(ProtectedMemoryVariant);
+    QByteArray request = variant.Request;
+    if (variant.PrefixIgnoredParameter)
+        request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
+    const QString answer = call.Read(request, variant.RequestHasCRC, variant.ResponseHasCRC);
+    if (!answer.contains(QLatin1String("210#X")))
+        throw EProtocolAnswer(QStringLiteral("The printer's protected memory answer could not be read."));
+    IZelkFPInfoPart info;
+    info.Values << TZelkField { QStringLiteral("LastJPKID"), Protocol::Commands::JPK::DecodeRangeAnswer(answer) };
+    info.Values += PartFields(variant.Parse(answer));
+    return WithValues({ { QStringLiteral("Values"), info.ToVariant() } });
+}
+
+constexpr qsizetype MaxJPKCharacters = 64 * 1024 * 1024;
+
+// One document of the protected memory by its JPK id: the data of its
+// chunks, the first request first, until the printer sends the last one.
+TZelkOutcome ReadJPK(TCall& call)
+{
+    using namespace Protocol::Commands::JPK;
+    if (call.Int("ContentType") != zfpctJPK)
+        return NotAvailable();
+    const qint64 id = call.Arg("JPKID").toLongLong();
+    QString content;
+    for (bool first = true;; first = false) {
+        const QByteArray request = BuildChunkRequest(first, id, false, AllJPKDocumentTypes);
+        const TJPKResult chunk
+            = DecodeChunk(Common::Windows1250::Decode(call.Session.SendAndReceive(request, true, false)), id, id + 1);
+        if (chunk.Status == 9)
+            return Refused(QStringLiteral("ReadJPK: the printer sent no document with the JPK id %1.").arg(id));
+        if (chunk.Status < 0 || chunk.Status > 2)
+            throw EProtocolAnswer(QStringLiteral("The printer's JPK answer could not be read."));
+        content += chunk.Data;
+        if (chunk.EndOfFile)
+            break;
+        // A printer that never sends the last chunk must not fill the memory.
+        if (content.size() > MaxJPKCharacters)
+            throw EProtocolAnswer(
+                QStringLiteral("The printer's JPK document has no end within %1 characters.").arg(MaxJPKCharacters));
+    }
+    return WithValues({ { QStringLiteral("Content"), content } });
+}
+
+TZelkOutcome ReadRepositoryDataTransferInfo(TCall& call)
+{
+    const QStringList lines = CheckedLines(ReadPlain(call, RepositoryTransmissionsRead), "repository transmissions");
+    const qint64 last = Value(lines, "Ostatni JPK").toLongLong();
+    const qint64 shipped = Value(lines, "Ostatnio wysłany JPK").toLongLong();
+    return WithValues({ { QStringLiteral("LastShippingDate"), Value(lines, "Data ostatniej wysyłki") },
+        { QStringLiteral("LastCorrectShippingDate"), Value(lines, "Data ostatniej poprawnej wysyłki") },
+        // The documents after the last one shipped wait for shipping.
+        { QStringLiteral("JPKToShipCount"), qMax<qint64>(0, last - shipped) },
+        { QStringLiteral("LastShippedJPK"), shipped } });
+}
+
+// The document types of the copies (the protected memory's type bits) and
+// the printout types of the copy order that print them.
+struct TCopyTypeRow
+{
+    int DocumentTypes;
+    int PrintoutType; // Protocol::Commands::Online, TProtectedMemoryPrintouts
+};
+
+constexpr TCopyTypeRow CopyTypeRows[] = {
+    { 0x2, 0 }, // receipts
+    { 0x8, 1 }, // invoices
+    { 0x1, 2 }, // fiscal reports
+    { 0x20, 2 }, // daily reports
+    { 0x1 | 0x20, 2 }, // reports of both kinds
+    { 0x40, 3 }, // non-fiscal printouts
+    { 0x80, 4 }, // events
+    { 0x4, 5 }, // cancelled receipts
+    { 0x10, 6 }, // cancelled invoices
+    { AllJPKDocumentTypes, 7 }, // any document
+};
+
+// The copies of the documents of one printout type in a number range,
+// printed as they are kept or as non-fiscal printouts.
+TZelkOutcome PrintCopyOfDocumentsFromGroup(TCall& call)
+{
+    const int types = call.Int("DocumentTypes");
+    const int mode = call.Int("PrintMode");
+    const TCopyTypeRow* row = nullptr;
+    for (const TCopyTypeRow& candidate : CopyTypeRows)
+        if (candidate.DocumentTypes == types)
+            row = &candidate;
+    if (call.Int("RangeType") != zfpctNumbers || !row
+        || (mode != zfppmUnformattedPrintout && mode != zfnpmAsNonFiscalPrintout))
+        return NotAvailable();
+    TProtectedMemoryPrintouts params;
+    params.PrintoutTypeIndex = row->PrintoutType;
+    params.RangeTypeIndex = 2; // numbers
+    params.PrintingModeIndex = mode;
+    params.FromNumber = QString::number(call.Arg("RangeBeg").toLongLong());
+    params.ToNumber = QString::number(call.Arg("RangeEnd").toLongLong());
+    call.Execute(Protocol::Commands::Online::BuildProtectedMemoryPrintoutsCommand(params, call.CodePage()));
+    return {};
+}
+
+// The data of the documents of the types in a range of printout numbers.
+TZelkOutcome PrintCopyOfDocumentsByType(TCall& call)
+{
+    const int types = call.Int("DocumentType");
+    if (call.Int("RangeType") != zfpctNumbers || types <= 0 || (types & ~AllJPKDocumentTypes) != 0)
+        return NotAvailable();
+    TProtectedMemoryDocument params;
+    params.RangeTypeIndex = 1; // printout numbers
+    params.DocumentTypesMask = types;
+    params.FromNumber = QString::number(call.Arg("RangeBeg").toLongLong());
+    params.ToNumber = QString::number(call.Arg("RangeEnd").toLongLong());
+    call.Execute(Protocol::Commands::Online::BuildProtectedMemoryDocumentCommand(params, call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
@@ -3705,19 +3967,19 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadAnimationFilesList", Served, "Protocol.Commands.Animation", "ParseAnimationList", ReadAnimationFilesList },
     { "WriteAnimationSchedule", NoCommand, "", "", nullptr },
     { "ReadAnimationSchedule", NoCommand, "", "", nullptr },
-    { "SetFirstFiscalMemoryRecordByNo", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
-    { "SetFirstFiscalMemoryRecordByDate", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
-    { "ReadFiscalMemoryRecord", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
-    { "FMReadFirst", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
-    { "FMReadNext", NotYetServed, "Protocol.Commands.FiscalMemory", "", nullptr },
-    { "SetReadFMEventRange", NotYetServed, "Protocol.Commands.Events", "", nullptr },
-    { "ReadFMEvent", NotYetServed, "Protocol.Commands.Events", "", nullptr },
-    { "ReadProtectedMemoryInfo", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
-    { "ReadJPK", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
-    { "ReadReceiptJPK", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
-    { "ReadRepositoryDataTransferInfo", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
-    { "PrintCopyOfDocumentsFromGroup", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
-    { "PrintCopyOfDocumentsByType", NotYetServed, "Protocol.Commands.JPK", "", nullptr },
+    { "SetFirstFiscalMemoryRecordByNo", Served, "Protocol.Commands.FiscalMemory", "", SetFirstFiscalMemoryRecordByNo },
+    { "SetFirstFiscalMemoryRecordByDate", Served, "Protocol.Commands.FiscalMemory", "", SetFirstFiscalMemoryRecordByDate },
+    { "ReadFiscalMemoryRecord", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.DecodeRecord", ReadFiscalMemoryRecord },
+    { "FMReadFirst", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.DecodeRecord", FMReadFirst },
+    { "FMReadNext", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.DecodeRecord", FMReadNext },
+    { "SetReadFMEventRange", Served, "Protocol.Commands.Events", "", SetReadFMEventRange },
+    { "ReadFMEvent", Served, "Protocol.Commands.Events", "Protocol.Commands.Events.DecodeEventRecord", ReadFMEvent },
+    { "ReadProtectedMemoryInfo", Served, "Protocol.Commands.DeviceInfo (Stan pamięci chronionej)", "BuildDeviceInfoReadSpec, Protocol.Commands.JPK.DecodeRangeAnswer", ReadProtectedMemoryInfo },
+    { "ReadJPK", Served, "Protocol.Commands.JPK", "Protocol.Commands.JPK.DecodeChunk", ReadJPK },
+    { "ReadReceiptJPK", NoCommand, "", "", nullptr },
+    { "ReadRepositoryDataTransferInfo", Served, "Protocol.Commands.Reads (Pobranie informacji o wysyłkach do repozytorium)", "ParseRepositoryTransmissions", ReadRepositoryDataTransferInfo },
+    { "PrintCopyOfDocumentsFromGroup", Served, "Protocol.Commands.Online (Wydruki z pamięci chronionej)", "", PrintCopyOfDocumentsFromGroup },
+    { "PrintCopyOfDocumentsByType", Served, "Protocol.Commands.Online (Wydruk danych dokumentu z pamięci chronionej)", "", PrintCopyOfDocumentsByType },
     { "SDReadFile", NoCommand, "", "", nullptr },
     { "SDReadIDFile", NoCommand, "", "", nullptr },
     { "SDReadFirst", Served, "Protocol.Commands.ECopy", "", SDReadFirst },
@@ -3864,6 +4126,8 @@ void TProtocolZelkDevice::LinkOpened()
 {
     F->ModeApplied = false;
     F->ECopyRead.reset();
+    F->FiscalMemoryVersion.reset();
+    F->FiscalMemoryRecords = 0;
 }
 
 void TProtocolZelkDevice::SetUseSUBInRefresh(bool value)

@@ -1,11 +1,15 @@
 #include "Common.Conversions.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "FiscalMemoryStore.h"
 #include "Protocol.Commands.Animation.h"
 #include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.ECopy.h"
+#include "Protocol.Commands.Events.h"
+#include "Protocol.Commands.FiscalMemory.h"
 #include "Protocol.Commands.Graphic.h"
 #include "Protocol.Commands.Header.h"
+#include "Protocol.Commands.JPK.h"
 #include "Protocol.Commands.Online.h"
 #include "Protocol.Commands.Reports.h"
 #include "Protocol.Errors.h"
@@ -2142,6 +2146,273 @@ TEST_F(ProtocolMembersTest, AnimationsAreUploadedShownListedCheckedAndDeleted)
     };
     for (const auto& [what, call] : refused) {
         SCOPED_TRACE(what);
+        const size_t mark = Mark();
+        EXPECT_FALSE(call(FP));
+        EXPECT_EQ(FP.LastError(), 1);
+        EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+        EXPECT_EQ(Printer.Requests().size(), mark);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fiscal and protected memory
+
+namespace {
+
+// The control on the scripted printer with its fiscal memory, event log and
+// protected memory.
+class MemoryMembersTest : public ProtocolMembersTest
+{
+protected:
+    void SetUp() override
+    {
+        ProtocolMembersTest::SetUp();
+        Memories.Install(Model);
+    }
+
+    static TDateTime Day(const QDate& date) { return Common::Conversions::EncodeDate(date); }
+
+    // The records of the read begun, until the end record or a failure.
+    QList<IZelkFPFiscalMemoryRecord> ReadRecords()
+    {
+        QList<IZelkFPFiscalMemoryRecord> records;
+        for (int guard = 0; guard < 10; ++guard) {
+            IZelkFPFiscalMemoryRecord record;
+            if (!FP.ReadFiscalMemoryRecord(record)) {
+                ADD_FAILURE() << FP.LastErrorMessage().toStdString();
+                break;
+            }
+            records << record;
+            if (record.RecordType() == zfmrtEndOfData)
+                break;
+        }
+        return records;
+    }
+
+    TFiscalMemoryStore Memories;
+};
+
+} // namespace
+
+TEST_F(MemoryMembersTest, MembersSendTheCommandsOfTheFiscalMemoryEventLogAndProtectedMemoryUnits)
+{
+    using namespace Protocol::Commands;
+    const QDate today = QDate::currentDate();
+    const QString dateText = FiscalMemory::FormatStartMoment(Day(today));
+    const QByteArray nextChunk = JPK::BuildChunkRequest(false, 2, false, 0x1FF);
+    TProtectedMemoryPrintouts copy;
+    copy.PrintoutTypeIndex = 3; // non-fiscal printouts
+    copy.RangeTypeIndex = 2; // numbers
+    copy.PrintingModeIndex = 1;
+    copy.FromNumber = QStringLiteral("5");
+    copy.ToNumber = QStringLiteral("7");
+    TProtectedMemoryDocument data;
+    data.RangeTypeIndex = 1; // printout numbers
+    data.DocumentTypesMask = zfpdtNonFiscalPrintout;
+    data.FromNumber = QStringLiteral("5");
+    data.ToNumber = QStringLiteral("7");
+    ExpectFrames({
+        // The start request has no answer: the record read after it shows
+        // it came.
+        { "SetFirstFiscalMemoryRecordByNo, ReadFiscalMemoryRecord",
+            [](TOpenControl& fp) {
+                IZelkFPFiscalMemoryRecord record;
+                return fp.SetFirstFiscalMemoryRecordByNo(2) && fp.ReadFiscalMemoryRecord(record);
+            },
+            { FiscalMemory::BuildStartRequest(0, true, QString(), QStringLiteral("2"), 0),
+                FiscalMemory::BuildNextRecordRequest(0, false) } },
+        { "SetFirstFiscalMemoryRecordByDate, ReadFiscalMemoryRecord",
+            [&](TOpenControl& fp) {
+                IZelkFPFiscalMemoryRecord record;
+                return fp.SetFirstFiscalMemoryRecordByDate(Day(today)) && fp.ReadFiscalMemoryRecord(record);
+            },
+            { FiscalMemory::BuildStartRequest(0, false, dateText, QString(), 0), "27#s" } },
+        { "FMReadFirst by date, extended",
+            [&](TOpenControl& fp) {
+                IZelkFPFiscalMemoryRecord record;
+                return fp.FMReadFirst(record, fmrtDateE, Day(today));
+            },
+            { FiscalMemory::BuildStartRequest(1, false, dateText, QString(), 0), "37#s" } },
+        { "FMReadFirst by number",
+            [](TOpenControl& fp) {
+                IZelkFPFiscalMemoryRecord record;
+                return fp.FMReadFirst(record, fmrtNumber, 1);
+            },
+            { "26#s1/", "27#s" } },
+        { "FMReadNext",
+            [](TOpenControl& fp) {
+                IZelkFPFiscalMemoryRecord record;
+                return fp.FMReadNext(record);
+            },
+            { "27#s" } },
+        { "SetReadFMEventRange by dates",
+            [&](TOpenControl& fp) { return fp.SetReadFMEventRange(fmrtDate, Day(today.addDays(-10)), Day(today)); },
+            { Events::BuildDateRangeCommand(Day(today.addDays(-10)), Day(today)) } },
+        { "SetReadFMEventRange by numbers", [](TOpenControl& fp) { return fp.SetReadFMEventRange(fmrtNumber, 1, 2); },
+            { "11$o1/2/" } },
+        { "ReadFMEvent",
+            [](TOpenControl& fp) {
+                IZelkFPFMEvent event;
+                return fp.ReadFMEvent(event);
+            },
+            { Events::BuildNextRecordRequest() } },
+        { "ReadProtectedMemoryInfo",
+            [](TOpenControl& fp) {
+                IZelkFPProtectedMemoryInfo info;
+                return fp.ReadProtectedMemoryInfo(info);
+            },
+            { JPK::BuildRangeRequest() } },
+        // The document is five chunks long.
+        { "ReadJPK",
+            [](TOpenControl& fp) {
+                QString content;
+                return fp.ReadJPK(2, zfpctJPK, content);
+            },
+            { "0@PMI2/0/0/511/", nextChunk, nextChunk, nextChunk, nextChunk } },
+        { "ReadRepositoryDataTransferInfo",
+            [](TOpenControl& fp) {
+                IZelkFPRepositoryDataTransferInfo info;
+                return fp.ReadRepositoryDataTransferInfo(info);
+            },
+            { "?PROC" } },
+        { "PrintCopyOfDocumentsFromGroup",
+            [](TOpenControl& fp) {
+                return fp.PrintCopyOfDocumentsFromGroup(
+                    zfpctNumbers, 5, 7, zfpdtNonFiscalPrintout, zfnpmAsNonFiscalPrintout);
+            },
+            { Online::BuildProtectedMemoryPrintoutsCommand(copy, 0) } },
+        { "PrintCopyOfDocumentsByType",
+            [](TOpenControl& fp) { return fp.PrintCopyOfDocumentsByType(zfpctNumbers, zfpdtNonFiscalPrintout, 5, 7); },
+            { Online::BuildProtectedMemoryDocumentCommand(data, 0) } },
+    });
+    EXPECT_EQ(Memories.CopyOrders(), QList<QByteArray>({ "1@PR1/3/5\r7\r", "@PMR2/64/5\r7\r" }));
+}
+
+TEST_F(MemoryMembersTest, FiscalMemoryRecordsCarryThePrintersFieldsAndEndWithTheEndRecord)
+{
+    ASSERT_TRUE(FP.SetFirstFiscalMemoryRecordByNo(0)) << FP.LastErrorMessage().toStdString();
+    const QList<IZelkFPFiscalMemoryRecord> all = ReadRecords();
+    ASSERT_EQ(all.size(), TFiscalMemoryStore::RecordCount + 1);
+    for (int index = 0; index < TFiscalMemoryStore::RecordCount; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(all.at(index).RecordType(), 10);
+        EXPECT_EQ(all.at(index).Value(QStringLiteral("Ilość paragonów")).toString(), QString::number(10 + index));
+        EXPECT_EQ(all.at(index).Value(QStringLiteral("Wartość sprzedaży w stawce B")).toString(),
+            QStringLiteral("%1.00").arg(100 * (index + 1) + 1));
+        EXPECT_TRUE(all.at(index).AsString().contains(QStringLiteral("--- Rekord nr %1 ---").arg(index + 1)));
+    }
+    EXPECT_EQ(all.last().RecordType(), zfmrtEndOfData);
+
+    // From a date: the records made on it or later.
+    ASSERT_TRUE(FP.SetFirstFiscalMemoryRecordByDate(Day(QDate::currentDate().addDays(-10))));
+    const QList<IZelkFPFiscalMemoryRecord> recent = ReadRecords();
+    ASSERT_EQ(recent.size(), 3);
+    EXPECT_EQ(recent.first().Value(QStringLiteral("Ilość paragonów")).toString(), QStringLiteral("11"));
+
+    // The first and next reads say when the data ends.
+    IZelkFPFiscalMemoryRecord record;
+    ASSERT_TRUE(FP.FMReadFirst(record, fmrtNumberE, 1)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(record.Value(QStringLiteral("Ilość paragonów")).toString(), QStringLiteral("11"));
+    EXPECT_FALSE(FP.FMEndOfData());
+    int reads = 1;
+    while (!FP.FMEndOfData() && reads < 10) {
+        ASSERT_TRUE(FP.FMReadNext(record)) << FP.LastErrorMessage().toStdString();
+        ++reads;
+    }
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(record.RecordType(), zfmrtEndOfData);
+}
+
+TEST_F(MemoryMembersTest, EventsOfTheRangeEndWithAnEventWithoutData)
+{
+    const QDate today = QDate::currentDate();
+    ASSERT_TRUE(FP.SetReadFMEventRange(fmrtDate, Day(today.addDays(-1)), Day(today)));
+    struct TExpected
+    {
+        int Number;
+        const char* Event;
+    };
+    for (const TExpected& expected : { TExpected { 2, "Raport dobowy" }, TExpected { 3, "Paragon" } }) {
+        SCOPED_TRACE(expected.Number);
+        IZelkFPFMEvent event;
+        ASSERT_TRUE(FP.ReadFMEvent(event)) << FP.LastErrorMessage().toStdString();
+        const QString data = QStringLiteral("ZDARZENIE-%1").arg(expected.Number);
+        EXPECT_EQ(event.DataSize(), data.size());
+        EXPECT_EQ(event.Value(QStringLiteral("Number")).toInt(), expected.Number);
+        EXPECT_EQ(event.Value(QStringLiteral("Event")).toString(), QString::fromUtf8(expected.Event));
+        EXPECT_EQ(event.Value(QStringLiteral("Data")).toString(), data);
+    }
+    IZelkFPFMEvent end;
+    ASSERT_TRUE(FP.ReadFMEvent(end));
+    EXPECT_EQ(end.DataSize(), 0);
+
+    // The printer's refusal of the range reaches the control.
+    Model.Fail("11$o", 4);
+    ExpectRefusal([](TOpenControl& fp) { return fp.SetReadFMEventRange(fmrtNumber, 1, 3); }, 4,
+        Protocol::Errors::GetErrorText(4));
+}
+
+TEST_F(MemoryMembersTest, ProtectedMemoryReadsGiveThePrintersIdsDocumentsAndTransmissions)
+{
+    IZelkFPProtectedMemoryInfo info;
+    ASSERT_TRUE(FP.ReadProtectedMemoryInfo(info)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(info.LastJPKID(), TFiscalMemoryStore::LastJPKId);
+    EXPECT_EQ(info.Value(QStringLiteral("Etykieta pamięci chronionej")).toString(), QStringLiteral("PM-ORV-0001"));
+
+    QString content;
+    ASSERT_TRUE(FP.ReadJPK(info.LastJPKID(), zfpctJPK, content)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(content, QString::fromLatin1(TFiscalMemoryStore::Document(TFiscalMemoryStore::LastJPKId)));
+
+    // A document the printer does not have.
+    content = QStringLiteral("old");
+    EXPECT_FALSE(FP.ReadJPK(9, zfpctJPK, content));
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_TRUE(FP.LastErrorMessage().contains(QLatin1String("9"))) << FP.LastErrorMessage().toStdString();
+    EXPECT_TRUE(content.isEmpty());
+
+    IZelkFPRepositoryDataTransferInfo transfers;
+    ASSERT_TRUE(FP.ReadRepositoryDataTransferInfo(transfers)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(transfers.LastShippingDate, QStringLiteral("2026-12-01 10:00"));
+    EXPECT_EQ(transfers.LastCorrectShippingDate, QStringLiteral("2026-12-01 10:00"));
+    EXPECT_EQ(transfers.LastShippedJPK, TFiscalMemoryStore::LastShippedJPKId);
+    EXPECT_EQ(transfers.JPKToShipCount, TFiscalMemoryStore::LastJPKId - TFiscalMemoryStore::LastShippedJPKId);
+}
+
+TEST_F(MemoryMembersTest, ArgumentsNoCommandCarriesAreRefusedBeforeAnythingIsSent)
+{
+    // The link's first call sets the error-handling mode.
+    ASSERT_TRUE(FP.SetReadFMEventRange(fmrtNumber, 1, 1));
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "FMReadFirst of an unknown range type",
+            [](TOpenControl& fp) {
+                IZelkFPFiscalMemoryRecord record;
+                return fp.FMReadFirst(record, 7, 0);
+            } },
+        { "ReadJPK of another content",
+            [](TOpenControl& fp) {
+                QString content;
+                return fp.ReadJPK(1, 1, content);
+            } },
+        { "ReadReceiptJPK",
+            [](TOpenControl& fp) {
+                QString content;
+                return fp.ReadReceiptJPK(1, 1, zfpctJPK, content);
+            } },
+        { "PrintCopyOfDocumentsFromGroup of graphics",
+            [](TOpenControl& fp) { return fp.PrintCopyOfDocumentsFromGroup(zfpctNumbers, 1, 2, 256, 0); } },
+        { "PrintCopyOfDocumentsFromGroup of another range",
+            [](TOpenControl& fp) { return fp.PrintCopyOfDocumentsFromGroup(0, 1, 2, zfpdtNonFiscalPrintout, 0); } },
+        { "PrintCopyOfDocumentsByType of no type",
+            [](TOpenControl& fp) { return fp.PrintCopyOfDocumentsByType(zfpctNumbers, 0, 1, 2); } },
+    };
+    ExpectNotAvailable(calls);
+
+    // Nothing to read before a start, and no negative record number.
+    for (const TMemberCall& call : { TMemberCall([](TOpenControl& fp) {
+                                        IZelkFPFiscalMemoryRecord record;
+                                        return fp.FMReadNext(record);
+                                    }),
+             TMemberCall([](TOpenControl& fp) { return fp.SetFirstFiscalMemoryRecordByNo(-1); }) }) {
         const size_t mark = Mark();
         EXPECT_FALSE(call(FP));
         EXPECT_EQ(FP.LastError(), 1);

@@ -131,6 +131,10 @@ TEventChunk DecodeEventRecord(const QString& answer)
     const QString data = cursor.TakeTo(QStringLiteral("\r"));
 
     TEventChunk chunk;
+    chunk.Number = number;
+    chunk.Type = type;
+    chunk.DataSize = size;
+    chunk.Data = data;
     if (type == 0) {
         chunk.Lines << TranslateText(QStringLiteral(TRANSLATABLE("KONIEC ODCZYTU")));
         return chunk;

@@ -21,6 +21,11 @@ struct TEventChunk
 {
     QStringList Lines;
     bool ContinueReading = false;
+    // The record's fields: type 0 ends the read, -1 is no number.
+    int Number = 0;
+    int Type = -1;
+    int DataSize = 0;
+    QString Data;
 };
 
 namespace Protocol::Commands::Events {

@@ -569,7 +569,7 @@ TFiscalMemoryRecord DecodeRecord(const QString& answer, int recordNumber)
                 break;
             }
     }
-    return { context.Lines, context.IsEnd };
+    return { context.Lines, context.IsEnd, type };
 }
 
 QString RecordKindName(int kind)

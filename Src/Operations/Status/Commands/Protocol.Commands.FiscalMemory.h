@@ -21,6 +21,7 @@ struct TFiscalMemoryRecord
 {
     QStringList Lines;
     bool IsEnd = false;
+    int Type = -1; // the answer's record type, -1 when it is no number
 };
 
 // One command version of the read: what the user picks it by and the

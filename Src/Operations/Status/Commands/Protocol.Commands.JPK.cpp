@@ -97,6 +97,8 @@ TJPKResult DecodeChunk(const QString& answer, qint64 jpkId, qint64 bound)
     const QString idz = cursor.TakeTo(cr);
     const QString data = cursor.TakeTo(cr);
     const bool named = type != 0 || Int64Or(idText, 0) != 0;
+    result.Status = status;
+    result.Data = data;
 
     switch (status) {
     case 0:

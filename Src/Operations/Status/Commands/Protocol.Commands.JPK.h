@@ -28,6 +28,8 @@ struct TJPKResult
     bool EndOfFile = false; // the chunk ends its document (or the read)
     bool NoMoreData = false; // no further document is to be read
     bool ReadEnd = false; // the read ended normally; always NoMoreData
+    int Status = -1; // as the printer sent it, -1 when it is no number
+    QString Data; // the chunk's data as sent
 };
 
 namespace Protocol::Commands::JPK {

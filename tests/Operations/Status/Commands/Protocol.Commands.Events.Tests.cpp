@@ -85,6 +85,13 @@ TEST(EventRecordDecoder, RecordsTheEndAndUnknownTypes)
         EXPECT_EQ(chunk.ContinueReading, c.Continue) << c.Answer;
         EXPECT_EQ(chunk.Lines, c.Lines) << c.Answer;
     }
+    // The fields as the record carries them.
+    const TEventChunk chunk = DecodeEventRecord(QStringLiteral("40#X12/34/5/ABCDE\r"));
+    EXPECT_EQ(chunk.Number, 12);
+    EXPECT_EQ(chunk.Type, 34);
+    EXPECT_EQ(chunk.DataSize, 5);
+    EXPECT_EQ(chunk.Data, QStringLiteral("ABCDE"));
+    EXPECT_EQ(DecodeEventRecord(QStringLiteral("40#Xa/b/c/")).Type, -1);
 }
 
 class EventsReadTest : public SessionTest

@@ -94,6 +94,9 @@ TEST(FiscalMemoryDecoder, TheEnvelopePicksTheDecoder)
     record = DecodeRecord(QStringLiteral("25;0;0#X") + QString::fromStdString(WriteTime), 9);
     EXPECT_EQ(record.Lines, Header(9, "Koniec rekordów w pamięci fiskalnej"));
     EXPECT_TRUE(record.IsEnd);
+    EXPECT_EQ(record.Type, 25);
+    EXPECT_EQ(DecodeRecord(QStringLiteral("99;0;0#X1"), 1).Type, 99);
+    EXPECT_EQ(DecodeRecord(QStringLiteral("x;0;0#X1"), 1).Type, -1);
 
     for (const char* unknown : { "99;0;0#X1;2;3", "", "x;1;1#X", "#X25;0;0", " 25;0;0" }) {
         record = DecodeRecord(QString::fromLatin1(unknown), 1);

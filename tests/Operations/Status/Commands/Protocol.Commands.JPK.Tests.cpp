@@ -109,6 +109,11 @@ TEST(JPKChunkDecoder, ByStatus)
         EXPECT_EQ(result.ReadEnd, result.NoMoreData) << c.Answer;
         EXPECT_EQ(result.Lines, c.Lines) << c.Answer;
     }
+    // The status and the data as sent.
+    const TJPKResult chunk = DecodeChunk(QStringLiteral("@PMD0/2/100/0/7\rIDZ1\rDATA\r"), 7, 9);
+    EXPECT_EQ(chunk.Status, 0);
+    EXPECT_EQ(chunk.Data, QStringLiteral("DATA"));
+    EXPECT_EQ(DecodeChunk(QStringLiteral("no marker"), 3, 9).Status, -1);
 }
 
 // The printer answers the range request with the bound and each chunk
