@@ -3,6 +3,7 @@
 #include "Control.DeviceStatus.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Control.PortTranslation.h"
 #include "Control.Types.h"
 #include "Device.Session.h"
 #include "Documents.ReceiptModel.h"
@@ -61,6 +62,7 @@
 #include "Translation.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -3299,6 +3301,53 @@ TZelkOutcome SetPC2NotificationModeEx(TCall& call)
     return SetNotifications(call, call.Int("Mode"));
 }
 
+// The second link reads in steps this long, so that a wait for a
+// notification ends on time; the bytes that signal one.
+constexpr int NotificationStepMs = 100;
+constexpr char NotificationByte = 0x05; // ENQ
+constexpr char PowerOffByte = 0x18; // CAN
+
+// Opens the second link with the port string the control was given for it
+// and asks the printer there for its pending notifications, which it must
+// answer.
+TZelkOutcome InitPC2Port(TCall& call)
+{
+    namespace Ports = Control::PortTranslation;
+    const QString config = call.String("PortConfigString");
+    if (config.trimmed().isEmpty())
+        return Refused(QStringLiteral("InitPC2Port: no port is set for the PC2 channel (PC2PortConfigString)."));
+    const Ports::TCoreConnection connection = Ports::Translate(config);
+    if (!connection.Usable)
+        return Refused(QStringLiteral("InitPC2Port: ") + connection.Refusal);
+    // The first key of a name counts: the step comes before the string's own.
+    call.Session.SetPC2ConfigString(
+        Ports::Translate(QStringLiteral("Timeout=%1;ReadTimeout=%1;").arg(NotificationStepMs) + config).ConfigString);
+    const QByteArray answer = call.Session.ExchangeFramed(
+        true, Protocol::Commands::Notifications::BuildPendingNotificationsQuery(), true, true, connection.Timeout);
+    if (!answer.contains("^e"))
+        throw EProtocolAnswer(QStringLiteral("The printer did not answer on the PC2 channel."));
+    return {};
+}
+
+// The first ENQ (a notification) or CAN (power-off) on the second link
+// within the time-out; the link's own step stands for the interval.
+TZelkOutcome WaitForPC2Notification(TCall& call)
+{
+    if (call.Session.PC2ConfigString().isEmpty())
+        return Refused(QStringLiteral("WaitForPC2Notification: the PC2 channel is not open (InitPC2Port)."));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    do {
+        const QByteArray byte = call.Session.ReadRawOn(true, 1, QByteArray());
+        if (byte == QByteArray(1, NotificationByte) || byte == QByteArray(1, PowerOffByte))
+            return WithValues({ { QStringLiteral("PowerOff"), byte.at(0) == PowerOffByte } });
+    } while (elapsed.elapsed() < call.Int("Timeout"));
+    TZelkOutcome outcome;
+    outcome.LastError = Control::Errors::Timeout;
+    outcome.Message = Control::Errors::Message(Control::Errors::Timeout);
+    return outcome;
+}
+
 // The events the printer has pending.
 TZelkOutcome GetPC2NotificationFlags(TCall& call)
 {
@@ -3517,12 +3566,12 @@ constexpr TMemberRow MemberRows[] = {
     { "PharmacyCloseReceipt", Served, "Protocol.Commands.TransactionEnd1", "", PharmacyCloseReceipt },
     { "MedicineOrder", Served, "Protocol.Commands.Pharmacy (Zamówienie na lek)", "", MedicineOrder },
     { "PharmacyCashReport", Served, "Protocol.Commands.Pharmacy (Raport kasowy)", "", PharmacyCashReport },
-    { "InitPC2Port", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
+    { "InitPC2Port", Served, "Protocol.Commands.Notifications, Device.Session (PC2)", "", InitPC2Port },
     { "SetPC2NotificationMode", Served, "Protocol.Commands.Notifications", "", SetPC2NotificationMode },
     { "SetPC2NotificationModeEx", Served, "Protocol.Commands.Notifications", "", SetPC2NotificationModeEx },
     { "ReadPC2NotificationInfo", NoCommand, "", "", nullptr },
     { "ReadPC2NotificationInfoEx", NoCommand, "", "", nullptr },
-    { "WaitForPC2Notification", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
+    { "WaitForPC2Notification", Served, "Device.Session (PC2)", "", WaitForPC2Notification },
     { "GetPC2NotificationFlags", Served, "Protocol.Commands.Notifications", "Protocol.Commands.Notifications.ParseNotifications", GetPC2NotificationFlags },
     { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
     { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "device identifier", ReadDeviceUniqueID },

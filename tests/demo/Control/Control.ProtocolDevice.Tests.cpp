@@ -2172,3 +2172,44 @@ TEST_F(ProtocolMembersTest, PharmacyAndPC2ArgumentsNoCommandCarriesAreNotAvailab
     ASSERT_TRUE(FP.Feed(1)); // the error mode is set
     ExpectNotAvailable(calls);
 }
+
+TEST_F(ProtocolMembersTest, ThePC2ChannelOpensOnItsOwnPortAndAWaitEndsOnItsNotificationOrItsTimeOut)
+{
+    bool powerOff = false;
+    // No port for the channel: nothing to open or wait on.
+    EXPECT_FALSE(FP.InitPC2Port());
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_FALSE(FP.WaitForPC2Notification(100, 100, powerOff));
+    EXPECT_EQ(FP.LastError(), 1);
+
+    TPrinterModel pc2Model;
+    pc2Model.AnswerInTurn("9^e//", { "^e0/1/", "#X0/" }, true);
+    TPrinterEmulator pc2;
+    pc2.SetResponder(pc2Model.Responder());
+    FP.SetPC2PortConfigString(
+        QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=1000;Timeout=1000").arg(pc2.Listen()));
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.InitPC2Port()) << FP.LastErrorMessage().toStdString();
+    ASSERT_EQ(pc2.Requests().size(), 1u);
+    EXPECT_EQ(pc2.Requests().front().Payload, "9^e//");
+    EXPECT_TRUE(FramesSince(mark).isEmpty());
+
+    // Nothing comes: a time-out, after the time asked for.
+    EXPECT_FALSE(FP.WaitForPC2Notification(100, 300, powerOff));
+    EXPECT_EQ(FP.LastError(), 3);
+    EXPECT_FALSE(powerOff);
+    // A closed receipt, then the power going off.
+    pc2.Send("\x05");
+    EXPECT_TRUE(FP.WaitForPC2Notification(100, TestWait::DeadlockGuardMs, powerOff))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_FALSE(powerOff);
+    pc2.Send("\x18");
+    EXPECT_TRUE(FP.WaitForPC2Notification(100, TestWait::DeadlockGuardMs, powerOff))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_TRUE(powerOff);
+
+    // A printer that does not answer on the channel as a printer does.
+    EXPECT_FALSE(FP.InitPC2Port());
+    EXPECT_EQ(FP.LastError(), 2);
+}
