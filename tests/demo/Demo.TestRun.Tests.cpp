@@ -432,6 +432,33 @@ protected:
         EXPECT_GE(Store.NonFiscalPrintouts(), 5);
     }
 
+    // A safe run of the pharmacy commands on a pharmacy printer: every row
+    // passes, the receipt closes and no valuation is left in the printer.
+    void RunPharmacySafe(const QString& port)
+    {
+        QStringList only;
+        for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+            if (QLatin1String(group.Group) == QLatin1String("|Pharmacy"))
+                for (const char* text : group.Commands)
+                    only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+        ASSERT_EQ(only.size(), 6);
+        const int exitCode = RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ZARIN PL APT"),
+            QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + port });
+        const QStringList report = ReportLines(QStringLiteral("TestRun-*.txt"));
+        EXPECT_EQ(exitCode, 0) << report.join(QLatin1Char('\n')).toStdString();
+        const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
+        QStringList passed;
+        for (const QString& line : report)
+            if (const QRegularExpressionMatch match = row.match(line);
+                match.hasMatch() && match.captured(1) == QLatin1String("PASS"))
+                passed << match.captured(2);
+        EXPECT_EQ(passed, only);
+        // The receipt closed on the printer, and no valuation was left behind.
+        EXPECT_EQ(Store.ClosedReceipts(), 1);
+        EXPECT_EQ(Store.SaleTotal(0), 16120);
+        EXPECT_EQ(Store.PharmacyValuations(), 0);
+    }
+
     TPrinterModel Model;
     TFiscalPrinterStore Store;
     TEDocumentsStore EDocuments;
@@ -468,30 +495,14 @@ TEST_F(DemoProgramOnPrinterTest, ASafeRunOverASerialLinkPassesEveryRowThePrinter
     ExpectEveryRowPassedOrNamedTheFunctionMissing();
 }
 
-TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReport)
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReportOverTcp)
 {
-    QStringList only;
-    for (const TCommandGroup& group : Demo::Commands::CommandGroups())
-        if (QLatin1String(group.Group) == QLatin1String("|Pharmacy"))
-            for (const char* text : group.Commands)
-                only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
-    ASSERT_EQ(only.size(), 6);
-    const int exitCode = RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ZARIN PL APT"),
-        QStringLiteral("/only=") + only.join(QLatin1Char(',')),
-        QStringLiteral("/port=") + TcpString(Printer.Listen()) });
-    const QStringList report = ReportLines(QStringLiteral("TestRun-*.txt"));
-    EXPECT_EQ(exitCode, 0) << report.join(QLatin1Char('\n')).toStdString();
-    const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
-    QStringList passed;
-    for (const QString& line : report)
-        if (const QRegularExpressionMatch match = row.match(line);
-            match.hasMatch() && match.captured(1) == QLatin1String("PASS"))
-            passed << match.captured(2);
-    EXPECT_EQ(passed, only);
-    // The receipt closed on the printer, and no valuation was left behind.
-    EXPECT_EQ(Store.ClosedReceipts(), 1);
-    EXPECT_EQ(Store.SaleTotal(0), 16120);
-    EXPECT_EQ(Store.PharmacyValuations(), 0);
+    RunPharmacySafe(TcpString(Printer.Listen()));
+}
+
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReportOverASerialLink)
+{
+    RunPharmacySafe(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
 }
 
 TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)
