@@ -2925,7 +2925,7 @@ TZelkOutcome ReadServerInfo(TCall& call)
 // ---------------------------------------------------------------------------
 // Pharmacy
 
-// The actions and print flags each pharmacy printout carries. The print
+// The print flags each pharmacy printout carries. The print
 // flags name the lines to print; a line no flag names is not printed, and a
 // flag the printout has no line for is not available.
 constexpr int DrugEvaluationFlags = zfpfLimit | zfpfReimbursement;
