@@ -65,6 +65,7 @@ constexpr int ReceiptNotOpen = 21;
 constexpr int EndOfReceiptNotOpen = 29;
 constexpr int NotAllowedNow = 82;
 constexpr int TransactionMode = 95;
+constexpr int ValuationsKept = 52;
 constexpr int ReceiptAlreadyOpen = 1002;
 constexpr int NoSuchRate = 1003;
 constexpr int DailyReportOverdue = 1116;
@@ -204,6 +205,8 @@ struct TFiscalPrinterStore::TState
     QList<TSoldLine> Lines;
     QList<TDepositRow> Deposits;
     QList<TPaymentRow> Payments;
+    // The pharmacy valuations printed since the list was last cleared.
+    int Valuations = 0;
 
     bool OpenHasTransactionId = false;
 
@@ -269,6 +272,7 @@ struct TFiscalPrinterStore::TState
     // Commands; each gives the error number, 0 when accepted.
     int OpenDocument(const TCommand& command);
     int SellLine(TCommand& command);
+    int PharmacyLine(TCommand& command);
     int Deposit(TCommand& command);
     int Payment(TCommand& command);
     int Accept(TCommand& command);
@@ -371,10 +375,19 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
 
     // Commands.
     int code = 0;
-    if (m == QLatin1String("$h"))
+    if (m == QLatin1String("$h") || m == QLatin1String("$s"))
         code = OpenDocument(command);
     else if (m == QLatin1String("$l") || m == QLatin1String("^l"))
         code = SellLine(command);
+    else if (m == QLatin1String("$a"))
+        code = PharmacyLine(command);
+    else if (QStringList { QStringLiteral("*w"), QStringLiteral("@l"), QStringLiteral("*y"), QStringLiteral("*n"),
+                 QStringLiteral("@r"), QStringLiteral("*x"), QStringLiteral("*m") }
+                 .contains(m)) {
+        code = inTransaction ? TransactionMode : 0;
+        Valuations += code == 0;
+    } else if (m == QLatin1String("*a"))
+        Valuations = 0;
     else if (m == QLatin1String("$d") && QList<int> { 6, 7, 10, 11 }.contains(command.Param(0)))
         code = Deposit(command);
     else if (m == QLatin1String("$b"))
@@ -741,6 +754,29 @@ int TFiscalPrinterStore::TState::SellLine(TCommand& command)
     return 0;
 }
 
+// name CR quantity CR prescription CR rate "/" price "/" value "/" fee "/"
+int TFiscalPrinterStore::TState::PharmacyLine(TCommand& command)
+{
+    if (Open == TOpen::None)
+        return ReceiptNotOpen;
+    TSoldLine line;
+    TFieldCursor& body = command.Body;
+    line.Name = body.Take(CR);
+    line.Quantity = body.Take(CR);
+    body.Take(CR); // the prescription
+    line.PTU = body.Take(QLatin1Char('/'));
+    line.Price = body.Take(QLatin1Char('/'));
+    line.Amount = body.Take(QLatin1Char('/'));
+    const int rate = line.PTU.size() == 1 ? line.PTU.at(0).unicode() - 'A' : -1;
+    if (rate < 0 || rate >= RateCount)
+        return NoSuchRate;
+    line.Number = command.Param(0);
+    line.Net = line.Number == 0 ? -Cents(line.Amount) : Cents(line.Amount);
+    OpenTotals[size_t(rate)] += line.Net;
+    Lines << line;
+    return 0;
+}
+
 int TFiscalPrinterStore::TState::Deposit(TCommand& command)
 {
     if (Open == TOpen::None)
@@ -772,6 +808,8 @@ int TFiscalPrinterStore::TState::Accept(TCommand& command)
 {
     if (Open == TOpen::None)
         return EndOfReceiptNotOpen;
+    if (Valuations > 0)
+        return ValuationsKept;
     const int footers = command.Head.size() >= 3 ? command.Param(2) : 0;
     TFieldCursor& body = command.Body;
     body.Take(CR); // the cashier
@@ -1039,6 +1077,12 @@ int TFiscalPrinterStore::ClosedReceipts() const
 {
     std::lock_guard lock(F->Lock);
     return F->Receipts;
+}
+
+int TFiscalPrinterStore::PharmacyValuations() const
+{
+    std::lock_guard lock(F->Lock);
+    return F->Valuations;
 }
 
 int TFiscalPrinterStore::NonFiscalPrintouts() const

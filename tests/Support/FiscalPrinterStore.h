@@ -13,6 +13,9 @@
 
 // The fiscal side of the scripted printer, kept as a printer keeps it:
 // receipts and invoices opened, sold line by line ("$l", "^l"), paid ("$b"),
+// pharmacy receipts opened ("$s") and sold with patient charges ("$a"),
+// pharmacy valuations kept in their list ("*w", "@l", "*y", "*n", "@r", "*x",
+// "*m"; cleared by "*a"),
 // discounted, closed ("$e", "$y") or cancelled ("0$e"); the sale totals by
 // tax rate that a daily report ("#r") zeroes, and that report's data
 // ("101#s" to "103#s"); the zloty in the drawer, paid in ("#i") and out
@@ -32,7 +35,8 @@
 // periodical or events report or a non-fiscal printout or a cash movement
 // inside a transaction (95), a pay-out over the cash in hand (1140), a paper
 // feed inside a non-fiscal printout (1031), an unknown tax rate (1003), a
-// footer line over 40 characters or an unknown parameter (4), a transaction
+// footer line over 40 characters or an unknown parameter (4), an accept
+// while valuations are kept (52), a transaction
 // identifier while e-receipts are off (1504), a footer line, a printout line
 // or a printout end with no printout open (82). Its ENQ and SUB answers show
 // the open transaction, the open non-fiscal printout and the last receipt.
@@ -73,6 +77,9 @@ public:
     QDate LastDailyReport() const;
     int DailyReports() const;
     int ClosedReceipts() const;
+    // Pharmacy valuations kept in the printer's list: a receipt's accept
+    // is refused (52) until the list is cleared ("*a").
+    int PharmacyValuations() const;
     int ClosedInvoices() const;
     // The zloty in the drawer, in grosze.
     qint64 CashInHand() const;

@@ -354,7 +354,7 @@ protected:
             QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
             QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"), QStringLiteral("|Graphics"),
             QStringLiteral("|Animations"), QStringLiteral("|Extended API"), QStringLiteral("|Fiscal memory"),
-            QStringLiteral("|Protected memory") };
+            QStringLiteral("|Protected memory"), QStringLiteral("|Pharmacy") };
         for (const TCommandGroup& group : Demo::Commands::CommandGroups())
             if (groups.contains(QLatin1String(group.Group)))
                 for (const char* text : group.Commands)
@@ -456,6 +456,33 @@ protected:
         EXPECT_GE(Store.NonFiscalPrintouts(), 5);
     }
 
+    // A safe run of the pharmacy commands on a pharmacy printer: every row
+    // passes, the receipt closes and no valuation is left in the printer.
+    void RunPharmacySafe(const QString& port)
+    {
+        QStringList only;
+        for (const TCommandGroup& group : Demo::Commands::CommandGroups())
+            if (QLatin1String(group.Group) == QLatin1String("|Pharmacy"))
+                for (const char* text : group.Commands)
+                    only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
+        ASSERT_EQ(only.size(), 6);
+        const int exitCode = RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ZARIN PL APT"),
+            QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + port });
+        const QStringList report = ReportLines(QStringLiteral("TestRun-*.txt"));
+        EXPECT_EQ(exitCode, 0) << report.join(QLatin1Char('\n')).toStdString();
+        const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
+        QStringList passed;
+        for (const QString& line : report)
+            if (const QRegularExpressionMatch match = row.match(line);
+                match.hasMatch() && match.captured(1) == QLatin1String("PASS"))
+                passed << match.captured(2);
+        EXPECT_EQ(passed, only);
+        // The receipt closed on the printer, and no valuation was left behind.
+        EXPECT_EQ(Store.ClosedReceipts(), 1);
+        EXPECT_EQ(Store.SaleTotal(0), 16120);
+        EXPECT_EQ(Store.PharmacyValuations(), 0);
+    }
+
     TPrinterModel Model;
     TFiscalPrinterStore Store;
     TEDocumentsStore EDocuments;
@@ -492,6 +519,16 @@ TEST_F(DemoProgramOnPrinterTest, ASafeRunOverASerialLinkPassesEveryRowThePrinter
 {
     RunSafe(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
     ExpectEveryRowPassedOrNamedTheFunctionMissing();
+}
+
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReportOverTcp)
+{
+    RunPharmacySafe(TcpString(Printer.Listen()));
+}
+
+TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReportOverASerialLink)
+{
+    RunPharmacySafe(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
 }
 
 TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)

@@ -4,6 +4,7 @@
 #include "Control.DeviceStatus.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
+#include "Control.PortTranslation.h"
 #include "Control.Types.h"
 #include "Device.Session.h"
 #include "Documents.ReceiptModel.h"
@@ -38,9 +39,12 @@
 #include "Protocol.Commands.JPK.h"
 #include "Protocol.Commands.LastReceipt.h"
 #include "Protocol.Commands.NonFiscalPrintouts.h"
+#include "Protocol.Commands.Notifications.h"
 #include "Protocol.Commands.Online.h"
 #include "Protocol.Commands.OrvaAPI.h"
 #include "Protocol.Commands.PaymentForms.h"
+#include "Protocol.Commands.Pharmacy.h"
+#include "Protocol.Commands.PharmacyReceiptLine.h"
 #include "Protocol.Commands.PreparePTUChange.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
@@ -65,11 +69,13 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -3792,11 +3798,449 @@ TZelkOutcome PrintCopyOfDocumentsByType(TCall& call)
 }
 
 // ---------------------------------------------------------------------------
+// Pharmacy
+
+// The print flags each pharmacy printout carries. The print
+// flags name the lines to print; a line no flag names is not printed, and a
+// flag the printout has no line for is not available.
+constexpr int DrugEvaluationFlags = zfpfLimit | zfpfReimbursement;
+constexpr int CompoundedDrugFlags = zfpfProfit;
+constexpr int DrugListFlags = zfpfLimit | zfpfReimbursement | zfpfProfit;
+// The printer's own forms of the compounded drug ("@l") and of the drug
+// list ("@r").
+constexpr int OwnCompoundedDrugForm = 0;
+constexpr int OwnDrugListForm = 0;
+// The cash-desk report with the seven rates A to G.
+constexpr int SevenRatesReport = 1;
+
+QString MapText(const QVariantMap& map, const char* key)
+{
+    return map.value(QLatin1String(key)).toString();
+}
+
+QString MapAmount(const QVariantMap& map, const char* key)
+{
+    return AmountText(TCurrency::FromVariant(map.value(QLatin1String(key))));
+}
+
+// A quantity with the decimals it has ("1", "2.5") and its unit after a
+// blank.
+QString PharmacyQuantity(const QVariant& quantity, const QString& unit)
+{
+    QString text = TCurrency::FromVariant(quantity).ToString();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
+}
+
+// "yyyy-mm-dd"; empty for no date.
+QString PharmacyDate(const QVariant& value)
+{
+    QDate date;
+    int msecOfDay = 0;
+    if (value.toDouble() == 0 || !Common::Conversions::DecodeDateTime(value.toDouble(), date, msecOfDay))
+        return {};
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// One drug's evaluation ("*w"). Printed only where the printout has a
+// field: the medicine's ingredients and additional lines, the valuation's
+// taxa laborum, margin, value, limit amounts and additional lines, and the
+// taker and maker are not.
+TZelkOutcome DrugEvaluation(
+    TCall& call, const QVariantMap& medicine, const QVariantMap& valuation, const QVariantMap& staff, int flags)
+{
+    if ((flags & ~DrugEvaluationFlags) != 0)
+        return NotAvailable();
+    TDrugEvaluation params;
+    params.SkipLimit = (flags & zfpfLimit) == 0;
+    params.SkipRefund = (flags & zfpfReimbursement) == 0;
+    params.SkipOverLimit = true;
+    params.SkipSurcharge = true;
+    params.SkipBaseCharge = true;
+    params.Nazwa = MapText(medicine, "Name");
+    params.PostacDawka = MapText(medicine, "Dose");
+    params.Opakowanie = MapText(medicine, "Packet");
+    params.PTU = MapText(valuation, "TaxRateName");
+    params.Ilosc = PharmacyQuantity(medicine.value(QStringLiteral("Quantity")), MapText(medicine, "QuantityUnit"));
+    params.KasaNr = MapText(staff, "CashDesk");
+    params.Platne = MapText(valuation, "PaymentForm");
+    params.Recepta = MapText(medicine, "Prescription");
+    params.RefundacjaOpis = MapText(valuation, "ReimbursementDescription");
+    params.Wydal = MapText(staff, "Seller");
+    params.Data = PharmacyDate(valuation.value(QStringLiteral("Date")));
+    params.IloscLekospis = MapText(valuation, "QuantityInMedicineList");
+    params.Pacjent = MapText(valuation, "Patient");
+    params.Lekarz = MapText(valuation, "Doctor");
+    params.Refundator = MapText(valuation, "Reimburser");
+    params.Wojewodztwo = MapText(valuation, "Province");
+    params.Wartosc = MapAmount(medicine, "Amount");
+    params.Cena = MapAmount(medicine, "Price");
+    params.VAT = MapAmount(valuation, "TaxAmount");
+    params.Oplata = MapAmount(valuation, "Charge");
+    params.Limit = MapAmount(medicine, "Limit");
+    params.PonadLimit = MapAmount(valuation, "OverLimit");
+    params.Doplata = MapAmount(valuation, "ExtraCharge");
+    params.OplataPodst = MapAmount(valuation, "BasicCharge");
+    params.Refundacja = MapAmount(valuation, "Reimbursement");
+    call.Execute(Protocol::Commands::Pharmacy::BuildDrugEvaluationCommand(params, call.CodePage()));
+    return {};
+}
+
+// A compounded drug's evaluation in the printer's own form ("@l"), which
+// prints every person; an ingredient's unit goes with its quantity. Not
+// printed: the additional lines of the medicine and of its ingredients.
+TZelkOutcome CompoundedDrugEvaluation(
+    TCall& call, const QVariantMap& medicine, const QVariantMap& valuation, const QVariantMap& staff, int flags)
+{
+    if ((flags & ~CompoundedDrugFlags) != 0)
+        return NotAvailable();
+    TPrescriptionDrugEvaluation params;
+    params.ProtocolIndex = OwnCompoundedDrugForm;
+    params.DrukujMarze = (flags & zfpfProfit) != 0;
+    params.Nazwa = MapText(medicine, "Name");
+    params.Recepta = MapText(medicine, "Prescription");
+    params.Ilosc = PharmacyQuantity(medicine.value(QStringLiteral("Quantity")), MapText(medicine, "QuantityUnit"));
+    params.Przyjal = MapText(staff, "Taker");
+    params.Zestawil = MapText(staff, "Maker");
+    params.Wydal = MapText(staff, "Seller");
+    params.PTU = MapText(valuation, "TaxRateName");
+    params.Wartosc = MapAmount(medicine, "Amount");
+    params.VAT = MapAmount(valuation, "TaxAmount");
+    params.TaxaLaborum = MapAmount(valuation, "TaxaLaborum");
+    params.Oplata = MapAmount(valuation, "Charge");
+    params.Marza = MapAmount(valuation, "Profit");
+    params.Pacjent = MapText(valuation, "Patient");
+    params.Lekarz = MapText(valuation, "Doctor");
+    params.Refundator = MapText(valuation, "Reimburser");
+    params.Wojewodztwo = MapText(valuation, "Province");
+    for (const QVariant& value : medicine.value(QStringLiteral("Ingredients")).toList()) {
+        const QVariantMap ingredient = value.toMap();
+        params.Components << QStringList { MapText(ingredient, "Name"),
+            PharmacyQuantity(ingredient.value(QStringLiteral("Quantity")), MapText(ingredient, "Unit")),
+            MapAmount(ingredient, "Amount") };
+    }
+    call.Execute(Protocol::Commands::Pharmacy::BuildPrescriptionDrugEvaluationCommand(params, call.CodePage()));
+    return {};
+}
+
+// A drug; the last argument would end a list of valuations, which no
+// printout does.
+TZelkOutcome MedicineValuation(TCall& call)
+{
+    if (call.Arg("Last").toBool())
+        return NotAvailable();
+    const QVariantMap medicine = call.Map("Medicine");
+    const QVariantMap valuation = call.Map("Valuation");
+    const QVariantMap staff = call.Map("Staff");
+    switch (call.Int("Action")) {
+    case zfaMedicineValuation:
+        return DrugEvaluation(call, medicine, valuation, staff, call.Int("PrintFlags"));
+    case zfaRecipeMedicineValuationORVANTA:
+        return CompoundedDrugEvaluation(call, medicine, valuation, staff, call.Int("PrintFlags"));
+    default:
+        return NotAvailable();
+    }
+}
+
+// The values of a prescription line, in the control's order.
+enum TPrescriptionValue
+{
+    pvPrescription,
+    pvName,
+    pvDose,
+    pvPacket,
+    pvQuantity,
+    pvUnit,
+    pvPrice,
+    pvValue,
+    pvReimbursement,
+    pvLimit,
+    pvValueToLimit,
+    pvTaxRate,
+    pvTaxAmount,
+    pvCharge,
+    PrescriptionValueCount
+};
+
+// A prescription's drugs in the printer's own drug-list form ("@r"). Not
+// printed: a line's tax amount and additional lines, the valuation's
+// additional lines.
+TZelkOutcome PrescriptionValuation(TCall& call)
+{
+    const int flags = call.Int("PrintFlags");
+    if (call.Int("Action") != zfaPrescriptionValuationORVANTA || (flags & ~DrugListFlags) != 0)
+        return NotAvailable();
+    const QVariantMap prescription = call.Map("Prescription");
+    const QVariantMap valuation = call.Map("Valuation");
+    const QVariantMap staff = call.Map("Staff");
+    TDrugListEvaluation params;
+    params.ProtocolIndex = OwnDrugListForm;
+    params.DrukujRefundacje = (flags & zfpfReimbursement) != 0;
+    params.DrukujLimit = (flags & zfpfLimit) != 0;
+    params.DrukujMarze = (flags & zfpfProfit) != 0;
+    params.Recepta = MapText(prescription, "Name");
+    params.Numer = MapText(prescription, "Number");
+    for (const QVariant& item : prescription.value(QStringLiteral("Items")).toList()) {
+        const QVariantList values = item.toMap().value(QStringLiteral("Values")).toList();
+        if (values.size() != PrescriptionValueCount)
+            return Refused(QStringLiteral("PrescriptionValuation: a line carries %1 values, not %2.")
+                               .arg(values.size())
+                               .arg(int(PrescriptionValueCount)));
+        const auto amount = [&values](int index) { return AmountText(TCurrency::FromVariant(values.at(index))); };
+        params.Rows << QStringList { values.at(pvPrescription).toString(), values.at(pvName).toString(),
+            values.at(pvDose).toString(), values.at(pvPacket).toString(),
+            PharmacyQuantity(values.at(pvQuantity), values.at(pvUnit).toString()), amount(pvPrice),
+            values.at(pvTaxRate).toString(), amount(pvValue), amount(pvReimbursement), amount(pvLimit),
+            amount(pvValueToLimit), amount(pvCharge) };
+    }
+    params.WartoscDoLimitu = MapAmount(valuation, "AmountToLimit");
+    params.ZaplataDoLimitu = MapAmount(valuation, "ChargeToLimit");
+    params.Wartosc = MapAmount(valuation, "Amount");
+    params.Refundacja = MapAmount(valuation, "Reimbursement");
+    params.Doplata = MapAmount(valuation, "ExtraCharge");
+    params.Oplata = MapAmount(valuation, "Charge");
+    params.Marza = MapAmount(valuation, "Profit");
+    params.TaxaLaborum = MapAmount(valuation, "TaxaLaborum");
+    params.Kasa = MapText(staff, "CashDesk");
+    params.Wydal = MapText(staff, "Seller");
+    params.Pacjent = MapText(valuation, "Patient");
+    params.Lekarz = MapText(valuation, "Doctor");
+    params.Refundator = MapText(valuation, "Reimburser");
+    params.Wojewodztwo = MapText(valuation, "Province");
+    call.Execute(Protocol::Commands::Pharmacy::BuildDrugListEvaluationCommand(params, call.CodePage()));
+    return {};
+}
+
+TZelkOutcome PharmacyOpenReceipt(TCall& call)
+{
+    TReceiptOpenParams params;
+    params.ProtocolIdx = Protocol::Commands::ReceiptOpen::ProtocolPharmacy;
+    call.Execute(Protocol::Commands::ReceiptOpen::BuildReceiptOpenCommand(params, call.CodePage()));
+    call.State.NextLine = 1;
+    return {};
+}
+
+// A line with its patient charge; a negative quantity voids.
+TZelkOutcome PharmacyReceiptItem(TCall& call)
+{
+    call.Execute(Protocol::Commands::PharmacyReceiptLine::BuildPharmacyReceiptLineCommand(call.State.NextLine,
+        call.String("Name"), QuantityText(call.Double("Quantity"), call.String("Unit")), call.String("PTU"),
+        AmountText(call.Currency("Price")), AmountText(Absolute(call.Currency("Value"))), call.String("Prescription"),
+        AmountText(call.Currency("Charge")), QString(), QString(), call.CodePage()));
+    ++call.State.NextLine;
+    return {};
+}
+
+// The pharmacy accept takes the total, the cash and the patients' charge;
+// no discount, deposit, other payment form or end type. The system number
+// has no field: it is not printed.
+TZelkOutcome PharmacyCloseReceipt(TCall& call)
+{
+    const QVariantMap summary = call.Map("ReceiptSummary");
+    if (summary.value(QStringLiteral("DiscountValue")).toDouble() != 0
+        || !summary.value(QStringLiteral("Deposits")).toList().isEmpty()
+        || summary.value(QStringLiteral("EndType")).toInt() != zfpretNormal)
+        return NotAvailable();
+    IZelkFPAmounts amounts;
+    amounts.Assign(summary.value(QStringLiteral("Amounts")).toList());
+    TCurrency total;
+    TCurrency cash;
+    TCurrency charge;
+    for (int index = 0; index < amounts.Count(); ++index) {
+        const IZelkFPAmount& amount = amounts.Items(index);
+        if (amount.AmountType == zfpatTotal)
+            total = total + amount.Value;
+        else if (amount.AmountType == zfpatCash)
+            cash = cash + amount.Value;
+        else if (amount.AmountType == zfpatCharge)
+            charge = charge + amount.Value;
+        else
+            return NotAvailable();
+    }
+    TTransactionEnd1Params params;
+    params.ProtocolIdx = Protocol::Commands::TransactionEnd1::ProtocolPharmacy;
+    params.PharmacyDocument = true;
+    params.CashierCode = call.Section("CashierTxtSections", 0);
+    params.Total = AmountText(total);
+    params.Cash = AmountText(cash);
+    params.Charge = AmountText(charge);
+    params.FooterLines = FooterLines(call);
+    params.SendFooterLines = true;
+    call.Execute(Protocol::Commands::TransactionEnd1::BuildTransactionEnd1Command(params, call.CodePage()));
+    return {};
+}
+
+// The order form of a compounded drug ("*k"). It has no print flags, and no
+// field for the advance or the cash desk: those are not printed. No receipt
+// number is given, so its line is left out.
+TZelkOutcome MedicineOrder(TCall& call)
+{
+    if (call.Int("PrintFlags") != 0)
+        return NotAvailable();
+    const QVariantMap order = call.Map("Order");
+    const QVariantMap staff = call.Map("Staff");
+    TDrugOrder params;
+    params.AcceptanceDate = order.value(QStringLiteral("TakeDate")).toDouble();
+    params.ReleaseDate = order.value(QStringLiteral("SellDate")).toDouble();
+    params.PrintReceiptNumber = false;
+    params.CopyCount = QString::number(call.Int("CopyCount"));
+    params.OrderNumber = MapText(order, "Number");
+    params.Salesman = MapText(staff, "Seller");
+    params.Patient = MapText(order, "Patient");
+    params.Doctor = MapText(order, "Doctor");
+    call.Execute(Protocol::Commands::Pharmacy::BuildDrugOrderCommand(params, call.CodePage()));
+    return {};
+}
+
+// The cash-desk report in the pharmacy format, seven rates. The totals of
+// the rates come as totals named by the rate's letter, the sum as a total
+// without a name (else the rates' sum), the cash at the end as cash; what
+// the report is not given is 0, tax amounts and advances included.
+TZelkOutcome PharmacyCashReport(TCall& call)
+{
+    const QVariantMap report = call.Map("Report");
+    IZelkFPAmounts amounts;
+    amounts.Assign(report.value(QStringLiteral("Amounts")).toList());
+    std::array<TCurrency, PrinterRateCount> gross {};
+    std::optional<TCurrency> total;
+    TCurrency cash;
+    for (int index = 0; index < amounts.Count(); ++index) {
+        const IZelkFPAmount& amount = amounts.Items(index);
+        const QString rate = amount.Name.trimmed().toUpper();
+        if (amount.AmountType == zfpatCash) {
+            cash = cash + amount.Value;
+        } else if (amount.AmountType == zfpatTotal && rate.isEmpty()) {
+            total = total.value_or(TCurrency()) + amount.Value;
+        } else if (amount.AmountType == zfpatTotal && rate.size() == 1 && rate.at(0) >= QLatin1Char('A')
+            && rate.at(0) < QLatin1Char('A' + PrinterRateCount)) {
+            TCurrency& sum = gross[size_t(rate.at(0).unicode() - 'A')];
+            sum = sum + amount.Value;
+        } else {
+            return NotAvailable();
+        }
+    }
+    TPharmacyCashdeskReport params;
+    params.VersionIndex = SevenRatesReport;
+    params.FromDateTime = report.value(QStringLiteral("DateTime1")).toDouble();
+    params.ToDateTime = report.value(QStringLiteral("DateTime2")).toDouble();
+    params.SkipVATBlock = report.value(QStringLiteral("SkipVATBlock")).toBool();
+    params.SkipCashBlock = report.value(QStringLiteral("SkipCashBlock")).toBool();
+    params.CashDesk = MapText(report, "CashDesk");
+    params.Cashier = MapText(report, "Cashier");
+    params.Receipt1 = MapText(report, "FirstReceiptNumber");
+    params.Receipt2 = MapText(report, "LastReceiptNumber");
+    TCurrency sum;
+    for (const TCurrency amount : gross) {
+        params.GrossAmounts << AmountText(amount);
+        params.VATAmounts << AmountText(TCurrency());
+        sum = sum + amount;
+    }
+    params.GrossAmounts << AmountText(total.value_or(sum));
+    params.VATAmounts << AmountText(TCurrency());
+    params.Advances = AmountText(TCurrency());
+    params.Cash1 = AmountText(TCurrency());
+    params.Cash2 = AmountText(cash);
+    call.Execute(Protocol::Commands::Pharmacy::BuildPharmacyCashdeskReportCommand(params, call.CodePage()));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// PC2 notifications
+
+// The mask the notifications are set to, and how long; the printer locks
+// its PC port after a receipt as its one lock option the control names.
+TZelkOutcome SetNotifications(TCall& call, qint32 mask)
+{
+    using namespace Protocol::Commands::Notifications;
+    const int action = call.Int("Action");
+    if ((action != zfpnaSetToPowerOff && action != zfpnaSetAndStore) || call.Int("LockMode") != zfplmLockPCAfterReceipt)
+        return NotAvailable();
+    call.Execute(
+        BuildNotificationsCommand(action == zfpnaSetToPowerOff ? SetTemporary : SetPermanent, mask, LockAfterReceipt));
+    return {};
+}
+
+TZelkOutcome SetPC2NotificationMode(TCall& call)
+{
+    return SetNotifications(call, call.Int("Mode"));
+}
+
+// The printer's mask has 32 bits: no extended mask.
+TZelkOutcome SetPC2NotificationModeEx(TCall& call)
+{
+    if (call.Int("ModeEx") != 0)
+        return NotAvailable();
+    return SetNotifications(call, call.Int("Mode"));
+}
+
+// The second link reads in steps this long, so that a wait for a
+// notification ends on time; the bytes that signal one.
+constexpr int NotificationStepMs = 100;
+constexpr char NotificationByte = 0x05; // ENQ
+constexpr char PowerOffByte = 0x18; // CAN
+
+// Opens the second link with the port string the control was given for it
+// and asks the printer there for its pending notifications, which it must
+// answer.
+TZelkOutcome InitPC2Port(TCall& call)
+{
+    namespace Ports = Control::PortTranslation;
+    const QString config = call.String("PortConfigString");
+    if (config.trimmed().isEmpty())
+        return Refused(QStringLiteral("InitPC2Port: no port is set for the PC2 channel (PC2PortConfigString)."));
+    const Ports::TCoreConnection connection = Ports::Translate(config);
+    if (!connection.Usable)
+        return Refused(QStringLiteral("InitPC2Port: ") + connection.Refusal);
+    // The first key of a name counts: the step comes before the string's own.
+    call.Session.SetPC2ConfigString(
+        Ports::Translate(QStringLiteral("Timeout=%1;ReadTimeout=%1;").arg(NotificationStepMs) + config).ConfigString);
+    const QByteArray answer = call.Session.ExchangeFramed(
+        true, Protocol::Commands::Notifications::BuildPendingNotificationsQuery(), true, true, connection.Timeout);
+    if (!answer.contains("^e"))
+        throw EProtocolAnswer(QStringLiteral("The printer did not answer on the PC2 channel."));
+    return {};
+}
+
+// The first ENQ (a notification) or CAN (power-off) on the second link
+// within the time-out; the link's own step stands for the interval.
+TZelkOutcome WaitForPC2Notification(TCall& call)
+{
+    if (call.Session.PC2ConfigString().isEmpty())
+        return Refused(QStringLiteral("WaitForPC2Notification: the PC2 channel is not open (InitPC2Port)."));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    do {
+        const QByteArray byte = call.Session.ReadRawOn(true, 1, QByteArray());
+        if (byte == QByteArray(1, NotificationByte) || byte == QByteArray(1, PowerOffByte))
+            return WithValues({ { QStringLiteral("PowerOff"), byte.at(0) == PowerOffByte } });
+    } while (elapsed.elapsed() < call.Int("Timeout"));
+    TZelkOutcome outcome;
+    outcome.LastError = Control::Errors::Timeout;
+    outcome.Message = Control::Errors::Message(Control::Errors::Timeout);
+    return outcome;
+}
+
+// The events the printer has pending.
+TZelkOutcome GetPC2NotificationFlags(TCall& call)
+{
+    using namespace Protocol::Commands::Notifications;
+    const QByteArray answer = call.Session.SendAndReceive(BuildPendingNotificationsQuery(), true, true);
+    if (!answer.contains("^e"))
+        throw EProtocolAnswer(QStringLiteral("The printer's pending notifications could not be read."));
+    qint32 mask = 0;
+    qint32 options = 0;
+    ParseNotifications(answer, mask, options);
+    return WithValues({ { QStringLiteral("Flags"), mask } });
+}
+
+// ---------------------------------------------------------------------------
 // The table
 
 constexpr TProtocolMemberState Served = TProtocolMemberState::Served;
 constexpr TProtocolMemberState NoCommand = TProtocolMemberState::NoCommand;
-constexpr TProtocolMemberState NotYetServed = TProtocolMemberState::NotYetServed;
 
 struct TMemberRow
 {
@@ -3989,20 +4433,20 @@ constexpr TMemberRow MemberRows[] = {
     { "CheckDrawer", Served, "Protocol.Commands.DeviceInfo (Stan szuflady)", "BuildDeviceInfoReadSpec", CheckDrawer },
     { "ReadDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "ParseDrawerCounter", ReadDrawerOpenCounter },
     { "ResetDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "", ResetDrawerOpenCounter },
-    { "MedicineValuation", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
-    { "PrescriptionValuation", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
-    { "PharmacyOpenReceipt", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
-    { "PharmacyReceiptItem", NotYetServed, "Protocol.Commands.PharmacyReceiptLine", "", nullptr },
-    { "PharmacyCloseReceipt", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
-    { "MedicineOrder", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
-    { "PharmacyCashReport", NotYetServed, "Protocol.Commands.Pharmacy", "", nullptr },
-    { "InitPC2Port", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "SetPC2NotificationMode", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "SetPC2NotificationModeEx", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "ReadPC2NotificationInfo", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "ReadPC2NotificationInfoEx", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "WaitForPC2Notification", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
-    { "GetPC2NotificationFlags", NotYetServed, "Protocol.Commands.Notifications", "", nullptr },
+    { "MedicineValuation", Served, "Protocol.Commands.Pharmacy (Wycena leku, Wycena leku robionego)", "", MedicineValuation },
+    { "PrescriptionValuation", Served, "Protocol.Commands.Pharmacy (Wycena listy leków)", "", PrescriptionValuation },
+    { "PharmacyOpenReceipt", Served, "Protocol.Commands.ReceiptOpen", "", PharmacyOpenReceipt },
+    { "PharmacyReceiptItem", Served, "Protocol.Commands.PharmacyReceiptLine", "", PharmacyReceiptItem },
+    { "PharmacyCloseReceipt", Served, "Protocol.Commands.TransactionEnd1", "", PharmacyCloseReceipt },
+    { "MedicineOrder", Served, "Protocol.Commands.Pharmacy (Zamówienie na lek)", "", MedicineOrder },
+    { "PharmacyCashReport", Served, "Protocol.Commands.Pharmacy (Raport kasowy)", "", PharmacyCashReport },
+    { "InitPC2Port", Served, "Protocol.Commands.Notifications, Device.Session (PC2)", "", InitPC2Port },
+    { "SetPC2NotificationMode", Served, "Protocol.Commands.Notifications", "", SetPC2NotificationMode },
+    { "SetPC2NotificationModeEx", Served, "Protocol.Commands.Notifications", "", SetPC2NotificationModeEx },
+    { "ReadPC2NotificationInfo", NoCommand, "", "", nullptr },
+    { "ReadPC2NotificationInfoEx", NoCommand, "", "", nullptr },
+    { "WaitForPC2Notification", Served, "Device.Session (PC2)", "", WaitForPC2Notification },
+    { "GetPC2NotificationFlags", Served, "Protocol.Commands.Notifications", "Protocol.Commands.Notifications.ParseNotifications", GetPC2NotificationFlags },
     { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
     { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "device identifier", ReadDeviceUniqueID },
     { "ResetPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "", ResetPrintedPaperLength },

@@ -13,9 +13,7 @@ enum class TProtocolMemberState
     // Sent with the command unit and read with the answer parser named.
     Served,
     // No command of the printer does what the member asks.
-    NoCommand,
-    // The printer has commands for it; this backend does not send them yet.
-    NotYetServed
+    NoCommand
 };
 
 // One row of the member table: the member, the command unit that builds

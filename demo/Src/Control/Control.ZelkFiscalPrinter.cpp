@@ -1444,7 +1444,7 @@ bool TZelkFiscalPrinter::PharmacyCashReport(const IZelkFPCashReport& Report)
 
 bool TZelkFiscalPrinter::InitPC2Port()
 {
-    return Invoke(TZelkCall { Text("InitPC2Port"), {} });
+    return Invoke(TZelkCall { Text("InitPC2Port"), { { Text("PortConfigString"), FPC2PortConfigString } } });
 }
 
 bool TZelkFiscalPrinter::SetPC2NotificationMode(int Action, int Mode, int LockMode)

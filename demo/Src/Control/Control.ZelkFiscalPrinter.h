@@ -54,6 +54,10 @@ public:
     void SetPrinterDriver(const QString& value) { FPrinterDriver = value; }
     QString PortConfigString() const { return FPortConfigString; }
     void SetPortConfigString(const QString& value) { FPortConfigString = value; }
+    // The port of the printer's second PC channel, in the same form; the
+    // link opens with InitPC2Port.
+    QString PC2PortConfigString() const { return FPC2PortConfigString; }
+    void SetPC2PortConfigString(const QString& value) { FPC2PortConfigString = value; }
     bool UseSUBInRefresh() const { return FUseSUBInRefresh; }
     void SetUseSUBInRefresh(bool value);
     bool LogTransmission() const { return FLogTransmission; }
@@ -353,8 +357,9 @@ public:
     bool MedicineOrder(const IZelkFPOrder& Order, const IZelkFPStaff& Staff, int PrintFlags, int CopyCount);
     bool PharmacyCashReport(const IZelkFPCashReport& Report);
 
-    // Notifications of the device's second PC port. WaitForPC2Notification
-    // waits at most Timeout ms; PowerOff tells a power-off notification.
+    // Notifications of the device's second PC port, whose link InitPC2Port
+    // opens with PC2PortConfigString. WaitForPC2Notification waits at most
+    // Timeout ms; PowerOff tells a power-off notification.
     bool InitPC2Port();
     bool SetPC2NotificationMode(int Action, int Mode, int LockMode);
     bool SetPC2NotificationModeEx(int Action, int Mode, int ModeEx, int LockMode);
@@ -567,6 +572,7 @@ private:
     std::unique_ptr<TLogger> FLogger;
     QString FPrinterDriver;
     QString FPortConfigString;
+    QString FPC2PortConfigString;
     bool FUseSUBInRefresh = false;
     bool FLogTransmission = false;
     QString FLogFolderName;

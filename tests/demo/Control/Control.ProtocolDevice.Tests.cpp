@@ -1894,18 +1894,11 @@ TEST(ProtocolMemberTable, EveryMemberTheControlAsksTheDeviceForHasOneRow)
 TEST(ProtocolMemberTable, TheReadmeListsTheMembersNoCommandServes)
 {
     QSet<QString> noCommand;
-    QSet<QString> notYetServed;
-    for (const TProtocolMemberInfo& row : TProtocolZelkDevice::Members()) {
+    for (const TProtocolMemberInfo& row : TProtocolZelkDevice::Members())
         if (row.State == TProtocolMemberState::NoCommand)
             noCommand << QString::fromUtf8(row.Member);
-        else if (row.State == TProtocolMemberState::NotYetServed)
-            notYetServed << QString::fromUtf8(row.Member);
-    }
     const QString readme = SourceText(QStringLiteral("README.md"));
     EXPECT_EQ(ReadmeMembers(readme, QStringLiteral("Members the printer's protocol has no command for:")), noCommand)
-        << "run scripts/protocol-members.py";
-    EXPECT_EQ(
-        ReadmeMembers(readme, QStringLiteral("Members the printer has commands for that the backend")), notYetServed)
         << "run scripts/protocol-members.py";
 }
 
@@ -2734,4 +2727,315 @@ TEST_F(ProtocolMembersTest, APrintoutIsOpenedAndClosedWithTheControlsParameters)
             [&four](TOpenControl& fp) { return fp.NonFiscalPrintoutClose(22, four); } },
     };
     ExpectNotAvailable(calls);
+}
+
+// ---------------------------------------------------------------------------
+// Pharmacy and PC2 notifications
+
+namespace {
+
+IZelkFPValuation PersonsValuation()
+{
+    IZelkFPValuation valuation;
+    valuation.Patient = QStringLiteral("P");
+    valuation.Doctor = QStringLiteral("D");
+    valuation.Reimburser = QStringLiteral("NFZ");
+    valuation.Province = QStringLiteral("12");
+    return valuation;
+}
+
+IZelkFPStaff Seller()
+{
+    IZelkFPStaff staff;
+    staff.Seller = QStringLiteral("S");
+    staff.CashDesk = QStringLiteral("001");
+    return staff;
+}
+
+IZelkFPReceiptSummary PharmacySummary(double total, double charge, double cash)
+{
+    IZelkFPReceiptSummary summary;
+    summary.Amounts.Add(zfpatTotal, QStringLiteral("Razem"), Money(total), QString());
+    summary.Amounts.Add(zfpatCharge, QStringLiteral("Opłata"), Money(charge), QString());
+    summary.Amounts.Add(zfpatCash, QStringLiteral("Wpłata"), Money(cash), QString());
+    summary.SystemNumber = QStringLiteral("Apteka 1/2026");
+    return summary;
+}
+
+} // namespace
+
+TEST_F(ProtocolMembersTest, PharmacyMembersSendTheirPrintoutsAndThePharmacyReceipt)
+{
+    IZelkFPMedicine drug;
+    drug.Name = QStringLiteral("Apap");
+    drug.Dose = QStringLiteral("tabl.");
+    drug.Packet = QStringLiteral("10 szt");
+    drug.Quantity = Money(1);
+    drug.Prescription = QStringLiteral("Rp.");
+    drug.Amount = Money(12.5);
+    drug.Price = Money(12.5);
+    drug.Limit = Money(10);
+    IZelkFPValuation drugValuation = PersonsValuation();
+    drugValuation.TaxRateName = QStringLiteral("A");
+    drugValuation.PaymentForm = QStringLiteral("Gotówka");
+    drugValuation.ReimbursementDescription = QStringLiteral("R3");
+    drugValuation.Date = Moment(2012, 2, 18);
+    drugValuation.TaxAmount = Money(0.93);
+    drugValuation.Charge = Money(2.5);
+    drugValuation.Reimbursement = Money(10);
+
+    IZelkFPMedicine mixture;
+    mixture.Name = QStringLiteral("Mixt.");
+    mixture.Prescription = QStringLiteral("Rp.");
+    mixture.Quantity = Money(200);
+    mixture.QuantityUnit = QStringLiteral("g");
+    mixture.Amount = Money(4.23);
+    mixture.Ingredients.Add(QStringLiteral("Pepsinum"), Money(5), QStringLiteral("g"), Money(0.2));
+    mixture.Ingredients.Add(QStringLiteral("Aqua"), Money(167.5), QStringLiteral("g"), Money(0.01));
+    IZelkFPValuation mixtureValuation = PersonsValuation();
+    mixtureValuation.TaxRateName = QStringLiteral("B");
+    mixtureValuation.TaxAmount = Money(0.93);
+    mixtureValuation.TaxaLaborum = Money(2.12);
+    mixtureValuation.Charge = Money(5);
+    mixtureValuation.Profit = Money(2);
+    IZelkFPStaff makers;
+    makers.Taker = QStringLiteral("T");
+    makers.Maker = QStringLiteral("M");
+    makers.Seller = QStringLiteral("S");
+
+    IZelkFPPrescription prescription;
+    prescription.Name = QStringLiteral("Rp. 100%");
+    prescription.Number = QStringLiteral("123/02");
+    prescription.Add(QStringLiteral("Rp. R"), QStringLiteral("Acard"), QStringLiteral("tabl."),
+        QStringLiteral("30 szt"), Money(2), QStringLiteral("op"), Money(3.89), Money(7.78), Money(0), Money(5),
+        Money(5), QStringLiteral("A"), Money(0.5), Money(2.78));
+    IZelkFPValuation listValuation = PersonsValuation();
+    listValuation.Amount = Money(7.78);
+    listValuation.Reimbursement = Money(5);
+    listValuation.Charge = Money(2.78);
+    listValuation.AmountToLimit = Money(5);
+
+    IZelkFPOrder order;
+    order.Number = QStringLiteral("Zam. 1");
+    order.TakeDate = Moment(2025, 3, 15);
+    order.SellDate = Moment(2025, 3, 18);
+    order.Patient = QStringLiteral("P");
+    order.Doctor = QStringLiteral("D");
+
+    IZelkFPCashReport report;
+    report.CashDesk = QStringLiteral("001");
+    report.Cashier = QStringLiteral("Anna");
+    report.DateTime1 = Moment(2021, 11, 16);
+    report.DateTime2 = Moment(2021, 11, 30, 23, 59);
+    report.FirstReceiptNumber = QStringLiteral("1");
+    report.LastReceiptNumber = QStringLiteral("10");
+    report.SkipCashBlock = true;
+    report.Amounts.Add(zfpatTotal, QStringLiteral("A"), Money(100), QString());
+    report.Amounts.Add(zfpatTotal, QStringLiteral("b"), Money(50), QString());
+    report.Amounts.Add(zfpatCash, QStringLiteral("Gotówka"), Money(500), QString());
+
+    FP.SetCashierTxtSections(0, QStringLiteral("K1"));
+    ExpectFrames({
+        { "PharmacyOpenReceipt", [](TOpenControl& fp) { return fp.PharmacyOpenReceipt(); }, { "0;0$s" } },
+        { "PharmacyReceiptItem reimbursed",
+            [](TOpenControl& fp) {
+                return fp.PharmacyReceiptItem(QStringLiteral("Humalog"), QStringLiteral("A"), Money(136.2), 1,
+                    QString(), Money(136.2), Money(40.84), QStringLiteral("Rp. R 0003"));
+            },
+            { "1$aHumalog\r1.0000\rRp. R 0003\rA/136.20/136.20/40.84/" } },
+        { "PharmacyReceiptItem full price",
+            [](TOpenControl& fp) {
+                return fp.PharmacyReceiptItem(QStringLiteral("Żel"), QStringLiteral("A"), Money(12.5), 2,
+                    QStringLiteral("op."), Money(25), Money(25), QString());
+            },
+            { "2$a" + Device(QStringLiteral("Żel")) + "\r2.0000op.\r\rA/12.50/25.00/25.00/" } },
+        { "PharmacyCloseReceipt",
+            [](TOpenControl& fp) { return fp.PharmacyCloseReceipt(PharmacySummary(161.2, 65.84, 100)); },
+            { "1;0;0$eK1\r100.00/161.20/65.84/" } },
+        { "MedicineOrder", [&](TOpenControl& fp) { return fp.MedicineOrder(order, Seller(), 0, 2); },
+            { "25;03;15;25;03;18;1;2*kZam. 1\rS\rP\rD\rParagon nr /" } },
+        { "PharmacyCashReport", [&](TOpenControl& fp) { return fp.PharmacyCashReport(report); },
+            { "21;11;16;00;00;21;11;30;23;59;0;1;1*r001\rAnna\r1\r10\r"
+              "100.00/50.00/0.00/0.00/0.00/0.00/0.00/150.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00/ \r"
+              "0.00/0.00/500.00/" } },
+        { "MedicineValuation",
+            [&](TOpenControl& fp) {
+                return fp.MedicineValuation(
+                    zfaMedicineValuation, drug, drugValuation, Seller(), zfpfLimit | zfpfReimbursement, false);
+            },
+            { "0;0;1;1;1;0*wApap\rtabl.\r10 szt\rA\r1\r001\r" + Device(QStringLiteral("Gotówka"))
+                + "\rRp.\rR3\rS\r2012-02-18\r\rP\rD\rNFZ\r12\r12.50/12.50/0.93/2.50/10.00/0.00/0.00/0.00/10.00/" } },
+        { "MedicineValuation of a compounded drug",
+            [&](TOpenControl& fp) {
+                return fp.MedicineValuation(
+                    zfaRecipeMedicineValuationORVANTA, mixture, mixtureValuation, makers, zfpfProfit, false);
+            },
+            { "2;1@lMixt.\rRp.\r200 g\rT\rM\rS\rPepsinum\r5 g\r0.20/Aqua\r167.5 g\r0.01/B\r4.23/0.93/2.12/5.00/"
+              "P\rD\rNFZ\r12\r2.00/" } },
+        { "PrescriptionValuation",
+            [&](TOpenControl& fp) {
+                return fp.PrescriptionValuation(zfaPrescriptionValuationORVANTA, prescription, listValuation, Seller(),
+                    zfpfLimit | zfpfReimbursement);
+            },
+            { "1;1;1;0;0;0@rRp. 100%\r123/02\rRp. R\rAcard\rtabl.\r30 szt\r2 op\r"
+              "3.89/7.78/0.00/5.00/A/5.00/2.78/7.78/001\rS\r5.00/0.00/2.78/0.00/0.00/P\rD\rNFZ\r12\r5.00/0.00/" } },
+    });
+    EXPECT_EQ(Store.ClosedReceipts(), 1);
+    EXPECT_EQ(Store.SaleTotal(0), 16120);
+    EXPECT_EQ(Store.PharmacyValuations(), 3);
+}
+
+TEST_F(ProtocolMembersTest, APharmacyReceiptWhileValuationsAreKeptIsRefusedWithThePrintersError)
+{
+    ASSERT_TRUE(FP.MedicineValuation(
+        zfaMedicineValuation, IZelkFPMedicine(), IZelkFPValuation(), IZelkFPStaff(), zfpfLimit, false))
+        << FP.LastErrorMessage().toStdString();
+    ASSERT_TRUE(FP.PharmacyOpenReceipt()) << FP.LastErrorMessage().toStdString();
+    ASSERT_TRUE(FP.PharmacyReceiptItem(
+        QStringLiteral("Apap"), QStringLiteral("A"), Money(5), 1, QString(), Money(5), Money(5), QString()));
+    ExpectRefusal([](TOpenControl& fp) { return fp.PharmacyCloseReceipt(PharmacySummary(5, 5, 5)); }, 52,
+        Protocol::Errors::GetErrorText(52));
+    EXPECT_EQ(Store.ClosedReceipts(), 0);
+}
+
+TEST_F(ProtocolMembersTest, PC2NotificationsAreSetAndThePendingOnesReadOnTheLink)
+{
+    ExpectFrames({
+        { "SetPC2NotificationMode stored",
+            [](TOpenControl& fp) {
+                return fp.SetPC2NotificationMode(
+                    zfpnaSetAndStore, zfpnmOpenReceipt | zfpnmReceiptItem | zfpnmCloseReceipt, zfplmLockPCAfterReceipt);
+            },
+            { "2^e22/1/" } },
+        { "SetPC2NotificationMode until power-off",
+            [](TOpenControl& fp) {
+                return fp.SetPC2NotificationMode(zfpnaSetToPowerOff, zfpnmCloseReceipt, zfplmLockPCAfterReceipt);
+            },
+            { "1^e16/1/" } },
+        { "SetPC2NotificationModeEx",
+            [](TOpenControl& fp) {
+                return fp.SetPC2NotificationModeEx(
+                    zfpnaSetAndStore, zfpnmOpenReceipt | zfpnmCloseReceipt, 0, zfplmLockPCAfterReceipt);
+            },
+            { "2^e18/1/" } },
+    });
+
+    Model.AnswerInTurn("9^e//", { "^e-2147483631/1/", "#X0/" }, true);
+    int flags = 0;
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.GetPC2NotificationFlags(flags)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { "9^e//" });
+    EXPECT_EQ(flags, qint32(0x80000011));
+
+    // An answer that is not the notifications' is not taken for none.
+    flags = 5;
+    EXPECT_FALSE(FP.GetPC2NotificationFlags(flags));
+    EXPECT_EQ(FP.LastError(), 2);
+}
+
+TEST_F(ProtocolMembersTest, PharmacyAndPC2ArgumentsNoCommandCarriesAreNotAvailable)
+{
+    IZelkFPReceiptSummary card = PharmacySummary(5, 5, 0);
+    card.Amounts.Add(zfpatCard, QStringLiteral("Karta"), Money(5), QString());
+    IZelkFPReceiptSummary discounted = PharmacySummary(5, 5, 5);
+    discounted.DiscountValue = 10;
+    IZelkFPCashReport cheques;
+    cheques.Amounts.Add(zfpatCheque, QStringLiteral("Czeki"), Money(5), QString());
+    IZelkFPCashReport rateH;
+    rateH.Amounts.Add(zfpatTotal, QStringLiteral("H"), Money(5), QString());
+    const QList<std::pair<const char*, TMemberCall>> calls = {
+        { "MedicineValuation of an unknown action",
+            [](TOpenControl& fp) {
+                return fp.MedicineValuation(
+                    zfaPrescriptionValuationORVANTA, IZelkFPMedicine(), IZelkFPValuation(), IZelkFPStaff(), 0, false);
+            } },
+        { "MedicineValuation ending a list",
+            [](TOpenControl& fp) {
+                return fp.MedicineValuation(
+                    zfaMedicineValuation, IZelkFPMedicine(), IZelkFPValuation(), IZelkFPStaff(), 0, true);
+            } },
+        { "MedicineValuation with the margin",
+            [](TOpenControl& fp) {
+                return fp.MedicineValuation(
+                    zfaMedicineValuation, IZelkFPMedicine(), IZelkFPValuation(), IZelkFPStaff(), zfpfProfit, false);
+            } },
+        { "MedicineValuation of a compounded drug with the limit",
+            [](TOpenControl& fp) {
+                return fp.MedicineValuation(zfaRecipeMedicineValuationORVANTA, IZelkFPMedicine(), IZelkFPValuation(),
+                    IZelkFPStaff(), zfpfLimit, false);
+            } },
+        { "MedicineValuation with an unnamed flag",
+            [](TOpenControl& fp) {
+                return fp.MedicineValuation(
+                    zfaMedicineValuation, IZelkFPMedicine(), IZelkFPValuation(), IZelkFPStaff(), 2, false);
+            } },
+        { "PrescriptionValuation of another action",
+            [](TOpenControl& fp) {
+                return fp.PrescriptionValuation(
+                    zfaMedicineValuation, IZelkFPPrescription(), IZelkFPValuation(), IZelkFPStaff(), 0);
+            } },
+        { "PharmacyCloseReceipt paid by card", [&card](TOpenControl& fp) { return fp.PharmacyCloseReceipt(card); } },
+        { "PharmacyCloseReceipt with a discount",
+            [&discounted](TOpenControl& fp) { return fp.PharmacyCloseReceipt(discounted); } },
+        { "MedicineOrder with print flags",
+            [](TOpenControl& fp) { return fp.MedicineOrder(IZelkFPOrder(), IZelkFPStaff(), 1, 1); } },
+        { "PharmacyCashReport with cheques", [&cheques](TOpenControl& fp) { return fp.PharmacyCashReport(cheques); } },
+        { "PharmacyCashReport of rate H", [&rateH](TOpenControl& fp) { return fp.PharmacyCashReport(rateH); } },
+        { "SetPC2NotificationMode of another action",
+            [](TOpenControl& fp) { return fp.SetPC2NotificationMode(0, zfpnmCloseReceipt, zfplmLockPCAfterReceipt); } },
+        { "SetPC2NotificationMode of another lock mode",
+            [](TOpenControl& fp) { return fp.SetPC2NotificationMode(zfpnaSetAndStore, zfpnmCloseReceipt, 1); } },
+        { "SetPC2NotificationModeEx with an extended mask",
+            [](TOpenControl& fp) {
+                return fp.SetPC2NotificationModeEx(zfpnaSetAndStore, zfpnmCloseReceipt, 1, zfplmLockPCAfterReceipt);
+            } },
+        { "ReadPC2NotificationInfo",
+            [](TOpenControl& fp) {
+                int mode = 0, lockMode = 0;
+                return fp.ReadPC2NotificationInfo(mode, lockMode);
+            } },
+    };
+    ASSERT_TRUE(FP.Feed(1)); // the error mode is set
+    ExpectNotAvailable(calls);
+}
+
+TEST_F(ProtocolMembersTest, ThePC2ChannelOpensOnItsOwnPortAndAWaitEndsOnItsNotificationOrItsTimeOut)
+{
+    bool powerOff = false;
+    // No port for the channel: nothing to open or wait on.
+    EXPECT_FALSE(FP.InitPC2Port());
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_NE(FP.LastErrorMessage(), TProtocolZelkDevice::NotAvailableText());
+    EXPECT_FALSE(FP.WaitForPC2Notification(100, 100, powerOff));
+    EXPECT_EQ(FP.LastError(), 1);
+
+    TPrinterModel pc2Model;
+    pc2Model.AnswerInTurn("9^e//", { "^e0/1/", "#X0/" }, true);
+    TPrinterEmulator pc2;
+    pc2.SetResponder(pc2Model.Responder());
+    FP.SetPC2PortConfigString(
+        QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=1000;Timeout=1000").arg(pc2.Listen()));
+    const size_t mark = Mark();
+    ASSERT_TRUE(FP.InitPC2Port()) << FP.LastErrorMessage().toStdString();
+    ASSERT_EQ(pc2.Requests().size(), 1u);
+    EXPECT_EQ(pc2.Requests().front().Payload, "9^e//");
+    EXPECT_TRUE(FramesSince(mark).isEmpty());
+
+    // Nothing comes: a time-out, after the time asked for.
+    EXPECT_FALSE(FP.WaitForPC2Notification(100, 300, powerOff));
+    EXPECT_EQ(FP.LastError(), 3);
+    EXPECT_FALSE(powerOff);
+    // A closed receipt, then the power going off.
+    pc2.Send("\x05");
+    EXPECT_TRUE(FP.WaitForPC2Notification(100, TestWait::DeadlockGuardMs, powerOff))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_FALSE(powerOff);
+    pc2.Send("\x18");
+    EXPECT_TRUE(FP.WaitForPC2Notification(100, TestWait::DeadlockGuardMs, powerOff))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_TRUE(powerOff);
+
+    // A printer that does not answer on the channel as a printer does.
+    EXPECT_FALSE(FP.InitPC2Port());
+    EXPECT_EQ(FP.LastError(), 2);
 }
