@@ -1047,6 +1047,7 @@ void TZelkFiscalPrinterLibTest::FormToPrinterDriver()
 {
     FP.SetPrinterDriver(PrinterDriver->currentText());
     FP.SetPortConfigString(PortConfigString->currentText());
+    FP.SetPC2PortConfigString(FSettings.PC2PortConfigString());
     FP.SetLogTransmission(LogTransmission->isChecked());
     FP.SetUseSUBInRefresh(UseSUBInRefresh->isChecked());
     const QString folder = LogFolderName->Path();

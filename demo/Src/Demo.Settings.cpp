@@ -90,6 +90,11 @@ QString TDemoSettings::EReceiptHUBAddress() const
     return address.trimmed().isEmpty() ? QLatin1String(DefaultEReceiptHUBAddress) : address.trimmed();
 }
 
+QString TDemoSettings::PC2PortConfigString() const
+{
+    return ReadString(QStringLiteral("PC2"), QStringLiteral("PortConfigString"), QString()).trimmed();
+}
+
 void TDemoSettings::Fail(const QString& message)
 {
     qWarning().noquote() << "Settings not saved:" << message;

@@ -55,6 +55,11 @@ public:
     QString SellerWebAddress() const;
     static constexpr const char* DefaultSellerWebAddress = "www.example.com";
 
+    // The port of the printer's PC2 channel, in the form of the control's
+    // PortConfigString: "PortConfigString" of "[PC2]"; empty when not set,
+    // and then the PC2 notification commands have no channel to open.
+    QString PC2PortConfigString() const;
+
     // Told of the first failure with its text.
     std::function<void(const QString& message)> OnFailure;
 

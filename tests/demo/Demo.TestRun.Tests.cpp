@@ -734,3 +734,29 @@ TEST_F(DemoProgramOnPrinterTest, AFullRunOfTheMemoryCommandsReadsThePrintersMemo
     EXPECT_TRUE(copies.at(1).startsWith("1@PR1/3/")) << copies.at(1).toStdString();
     EXPECT_TRUE(copies.at(2).startsWith("@PMR2/64/")) << copies.at(2).toStdString();
 }
+
+TEST_F(DemoProgramOnPrinterTest, ThePC2CommandsOpenThePortTheSettingsFileNames)
+{
+    TPrinterModel pc2Model;
+    pc2Model.AnswerInTurn("9^e//", { "^e0/1/" }, true);
+    TPrinterEmulator pc2;
+    pc2.SetResponder(pc2Model.Responder());
+    // The program's settings file under the folder it is started with.
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", Home().toUtf8());
+    const QString settingsFile = TDemoSettings::DefaultFileName();
+    qputenv("XDG_CONFIG_HOME", previous);
+    ASSERT_TRUE(TDemoSettings(settingsFile)
+                    .WriteString(QStringLiteral("PC2"), QStringLiteral("PortConfigString"),
+                        QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1").arg(pc2.Listen())));
+    EXPECT_EQ(
+        RunProgram({ QStringLiteral("/test=full"), QStringLiteral("/pc2"), QStringLiteral("/driver=ONLINE PL 3.0"),
+            QStringLiteral("/only=PC2NotificationSetup"), QStringLiteral("/port=") + TcpString(Printer.Listen()) }),
+        1);
+    // The channel opened and the mask was set; no command reads the mode back.
+    const QStringList report = ReportLines(QStringLiteral("TestRun-*.txt"));
+    EXPECT_TRUE(report.filter(QStringLiteral("(PC2NotificationSetup) - 2 ok, 1 fail")).size() == 1)
+        << report.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(pc2.Requests().size(), 1u);
+    EXPECT_EQ(pc2.Requests().front().Payload, "9^e//");
+}
