@@ -4195,8 +4195,8 @@ TZelkOutcome InitPC2Port(TCall& call)
     if (!connection.Usable)
         return Refused(QStringLiteral("InitPC2Port: ") + connection.Refusal);
     // The first key of a name counts: the step comes before the string's own.
-    call.Session.SetPC2ConfigString(
-        Ports::Translate(QStringLiteral("Timeout=%1;ReadTimeout=%1;").arg(NotificationStepMs) + config).ConfigString);
+    const QString stepped = QStringLiteral("Timeout=%1;ReadTimeout=%1;").arg(NotificationStepMs) + config;
+    call.Session.SetPC2ConfigString(Ports::Translate(stepped).ConfigString);
     const QByteArray answer = call.Session.ExchangeFramed(
         true, Protocol::Commands::Notifications::BuildPendingNotificationsQuery(), true, true, connection.Timeout);
     if (!answer.contains("^e"))
