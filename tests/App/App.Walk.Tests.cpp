@@ -228,13 +228,17 @@ TModalAnswerer::TAnswer ChooseFile(const QString& fileName)
 }
 
 // The entries directly in the folders a program could write to by a
-// relative or program-relative path; the pictures' folder aside.
+// relative or program-relative path; the pictures' folder aside, and the
+// manuals the manual's test of another shard puts beside the program for a
+// moment.
 QStringList FolderEntries()
 {
+    static const QStringList ignored { QStringLiteral("screenshots"), QStringLiteral("Instrukcja Pelmar3.pdf"),
+        QStringLiteral("Pelmar3 Manual.pdf") };
     QStringList entries;
     for (const QString& folder : { QDir::currentPath(), QCoreApplication::applicationDirPath() })
         for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-            if (name != QLatin1String("screenshots"))
+            if (!ignored.contains(name))
                 entries << folder + QLatin1Char('/') + name;
     entries.removeDuplicates();
     entries.sort();
