@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <zlib.h>
 
@@ -171,13 +172,15 @@ TEST_F(EDocumentViewTest, FilesInThePrivateFolderAreNeverReplaced)
 {
     namespace Files = Operations::Views::ReportFiles;
     const QString folder = Files::PrivateTemporaryFolder();
-    const QString first = Files::WriteNewFile(folder, QStringLiteral("Same"), QStringLiteral(".png"), "one");
-    const QString second = Files::WriteNewFile(folder, QStringLiteral("Same"), QStringLiteral(".png"), "two");
-    EXPECT_NE(first, second);
+    // The folder lives as long as the process: a name of this run's own.
+    const QString base = QStringLiteral("Same ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString first = Files::WriteNewFile(folder, base, QStringLiteral(".png"), "one");
+    const QString second = Files::WriteNewFile(folder, base, QStringLiteral(".png"), "two");
+    EXPECT_EQ(QFileInfo(first).fileName(), base + QStringLiteral(".png"));
     QFile kept(first);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("one"));
-    EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Same (1).png"));
+    EXPECT_EQ(QFileInfo(second).fileName(), base + QStringLiteral(" (1).png"));
 }
 
 TEST_F(EDocumentViewTest, EachStateWithoutADocumentHasItsBox)
