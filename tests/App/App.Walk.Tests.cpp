@@ -319,6 +319,9 @@ protected:
         Translation::UI::SetLanguage(GetParam().Language);
         App::Views::RegisterViews();
         TReceiptGeneratorDocument::PauseHook = [](int) {};
+        // A printer that passes the self-test the walk ticks, rather than
+        // one the tests view waits a minute on.
+        FModel.Answer("1$t", "#T1");
         FPrinter.SetResponder(FModel.Responder());
         App::Session::WriteChannelConfig(
             QStringLiteral("PC"), EmulatorConfig::Client(FPrinter.Listen(), ReadTimeoutMs));
