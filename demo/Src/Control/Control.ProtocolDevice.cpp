@@ -81,6 +81,17 @@
 
 struct TProtocolZelkDevice::TState
 {
+    // A range of the electronic copy's card: dates, or document numbers as
+    // given.
+    struct TCardRange
+    {
+        bool ByDates = false;
+        TDateTime FromDate = 0;
+        TDateTime ToDate = 0;
+        QString FromNumber;
+        QString ToNumber;
+    };
+
     // The error-handling mode has been set since the link opened.
     bool ModeApplied = false;
     bool UseSUBInRefresh = false;
@@ -94,11 +105,7 @@ struct TProtocolZelkDevice::TState
     // the next answer; none before the first read or after the last.
     struct TECopyRead
     {
-        bool ByDates = false;
-        TDateTime FromDate = 0;
-        TDateTime ToDate = 0;
-        QString FromNumber;
-        QString ToNumber;
+        TCardRange Range;
         int NextPacket = 0;
     };
     std::optional<TECopyRead> ECopyRead;
@@ -234,21 +241,23 @@ constexpr TInvoiceOptionRow InvoiceOptionRows[] = {
     { false, ipfSkipOriginalLabel, 17 },
 };
 
-TZelkOutcome NotAvailable()
+TZelkOutcome Failure(int lastError, const QString& message)
 {
     TZelkOutcome outcome;
-    outcome.LastError = Control::Errors::Refused;
-    outcome.Message = TProtocolZelkDevice::NotAvailableText();
+    outcome.LastError = lastError;
+    outcome.Message = message;
     return outcome;
+}
+
+TZelkOutcome NotAvailable()
+{
+    return Failure(Control::Errors::Refused, TProtocolZelkDevice::NotAvailableText());
 }
 
 // The control refuses what no command can carry; nothing was sent.
 TZelkOutcome Refused(const QString& message)
 {
-    TZelkOutcome outcome;
-    outcome.LastError = Control::Errors::Refused;
-    outcome.Message = message;
-    return outcome;
+    return Failure(Control::Errors::Refused, message);
 }
 
 TZelkOutcome WithValues(const QVariantMap& values)
@@ -2986,14 +2995,41 @@ std::optional<TDateTime> DayMonthYearDate(const QString& text)
     return date;
 }
 
+using TCardRange = TProtocolZelkDevice::TState::TCardRange;
+
+// The range the control gives as "RangeType", "Range1" and "Range2": dates
+// written "ddmmyyyy" or document numbers. A refusal for what is neither.
+std::optional<TZelkOutcome> CardRangeOf(TCall& call, const char* member, TCardRange& range)
+{
+    const int rangeType = call.Int("RangeType");
+    if (rangeType == sdrtDates) {
+        const std::optional<TDateTime> from = DayMonthYearDate(call.String("Range1"));
+        const std::optional<TDateTime> to = DayMonthYearDate(call.String("Range2"));
+        if (!from || !to)
+            return Refused(QStringLiteral("%1: the dates %2 and %3 are not dates written ddmmyyyy.")
+                               .arg(QLatin1String(member), call.String("Range1"), call.String("Range2")));
+        range.ByDates = true;
+        range.FromDate = *from;
+        range.ToDate = *to;
+    } else if (rangeType == sdrtNumbers) {
+        range.FromNumber = call.String("Range1");
+        range.ToNumber = call.String("Range2");
+    } else {
+        return NotAvailable();
+    }
+    return std::nullopt;
+}
+
 // One answer of the electronic copy's read, as it comes: the program does
 // not interpret the data. An answer without data ends the read.
 TZelkOutcome ReadECopyPacket(TCall& call, int action)
 {
     TProtocolZelkDevice::TState::TECopyRead& read = *call.State.ECopyRead;
-    const QString packet = call.Read(Protocol::Commands::ECopy::BuildReadCommand(false, action, read.ByDates,
-                                         read.FromDate, read.ToDate, read.FromNumber, read.ToNumber, call.CodePage()),
-        true, true);
+    const TCardRange& range = read.Range;
+    const QString packet
+        = call.Read(Protocol::Commands::ECopy::BuildReadCommand(false, action, range.ByDates, range.FromDate,
+                        range.ToDate, range.FromNumber, range.ToNumber, call.CodePage()),
+            true, true);
     const int index = read.NextPacket++;
     const bool ended = packet.isEmpty();
     if (ended)
@@ -3007,22 +3043,8 @@ TZelkOutcome ReadECopyPacket(TCall& call, int action)
 TZelkOutcome SDReadFirst(TCall& call)
 {
     TProtocolZelkDevice::TState::TECopyRead read;
-    const int rangeType = call.Int("RangeType");
-    if (rangeType == sdrtDates) {
-        const std::optional<TDateTime> from = DayMonthYearDate(call.String("Range1"));
-        const std::optional<TDateTime> to = DayMonthYearDate(call.String("Range2"));
-        if (!from || !to)
-            return Refused(QStringLiteral("SDReadFirst: the dates %1 and %2 are not dates written ddmmyyyy.")
-                               .arg(call.String("Range1"), call.String("Range2")));
-        read.ByDates = true;
-        read.FromDate = *from;
-        read.ToDate = *to;
-    } else if (rangeType == sdrtNumbers) {
-        read.FromNumber = call.String("Range1");
-        read.ToNumber = call.String("Range2");
-    } else {
-        return NotAvailable();
-    }
+    if (const std::optional<TZelkOutcome> refusal = CardRangeOf(call, "SDReadFirst", read.Range))
+        return *refusal;
     call.State.ECopyRead = read;
     constexpr int StartReading = 0;
     return ReadECopyPacket(call, StartReading);
@@ -3045,27 +3067,17 @@ TZelkOutcome PrintDocumentsFromECopy(TCall& call)
     constexpr int CardIndex = 0; // "Kopia elektroniczna"
     if (call.Int("DocumentType") != zfecdtReceipt || call.Int("DataSource") != zfecdsCard)
         return NotAvailable();
+    TCardRange range;
+    if (const std::optional<TZelkOutcome> refusal = CardRangeOf(call, "PrintDocumentsFromECopy", range))
+        return *refusal;
     TECopyPrintoutsParams params;
     params.DocumentsIndex = ReceiptsIndex;
     params.SourceIndex = CardIndex;
-    const int rangeType = call.Int("RangeType");
-    if (rangeType == sdrtDates) {
-        const std::optional<TDateTime> from = DayMonthYearDate(call.String("Range1"));
-        const std::optional<TDateTime> to = DayMonthYearDate(call.String("Range2"));
-        if (!from || !to)
-            return Refused(
-                QStringLiteral("PrintDocumentsFromECopy: the dates %1 and %2 are not dates written ddmmyyyy.")
-                    .arg(call.String("Range1"), call.String("Range2")));
-        params.RangeIndex = 0;
-        params.FromDate = *from;
-        params.ToDate = *to;
-    } else if (rangeType == sdrtNumbers) {
-        params.RangeIndex = 1;
-        params.FromNumber = call.String("Range1").trimmed();
-        params.ToNumber = call.String("Range2").trimmed();
-    } else {
-        return NotAvailable();
-    }
+    params.RangeIndex = range.ByDates ? 0 : 1;
+    params.FromDate = range.FromDate;
+    params.ToDate = range.ToDate;
+    params.FromNumber = range.FromNumber.trimmed();
+    params.ToNumber = range.ToNumber.trimmed();
     call.Execute(Protocol::Commands::Reports::BuildECopyPrintoutsCommand(params, call.CodePage()));
     return {};
 }
@@ -3147,14 +3159,29 @@ TZelkOutcome WriteAnimationFile(TCall& call)
     return {};
 }
 
-// The first field of an animation read; an answer without the marker is
-// not the read's.
-QString AnimationField(TCall& call, const QByteArray& request)
+// An animation read's answer; one without the marker is not the read's.
+QByteArray AnimationAnswer(TCall& call, const QByteArray& request, const char* what)
 {
     const QByteArray answer = call.Session.SendAndReceive(request, true, true);
     if (!answer.contains("@A"))
-        throw EProtocolAnswer(QStringLiteral("The printer's animation answer could not be read."));
-    return Protocol::Commands::Animation::ParseFirstField(answer, call.Session.InputCodePage());
+        throw EProtocolAnswer(QStringLiteral("The printer's animation %1 could not be read.").arg(QLatin1String(what)));
+    return answer;
+}
+
+QString AnimationField(TCall& call, const QByteArray& request)
+{
+    return Protocol::Commands::Animation::ParseFirstField(
+        AnimationAnswer(call, request, "answer"), call.Session.InputCodePage());
+}
+
+// A command on one stored animation.
+TZelkOutcome ExecuteOnAnimation(TCall& call, const char* member, QByteArray (*build)(const QString&, int))
+{
+    const std::optional<QString> name = AnimationName(call);
+    if (!name)
+        return BadAnimationName(call, member);
+    call.Execute(build(*name, call.CodePage()));
+    return {};
 }
 
 TZelkOutcome ReadAnimationFileCRC(TCall& call)
@@ -3168,20 +3195,12 @@ TZelkOutcome ReadAnimationFileCRC(TCall& call)
 
 TZelkOutcome DeleteAnimationFile(TCall& call)
 {
-    const std::optional<QString> name = AnimationName(call);
-    if (!name)
-        return BadAnimationName(call, "DeleteAnimationFile");
-    call.Execute(Protocol::Commands::Animation::BuildDeleteCommand(*name, call.CodePage()));
-    return {};
+    return ExecuteOnAnimation(call, "DeleteAnimationFile", Protocol::Commands::Animation::BuildDeleteCommand);
 }
 
 TZelkOutcome SetActiveAnimation(TCall& call)
 {
-    const std::optional<QString> name = AnimationName(call);
-    if (!name)
-        return BadAnimationName(call, "SetActiveAnimation");
-    call.Execute(Protocol::Commands::Animation::BuildActivateCommand(*name, call.CodePage()));
-    return {};
+    return ExecuteOnAnimation(call, "SetActiveAnimation", Protocol::Commands::Animation::BuildActivateCommand);
 }
 
 TZelkOutcome DeleteAllAnimationFiles(TCall& call)
@@ -3192,10 +3211,7 @@ TZelkOutcome DeleteAllAnimationFiles(TCall& call)
 
 TZelkOutcome ReadAnimationFilesList(TCall& call)
 {
-    const QByteArray answer
-        = call.Session.SendAndReceive(Protocol::Commands::Animation::BuildReadListRequest(), true, true);
-    if (!answer.contains("@A"))
-        throw EProtocolAnswer(QStringLiteral("The printer's animation list could not be read."));
+    const QByteArray answer = AnimationAnswer(call, Protocol::Commands::Animation::BuildReadListRequest(), "list");
     QVariantList ids;
     for (const QString& name : Protocol::Commands::Animation::ParseAnimationList(answer, call.Session.InputCodePage()))
         ids << name;
@@ -4217,10 +4233,7 @@ TZelkOutcome WaitForPC2Notification(TCall& call)
         if (byte == QByteArray(1, NotificationByte) || byte == QByteArray(1, PowerOffByte))
             return WithValues({ { QStringLiteral("PowerOff"), byte.at(0) == PowerOffByte } });
     } while (elapsed.elapsed() < call.Int("Timeout"));
-    TZelkOutcome outcome;
-    outcome.LastError = Control::Errors::Timeout;
-    outcome.Message = Control::Errors::Message(Control::Errors::Timeout);
-    return outcome;
+    return Failure(Control::Errors::Timeout, Control::Errors::Message(Control::Errors::Timeout));
 }
 
 // The events the printer has pending.
@@ -4533,14 +4546,6 @@ TZelkOutcome PrinterRefusal(const EDeviceCommandFailed& e)
     const QString text = Protocol::Errors::GetErrorText(e.ErrorCode());
     const QString number = QStringLiteral("(%1)").arg(e.ErrorCode());
     outcome.NativeMessage = text.isEmpty() ? number : text + QLatin1Char(' ') + number;
-    return outcome;
-}
-
-TZelkOutcome Failure(int lastError, const QString& message)
-{
-    TZelkOutcome outcome;
-    outcome.LastError = lastError;
-    outcome.Message = message;
     return outcome;
 }
 
