@@ -2,6 +2,7 @@
 // pictures of e-documents, e-receipts made by a transaction identifier, the
 // status of the last e-receipt, and the e-documents the device holds.
 #include "App.Desktop.h"
+#include "Commands.Helpers.h"
 #include "Commands.StateGuard.h"
 #include "Demo.MainWindow.h"
 

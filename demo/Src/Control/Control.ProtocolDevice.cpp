@@ -1,6 +1,7 @@
 #include "Control.ProtocolDevice.h"
 
 #include "Common.Windows1250.h"
+#include "Communication.h"
 #include "Control.DeviceStatus.h"
 #include "Control.Enumerations.h"
 #include "Control.Objects.h"
