@@ -1,8 +1,10 @@
 // Figures of a TCP link on loopback:
 //  - the round trip of a short command and its answer through a link, against
-//    a bare-socket ping-pong with the same peer in the same run; the link's
-//    extra cost at the median is printed at the end;
+//    a bare-socket ping-pong with the same peer, in alternating batches of the
+//    same run; the link's extra cost (the median of the batch pairs'
+//    differences of medians) is printed at the end;
 //  - bulk bytes through a link in both directions.
+#include "Bench.Alternation.h"
 #include "Communication.Config.Utils.h"
 #include "Communication.h"
 #include "Protocol.FrameCodec.h"
@@ -157,34 +159,36 @@ QString LinkConfig()
         "TCP/IP", "127.0.0.1", Peer().Port(), 1000, 5000, 500, 0, "", 0, 0, "", 0, "Mazovia", "Mazovia", false);
 }
 
-double MedianUs(std::vector<double> samples)
+// Round trips per batch; each pair runs a batch of bare-socket round trips
+// and one through the link.
+constexpr int RoundTripBatch = 100;
+constexpr int RoundTripPairs = 200;
+
+struct TRoundTrips
 {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    double BareMedianUs = 0;
+    double LinkMedianUs = 0;
+    double ExtraUs = 0;
+};
+
+TRoundTrips RoundTrips;
+
+// The microseconds of each round trip of a batch are added to the samples;
+// answers the batch's median, or -1 when an exchange failed.
+template <typename TExchange> double Batch(std::vector<double>& samples, TExchange exchange)
+{
+    std::vector<double> batch;
+    for (int i = 0; i < RoundTripBatch; ++i) {
+        const auto start = Clock::now();
+        if (!exchange())
+            return -1;
+        batch.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    samples.insert(samples.end(), batch.begin(), batch.end());
+    return Bench::Alternation::Median(batch);
 }
 
-double Percentile(std::vector<double> samples, double fraction)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, size_t(fraction * double(samples.size())))];
-}
-
-double BareMedianUs = 0;
-double LinkMedianUs = 0;
-
-void Report(benchmark::State& state, const std::vector<double>& samples, double& median)
-{
-    median = MedianUs(samples);
-    state.counters["median_us"] = median;
-    state.counters["p90_us"] = Percentile(samples, 0.90);
-    state.counters["p99_us"] = Percentile(samples, 0.99);
-}
-
-void BM_RoundTrip_BareSocket(benchmark::State& state)
+void BM_RoundTrip_BareSocketAndLink(benchmark::State& state)
 {
     const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
@@ -192,52 +196,61 @@ void BM_RoundTrip_BareSocket(benchmark::State& state)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(Peer().Port());
     if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(client);
         state.SkipWithError("connect failed");
         return;
     }
     SetNoDelay(client);
-    std::vector<double> samples;
-    QByteArray reply;
-    char buffer[4096];
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        SendAll(client, Command().constData(), size_t(Command().size()));
-        reply.clear();
-        while (!reply.endsWith(ETX)) {
-            const ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
-            if (count <= 0)
-                break;
-            reply.append(buffer, count);
-        }
-        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        benchmark::DoNotOptimize(reply);
-    }
-    ::close(client);
-    Report(state, samples, BareMedianUs);
-}
-
-void BM_RoundTrip_Link(benchmark::State& state)
-{
     TCommunication link;
     link.SetConfigString(LinkConfig());
     if (!link.Open()) {
+        ::close(client);
         state.SkipWithError(link.LastError().toStdString().c_str());
         return;
     }
-    std::vector<double> samples;
+    std::vector<double> bareSamples;
+    std::vector<double> linkSamples;
     QByteArray reply;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        link.Write(Command());
-        if (!link.Read(reply, { ETX })) {
-            state.SkipWithError("read timed out");
+    char buffer[4096];
+    const auto bare = [&] {
+        return Batch(bareSamples, [&] {
+            SendAll(client, Command().constData(), size_t(Command().size()));
+            reply.clear();
+            while (!reply.endsWith(ETX)) {
+                const ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
+                if (count <= 0)
+                    return false;
+                reply.append(buffer, count);
+            }
+            benchmark::DoNotOptimize(reply);
+            return true;
+        });
+    };
+    const auto throughLink = [&] {
+        return Batch(linkSamples, [&] {
+            link.Write(Command());
+            if (!link.Read(reply, { ETX }))
+                return false;
+            benchmark::DoNotOptimize(reply);
+            return true;
+        });
+    };
+    Bench::Alternation::TAlternation pairs;
+    for (auto _ : state)
+        if (!pairs.RunPair(bare, throughLink)) {
+            state.SkipWithError("a round trip failed");
             break;
         }
-        samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        benchmark::DoNotOptimize(reply);
-    }
     link.Close();
-    Report(state, samples, LinkMedianUs);
+    ::close(client);
+    RoundTrips = { pairs.BaseMedian(), pairs.MeasuredMedian(), pairs.DifferenceMedian() };
+    state.counters["bare_median_us"] = RoundTrips.BareMedianUs;
+    state.counters["bare_p90_us"] = Bench::Alternation::Quantile(bareSamples, 0.90);
+    state.counters["bare_p99_us"] = Bench::Alternation::Quantile(bareSamples, 0.99);
+    state.counters["link_median_us"] = RoundTrips.LinkMedianUs;
+    state.counters["link_p90_us"] = Bench::Alternation::Quantile(linkSamples, 0.90);
+    state.counters["link_p99_us"] = Bench::Alternation::Quantile(linkSamples, 0.99);
+    state.counters["extra_us"] = RoundTrips.ExtraUs;
 }
 
 void BM_Bulk_LinkToPeer(benchmark::State& state)
@@ -285,8 +298,8 @@ void BM_Bulk_PeerToLink(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RoundTrip_BareSocket)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RoundTrip_Link)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+// One iteration is one pair of batches.
+BENCHMARK(BM_RoundTrip_BareSocketAndLink)->Iterations(RoundTripPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bulk_LinkToPeer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Bulk_PeerToLink)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -297,9 +310,9 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (BareMedianUs > 0 && LinkMedianUs > 0)
+    if (RoundTrips.BareMedianUs > 0 && RoundTrips.LinkMedianUs > 0)
         std::printf("\nRound trip at the median: bare socket %.1f us, link %.1f us; the link's extra cost %.1f us "
-                    "(goal: at most 200 us)\n",
-            BareMedianUs, LinkMedianUs, LinkMedianUs - BareMedianUs);
+                    "(goal: at most 200 us); %d alternating pairs of %d round trips each\n",
+            RoundTrips.BareMedianUs, RoundTrips.LinkMedianUs, RoundTrips.ExtraUs, RoundTripPairs, RoundTripBatch);
     return 0;
 }

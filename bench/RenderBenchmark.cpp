@@ -1,37 +1,52 @@
 // The rendering library as its host uses it: a 60-line receipt with a QR
-// code and a barcode through RenderPNG to PNG bytes, loaded by path. Prints
-// the median of one render beside the median of receiptline rendering the
-// same receipt to SVG in the same run (installed from the committed
-// package-lock.json with npm ci, run by the system's Node.js) and their
-// ratio; when receiptline cannot be installed or run, only our figure is
-// printed, and the output says so. Then where the receipt's time goes,
-// through the engine itself: layout and glyph blits, code symbols, the page,
-// PNG encoding. Then longer printouts: 1,000 lines, and the cost per row, a
-// printout of 20,000 lines against one of 10,000, whose ratio stays near 2
-// when the cost is linear. Exits with 1 when our median, our ratio to
-// receiptline or the 20,000 to 10,000 ratio is over its limit.
+// code and a barcode through RenderPNG to PNG bytes, loaded by path, beside
+// receiptline rendering the same receipt to SVG (installed from the committed
+// package-lock.json with npm ci when the build folder has none, run by the
+// system's Node.js as one process that renders on request). Each side is
+// first warmed up until its time settles; then batches of ours and of
+// receiptline's renders alternate, and the ratio is the median of the pairs'
+// ratios. When receiptline cannot be installed or run, the ratio is printed
+// as not measured. Then where the receipt's time goes, through this build's
+// engine (only when the library timed is this build's): layout and glyph
+// blits, code symbols, the page, PNG encoding. Then longer printouts: 1,000
+// lines, and the cost per row, a printout of 20,000 lines against one of
+// 10,000 alternately, whose ratio stays near 2 when the cost is linear.
+// Exits with 1 when our median, our ratio to receiptline or the 20,000 to
+// 10,000 ratio is over its limit, 2 when our library cannot be loaded or
+// fails, 3 when all that was measured is within its limit but receiptline
+// could not be measured.
+#include "Bench.Alternation.h"
 #include "ORVPrintoutRendering.h"
 #include "ProtectedMemory.Viewer.Fonts.h"
 #include "RenderingEngine.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QString>
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int Runs = 200;
-constexpr int WarmUps = 10;
+using Bench::Alternation::Median;
+using Bench::Alternation::Quantile;
+using Bench::Alternation::TAlternation;
+using Bench::Alternation::WarmUp;
+
+// Renders per batch, and the pairs of batches (ours, receiptline's) timed.
+constexpr int BatchRenders = 20;
+constexpr int Pairs = 41;
+constexpr int BreakdownRuns = 200;
 constexpr double LimitMs = 10.0;
 // Ours to receiptline's, at most: one and a half times as fast.
 constexpr double ReceiptlineRatioLimit = 0.67;
@@ -41,8 +56,10 @@ constexpr int MediumRuns = 21;
 // Lines of the two long printouts, and the most their times may differ by.
 constexpr int ShortLines = 10000;
 constexpr int LongLines = 20000;
-constexpr int LongRuns = 7;
+constexpr int LongRuns = 11;
 constexpr double RatioLimit = 2.2;
+// The deadlock guard of one answer of receiptline's process and of npm ci.
+constexpr int PeerTimeoutMs = 300000;
 
 struct TReceipt
 {
@@ -100,12 +117,6 @@ QByteArray Records(const TReceipt& receipt)
     return stream;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The receipt's goods lines repeated to a printout of that many lines.
 QByteArray LongPrintout(const TReceipt& receipt, int lines)
 {
@@ -139,78 +150,6 @@ double RenderMs(const TExports& exports, const QByteArray& stream, int32_t& pngS
     return elapsed;
 }
 
-// The receiptline figure, or why there is none.
-QString ReceiptlineFigure(const TReceipt& receipt)
-{
-    const QString node = !QStandardPaths::findExecutable(QStringLiteral("nodejs")).isEmpty()
-        ? QStandardPaths::findExecutable(QStringLiteral("nodejs"))
-        : QStandardPaths::findExecutable(QStringLiteral("node"));
-    const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
-    if (node.isEmpty() || npm.isEmpty())
-        return QStringLiteral("receiptline: not run, Node.js or npm is missing; only our figure is shown.");
-    const QDir source(QStringLiteral(RECEIPTLINE_SOURCE_DIR));
-    const QDir work(QStringLiteral(RECEIPTLINE_WORK_DIR));
-    QDir().mkpath(work.path());
-    for (const char* name : { "package.json", "package-lock.json", "render.js" }) {
-        QFile::remove(work.filePath(QLatin1String(name)));
-        QFile::copy(source.filePath(QLatin1String(name)), work.filePath(QLatin1String(name)));
-    }
-    QProcess install;
-    install.setWorkingDirectory(work.path());
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    // The lock file pins every package and its checksum; no install scripts run.
-    install.start(npm, { "ci", "--ignore-scripts", "--no-audit", "--no-fund" });
-    if (!install.waitForFinished(300000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
-        return QStringLiteral("receiptline: could not be installed (npm ci failed); only our figure is shown.\n")
-            + QString::fromLocal8Bit(install.readAll()).trimmed();
-    QFile text(work.filePath(QStringLiteral("receipt.txt")));
-    if (!text.open(QIODevice::WriteOnly))
-        return QStringLiteral("receiptline: not run, cannot write its receipt; only our figure is shown.");
-    for (const QByteArray& line : receipt.Lines)
-        text.write(line + '\n');
-    text.write("BAR " + receipt.Barcode + "\nQR " + receipt.QRCode + '\n');
-    text.close();
-    QProcess render;
-    render.setWorkingDirectory(work.path());
-    render.start(node, { QStringLiteral("render.js"), text.fileName(), QString::number(Runs) });
-    if (!render.waitForFinished(300000) || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
-        return QStringLiteral("receiptline: the render failed; only our figure is shown.\n")
-            + QString::fromLocal8Bit(render.readAllStandardError()).trimmed();
-    return QString::fromLocal8Bit(render.readAllStandardOutput()).trimmed();
-}
-
-// The median in receiptline's line, or a negative value.
-double ReceiptlineMs(const QString& figure)
-{
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("median: ([0-9.]+) ms")).match(figure);
-    return match.hasMatch() ? match.captured(1).toDouble() : -1;
-}
-
-// The receipt through the engine itself, each render telling where its time
-// went: the median of each part.
-void PrintBreakdown(const QByteArray& stream)
-{
-    std::vector<double> layout, codes, page, png, total;
-    for (int run = 0; run < WarmUps + Runs; ++run) {
-        RenderingEngine::TRenderTimes times;
-        QElapsedTimer timer;
-        timer.start();
-        RenderingEngine::RenderRecordBytes(stream, RecordSize, {}, &times);
-        const double elapsed = timer.nsecsElapsed() / 1e6;
-        if (run < WarmUps)
-            continue;
-        layout.push_back(times.Layout / 1e6);
-        codes.push_back(times.Codes / 1e6);
-        page.push_back(times.Page / 1e6);
-        png.push_back(times.Png / 1e6);
-        total.push_back(elapsed);
-    }
-    std::printf("Where the receipt's time goes (the engine, medians of %d renders): layout and glyph blits %.3f ms, "
-                "code symbols %.3f ms, page allocation and cropping %.3f ms, PNG encoding %.3f ms; whole render "
-                "%.3f ms\n",
-        Runs, Median(layout), Median(codes), Median(page), Median(png), Median(total));
-}
-
 // The median of runs renders of the stream through RenderPNG, or a negative
 // value when one fails.
 double MedianMs(const TExports& exports, const QByteArray& stream, int runs, int32_t& pngSize)
@@ -222,6 +161,170 @@ double MedianMs(const TExports& exports, const QByteArray& stream, int runs, int
             return -1;
     }
     return Median(times);
+}
+
+bool SameContents(const QString& one, const QString& other)
+{
+    QFile a(one);
+    QFile b(other);
+    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+}
+
+// receiptline in one Node.js process that renders the receipt on request.
+class TReceiptline
+{
+public:
+    ~TReceiptline()
+    {
+        if (FProcess.state() == QProcess::NotRunning)
+            return;
+        FProcess.closeWriteChannel();
+        if (!FProcess.waitForFinished(10000)) {
+            FProcess.kill();
+            FProcess.waitForFinished(10000);
+        }
+    }
+
+    // Installs receiptline into the build folder when it has none (or its
+    // pinned lock file changed), starts the process and waits until it is
+    // ready; false with Failure() when it cannot.
+    bool Start(const TReceipt& receipt)
+    {
+        const QString nodejs = QStandardPaths::findExecutable(QStringLiteral("nodejs"));
+        const QString node = !nodejs.isEmpty() ? nodejs : QStandardPaths::findExecutable(QStringLiteral("node"));
+        if (node.isEmpty())
+            return Fail(QStringLiteral("Node.js is missing"));
+        const QDir source(QStringLiteral(RECEIPTLINE_SOURCE_DIR));
+        const QDir work(QStringLiteral(RECEIPTLINE_WORK_DIR));
+        QDir().mkpath(work.path());
+        bool lockChanged = false;
+        for (const char* name : { "package.json", "package-lock.json", "render.js" }) {
+            const QString from = source.filePath(QLatin1String(name));
+            const QString to = work.filePath(QLatin1String(name));
+            if (SameContents(from, to))
+                continue;
+            lockChanged = lockChanged || QLatin1String(name) == QLatin1String("package-lock.json");
+            QFile::remove(to);
+            if (!QFile::copy(from, to))
+                return Fail(QStringLiteral("cannot copy %1 into %2").arg(from, work.path()));
+        }
+        if (lockChanged || !QFileInfo::exists(work.filePath(QStringLiteral("node_modules/receiptline/package.json"))))
+            if (!Install(work))
+                return false;
+        QFile text(work.filePath(QStringLiteral("receipt.txt")));
+        if (!text.open(QIODevice::WriteOnly))
+            return Fail(QStringLiteral("cannot write its receipt to %1").arg(text.fileName()));
+        for (const QByteArray& line : receipt.Lines)
+            text.write(line + '\n');
+        text.write("BAR " + receipt.Barcode + "\nQR " + receipt.QRCode + '\n');
+        text.close();
+        FProcess.setWorkingDirectory(work.path());
+        FProcess.start(node, { QStringLiteral("render.js"), text.fileName() });
+        QByteArray ready;
+        if (!ReadLine(ready) || !ready.startsWith("receiptline "))
+            return Fail(QStringLiteral("its process did not start"));
+        FVersion = QString::fromLatin1(ready.mid(12));
+        return true;
+    }
+
+    // The median milliseconds of one render in a batch of count, or -1 when
+    // the process failed.
+    double Batch(int count)
+    {
+        FProcess.write(QByteArray::number(count) + '\n');
+        QByteArray answer;
+        bool number = false;
+        const double median = ReadLine(answer) ? answer.toDouble(&number) : -1;
+        if (!number || median <= 0) {
+            Fail(QStringLiteral("its render failed"));
+            return -1;
+        }
+        return median;
+    }
+
+    QString Version() const { return FVersion; }
+    QString Failure() const { return FFailure; }
+
+private:
+    bool Install(const QDir& work)
+    {
+        const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
+        if (npm.isEmpty())
+            return Fail(QStringLiteral("it is not installed and npm is missing"));
+        QProcess install;
+        install.setWorkingDirectory(work.path());
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        // The lock file pins every package and its checksum; no install
+        // scripts run.
+        install.start(npm, { "ci", "--ignore-scripts", "--no-audit", "--no-fund" });
+        if (!install.waitForFinished(PeerTimeoutMs) || install.exitStatus() != QProcess::NormalExit
+            || install.exitCode() != 0)
+            return Fail(QStringLiteral("it could not be installed (npm ci failed)\n")
+                + QString::fromLocal8Bit(install.readAll()).trimmed());
+        return true;
+    }
+
+    bool ReadLine(QByteArray& line)
+    {
+        const QDeadlineTimer deadline(PeerTimeoutMs);
+        while (!FProcess.canReadLine()) {
+            if (FProcess.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            FProcess.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+        line = FProcess.readLine().trimmed();
+        return true;
+    }
+
+    bool Fail(const QString& reason)
+    {
+        if (FFailure.isEmpty()) {
+            FFailure = reason;
+            const QString errors
+                = FProcess.isOpen() ? QString::fromLocal8Bit(FProcess.readAllStandardError()).trimmed() : QString();
+            if (!errors.isEmpty())
+                FFailure += QLatin1Char('\n') + errors;
+        }
+        return false;
+    }
+
+    QProcess FProcess;
+    QString FVersion;
+    QString FFailure;
+};
+
+// The receipt through this build's engine, each render telling where its
+// time went: the median of each part.
+void PrintBreakdown(const QByteArray& stream)
+{
+    const auto batch = [&] {
+        std::vector<double> times;
+        for (int run = 0; run < BatchRenders; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            RenderingEngine::RenderRecordBytes(stream, RecordSize);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        return Median(times);
+    };
+    bool settled = false;
+    WarmUp(batch, settled);
+    std::vector<double> layout, codes, page, png, total;
+    for (int run = 0; run < BreakdownRuns; ++run) {
+        RenderingEngine::TRenderTimes times;
+        QElapsedTimer timer;
+        timer.start();
+        RenderingEngine::RenderRecordBytes(stream, RecordSize, {}, &times);
+        total.push_back(timer.nsecsElapsed() / 1e6);
+        layout.push_back(times.Layout / 1e6);
+        codes.push_back(times.Codes / 1e6);
+        page.push_back(times.Page / 1e6);
+        png.push_back(times.Png / 1e6);
+    }
+    std::printf("Where the receipt's time goes (this build's engine, medians of %d renders): layout and glyph blits "
+                "%.3f ms, code symbols %.3f ms, page allocation and cropping %.3f ms, PNG encoding %.3f ms; whole "
+                "render %.3f ms\n",
+        BreakdownRuns, Median(layout), Median(codes), Median(page), Median(png), Median(total));
 }
 
 } // namespace
@@ -245,29 +348,74 @@ int main(int argc, char** argv)
     }
     const TReceipt receipt = MakeReceipt();
     const QByteArray stream = Records(receipt);
-    std::vector<double> times;
     int32_t pngSize = 0;
-    for (int run = 0; run < WarmUps + Runs; ++run) {
-        const double elapsed = RenderMs(exports, stream, pngSize);
-        if (elapsed < 0)
-            return 2;
-        if (run >= WarmUps)
-            times.push_back(elapsed);
-    }
-    const double median = Median(times);
-    std::printf("RenderPNG (PNG bytes) median: %.3f ms, limit %.0f ms: %s; %zu lines, a QR code and a barcode, "
-                "%d bytes of PNG, %d runs\n",
-        median, LimitMs, median <= LimitMs ? "within" : "OVER", receipt.Lines.size(), int(pngSize), Runs);
-    const QString figure = ReceiptlineFigure(receipt);
-    std::printf("%s\n", qPrintable(figure));
-    const double theirs = ReceiptlineMs(figure);
-    const bool receiptlineWithin = theirs <= 0 || median / theirs <= ReceiptlineRatioLimit;
-    if (theirs > 0)
-        std::printf("Ratio RenderPNG / receiptline: %.2f, goal at most %.2f: %s\n", median / theirs,
-            ReceiptlineRatioLimit, receiptlineWithin ? "met" : "NOT MET");
+    const auto ours = [&] { return MedianMs(exports, stream, BatchRenders, pngSize); };
 
-    ProtectedMemory::Viewer::Fonts::LoadFonts();
-    PrintBreakdown(stream);
+    TReceiptline receiptline;
+    bool peerRuns = receiptline.Start(receipt);
+    const auto theirs = [&] { return receiptline.Batch(BatchRenders); };
+
+    bool oursSettled = false;
+    const int ourWarmUps = WarmUp(ours, oursSettled);
+    if (ourWarmUps < 0)
+        return 2;
+    bool theirsSettled = false;
+    const int theirWarmUps = peerRuns ? WarmUp(theirs, theirsSettled) : 0;
+    peerRuns = peerRuns && theirWarmUps > 0;
+
+    TAlternation pairs;
+    std::vector<double> oursAlone;
+    if (peerRuns && !pairs.RunPairs(Pairs, theirs, ours)) {
+        // Whose batch failed: a failed render of ours stops the benchmark.
+        if (!receiptline.Failure().isEmpty())
+            peerRuns = false;
+        else
+            return 2;
+    }
+    if (!peerRuns)
+        for (int batch = 0; batch < Pairs; ++batch) {
+            oursAlone.push_back(ours());
+            if (oursAlone.back() < 0)
+                return 2;
+        }
+    const double median = peerRuns ? pairs.MeasuredMedian() : Median(oursAlone);
+    std::printf("RenderPNG (PNG bytes) median: %.3f ms, limit %.0f ms: %s; %zu lines, a QR code and a barcode, "
+                "%d bytes of PNG, %d batches of %d renders after %d warm-up renders%s\n",
+        median, LimitMs, median <= LimitMs ? "within" : "OVER", receipt.Lines.size(), int(pngSize), Pairs, BatchRenders,
+        ourWarmUps * BatchRenders, oursSettled ? "" : " (still getting faster)");
+
+    // A ratio whose receiptline side was not measured, or was still getting
+    // faster, is not judged: it would flatter ours.
+    const bool ratioJudged = peerRuns && theirsSettled;
+    const double ratio = peerRuns ? pairs.RatioMedian() : 0;
+    const bool ratioWithin = ratioJudged && ratio <= ReceiptlineRatioLimit;
+    if (peerRuns) {
+        std::printf("receiptline %s (SVG) median: %.3f ms; %d batches of %d renders alternating with ours, after %d "
+                    "warm-up renders%s\n",
+            qPrintable(receiptline.Version()), pairs.BaseMedian(), Pairs, BatchRenders, theirWarmUps * BatchRenders,
+            theirsSettled ? "" : " (still getting faster)");
+        const std::vector<double> ratios = pairs.Ratios();
+        std::printf("Ratio RenderPNG / receiptline: %.2f (median of %d pairs' ratios, the middle half %.2f to %.2f), "
+                    "goal at most %.2f: %s\n",
+            ratio, pairs.Pairs(), Quantile(ratios, 0.25), Quantile(ratios, 0.75), ReceiptlineRatioLimit,
+            !ratioJudged      ? "not judged, receiptline was still getting faster"
+                : ratioWithin ? "met"
+                              : "NOT MET");
+    } else {
+        std::printf("receiptline: not measured, %s\n", qPrintable(receiptline.Failure()));
+        std::printf("Ratio RenderPNG / receiptline: not measured, goal at most %.2f\n", ReceiptlineRatioLimit);
+    }
+
+    // The breakdown comes from this build's engine, linked in; it tells
+    // nothing about another build named to compare with.
+    if (QFileInfo(QString::fromLocal8Bit(path)).canonicalFilePath()
+        == QFileInfo(QStringLiteral(ORV_LIBRARY_PATH)).canonicalFilePath()) {
+        ProtectedMemory::Viewer::Fonts::LoadFonts();
+        PrintBreakdown(stream);
+    } else
+        std::printf("Where the receipt's time goes: not shown, only this build's engine can tell, and the library "
+                    "timed is %s\n",
+            path.constData());
 
     const double medium = MedianMs(exports, LongPrintout(receipt, MediumLines), MediumRuns, pngSize);
     if (medium < 0)
@@ -275,20 +423,20 @@ int main(int argc, char** argv)
     std::printf("RenderPNG %d lines: %.2f ms, %d bytes of PNG; median of %d runs\n", MediumLines, medium, int(pngSize),
         MediumRuns);
 
-    std::vector<double> shortTimes;
-    std::vector<double> longTimes;
     const QByteArray shortStream = LongPrintout(receipt, ShortLines);
     const QByteArray longStream = LongPrintout(receipt, LongLines);
-    for (int run = 0; run < LongRuns; ++run) {
-        shortTimes.push_back(RenderMs(exports, shortStream, pngSize));
-        longTimes.push_back(RenderMs(exports, longStream, pngSize));
-        if (shortTimes.back() < 0 || longTimes.back() < 0)
-            return 2;
-    }
+    TAlternation lengths;
+    if (!lengths.RunPairs(
+            LongRuns, [&] { return RenderMs(exports, shortStream, pngSize); },
+            [&] { return RenderMs(exports, longStream, pngSize); }))
+        return 2;
     dlclose(library);
-    const double ratio = Median(longTimes) / Median(shortTimes);
-    std::printf("RenderPNG %d lines: %.1f ms, %d lines: %.1f ms, ratio %.2f, limit %.1f: %s; medians of %d runs\n",
-        ShortLines, Median(shortTimes), LongLines, Median(longTimes), ratio, RatioLimit,
-        ratio <= RatioLimit ? "within" : "OVER", LongRuns);
-    return median <= LimitMs && ratio <= RatioLimit && receiptlineWithin ? 0 : 1;
+    const double lengthRatio = lengths.RatioMedian();
+    std::printf("RenderPNG %d lines: %.1f ms, %d lines: %.1f ms, ratio %.2f, limit %.1f: %s; medians of %d "
+                "alternating pairs\n",
+        ShortLines, lengths.BaseMedian(), LongLines, lengths.MeasuredMedian(), lengthRatio, RatioLimit,
+        lengthRatio <= RatioLimit ? "within" : "OVER", LongRuns);
+    if (median > LimitMs || lengthRatio > RatioLimit || (ratioJudged && !ratioWithin))
+        return 1;
+    return ratioJudged ? 0 : 3;
 }

@@ -1,7 +1,9 @@
 // The concession-value read of the ticket views against the scripted printer
 // on loopback: 10,000 blocks read by the view (its loop, parsing and memo
 // fill included) beside 10,000 plain SendAndReceive round trips of the same
-// request in the same run.
+// request, the two alternately in the same run and what the view adds taken
+// pair by pair.
+#include "Bench.Alternation.h"
 #include "Device.Session.h"
 #include "Operations.Views.DailyReportsConcessions.h"
 #include "PrinterEmulator.h"
@@ -17,6 +19,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int Pairs = 5;
 
 double Seconds(Clock::duration d)
 {
@@ -39,24 +43,35 @@ int main(int argc, char** argv)
         session.Open(EmulatorConfig::Client(port, 2000));
         constexpr int Count = TDailyReportsConcessionsView::MaxBlockRequests;
 
-        auto t0 = Clock::now();
-        for (int i = 0; i < Count; ++i)
-            (void)session.SendAndReceive(QByteArrayLiteral("116#s"), true, true);
-        const double plain = Seconds(Clock::now() - t0);
-
         TDailyReportsConcessionsView view;
         view.SetSession(&session);
         view.SetActionsEnabled(true);
-        t0 = Clock::now();
-        view.ButtonReadClick();
-        const double viaView = Seconds(Clock::now() - t0);
-        const qsizetype lines = view.Data->document()->blockCount();
+        qsizetype lines = 0;
+        Bench::Alternation::TAlternation reads;
+        (void)reads.RunPairs(
+            Pairs,
+            [&] {
+                const auto start = Clock::now();
+                for (int i = 0; i < Count; ++i)
+                    (void)session.SendAndReceive(QByteArrayLiteral("116#s"), true, true);
+                return Seconds(Clock::now() - start);
+            },
+            [&] {
+                const auto start = Clock::now();
+                view.ButtonReadClick();
+                const double seconds = Seconds(Clock::now() - start);
+                lines = view.Data->document()->blockCount();
+                return seconds;
+            });
+        const double plain = reads.BaseMedian();
+        const double viaView = reads.MeasuredMedian();
 
         std::printf(
             "Plain SendAndReceive, %d round trips:   %7.3f s (%6.1f us each)\n", Count, plain, plain / Count * 1e6);
         std::printf("Concession-value read, %d blocks:       %7.3f s (%6.1f us each, %lld memo lines)\n", Count,
             viaView, viaView / Count * 1e6, static_cast<long long>(lines));
-        std::printf("The view adds %.1f%% to the plain round trips\n", (viaView / plain - 1) * 100);
+        std::printf("The view adds %.1f%% to the plain round trips; medians of %d alternating pairs\n",
+            (reads.RatioMedian() - 1) * 100, Pairs);
         session.Close();
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.what());

@@ -1,7 +1,9 @@
 // Loading and showing a ".log" of 20,000 entries as "Wczytaj" does (the INI
 // document read, the section's log taken out of it, the memo filled),
-// beside reading the same file with the INI class alone, in the same run;
-// then the save of the same log. Each figure is the median of five runs.
+// beside reading the same file with the INI class alone, the two alternately
+// in the same run and their ratio taken pair by pair; then the save of the
+// same log. Each figure is the median of five runs or pairs.
+#include "Bench.Alternation.h"
 #include "Common.IniFile.h"
 #include "Operations.Views.TransmissionLog.h"
 #include "Protocol.Commands.TransmissionLogFile.h"
@@ -11,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -24,16 +25,19 @@ using Clock = std::chrono::steady_clock;
 constexpr int EntryCount = 20000;
 constexpr int Runs = 5;
 
+double Seconds(const std::function<void()>& run)
+{
+    const Clock::time_point start = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 double MedianSeconds(const std::function<void()>& run)
 {
     std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        run();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    for (int i = 0; i < Runs; ++i)
+        times.push_back(Seconds(run));
+    return Bench::Alternation::Median(times);
 }
 
 // A log as a printer records a session: a command, its answer, 10 ms apart,
@@ -79,13 +83,18 @@ int main(int argc, char** argv)
     });
     std::printf("log of %d entries, %lld bytes\n", EntryCount, qlonglong(QFileInfo(path).size()));
 
-    const double iniAlone = MedianSeconds([&] { TIniFile file(path); });
-
     TTransmissionLogView view;
-    const double loadAndShow = MedianSeconds([&] {
-        view.LoadLogFromFile(path);
-        view.ShowEntries();
-    });
+    Bench::Alternation::TAlternation reads;
+    reads.RunPairs(
+        Runs, [&] { return Seconds([&] { TIniFile file(path); }); },
+        [&] {
+            return Seconds([&] {
+                view.LoadLogFromFile(path);
+                view.ShowEntries();
+            });
+        });
+    const double iniAlone = reads.BaseMedian();
+    const double loadAndShow = reads.MeasuredMedian();
     if (view.Log() != log || view.Data->blockCount() != 2 * EntryCount) {
         std::fprintf(stderr, "the loaded log differs from the saved one\n");
         return 1;
@@ -98,7 +107,7 @@ int main(int argc, char** argv)
 
     std::printf("read with TIniFile alone:          %8.1f ms\n", iniAlone * 1000);
     std::printf("load and show (\"Wczytaj\"):         %8.1f ms (%.2f x the INI read)\n", loadAndShow * 1000,
-        loadAndShow / iniAlone);
+        reads.RatioMedian());
     std::printf("  of which the log taken out:      %8.1f ms\n", takeOut * 1000);
     std::printf("  of which the memo filled:        %8.1f ms\n", show * 1000);
     std::printf("save into the file (\"Zapisz\"):     %8.1f ms\n", save * 1000);
