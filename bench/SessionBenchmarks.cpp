@@ -9,6 +9,7 @@
 //    abandoned: the checks it makes before each send;
 //  - chunked generated-report and e-document downloads with a printer that
 //    answers at once, in payload megabytes per second.
+#include "Bench.Alternation.h"
 #include "Communication.h"
 #include "Communication.Logger.h"
 #include "Device.Session.h"
@@ -26,18 +27,12 @@
 
 namespace {
 
+using Bench::Alternation::Median;
 using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double Percentile(std::vector<double> values, double p)
