@@ -258,9 +258,13 @@ private:
         // scripts run.
         install.start(npm, { "ci", "--ignore-scripts", "--no-audit", "--no-fund" });
         if (!install.waitForFinished(PeerTimeoutMs) || install.exitStatus() != QProcess::NormalExit
-            || install.exitCode() != 0)
+            || install.exitCode() != 0) {
+            // Without its lock file the folder counts as not installed, so
+            // the next run tries again instead of using what is left.
+            QFile::remove(work.filePath(QStringLiteral("package-lock.json")));
             return Fail(QStringLiteral("it could not be installed (npm ci failed)\n")
                 + QString::fromLocal8Bit(install.readAll()).trimmed());
+        }
         return true;
     }
 
