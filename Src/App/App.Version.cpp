@@ -1,10 +1,8 @@
 #include "App.Version.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QFile>
-
-#include <algorithm>
-#include <cstring>
 
 #define PELMAR_FILE_VERSION "3.0.0.0"
 
@@ -41,11 +39,10 @@ QString ReadVersionBlock(const QString& fileName)
         return {};
     const QByteArray mark = BlockMark();
     const uchar* end = data + size;
-    const uchar* found = std::search(
-        data, end, mark.cbegin(), mark.cend(), [](uchar a, char b) { return a == static_cast<uchar>(b); });
+    const qsizetype at = QByteArrayView(data, size).indexOf(mark);
     QString version;
-    if (found != end) {
-        const uchar* p = found + mark.size();
+    if (at >= 0) {
+        const uchar* p = data + at + mark.size();
         QByteArray text;
         while (p < end && *p != 0 && text.size() <= MaxVersionLength) {
             if (*p < 0x20 || *p > 0x7E)
@@ -71,7 +68,10 @@ QString FileVersionText(const QString& fileName)
 
 QString ProgramVersionText()
 {
-    return FileVersionText(QCoreApplication::applicationFilePath());
+    // The running program's file does not change while it runs; reading it
+    // once spares every window and log a pass over the whole file.
+    static const QString version = FileVersionText(QCoreApplication::applicationFilePath());
+    return version;
 }
 
 } // namespace App::Version
