@@ -26,10 +26,13 @@ function(pelmar_add_library name dirs)
   endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC})
   if(ARG_WIDGETS)
-    pelmar_use_pch(${name} Widgets)
+    set(kind Widgets)
   else()
-    pelmar_use_pch(${name} Core)
+    set(kind Core)
   endif()
+  pelmar_use_pch(${name} ${kind})
+
+  pelmar_include_check(${name} ${kind} "${sources}")
 
   if(PELMAR_TESTS AND NOT PELMAR_FUZZ AND headers)
     set(check ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
@@ -42,6 +45,36 @@ function(pelmar_add_library name dirs)
     target_link_libraries(${name}HeaderCheck PRIVATE ${name})
     set_target_properties(${name}HeaderCheck PROPERTIES AUTOMOC OFF)
   endif()
+endfunction()
+
+# pelmar_include_check(<target> <kind> <sources>): with the tests on,
+# every unit of the target compiled on its own for its syntax only, outside
+# the combined units (target IncludeCheck, not built by default): a unit
+# that uses what it does not include fails here even where a combined unit
+# happens to include it first.
+function(pelmar_include_check target kind sources)
+  if(NOT PELMAR_TESTS OR PELMAR_FUZZ)
+    return()
+  endif()
+  set(units ${sources})
+  list(FILTER units INCLUDE REGEX "\\.cpp$")
+  if(NOT units)
+    return()
+  endif()
+  set(check ${target}IncludeCheck)
+  add_library(${check} OBJECT EXCLUDE_FROM_ALL ${units})
+  # The target's own folders, definitions and libraries, as it ends up with them.
+  target_include_directories(${check} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  target_link_libraries(${check} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
+  set_target_properties(${check} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF
+    CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh)
+  pelmar_use_pch(${check} ${kind})
+  if(NOT TARGET IncludeCheck)
+    add_custom_target(IncludeCheck)
+  endif()
+  add_dependencies(IncludeCheck ${check})
 endfunction()
 
 # pelmar_use_pch(<target> <kind>): the Qt headers precompiled, once per
@@ -86,10 +119,12 @@ function(pelmar_add_tests name dirs main)
     PELMAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PELMAR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data")
   if(main STREQUAL "PelmarTestMainGui")
-    pelmar_use_pch(${name} TestsGui)
+    set(kind TestsGui)
   else()
-    pelmar_use_pch(${name} Tests)
+    set(kind Tests)
   endif()
+  pelmar_use_pch(${name} ${kind})
+  pelmar_include_check(${name} ${kind} "${sources}")
   # PELMAR_TEST_FILTER (a GoogleTest filter) and PELMAR_TEST_LABELS, when
   # set, choose the tests and label them.
   set(discover_filter)
@@ -104,16 +139,24 @@ function(pelmar_add_tests name dirs main)
   # tests run: with PELMAR_TEST_SHARDS > 0 each program runs as that many
   # GoogleTest shards instead of once per test case (a failing shard names
   # its failing tests; run the program with --gtest_filter to repeat one).
+  # PELMAR_TEST_WEIGHT, when set, multiplies the shards of a program whose
+  # tests take minutes in all, so that no shard takes more than a few, and
+  # has CTest start them first.
   if(PELMAR_TEST_SHARDS GREATER 0)
     set(filter_args)
     if(PELMAR_TEST_FILTER)
       set(filter_args "--gtest_filter=${PELMAR_TEST_FILTER}")
     endif()
-    math(EXPR last_shard "${PELMAR_TEST_SHARDS} - 1")
+    set(weight 1)
+    if(PELMAR_TEST_WEIGHT)
+      set(weight ${PELMAR_TEST_WEIGHT})
+    endif()
+    math(EXPR shards "${PELMAR_TEST_SHARDS} * ${weight}")
+    math(EXPR last_shard "${shards} - 1")
     foreach(shard RANGE ${last_shard})
       add_test(NAME ${name}/${shard} COMMAND ${name} ${filter_args})
-      set_tests_properties(${name}/${shard} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${PELMAR_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      set_tests_properties(${name}/${shard} PROPERTIES COST ${weight}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
       if(PELMAR_TEST_LABELS)
         set_tests_properties(${name}/${shard} PROPERTIES LABELS "${PELMAR_TEST_LABELS}")
       endif()

@@ -310,6 +310,15 @@ std::string Difference(const QStringList& first, const QStringList& second)
 class ViewWalkTest : public ::testing::TestWithParam<TWalkCase>
 {
 protected:
+    // The buttons' pictures, as the program has them: drawn once for the
+    // whole walk, as the program draws them once for its run.
+    static void SetUpTestSuite() { Images = new TImageStore; }
+    static void TearDownTestSuite()
+    {
+        delete Images;
+        Images = nullptr;
+    }
+
     void SetUp() override
     {
         AppTest::ResetSettings();
@@ -614,8 +623,7 @@ protected:
 
     TCautiousAnswerer FDialogs;
     TDesktopRecorder FDesktop;
-    // The buttons' pictures, as the program has them.
-    TImageStore FImages;
+    static inline TImageStore* Images = nullptr;
     TPrinterEmulator FPrinter;
     TPrinterModel FModel;
     QTemporaryDir FLogs;
