@@ -5,6 +5,7 @@
 # (the machine's own fonts otherwise). Both runs must pass.
 #
 #     scripts/test-under-load.sh                 # ./test.sh, twice
+#     scripts/test-under-load.sh --heavy         # two hogs per core: a third of a core each
 #     scripts/test-under-load.sh build-test/tests/UITests --gtest_filter='PrintTextEditor.*'
 #
 # PELMAR_LOAD_CORES chooses the cores (default 0,1). Run it in a fresh clone
@@ -14,6 +15,11 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh stress-ng
 
 cores=${PELMAR_LOAD_CORES:-0,1}
+hogs_per_core=1
+if [ "${1:-}" = "--heavy" ]; then
+  hogs_per_core=2
+  shift
+fi
 command=("$@")
 [ ${#command[@]} -gt 0 ] || command=(./test.sh)
 taskset -c "$cores" true 2>/dev/null || { echo "Cannot pin to the cores $cores on this machine." >&2; exit 1; }
@@ -30,8 +36,8 @@ finish() {
 }
 trap finish EXIT
 
-# One CPU hog per core, on the cores the tests run on.
-stress-ng --cpu "$workers" --taskset "$cores" --timeout 0 --quiet &
+# One CPU hog per core (two with --heavy), on the cores the tests run on.
+stress-ng --cpu $((workers * hogs_per_core)) --taskset "$cores" --timeout 0 --quiet &
 load=$!
 
 # The system's fonts and rules, with "Courier New" itself hidden: the family
@@ -50,10 +56,10 @@ cat > "$work/fonts.conf" <<'FONTS'
 </fontconfig>
 FONTS
 
-echo "== Under load on cores $cores: ${command[*]}"
+echo "== Under load ($hogs_per_core per core) on cores $cores: ${command[*]}"
 taskset -c "$cores" "${command[@]}"
 
-echo "== Under load on cores $cores, without \"Courier New\": ${command[*]}"
+echo "== Under load ($hogs_per_core per core) on cores $cores, without \"Courier New\": ${command[*]}"
 FONTCONFIG_FILE="$work/fonts.conf" taskset -c "$cores" "${command[@]}"
 
 echo "== Both runs passed."
