@@ -49,6 +49,24 @@ QString TReadCursor::TakeTo(const QString& Delim)
     return result;
 }
 
+void TReadValues::Add(const QString& key, const QString& value)
+{
+    Values.append(TReadValue { key, value });
+}
+
+std::optional<QString> TReadValues::Find(const char* key) const
+{
+    for (const TReadValue& value : Values)
+        if (value.Key == QLatin1String(key))
+            return value.Value;
+    return std::nullopt;
+}
+
+QString TReadValues::Value(const char* key) const
+{
+    return Find(key).value_or(QString());
+}
+
 namespace Protocol::Commands::Reads {
 
 void AddLine(QStringList& lines, const QString& line)
