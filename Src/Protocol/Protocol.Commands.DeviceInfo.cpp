@@ -65,16 +65,6 @@ const char* ChoiceText(std::span<const TChoice> choices, int code, const char* f
     return fallback;
 }
 
-// The marker is not needed: without it every field reads empty and the
-// labels still show.
-TReadCursor CursorAfter(const QString& answer, const char* marker, TDeviceInfoAnswer& values)
-{
-    TReadCursor cursor;
-    cursor.Init(answer);
-    values.Answered = cursor.SkipTo(QString::fromLatin1(marker));
-    return cursor;
-}
-
 // ---------------------------------------------------------------------------
 // "0$I"
 
@@ -91,14 +81,11 @@ constexpr TField GeneralMemoryField[] = {
     { "FiscalMemorySize", TRANSLATABLE("Rozmiar pamięci fiskalnej w bajtach") ": " },
 };
 
-TDeviceInfoAnswer ParseGeneral(const QString& answer)
+void TakeGeneral(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "0$I", values);
     TakeFields(cursor, values, GeneralFields);
     TakeField(cursor, values, "ElectronicCopy");
     TakeFields(cursor, values, GeneralMemoryField);
-    return values;
 }
 
 QStringList FormatGeneral(const TDeviceInfoAnswer& values)
@@ -149,14 +136,11 @@ constexpr TField FiscalMemory1Sizes[] = {
     { "RecordSize", TRANSLATABLE("Rozmiar rekordu w bajtach") ": " },
 };
 
-TDeviceInfoAnswer ParseFiscalMemory1(const QString& answer)
+void TakeFiscalMemory1(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "1$I", values);
     TakeFields(cursor, values, FiscalMemory1Sizes);
     TakeField(cursor, values, "FiscalMode");
     TakeFields(cursor, values, FiscalMemoryCounters);
-    return values;
 }
 
 QStringList FormatFiscalMemory1(const TDeviceInfoAnswer& values)
@@ -178,15 +162,12 @@ constexpr TField FiscalMemory2Dates[] = {
     { "LastRecordDate", TRANSLATABLE("Data ostatniego zapisu do pamięci fiskalnej") ": " },
 };
 
-TDeviceInfoAnswer ParseFiscalMemory2(const QString& answer)
+void TakeFiscalMemory2(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "10$I", values);
     TakeFields(cursor, values, FiscalMemory2Sizes);
     TakeField(cursor, values, "FiscalMode");
     TakeFields(cursor, values, FiscalMemoryCounters);
     TakeFields(cursor, values, FiscalMemory2Dates);
-    return values;
 }
 
 QStringList FormatFiscalMemory2(const TDeviceInfoAnswer& values)
@@ -217,21 +198,6 @@ constexpr TField FiscalMemory3Fields[] = {
     { "RegistrationNumber", TRANSLATABLE("Nr ewidencyjny") ": " },
 };
 
-TDeviceInfoAnswer ParseFiscalMemory3(const QString& answer)
-{
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "7$I", values);
-    TakeFields(cursor, values, FiscalMemory3Fields);
-    return values;
-}
-
-QStringList FormatFiscalMemory3(const TDeviceInfoAnswer& values)
-{
-    QStringList lines;
-    ShowFields(lines, values, FiscalMemory3Fields);
-    return lines;
-}
-
 constexpr TField FiscalMemory4Fields[] = {
     { "Records", TRANSLATABLE("Liczba zapisów") ": " },
     { "MaxRecords", TRANSLATABLE("Maksymalna liczba zapisów") ": " },
@@ -249,13 +215,10 @@ constexpr TChoice ProducerKinds[] = {
     { 2, TRANSLATABLE("Obsługa funkcji bileterki") },
 };
 
-TDeviceInfoAnswer ParseFiscalMemory4(const QString& answer)
+void TakeFiscalMemory4(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "8$I", values);
     TakeFields(cursor, values, FiscalMemory4Fields);
     TakeField(cursor, values, "ProducerKind");
-    return values;
 }
 
 QStringList FormatFiscalMemory4(const TDeviceInfoAnswer& values)
@@ -300,16 +263,13 @@ int TextCode(const QString& field)
     return field.size() == 1 && field.at(0) >= u'0' && field.at(0) <= u'9' ? field.at(0).unicode() - u'0' : -1;
 }
 
-TDeviceInfoAnswer ParsePowerState(const QString& answer)
+void TakePowerState(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "20$I", values);
     TakeField(cursor, values, "PowerMode");
     TakeFields(cursor, values, PowerVoltages);
     TakeField(cursor, values, "AccumulatorState");
     TakeField(cursor, values, "BackupBatteryState");
     TakeFields(cursor, values, PowerCharge);
-    return values;
 }
 
 QStringList FormatPowerState(const TDeviceInfoAnswer& values)
@@ -335,30 +295,12 @@ constexpr TField PowerDetailFields[] = {
     { "BatteryVoltage", TRANSLATABLE("Napięcie bateryjki") ": " },
 };
 
-TDeviceInfoAnswer ParsePowerDetails(const QString& answer)
-{
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "2$I", values);
-    TakeFields(cursor, values, PowerDetailFields);
-    return values;
-}
-
-QStringList FormatPowerDetails(const TDeviceInfoAnswer& values)
-{
-    QStringList lines;
-    ShowFields(lines, values, PowerDetailFields);
-    return lines;
-}
-
 // ---------------------------------------------------------------------------
 // "21$I"
 
-TDeviceInfoAnswer ParseDisplayType(const QString& answer)
+void TakeDisplayType(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "21$I", values);
     TakeField(cursor, values, "DisplayKinds");
-    return values;
 }
 
 QStringList FormatDisplayType(const TDeviceInfoAnswer& values)
@@ -388,15 +330,12 @@ constexpr TField PrintStateFields[] = {
     { "PaperWidth", TRANSLATABLE("Szerokość wydruku w [mm]") ": " },
 };
 
-TDeviceInfoAnswer ParsePrintState(const QString& answer)
+void TakePrintState(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "3$I", values);
     TakeFields(cursor, values, PrintStateFields);
     TakeField(cursor, values, "FontType");
     TakeField(cursor, values, "CutterMode");
     TakeField(cursor, values, "PaperQuantity");
-    return values;
 }
 
 QStringList FormatPrintState(const TDeviceInfoAnswer& values)
@@ -416,12 +355,9 @@ QStringList FormatPrintState(const TDeviceInfoAnswer& values)
     return lines;
 }
 
-TDeviceInfoAnswer ParseDrawerState(const QString& answer)
+void TakeDrawerState(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "4$I", values);
     TakeField(cursor, values, "DrawerState");
-    return values;
 }
 
 QStringList FormatDrawerState(const TDeviceInfoAnswer& values)
@@ -447,21 +383,6 @@ constexpr TField CacheFields[] = {
     { "UsedLines", TRANSLATABLE("Rozmiar zajęty w liniach wydruku") ": " },
 };
 
-TDeviceInfoAnswer ParseCache(const QString& answer)
-{
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "5$I", values);
-    TakeFields(cursor, values, CacheFields);
-    return values;
-}
-
-QStringList FormatCache(const TDeviceInfoAnswer& values)
-{
-    QStringList lines;
-    ShowFields(lines, values, CacheFields);
-    return lines;
-}
-
 constexpr TField ProtectedMemoryNumber[] = {
     { "ProtectedMemoryNumber", TRANSLATABLE("Numer pamięci chronionej") ": " },
 };
@@ -475,15 +396,12 @@ constexpr TField ProtectedMemoryCounters[] = {
     { "Capacity", TRANSLATABLE("Pojemność pamięci") ": " },
 };
 
-TDeviceInfoAnswer ParseProtectedMemory(const QString& answer)
+void TakeProtectedMemory(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "210#X", values);
     const QString semicolon = QStringLiteral(";");
     TakeFields(cursor, values, ProtectedMemoryNumber, semicolon);
     TakeFields(cursor, values, ProtectedMemoryLabel);
     TakeFields(cursor, values, ProtectedMemoryCounters, semicolon);
-    return values;
 }
 
 QStringList FormatProtectedMemory(const TDeviceInfoAnswer& values)
@@ -499,39 +417,9 @@ constexpr TField GoodsDatabaseFields[] = {
     { "Articles", TRANSLATABLE("Ilość towarów w bazie") ": " },
 };
 
-TDeviceInfoAnswer ParseGoodsDatabase(const QString& answer)
-{
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "6$I", values);
-    TakeFields(cursor, values, GoodsDatabaseFields);
-    return values;
-}
-
-QStringList FormatGoodsDatabase(const TDeviceInfoAnswer& values)
-{
-    QStringList lines;
-    ShowFields(lines, values, GoodsDatabaseFields);
-    return lines;
-}
-
 constexpr TField PortKindFields[] = {
     { "PortKind", TRANSLATABLE("Rodzaj portu") ": " },
 };
-
-TDeviceInfoAnswer ParsePortKind(const QString& answer)
-{
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "50$I", values);
-    TakeFields(cursor, values, PortKindFields);
-    return values;
-}
-
-QStringList FormatPortKind(const TDeviceInfoAnswer& values)
-{
-    QStringList lines;
-    ShowFields(lines, values, PortKindFields);
-    return lines;
-}
 
 // ---------------------------------------------------------------------------
 // "51$I"
@@ -545,14 +433,11 @@ constexpr TField ProducerAddresses[] = {
     { "CPDServerAddress", TRANSLATABLE("Adres serwera CPD") ": " },
 };
 
-TDeviceInfoAnswer ParseProducerOptions(const QString& answer)
+void TakeProducerOptions(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "51$I", values);
     TakeFields(cursor, values, ProducerNumbers);
     TakeField(cursor, values, "ProducerOptions", QStringLiteral("/"));
     TakeFields(cursor, values, ProducerAddresses);
-    return values;
 }
 
 QStringList FormatProducerOptions(const TDeviceInfoAnswer& values)
@@ -607,16 +492,13 @@ constexpr TField FiscalizationFields[] = {
     { "ProtectedMemoryId", TRANSLATABLE("Identyfikator pamięci chronionej") ": " },
 };
 
-TDeviceInfoAnswer ParseFiscalization(const QString& answer)
+void TakeFiscalization(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "11$I", values);
     TakeField(cursor, values, "FiscalState");
     TakeFields(cursor, values, FiscalizationFields);
     TakeField(cursor, values, "DeviceType");
     TakeField(cursor, values, "ReceiptNumbering");
     TakeField(cursor, values, "Ownership");
-    return values;
 }
 
 QStringList FormatFiscalization(const TDeviceInfoAnswer& values)
@@ -636,15 +518,12 @@ QStringList FormatFiscalization(const TDeviceInfoAnswer& values)
 // ---------------------------------------------------------------------------
 // "52$I"
 
-TDeviceInfoAnswer ParseFeatures(const QString& answer)
+void TakeFeatures(TReadCursor& cursor, TDeviceInfoAnswer& values)
 {
-    TDeviceInfoAnswer values;
-    TReadCursor cursor = CursorAfter(answer, "52$I", values);
     QString field = cursor.TakeTo(CR);
     // The frame end may come along with the last field.
     field.remove(QStringLiteral("\x1b\\"));
     values.Add(QStringLiteral("Features"), field);
-    return values;
 }
 
 QStringList FormatFeatures(const TDeviceInfoAnswer& values)
@@ -686,35 +565,64 @@ QStringList FormatFeatures(const TDeviceInfoAnswer& values)
     return lines;
 }
 
+// One kind of information: what the user picks it by, its request, the
+// marker its answer begins after, and either the plain fields it shows each
+// after its label or its own reading and lines.
 struct TDeviceInfoRow
 {
     const char* Caption;
     const char* Request;
-    TDeviceInfoAnswer (*Parse)(const QString& answer);
+    const char* Marker;
+    std::span<const TField> Fields;
+    void (*Take)(TReadCursor& cursor, TDeviceInfoAnswer& values);
     QStringList (*Format)(const TDeviceInfoAnswer& values);
 };
 
 // clang-format off
 constexpr std::array<TDeviceInfoRow, dikCount> DeviceInfoTable{{
-    {TRANSLATABLE("Ogólne"),                                                      "0$i",   ParseGeneral,         FormatGeneral},
-    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 1)"),                "1$i",   ParseFiscalMemory1,   FormatFiscalMemory1},
-    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 2)"),                "10$i",  ParseFiscalMemory2,   FormatFiscalMemory2},
-    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 3)"),                "7$i",   ParseFiscalMemory3,   FormatFiscalMemory3},
-    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 4)"),                "8$i",   ParseFiscalMemory4,   FormatFiscalMemory4},
-    {TRANSLATABLE("Stan akumulatora i zasilania"),                                "20$i",  ParsePowerState,      FormatPowerState},
-    {TRANSLATABLE("Szczegóły dotyczące stanu zasilania, akumulatora i baterii"), "2$i",   ParsePowerDetails,    FormatPowerDetails},
-    {TRANSLATABLE("Typ wyświetlacza"),                                            "21$i",  ParseDisplayType,     FormatDisplayType},
-    {TRANSLATABLE("Stan wydruku"),                                                "3$i",   ParsePrintState,      FormatPrintState},
-    {TRANSLATABLE("Stan szuflady"),                                               "4$i",   ParseDrawerState,     FormatDrawerState},
-    {TRANSLATABLE("Stan pamięci podręcznej"),                                     "5$i",   ParseCache,           FormatCache},
-    {TRANSLATABLE("Stan pamięci chronionej"),                                     "210#s", ParseProtectedMemory, FormatProtectedMemory},
-    {TRANSLATABLE("Stan bazy towarów"),                                           "6$i",   ParseGoodsDatabase,   FormatGoodsDatabase},
-    {TRANSLATABLE("Rodzaj portu komunikacyjnego"),                                "50$i",  ParsePortKind,        FormatPortKind},
-    {TRANSLATABLE("Opcje producenta"),                                            "51$i",  ParseProducerOptions, FormatProducerOptions},
-    {TRANSLATABLE("Parametry fiskalizacji"),                                      "11$i",  ParseFiscalization,   FormatFiscalization},
-    {TRANSLATABLE("Obsługiwane funkcjonalności"),                                 "52$i",  ParseFeatures,        FormatFeatures},
+    {TRANSLATABLE("Ogólne"),                                                      "0$i",   "0$I",   {}, TakeGeneral,         FormatGeneral},
+    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 1)"),                "1$i",   "1$I",   {}, TakeFiscalMemory1,   FormatFiscalMemory1},
+    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 2)"),                "10$i",  "10$I",  {}, TakeFiscalMemory2,   FormatFiscalMemory2},
+    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 3)"),                "7$i",   "7$I",   FiscalMemory3Fields, nullptr, nullptr},
+    {TRANSLATABLE("Szczegółowe dla pamięci fiskalnej (wersja 4)"),                "8$i",   "8$I",   {}, TakeFiscalMemory4,   FormatFiscalMemory4},
+    {TRANSLATABLE("Stan akumulatora i zasilania"),                                "20$i",  "20$I",  {}, TakePowerState,      FormatPowerState},
+    {TRANSLATABLE("Szczegóły dotyczące stanu zasilania, akumulatora i baterii"), "2$i",   "2$I",   PowerDetailFields, nullptr, nullptr},
+    {TRANSLATABLE("Typ wyświetlacza"),                                            "21$i",  "21$I",  {}, TakeDisplayType,     FormatDisplayType},
+    {TRANSLATABLE("Stan wydruku"),                                                "3$i",   "3$I",   {}, TakePrintState,      FormatPrintState},
+    {TRANSLATABLE("Stan szuflady"),                                               "4$i",   "4$I",   {}, TakeDrawerState,     FormatDrawerState},
+    {TRANSLATABLE("Stan pamięci podręcznej"),                                     "5$i",   "5$I",   CacheFields, nullptr, nullptr},
+    {TRANSLATABLE("Stan pamięci chronionej"),                                     "210#s", "210#X", {}, TakeProtectedMemory, FormatProtectedMemory},
+    {TRANSLATABLE("Stan bazy towarów"),                                           "6$i",   "6$I",   GoodsDatabaseFields, nullptr, nullptr},
+    {TRANSLATABLE("Rodzaj portu komunikacyjnego"),                                "50$i",  "50$I",  PortKindFields, nullptr, nullptr},
+    {TRANSLATABLE("Opcje producenta"),                                            "51$i",  "51$I",  {}, TakeProducerOptions, FormatProducerOptions},
+    {TRANSLATABLE("Parametry fiskalizacji"),                                      "11$i",  "11$I",  {}, TakeFiscalization,   FormatFiscalization},
+    {TRANSLATABLE("Obsługiwane funkcjonalności"),                                 "52$i",  "52$I",  {}, TakeFeatures,        FormatFeatures},
 }};
 // clang-format on
+
+// The marker is not needed: without it every field reads empty and the
+// labels still show.
+TDeviceInfoAnswer ParseKind(const TDeviceInfoRow& row, const QString& answer)
+{
+    TDeviceInfoAnswer values;
+    TReadCursor cursor;
+    cursor.Init(answer);
+    values.Answered = cursor.SkipTo(QString::fromLatin1(row.Marker));
+    if (row.Take)
+        row.Take(cursor, values);
+    else
+        TakeFields(cursor, values, row.Fields);
+    return values;
+}
+
+QStringList FormatKind(const TDeviceInfoRow& row, const TDeviceInfoAnswer& values)
+{
+    if (row.Format)
+        return row.Format(values);
+    QStringList lines;
+    ShowFields(lines, values, row.Fields);
+    return lines;
+}
 
 } // namespace
 
@@ -729,8 +637,8 @@ TReadComboSpec BuildDeviceInfoReadSpec()
         variant.RequestHasCRC = true;
         variant.ResponseHasCRC = true;
         variant.PrefixIgnoredParameter = false;
-        variant.Parse
-            = [parse = row.Parse, format = row.Format](const QString& answer) { return format(parse(answer)); };
+        // The rows are static: the parser may keep a reference to its own.
+        variant.Parse = [&row](const QString& answer) { return FormatKind(row, ParseKind(row, answer)); };
         spec.Variants.append(variant);
     }
     return spec;
@@ -740,7 +648,7 @@ TDeviceInfoAnswer ParseDeviceInfoAnswer(int kind, const QString& answer)
 {
     if (kind < 0 || kind >= dikCount)
         return {};
-    return DeviceInfoTable[size_t(kind)].Parse(answer);
+    return ParseKind(DeviceInfoTable[size_t(kind)], answer);
 }
 
 int ProducerOptions(const TDeviceInfoAnswer& values)

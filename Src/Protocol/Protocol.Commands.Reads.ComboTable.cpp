@@ -576,13 +576,8 @@ TDisplayConnectionsAnswer ParseDisplayConnectionsAnswer(const QString& answer, b
 
 TDeviceIdentifierAnswer ParseDeviceIdentifierAnswer(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    TDeviceIdentifierAnswer identifier;
-    identifier.Answered = cursor.SkipTo(QStringLiteral("$DevID"));
-    if (identifier.Answered)
-        identifier.Identifier = cursor.TakeTo(CR);
-    return identifier;
+    const std::optional<QString> identifier = FieldAfter(answer, QStringLiteral("$DevID"), CR);
+    return { identifier.has_value(), identifier.value_or(QString()) };
 }
 
 bool TryGetReadComboCommand(int operationId, TReadComboSpec& spec)

@@ -132,13 +132,8 @@ TSalePossibilityAnswer ParseSalePossibilityAnswer(const QString& answer)
 
 TExchangeRateAnswer ParseExchangeRateAnswer(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    TExchangeRateAnswer rate;
-    rate.Answered = cursor.SkipTo(QStringLiteral("#M"));
-    if (rate.Answered)
-        rate.Rate = cursor.TakeTo(Slash);
-    return rate;
+    const std::optional<QString> rate = FieldAfter(answer, QStringLiteral("#M"), Slash);
+    return { rate.has_value(), rate.value_or(QString()) };
 }
 
 bool TryGetReadInputCommand(int operationId, TReadInputSpec& spec)

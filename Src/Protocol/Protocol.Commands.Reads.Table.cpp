@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace Protocol::Commands::Reads {
@@ -449,24 +450,14 @@ constexpr std::array<TReadRow, 18> ReadTable{{
 
 TDrawerCounterAnswer ParseDrawerCounterAnswer(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    TDrawerCounterAnswer counter;
-    counter.Answered = cursor.SkipTo(QStringLiteral("@dc"));
-    if (counter.Answered)
-        counter.Counter = cursor.TakeTo(QStringLiteral("/"));
-    return counter;
+    const std::optional<QString> counter = FieldAfter(answer, QStringLiteral("@dc"), QStringLiteral("/"));
+    return { counter.has_value(), counter.value_or(QString()) };
 }
 
 TPaperLengthAnswer ParsePaperLengthAnswer(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    TPaperLengthAnswer length;
-    length.Answered = cursor.SkipTo(QStringLiteral("@p"));
-    if (length.Answered)
-        length.Millimetres = cursor.TakeTo(QStringLiteral("/"));
-    return length;
+    const std::optional<QString> millimetres = FieldAfter(answer, QStringLiteral("@p"), QStringLiteral("/"));
+    return { millimetres.has_value(), millimetres.value_or(QString()) };
 }
 
 TRepositoryTransmissionsAnswer ParseRepositoryTransmissionsAnswer(const QString& answer)

@@ -74,4 +74,13 @@ void AddLine(QStringList& lines, const QString& line)
     lines.append(Protocol::Translation::TranslateLine(line));
 }
 
+std::optional<QString> FieldAfter(const QString& answer, const QString& marker, const QString& delimiter)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(marker))
+        return std::nullopt;
+    return cursor.TakeTo(delimiter);
+}
+
 } // namespace Protocol::Commands::Reads

@@ -57,4 +57,8 @@ namespace Protocol::Commands::Reads {
 // Appends the translated line.
 void AddLine(QStringList& lines, const QString& line);
 
+// The field after the marker up to the delimiter (the rest without one);
+// nothing when the answer lacks the marker.
+std::optional<QString> FieldAfter(const QString& answer, const QString& marker, const QString& delimiter);
+
 } // namespace Protocol::Commands::Reads

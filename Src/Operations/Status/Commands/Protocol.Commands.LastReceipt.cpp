@@ -7,6 +7,7 @@
 #include "Protocol.Translation.h"
 #include "Translation.h"
 
+#include <cstddef>
 #include <exception>
 
 namespace Protocol::Commands::LastReceipt {
@@ -203,138 +204,138 @@ QStringList FormatSummary(const TLastReceiptSummary& summary)
     return lines;
 }
 
-// The discount fields every item version ends with (the pharmacy version
-// has more between them).
-void TakeDiscountFields(TFieldReader& reader, TLastReceiptItem& item)
+// One field of a piece: the member of the piece's record it goes to (none
+// for a field that is read and not shown), its delimiter, its label (none
+// for the piece's position, which has a line of its own) and the values it
+// is shown through (none: as received).
+template <typename TPiece> struct TPieceField
 {
-    item.DiscountKind = reader.Take('/');
-    item.DiscountDescriptionNumber = reader.Take('/');
-    item.Discount = reader.Take('/');
-    item.DiscountName = reader.Take('\r');
-    item.TotalPercentageDiscount = reader.Take('/');
-    item.ValueAfterDiscounts = reader.Take('/');
+    QString TPiece::*Member;
+    char Delimiter;
+    const char* Label;
+    QString (*Shown)(const QString& value) = nullptr;
+};
+
+template <typename TPiece, std::size_t N>
+void TakePiece(TFieldReader& reader, TPiece& piece, const TPieceField<TPiece> (&fields)[N])
+{
+    for (const TPieceField<TPiece>& field : fields) {
+        const QString value = reader.Take(field.Delimiter);
+        if (field.Member)
+            piece.*field.Member = value;
+    }
 }
+
+template <typename TPiece, std::size_t N>
+void ShowPiece(QStringList& lines, const TPiece& piece, const TPieceField<TPiece> (&fields)[N])
+{
+    for (const TPieceField<TPiece>& field : fields) {
+        if (!field.Member)
+            continue;
+        const QString& value = piece.*field.Member;
+        if (!field.Label)
+            AddPosition(lines, value);
+        else
+            AddLabelled(lines, field.Label, field.Shown ? field.Shown(value) : value);
+    }
+}
+
+template <typename TPiece, std::size_t N> TPiece ParsePiece(const QString& rest, const TPieceField<TPiece> (&fields)[N])
+{
+    TFieldReader reader(rest);
+    TPiece piece;
+    TakePiece(reader, piece, fields);
+    return piece;
+}
+
+template <typename TPiece, std::size_t N>
+QStringList PieceLines(const TPiece& piece, const TPieceField<TPiece> (&fields)[N])
+{
+    QStringList lines;
+    ShowPiece(lines, piece, fields);
+    return lines;
+}
+
+using TItemField = TPieceField<TLastReceiptItem>;
+
+constexpr TItemField ItemFields[] = {
+    { &TLastReceiptItem::Position, '/', nullptr },
+    { &TLastReceiptItem::Name, '\r', TRANSLATABLE("Nazwa") },
+    { &TLastReceiptItem::Code, '\r', TRANSLATABLE("Kod towaru") },
+    { &TLastReceiptItem::Quantity, '\r', TRANSLATABLE("Ilość") },
+    { &TLastReceiptItem::TaxRate, '/', TRANSLATABLE("PTU") },
+    { &TLastReceiptItem::Price, '/', TRANSLATABLE("Cena") },
+    { &TLastReceiptItem::Gross, '/', TRANSLATABLE("Brutto") },
+};
+constexpr TItemField PharmacyItemFields[] = {
+    { &TLastReceiptItem::Fee, '/', TRANSLATABLE("Opłata") },
+    { &TLastReceiptItem::Prescription, '\r', TRANSLATABLE("Recepta") },
+};
+// Every item version ends with these (the pharmacy version has more between
+// them).
+constexpr TItemField DiscountFields[] = {
+    { &TLastReceiptItem::DiscountKind, '/', TRANSLATABLE("Rodzaj rabatu"), DiscountKindText },
+    { &TLastReceiptItem::DiscountDescriptionNumber, '/', TRANSLATABLE("Numer opisu rabatu") },
+    { &TLastReceiptItem::Discount, '/', TRANSLATABLE("Rabat") },
+    { &TLastReceiptItem::DiscountName, '\r', TRANSLATABLE("Nazwa rabatu") },
+    { &TLastReceiptItem::TotalPercentageDiscount, '/', TRANSLATABLE("Sumaryczny rabat procentowy") },
+    { &TLastReceiptItem::ValueAfterDiscounts, '/', TRANSLATABLE("Wartość po sumarycznych rabatach") },
+};
+constexpr TItemField PharmacyItemKindFields[] = {
+    { nullptr, '/', nullptr },
+    { &TLastReceiptItem::ItemKind, '/', TRANSLATABLE("Szczegółowy typ pozycji"), ItemKindText },
+};
+
+constexpr TPieceField<TLastReceiptDeposit> DepositFields[] = {
+    { &TLastReceiptDeposit::Position, '/', nullptr },
+    { &TLastReceiptDeposit::Code, '\r', TRANSLATABLE("Kod opakowania zwrotnego") },
+    { &TLastReceiptDeposit::Quantity, '\r', TRANSLATABLE("Ilość") },
+    { &TLastReceiptDeposit::Price, '/', TRANSLATABLE("Cena") },
+    { &TLastReceiptDeposit::Gross, '/', TRANSLATABLE("Wartość brutto") },
+};
+
+constexpr TPieceField<TLastReceiptPaymentForm> PaymentFormFields[] = {
+    { &TLastReceiptPaymentForm::Position, '/', nullptr },
+    { &TLastReceiptPaymentForm::Form, '/', TRANSLATABLE("Rodzaj formy płatności"), PaymentFormText },
+    { &TLastReceiptPaymentForm::Amount, '/', TRANSLATABLE("Kwota") },
+    { &TLastReceiptPaymentForm::Name, '\r', TRANSLATABLE("Nazwa") },
+};
+
+constexpr TPieceField<TLastReceiptEFTData> EFTDataFields[] = {
+    { &TLastReceiptEFTData::EReceiptTransactionID, '\r', TRANSLATABLE("Identyfikator transakcji e-Paragon") },
+    { &TLastReceiptEFTData::CardToken, '\r', TRANSLATABLE("Token karty płatniczej") },
+    { &TLastReceiptEFTData::Agent, '\r', TRANSLATABLE("Agent") },
+    { &TLastReceiptEFTData::TerminalID, '\r', TRANSLATABLE("Identyfikator terminala EFT") },
+    { &TLastReceiptEFTData::TransactionID, '\r', TRANSLATABLE("Identyfikator transakcji") },
+};
+
+constexpr TPieceField<TLastReceiptCashback> CashbackFields[] = {
+    { &TLastReceiptCashback::Amount, '\r', TRANSLATABLE("Kwota cashback") },
+};
 
 TLastReceiptItem ParseItem(const QString& rest, int version)
 {
     TFieldReader reader(rest);
     TLastReceiptItem item;
-    item.Position = reader.Take('/');
-    item.Name = reader.Take('\r');
-    item.Code = reader.Take('\r');
-    item.Quantity = reader.Take('\r');
-    item.TaxRate = reader.Take('/');
-    item.Price = reader.Take('/');
-    item.Gross = reader.Take('/');
     item.Pharmacy = version == 2;
-    if (item.Pharmacy) {
-        item.Fee = reader.Take('/');
-        item.Prescription = reader.Take('\r');
-        TakeDiscountFields(reader, item);
-        reader.Take('/'); // not shown
-        item.ItemKind = reader.Take('/');
-    } else {
-        TakeDiscountFields(reader, item);
-    }
+    TakePiece(reader, item, ItemFields);
+    if (item.Pharmacy)
+        TakePiece(reader, item, PharmacyItemFields);
+    TakePiece(reader, item, DiscountFields);
+    if (item.Pharmacy)
+        TakePiece(reader, item, PharmacyItemKindFields);
     return item;
 }
 
 QStringList FormatItem(const TLastReceiptItem& item)
 {
     QStringList lines;
-    AddPosition(lines, item.Position);
-    AddLabelled(lines, TRANSLATABLE("Nazwa"), item.Name);
-    AddLabelled(lines, TRANSLATABLE("Kod towaru"), item.Code);
-    AddLabelled(lines, TRANSLATABLE("Ilość"), item.Quantity);
-    AddLabelled(lines, TRANSLATABLE("PTU"), item.TaxRate);
-    AddLabelled(lines, TRANSLATABLE("Cena"), item.Price);
-    AddLabelled(lines, TRANSLATABLE("Brutto"), item.Gross);
-    if (item.Pharmacy) {
-        AddLabelled(lines, TRANSLATABLE("Opłata"), item.Fee);
-        AddLabelled(lines, TRANSLATABLE("Recepta"), item.Prescription);
-    }
-    AddLabelled(lines, TRANSLATABLE("Rodzaj rabatu"), DiscountKindText(item.DiscountKind));
-    AddLabelled(lines, TRANSLATABLE("Numer opisu rabatu"), item.DiscountDescriptionNumber);
-    AddLabelled(lines, TRANSLATABLE("Rabat"), item.Discount);
-    AddLabelled(lines, TRANSLATABLE("Nazwa rabatu"), item.DiscountName);
-    AddLabelled(lines, TRANSLATABLE("Sumaryczny rabat procentowy"), item.TotalPercentageDiscount);
-    AddLabelled(lines, TRANSLATABLE("Wartość po sumarycznych rabatach"), item.ValueAfterDiscounts);
+    ShowPiece(lines, item, ItemFields);
     if (item.Pharmacy)
-        AddLabelled(lines, TRANSLATABLE("Szczegółowy typ pozycji"), ItemKindText(item.ItemKind));
-    return lines;
-}
-
-TLastReceiptDeposit ParseDeposit(const QString& rest)
-{
-    TFieldReader reader(rest);
-    TLastReceiptDeposit deposit;
-    deposit.Position = reader.Take('/');
-    deposit.Code = reader.Take('\r');
-    deposit.Quantity = reader.Take('\r');
-    deposit.Price = reader.Take('/');
-    deposit.Gross = reader.Take('/');
-    return deposit;
-}
-
-QStringList FormatDeposit(const TLastReceiptDeposit& deposit)
-{
-    QStringList lines;
-    AddPosition(lines, deposit.Position);
-    AddLabelled(lines, TRANSLATABLE("Kod opakowania zwrotnego"), deposit.Code);
-    AddLabelled(lines, TRANSLATABLE("Ilość"), deposit.Quantity);
-    AddLabelled(lines, TRANSLATABLE("Cena"), deposit.Price);
-    AddLabelled(lines, TRANSLATABLE("Wartość brutto"), deposit.Gross);
-    return lines;
-}
-
-TLastReceiptPaymentForm ParsePaymentForm(const QString& rest)
-{
-    TFieldReader reader(rest);
-    TLastReceiptPaymentForm payment;
-    payment.Position = reader.Take('/');
-    payment.Form = reader.Take('/');
-    payment.Amount = reader.Take('/');
-    payment.Name = reader.Take('\r');
-    return payment;
-}
-
-QStringList FormatPaymentForm(const TLastReceiptPaymentForm& payment)
-{
-    QStringList lines;
-    AddPosition(lines, payment.Position);
-    AddLabelled(lines, TRANSLATABLE("Rodzaj formy płatności"), PaymentFormText(payment.Form));
-    AddLabelled(lines, TRANSLATABLE("Kwota"), payment.Amount);
-    AddLabelled(lines, TRANSLATABLE("Nazwa"), payment.Name);
-    return lines;
-}
-
-TLastReceiptEFTData ParseEFTData(const QString& rest)
-{
-    TFieldReader reader(rest);
-    TLastReceiptEFTData data;
-    data.EReceiptTransactionID = reader.Take('\r');
-    data.CardToken = reader.Take('\r');
-    data.Agent = reader.Take('\r');
-    data.TerminalID = reader.Take('\r');
-    data.TransactionID = reader.Take('\r');
-    return data;
-}
-
-QStringList FormatEFTData(const TLastReceiptEFTData& data)
-{
-    QStringList lines;
-    AddLabelled(lines, TRANSLATABLE("Identyfikator transakcji e-Paragon"), data.EReceiptTransactionID);
-    AddLabelled(lines, TRANSLATABLE("Token karty płatniczej"), data.CardToken);
-    AddLabelled(lines, TRANSLATABLE("Agent"), data.Agent);
-    AddLabelled(lines, TRANSLATABLE("Identyfikator terminala EFT"), data.TerminalID);
-    AddLabelled(lines, TRANSLATABLE("Identyfikator transakcji"), data.TransactionID);
-    return lines;
-}
-
-QStringList FormatCashback(const TLastReceiptCashback& cashback)
-{
-    QStringList lines;
-    AddLabelled(lines, TRANSLATABLE("Kwota cashback"), cashback.Amount);
+        ShowPiece(lines, item, PharmacyItemFields);
+    ShowPiece(lines, item, DiscountFields);
+    if (item.Pharmacy)
+        ShowPiece(lines, item, PharmacyItemKindFields);
     return lines;
 }
 
@@ -345,13 +346,13 @@ QStringList FormatAnswer(const TLastReceiptAnswer& answer)
     if (answer.Item)
         return FormatItem(*answer.Item);
     if (answer.Deposit)
-        return FormatDeposit(*answer.Deposit);
+        return PieceLines(*answer.Deposit, DepositFields);
     if (answer.PaymentForm)
-        return FormatPaymentForm(*answer.PaymentForm);
+        return PieceLines(*answer.PaymentForm, PaymentFormFields);
     if (answer.EFTData)
-        return FormatEFTData(*answer.EFTData);
+        return PieceLines(*answer.EFTData, EFTDataFields);
     if (answer.Cashback)
-        return FormatCashback(*answer.Cashback);
+        return PieceLines(*answer.Cashback, CashbackFields);
     return {};
 }
 
@@ -465,16 +466,16 @@ TLastReceiptAnswer ParseAnswer(const QString& answer, int summaryVersion, int li
         result.Item = ParseItem(rest, lineVersion);
         break;
     case 2:
-        result.Deposit = ParseDeposit(rest);
+        result.Deposit = ParsePiece(rest, DepositFields);
         break;
     case 3:
-        result.PaymentForm = ParsePaymentForm(rest);
+        result.PaymentForm = ParsePiece(rest, PaymentFormFields);
         break;
     case 7:
-        result.EFTData = ParseEFTData(rest);
+        result.EFTData = ParsePiece(rest, EFTDataFields);
         break;
     case 8:
-        result.Cashback = TLastReceiptCashback { TFieldReader(rest).Take('\r') };
+        result.Cashback = ParsePiece(rest, CashbackFields);
         break;
     default:
         break;
