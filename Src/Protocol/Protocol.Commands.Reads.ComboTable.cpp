@@ -264,13 +264,13 @@ struct TDailyReportRow
     const char* Key;
     const char* Label;
     char Delimiter;
-    int Versions;
+    unsigned char Versions;
     bool Rate = false;
 };
 
-constexpr int AllVersions = 0b111;
-constexpr int Versions2And3 = 0b110;
-constexpr int Version3 = 0b100;
+constexpr unsigned char AllVersions = 0b111;
+constexpr unsigned char Versions2And3 = 0b110;
+constexpr unsigned char Version3 = 0b100;
 
 // clang-format off
 constexpr TDailyReportRow DailyReportRows[] = {

@@ -472,38 +472,38 @@ namespace {
 struct TValuesCase
 {
     int Kind;
-    const char* Answer;
     bool Answered;
+    const char* Answer;
     std::vector<std::pair<const char*, const char*>> Values;
 };
 
 const TValuesCase ValuesCases[] = {
-    { dikGeneral, "0$IKESTRO\r1.0\r2.0\rLinux\r5.4\r2\r64\r7\r4096\r", true,
+    { dikGeneral, true, "0$IKESTRO\r1.0\r2.0\rLinux\r5.4\r2\r64\r7\r4096\r",
         { { "DeviceName", "KESTRO" }, { "DisplayCount", "2" }, { "ElectronicCopy", "7" },
             { "FiscalMemorySize", "4096" } } },
-    { dikFiscalMemory2, "10$I1024\r16\r2\rABC\r", true,
+    { dikFiscalMemory2, true, "10$I1024\r16\r2\rABC\r",
         { { "FiscalMemorySize", "1024" }, { "FiscalMode", "2" }, { "UniqueNumber", "ABC" },
             { "LastRecordDate", "" } } },
     // The two power reads do not share keys: one gives millivolts.
-    { dikPowerState, "20$I1\r12000\r7400\r3000\r3\r1\r80\r", true,
+    { dikPowerState, true, "20$I1\r12000\r7400\r3000\r3\r1\r80\r",
         { { "PowerMode", "1" }, { "SupplyMillivolts", "12000" }, { "AccumulatorState", "3" },
             { "AccumulatorCharge", "80" } } },
-    { dikPowerDetails, "2$I1\r12.1V\r7.4V\r3.0V\r", true,
+    { dikPowerDetails, true, "2$I1\r12.1V\r7.4V\r3.0V\r",
         { { "PowerSupplyConnected", "1" }, { "SupplyVoltage", "12.1V" }, { "BatteryVoltage", "3.0V" } } },
-    { dikPrintState, "3$I2.1\r 48\r80\r1\r2\r0\r", true,
+    { dikPrintState, true, "3$I2.1\r 48\r80\r1\r2\r0\r",
         { { "PrintingModuleVersion", "2.1" }, { "LineCharCount", " 48" }, { "PaperWidth", "80" }, { "FontType", "1" },
             { "CutterMode", "2" }, { "PaperQuantity", "0" } } },
-    { dikDrawerState, "4$I2\r", true, { { "DrawerState", "2" } } },
-    { dikDrawerState, "2\r", false, { { "DrawerState", "" } } },
-    { dikProtectedMemory, "210#X7;ETYKIETA 1\r12;3;500;1000;", true,
+    { dikDrawerState, true, "4$I2\r", { { "DrawerState", "2" } } },
+    { dikDrawerState, false, "2\r", { { "DrawerState", "" } } },
+    { dikProtectedMemory, true, "210#X7;ETYKIETA 1\r12;3;500;1000;",
         { { "ProtectedMemoryNumber", "7" }, { "ProtectedMemoryLabel", "ETYKIETA 1" }, { "LastJPKID", "12" },
             { "Capacity", "1000" } } },
-    { dikProducerOptions, "51$IABC\r123\r5/00:11\rcpd\r", true,
+    { dikProducerOptions, true, "51$IABC\r123\r5/00:11\rcpd\r",
         { { "UniqueNumber", "ABC" }, { "ProducerOptions", "5" }, { "MACAddress", "00:11" },
             { "CPDServerAddress", "cpd" } } },
-    { dikFiscalization, "11$I2\r2024-01-01\r123\rAB1\rP1\r10\r1\r3\r", true,
+    { dikFiscalization, true, "11$I2\r2024-01-01\r123\rAB1\rP1\r10\r1\r3\r",
         { { "FiscalState", "2" }, { "TaxNumber", "123" }, { "DeviceType", "10" }, { "Ownership", "3" } } },
-    { dikFeatures, "52$I 1C\x1b\\\r", true, { { "Features", " 1C" } } },
+    { dikFeatures, true, "52$I 1C\x1b\\\r", { { "Features", " 1C" } } },
 };
 
 } // namespace
