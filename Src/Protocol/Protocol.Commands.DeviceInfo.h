@@ -9,7 +9,7 @@ using TDeviceInfoAnswer = TReadValues;
 // with one request and shown as "label: value" lines.
 namespace Protocol::Commands::DeviceInfo {
 
-// The kinds, by their index in the spec's list.
+// The kinds, by their index among the read's variants.
 enum TDeviceInfoKind
 {
     dikGeneral,
