@@ -75,7 +75,8 @@ constexpr TField GeneralFields[] = {
     { "SystemName", TRANSLATABLE("Nazwa systemu") ": " },
     { "SystemVersion", TRANSLATABLE("Wersja systemu") ": " },
     { "DisplayCount", TRANSLATABLE("Liczba wyświetlaczy") ": " },
-    { "PrintBufferLineLength", TRANSLATABLE("Maksymalna liczba znaków w linii bufora wydruku") ": " },
+    // The control's GeneralInfo names the line width so.
+    { "LineCharCount", TRANSLATABLE("Maksymalna liczba znaków w linii bufora wydruku") ": " },
 };
 constexpr TField GeneralMemoryField[] = {
     { "FiscalMemorySize", TRANSLATABLE("Rozmiar pamięci fiskalnej w bajtach") ": " },
