@@ -212,35 +212,56 @@ QStringList ParseDocumentsInfoOrvantaZgodny(const QString& answer)
     return lines;
 }
 
-QStringList ParseDocumentsCounters(const QString& answer)
+// One counter of "51#s": its key and its label.
+struct TDocumentCounterRow
+{
+    const char* Key;
+    const char* Label;
+};
+
+// clang-format off
+constexpr TDocumentCounterRow DocumentCounterRows[] = {
+    { "DocumentCount", TRANSLATABLE("Ilość dokumentów") ": " },
+    { "DocumentsSinceDailyReport", TRANSLATABLE("Ilość dokumentów od ostatniego raportu dobowego") ": " },
+    { "Receipts", TRANSLATABLE("Ilość paragonów lub numer ostatniego paragonu") ": " },
+    { "CancelledReceipts", TRANSLATABLE("Ilość anulowanych paragonów lub numer ostatniego anulowanego paragonu") ": " },
+    { "ReceiptsSinceDailyReport", TRANSLATABLE("Ilość paragonów od ostatniego raportu dobowego") ": " },
+    { "CancelledReceiptsSinceDailyReport", TRANSLATABLE("Ilość anulowanych paragonów od ostatniego raportu dobowego") ": " },
+    { "Invoices", TRANSLATABLE("Ilość faktur lub numer ostatniej faktury") ": " },
+    { "CancelledInvoices", TRANSLATABLE("Ilość anulowanych faktur lub numer ostatniej anulowanej faktury") ": " },
+    { "InvoicesSinceDailyReport", TRANSLATABLE("Ilość faktur od ostatniego raportu dobowego") ": " },
+    { "CancelledInvoicesSinceDailyReport", TRANSLATABLE("Ilość anulowanych faktur od ostatniego raportu dobowego") ": " },
+    { "NonFiscalDocumentsSinceDailyReport", TRANSLATABLE("Ilość dokumentów niefiskalnych od ostatniego raportu dobowego") ": " },
+    { "Valuations", TRANSLATABLE("Ilość wycen") ": " },
+    { "CancelledValuations", TRANSLATABLE("Ilość anulowanych wycen") ": " },
+    { "ValuationsSinceDailyReport", TRANSLATABLE("Ilość wycen od ostatniego raportu dobowego") ": " },
+    { "CancelledValuationsSinceDailyReport", TRANSLATABLE("Ilość anulowanych wycen od ostatniego raportu dobowego") ": " },
+    { "LastReceiptJPK", TRANSLATABLE("Nr JPK ostatniego paragonu lub ilość paragonów w pamięci chronionej") ": " },
+    { "LastCancelledReceiptJPK", TRANSLATABLE("Nr JPK ostatniego anulowanego paragonu lub ilość anulowanych paragonów w pamięci chronionej") ": " },
+    { "LastInvoiceJPK", TRANSLATABLE("Nr JPK ostatniej faktury lub ilość faktur w pamięci chronionej") ": " },
+    { "LastCancelledInvoiceJPK", TRANSLATABLE("Nr JPK ostatniej anulowanej faktury lub ilość anulowanych faktur w pamięci chronionej") ": " },
+    { "LastNonFiscalDocumentJPK", TRANSLATABLE("Nr JPK ostatniego dokumentu niefiskalnego lub ilość dokumentów niefiskalnych w pamięci chronionej") ": " },
+};
+// clang-format on
+
+TDocumentsCountersAnswer DocumentsCounters(const QString& answer)
 {
     TReadCursor cursor;
     cursor.Init(answer);
-    cursor.SkipTo(QStringLiteral("X"));
+    TDocumentsCountersAnswer counters;
+    counters.Answered = cursor.SkipTo(QStringLiteral("X"));
+    counters.Add(QStringLiteral("ZeroTotals"), cursor.TakeTo(Slash));
+    for (const TDocumentCounterRow& row : DocumentCounterRows)
+        counters.Add(QString::fromLatin1(row.Key), cursor.TakeTo(Slash));
+    return counters;
+}
+
+QStringList FormatDocumentsCounters(const TDocumentsCountersAnswer& counters)
+{
     QStringList lines;
-    AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(cursor.TakeTo(Slash)));
-    AddDelimitedFields(cursor, lines,
-        { TRANSLATABLE("Ilość dokumentów") ": ", TRANSLATABLE("Ilość dokumentów od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość paragonów lub numer ostatniego paragonu") ": ",
-            TRANSLATABLE("Ilość anulowanych paragonów lub numer ostatniego anulowanego paragonu") ": ",
-            TRANSLATABLE("Ilość paragonów od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość anulowanych paragonów od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość faktur lub numer ostatniej faktury") ": ",
-            TRANSLATABLE("Ilość anulowanych faktur lub numer ostatniej anulowanej faktury") ": ",
-            TRANSLATABLE("Ilość faktur od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość anulowanych faktur od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość dokumentów niefiskalnych od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość wycen") ": ", TRANSLATABLE("Ilość anulowanych wycen") ": ",
-            TRANSLATABLE("Ilość wycen od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość anulowanych wycen od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Nr JPK ostatniego paragonu lub ilość paragonów w pamięci chronionej") ": ",
-            TRANSLATABLE(
-                "Nr JPK ostatniego anulowanego paragonu lub ilość anulowanych paragonów w pamięci chronionej") ": ",
-            TRANSLATABLE("Nr JPK ostatniej faktury lub ilość faktur w pamięci chronionej") ": ",
-            TRANSLATABLE("Nr JPK ostatniej anulowanej faktury lub ilość anulowanych faktur w pamięci chronionej") ": ",
-            TRANSLATABLE("Nr JPK ostatniego dokumentu niefiskalnego lub ilość dokumentów niefiskalnych w pamięci "
-                         "chronionej") ": " },
-        Slash);
+    AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(counters.Value("ZeroTotals")));
+    for (const TDocumentCounterRow& row : DocumentCounterRows)
+        AddLine(lines, QString::fromUtf8(row.Label) + counters.Value(row.Key));
     return lines;
 }
 
@@ -542,7 +563,12 @@ TReadParser MakeDocumentsInfoOrvantaZgodnyParser()
 
 TReadParser MakeDocumentsCountersParser()
 {
-    return ParseDocumentsCounters;
+    return [](const QString& answer) { return FormatDocumentsCounters(DocumentsCounters(answer)); };
+}
+
+TDocumentsCountersAnswer ParseDocumentsCountersAnswer(const QString& answer)
+{
+    return DocumentsCounters(answer);
 }
 
 TReadParser MakeLastDailyReportParser(int variantIdx)

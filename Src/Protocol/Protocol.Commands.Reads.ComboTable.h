@@ -80,6 +80,10 @@ struct TDocumentsInfoAnswer
     QString InvoiceCount;
 };
 
+// The document counters ("51#s") under their keys, the zero totals flag
+// first as "ZeroTotals"; the values as sent.
+using TDocumentsCountersAnswer = TReadValues;
+
 // One display of "?D" under its key ("BuiltIn", "External", "EthernetMain",
 // "EthernetAdditional") and its state as sent: "1" connected, "0" none.
 struct TDisplayConnection
@@ -123,6 +127,7 @@ TReadParser MakeDocumentsInfoOrvantaParser();
 TDocumentsInfoAnswer ParseDocumentsInfoAnswer(const QString& answer);
 TReadParser MakeDocumentsInfoOrvantaZgodnyParser();
 TReadParser MakeDocumentsCountersParser();
+TDocumentsCountersAnswer ParseDocumentsCountersAnswer(const QString& answer);
 // The last daily report in command version 1, 2 or 3 (variant index 0..2).
 TReadParser MakeLastDailyReportParser(int variantIdx);
 TLastDailyReportAnswer ParseLastDailyReportAnswer(int variantIdx, const QString& answer);

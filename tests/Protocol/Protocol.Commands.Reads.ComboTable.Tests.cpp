@@ -411,3 +411,19 @@ TEST_F(ReadComboTable, LastDailyReportRecordKeysFollowTheCommandVersion)
     EXPECT_FALSE(none.Answered);
     EXPECT_TRUE(none.Values.isEmpty());
 }
+
+TEST_F(ReadComboTable, DocumentCountersRecordKeepsEveryCounterUnderItsKey)
+{
+    QString fields;
+    for (int n = 1; n <= 20; ++n)
+        fields += QString::number(100 + n) + "/";
+    const TDocumentsCountersAnswer counters = ParseDocumentsCountersAnswer("51#X1/" + fields);
+    EXPECT_TRUE(counters.Answered);
+    EXPECT_EQ(counters.Values.size(), 21);
+    EXPECT_EQ(counters.Value("ZeroTotals"), "1");
+    EXPECT_EQ(counters.Value("DocumentCount"), "101");
+    EXPECT_EQ(counters.Value("Invoices"), "107");
+    EXPECT_EQ(counters.Value("LastReceiptJPK"), "116");
+    EXPECT_EQ(counters.Value("LastNonFiscalDocumentJPK"), "120");
+    EXPECT_FALSE(ParseDocumentsCountersAnswer("101/102/").Answered);
+}

@@ -3670,7 +3670,7 @@ TZelkOutcome ReadFMEvent(TCall& call)
     return WithValues({ { QStringLiteral("Values"), values.ToVariant() } });
 }
 
-// The protected memory's state: the last JPK id first, then the lines of
+// The protected memory's state: the last JPK id first, then the values of
 // the device information.
 TZelkOutcome ReadProtectedMemoryInfo(TCall& call)
 {
