@@ -25,9 +25,14 @@ using TextFields::Slash;
 const QString Semicolon = QStringLiteral(";");
 using TextFields::NoAnswer;
 
+QString YesNoWord(bool flag)
+{
+    return flag ? QStringLiteral(TRANSLATABLE("TAK")) : QStringLiteral(TRANSLATABLE("NIE"));
+}
+
 QString YesNoWord(const QString& field)
 {
-    return field == u"1" ? QStringLiteral(TRANSLATABLE("TAK")) : QStringLiteral(TRANSLATABLE("NIE"));
+    return YesNoWord(field == u"1");
 }
 
 // A rate as the printer writes it: "." as the decimal separator.
@@ -56,7 +61,7 @@ void AddDelimitedFields(
         AddLine(lines, QString::fromUtf8(label) + cursor.TakeTo(delimiter));
 }
 
-QStringList ParseCashDeskInfo(int variantIdx, const QString& answer)
+TCashDeskInfoAnswer CashDeskInfo(int variantIdx, const QString& answer)
 {
     TReadCursor cursor;
     cursor.Init(answer);
@@ -64,63 +69,92 @@ QStringList ParseCashDeskInfo(int variantIdx, const QString& answer)
     // "Z" totalizer when an exempt rate is in use.
     const bool compatible = cursor.TakeTo(QStringLiteral("#")) == u"2";
     cursor.SkipTo(QStringLiteral("X"));
-    QStringList lines;
-
-    const QString errorField = cursor.TakeTo(Semicolon);
-    int errorCode = 0;
-    if (!TextFields::TryDecimal(errorField, errorCode))
-        AddLine(lines,
-            TRANSLATABLE("Ostatni błąd") ": " + TranslateText(QStringLiteral(TRANSLATABLE("nieznany błąd"))) + " \""
-                + errorField + "\"");
-    else if (errorCode == 0)
-        AddLine(lines, TRANSLATABLE("Ostatni błąd") ": " TRANSLATABLE("<brak>"));
-    else
-        AddLine(lines, TRANSLATABLE("Ostatni błąd") ": " + Protocol::Errors::GetErrorText(errorCode));
-
-    for (const char* label :
-        { TRANSLATABLE("Drukarka jest zafiskalizowana") ": ", TRANSLATABLE("Paragon lub faktura jest otwarta") ": ",
-            TRANSLATABLE("Ostatnia sprzedaż zakończyła się poprawnie") ": " })
-        AddLine(lines, QString::fromUtf8(label) + YesNoWord(cursor.TakeTo(Semicolon)));
+    TCashDeskInfoAnswer info;
+    info.LastError = cursor.TakeTo(Semicolon);
+    info.PrinterIsFiscal = cursor.TakeTo(Semicolon) == u"1";
+    info.ReceiptIsOpen = cursor.TakeTo(Semicolon) == u"1";
+    info.LastSaleOK = cursor.TakeTo(Semicolon) == u"1";
     cursor.TakeTo(Semicolon);
-    AddLine(lines, TRANSLATABLE("Ilość zerowań RAM") ": " + cursor.TakeTo(Semicolon));
-    const QString year = cursor.TakeTo(Semicolon);
-    const QString month = cursor.TakeTo(Semicolon);
-    const QString day = cursor.TakeTo(Slash);
-    AddLine(lines, TRANSLATABLE("Data ostatniego zapisu do pamięci fiskalnej") ": " + year + "-" + month + "-" + day);
+    info.RamResets = cursor.TakeTo(Semicolon);
+    info.LastRecordYear = cursor.TakeTo(Semicolon);
+    info.LastRecordMonth = cursor.TakeTo(Semicolon);
+    info.LastRecordDay = cursor.TakeTo(Slash);
 
     // The rates run until the first field without a decimal point, which is
-    // the receipt count. The rate and totalizer lines are kept untranslated
-    // here: the receipt generator reads them back by their Polish shape, and
-    // the view translates them for display.
-    QList<QChar> letters;
+    // the receipt count.
     bool exemptSeen = false;
     QString field = cursor.TakeTo(Slash);
     for (; field.contains(u'.'); field = cursor.TakeTo(Slash)) {
-        const QChar letter(char16_t(u'A' + letters.size()));
-        letters.append(letter);
-        const QString label = QStringLiteral("PTU ") + letter + QStringLiteral(": ");
+        TCashDeskRate rate { QChar(char16_t(u'A' + info.Rates.size())), field, TCashDeskRate::Used };
         if (RateEquals(field, 99.99) || RateEquals(field, 101)) {
-            lines.append(label + TRANSLATABLE("Stawka nieużywana"));
+            rate.Kind = TCashDeskRate::Unused;
         } else if (RateEquals(field, 98.99) || RateEquals(field, 100)) {
-            lines.append(label + TRANSLATABLE("ZW"));
+            rate.Kind = TCashDeskRate::Exempt;
             exemptSeen = true;
-        } else {
-            lines.append(label + field + "%");
         }
+        info.Rates.append(rate);
     }
-    AddLine(lines, TRANSLATABLE("Ilość paragonów") ": " + field);
-    for (const QChar letter : letters)
-        lines.append(QStringLiteral("Totalizer ") + letter + QStringLiteral(": ") + cursor.TakeTo(Slash));
+    info.ReceiptCount = field;
+    for (const TCashDeskRate& rate : std::as_const(info.Rates))
+        info.Totals.append({ rate.Letter, cursor.TakeTo(Slash) });
     if (variantIdx == 0 || (!compatible && !exemptSeen))
-        lines.append(QStringLiteral("Totalizer Z: ") + cursor.TakeTo(Slash));
-    AddLine(lines, TRANSLATABLE("Gotówka w kasie") ": " + cursor.TakeTo(Slash));
+        info.Totals.append({ QLatin1Char('Z'), cursor.TakeTo(Slash) });
+    info.Cash = cursor.TakeTo(Slash);
 
     // An empty delimiter is never found, so this takes the rest.
     const QString rest = cursor.TakeTo(QString());
     const qsizetype slash = rest.indexOf(u'/');
     if (slash >= 0)
-        AddLine(lines, TRANSLATABLE("Suma opłat") ": " + rest.left(slash));
-    AddLine(lines, TRANSLATABLE("Numer unikatowy") ": " + (slash >= 0 ? rest.mid(slash + 1) : rest));
+        info.FeesTotal = rest.left(slash);
+    info.UniqueNumber = slash >= 0 ? rest.mid(slash + 1) : rest;
+    return info;
+}
+
+QStringList FormatCashDeskInfo(const TCashDeskInfoAnswer& info)
+{
+    QStringList lines;
+    int errorCode = 0;
+    if (!TextFields::TryDecimal(info.LastError, errorCode))
+        AddLine(lines,
+            TRANSLATABLE("Ostatni błąd") ": " + TranslateText(QStringLiteral(TRANSLATABLE("nieznany błąd"))) + " \""
+                + info.LastError + "\"");
+    else if (errorCode == 0)
+        AddLine(lines, TRANSLATABLE("Ostatni błąd") ": " TRANSLATABLE("<brak>"));
+    else
+        AddLine(lines, TRANSLATABLE("Ostatni błąd") ": " + Protocol::Errors::GetErrorText(errorCode));
+
+    AddLine(lines, TRANSLATABLE("Drukarka jest zafiskalizowana") ": " + YesNoWord(info.PrinterIsFiscal));
+    AddLine(lines, TRANSLATABLE("Paragon lub faktura jest otwarta") ": " + YesNoWord(info.ReceiptIsOpen));
+    AddLine(lines, TRANSLATABLE("Ostatnia sprzedaż zakończyła się poprawnie") ": " + YesNoWord(info.LastSaleOK));
+    AddLine(lines, TRANSLATABLE("Ilość zerowań RAM") ": " + info.RamResets);
+    AddLine(lines,
+        TRANSLATABLE("Data ostatniego zapisu do pamięci fiskalnej") ": " + info.LastRecordYear + "-"
+            + info.LastRecordMonth + "-" + info.LastRecordDay);
+
+    // The rate and totalizer lines are kept untranslated here: the receipt
+    // generator reads them back by their Polish shape, and the view
+    // translates them for display.
+    for (const TCashDeskRate& rate : info.Rates) {
+        const QString label = QStringLiteral("PTU ") + rate.Letter + QStringLiteral(": ");
+        switch (rate.Kind) {
+        case TCashDeskRate::Unused:
+            lines.append(label + TRANSLATABLE("Stawka nieużywana"));
+            break;
+        case TCashDeskRate::Exempt:
+            lines.append(label + TRANSLATABLE("ZW"));
+            break;
+        case TCashDeskRate::Used:
+            lines.append(label + rate.Value + "%");
+            break;
+        }
+    }
+    AddLine(lines, TRANSLATABLE("Ilość paragonów") ": " + info.ReceiptCount);
+    for (const TCashDeskTotal& total : info.Totals)
+        lines.append(QStringLiteral("Totalizer ") + total.Letter + QStringLiteral(": ") + total.Value);
+    AddLine(lines, TRANSLATABLE("Gotówka w kasie") ": " + info.Cash);
+    if (info.FeesTotal)
+        AddLine(lines, TRANSLATABLE("Suma opłat") ": " + *info.FeesTotal);
+    AddLine(lines, TRANSLATABLE("Numer unikatowy") ": " + info.UniqueNumber);
     return lines;
 }
 
@@ -145,15 +179,24 @@ QStringList ParseAdditionalCashInfo(const QString& answer)
     return lines;
 }
 
-QStringList ParseDocumentsInfoOrvanta(const QString& answer)
+TDocumentsInfoAnswer DocumentsInfo(const QString& answer)
 {
     TReadCursor cursor;
     cursor.Init(answer);
     cursor.SkipTo(QStringLiteral("X"));
+    TDocumentsInfoAnswer info;
+    info.DocumentCount = cursor.TakeTo(Slash);
+    info.ZeroTotals = cursor.TakeTo(Slash) == u"1";
+    info.InvoiceCount = cursor.TakeTo(Slash);
+    return info;
+}
+
+QStringList FormatDocumentsInfo(const TDocumentsInfoAnswer& info)
+{
     QStringList lines;
-    AddLine(lines, TRANSLATABLE("Ilość dokumentów") ": " + cursor.TakeTo(Slash));
-    AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(cursor.TakeTo(Slash)));
-    AddLine(lines, TRANSLATABLE("Ilość faktur") ": " + cursor.TakeTo(Slash));
+    AddLine(lines, TRANSLATABLE("Ilość dokumentów") ": " + info.DocumentCount);
+    AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(info.ZeroTotals));
+    AddLine(lines, TRANSLATABLE("Ilość faktur") ": " + info.InvoiceCount);
     return lines;
 }
 
@@ -169,35 +212,56 @@ QStringList ParseDocumentsInfoOrvantaZgodny(const QString& answer)
     return lines;
 }
 
-QStringList ParseDocumentsCounters(const QString& answer)
+// One counter of "51#s": its key and its label.
+struct TDocumentCounterRow
+{
+    const char* Key;
+    const char* Label;
+};
+
+// clang-format off
+constexpr TDocumentCounterRow DocumentCounterRows[] = {
+    { "DocumentCount", TRANSLATABLE("Ilość dokumentów") ": " },
+    { "DocumentsSinceDailyReport", TRANSLATABLE("Ilość dokumentów od ostatniego raportu dobowego") ": " },
+    { "Receipts", TRANSLATABLE("Ilość paragonów lub numer ostatniego paragonu") ": " },
+    { "CancelledReceipts", TRANSLATABLE("Ilość anulowanych paragonów lub numer ostatniego anulowanego paragonu") ": " },
+    { "ReceiptsSinceDailyReport", TRANSLATABLE("Ilość paragonów od ostatniego raportu dobowego") ": " },
+    { "CancelledReceiptsSinceDailyReport", TRANSLATABLE("Ilość anulowanych paragonów od ostatniego raportu dobowego") ": " },
+    { "Invoices", TRANSLATABLE("Ilość faktur lub numer ostatniej faktury") ": " },
+    { "CancelledInvoices", TRANSLATABLE("Ilość anulowanych faktur lub numer ostatniej anulowanej faktury") ": " },
+    { "InvoicesSinceDailyReport", TRANSLATABLE("Ilość faktur od ostatniego raportu dobowego") ": " },
+    { "CancelledInvoicesSinceDailyReport", TRANSLATABLE("Ilość anulowanych faktur od ostatniego raportu dobowego") ": " },
+    { "NonFiscalDocumentsSinceDailyReport", TRANSLATABLE("Ilość dokumentów niefiskalnych od ostatniego raportu dobowego") ": " },
+    { "Valuations", TRANSLATABLE("Ilość wycen") ": " },
+    { "CancelledValuations", TRANSLATABLE("Ilość anulowanych wycen") ": " },
+    { "ValuationsSinceDailyReport", TRANSLATABLE("Ilość wycen od ostatniego raportu dobowego") ": " },
+    { "CancelledValuationsSinceDailyReport", TRANSLATABLE("Ilość anulowanych wycen od ostatniego raportu dobowego") ": " },
+    { "LastReceiptJPK", TRANSLATABLE("Nr JPK ostatniego paragonu lub ilość paragonów w pamięci chronionej") ": " },
+    { "LastCancelledReceiptJPK", TRANSLATABLE("Nr JPK ostatniego anulowanego paragonu lub ilość anulowanych paragonów w pamięci chronionej") ": " },
+    { "LastInvoiceJPK", TRANSLATABLE("Nr JPK ostatniej faktury lub ilość faktur w pamięci chronionej") ": " },
+    { "LastCancelledInvoiceJPK", TRANSLATABLE("Nr JPK ostatniej anulowanej faktury lub ilość anulowanych faktur w pamięci chronionej") ": " },
+    { "LastNonFiscalDocumentJPK", TRANSLATABLE("Nr JPK ostatniego dokumentu niefiskalnego lub ilość dokumentów niefiskalnych w pamięci chronionej") ": " },
+};
+// clang-format on
+
+TDocumentsCountersAnswer DocumentsCounters(const QString& answer)
 {
     TReadCursor cursor;
     cursor.Init(answer);
-    cursor.SkipTo(QStringLiteral("X"));
+    TDocumentsCountersAnswer counters;
+    counters.Answered = cursor.SkipTo(QStringLiteral("X"));
+    counters.Add(QStringLiteral("ZeroTotals"), cursor.TakeTo(Slash));
+    for (const TDocumentCounterRow& row : DocumentCounterRows)
+        counters.Add(QString::fromLatin1(row.Key), cursor.TakeTo(Slash));
+    return counters;
+}
+
+QStringList FormatDocumentsCounters(const TDocumentsCountersAnswer& counters)
+{
     QStringList lines;
-    AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(cursor.TakeTo(Slash)));
-    AddDelimitedFields(cursor, lines,
-        { TRANSLATABLE("Ilość dokumentów") ": ", TRANSLATABLE("Ilość dokumentów od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość paragonów lub numer ostatniego paragonu") ": ",
-            TRANSLATABLE("Ilość anulowanych paragonów lub numer ostatniego anulowanego paragonu") ": ",
-            TRANSLATABLE("Ilość paragonów od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość anulowanych paragonów od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość faktur lub numer ostatniej faktury") ": ",
-            TRANSLATABLE("Ilość anulowanych faktur lub numer ostatniej anulowanej faktury") ": ",
-            TRANSLATABLE("Ilość faktur od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość anulowanych faktur od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość dokumentów niefiskalnych od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość wycen") ": ", TRANSLATABLE("Ilość anulowanych wycen") ": ",
-            TRANSLATABLE("Ilość wycen od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Ilość anulowanych wycen od ostatniego raportu dobowego") ": ",
-            TRANSLATABLE("Nr JPK ostatniego paragonu lub ilość paragonów w pamięci chronionej") ": ",
-            TRANSLATABLE(
-                "Nr JPK ostatniego anulowanego paragonu lub ilość anulowanych paragonów w pamięci chronionej") ": ",
-            TRANSLATABLE("Nr JPK ostatniej faktury lub ilość faktur w pamięci chronionej") ": ",
-            TRANSLATABLE("Nr JPK ostatniej anulowanej faktury lub ilość anulowanych faktur w pamięci chronionej") ": ",
-            TRANSLATABLE("Nr JPK ostatniego dokumentu niefiskalnego lub ilość dokumentów niefiskalnych w pamięci "
-                         "chronionej") ": " },
-        Slash);
+    AddLine(lines, TRANSLATABLE("Zerowe totalizery drukarki") ": " + YesNoWord(counters.Value("ZeroTotals")));
+    for (const TDocumentCounterRow& row : DocumentCounterRows)
+        AddLine(lines, QString::fromUtf8(row.Label) + counters.Value(row.Key));
     return lines;
 }
 
@@ -213,78 +277,113 @@ QString DailyReportRateText(const QString& field)
     return field + "%";
 }
 
-using TRateLabels = std::array<const char*, 7>;
+// One value of the last daily report: its key, its label, the delimiter
+// that ends it and the command versions (bit 0 "101#s", bit 1 "102#s", bit 2
+// "103#s") that send it. A rate's value is shown as a rate.
+struct TDailyReportRow
+{
+    const char* Key;
+    const char* Label;
+    char Delimiter;
+    unsigned char Versions;
+    bool Rate = false;
+};
+
+constexpr unsigned char AllVersions = 0b111;
+constexpr unsigned char Versions2And3 = 0b110;
+constexpr unsigned char Version3 = 0b100;
 
 // clang-format off
-constexpr TRateLabels GrossLabels{
-    TRANSLATABLE("Brutto A") ": ", TRANSLATABLE("Brutto B") ": ", TRANSLATABLE("Brutto C") ": ",
-    TRANSLATABLE("Brutto D") ": ", TRANSLATABLE("Brutto E") ": ", TRANSLATABLE("Brutto F") ": ",
-    TRANSLATABLE("Brutto G") ": "};
-constexpr TRateLabels InvoiceGrossLabels{
-    TRANSLATABLE("Brutto A dla faktur") ": ", TRANSLATABLE("Brutto B dla faktur") ": ",
-    TRANSLATABLE("Brutto C dla faktur") ": ", TRANSLATABLE("Brutto D dla faktur") ": ",
-    TRANSLATABLE("Brutto E dla faktur") ": ", TRANSLATABLE("Brutto F dla faktur") ": ",
-    TRANSLATABLE("Brutto G dla faktur") ": "};
-constexpr TRateLabels PharmacyReceiptFeeLabels{
-    TRANSLATABLE("Opłata A dla paragonów aptecznych") ": ", TRANSLATABLE("Opłata B dla paragonów aptecznych") ": ",
-    TRANSLATABLE("Opłata C dla paragonów aptecznych") ": ", TRANSLATABLE("Opłata D dla paragonów aptecznych") ": ",
-    TRANSLATABLE("Opłata E dla paragonów aptecznych") ": ", TRANSLATABLE("Opłata F dla paragonów aptecznych") ": ",
-    TRANSLATABLE("Opłata G dla paragonów aptecznych") ": "};
-constexpr TRateLabels PharmacyInvoiceFeeLabels{
-    TRANSLATABLE("Opłata A dla faktur aptecznych") ": ", TRANSLATABLE("Opłata B dla faktur aptecznych") ": ",
-    TRANSLATABLE("Opłata C dla faktur aptecznych") ": ", TRANSLATABLE("Opłata D dla faktur aptecznych") ": ",
-    TRANSLATABLE("Opłata E dla faktur aptecznych") ": ", TRANSLATABLE("Opłata F dla faktur aptecznych") ": ",
-    TRANSLATABLE("Opłata G dla faktur aptecznych") ": "};
+constexpr TDailyReportRow DailyReportRows[] = {
+    { "UniqueNumber", TRANSLATABLE("Numer unikatowy"), '\r', AllVersions },
+    { "ReportTime", TRANSLATABLE("Data i czas raportu"), '\r', AllVersions },
+    { "ReportNumber", TRANSLATABLE("Numer raportu"), '/', AllVersions },
+    { "GrossA", TRANSLATABLE("Brutto A"), '/', AllVersions },
+    { "GrossB", TRANSLATABLE("Brutto B"), '/', AllVersions },
+    { "GrossC", TRANSLATABLE("Brutto C"), '/', AllVersions },
+    { "GrossD", TRANSLATABLE("Brutto D"), '/', AllVersions },
+    { "GrossE", TRANSLATABLE("Brutto E"), '/', AllVersions },
+    { "GrossF", TRANSLATABLE("Brutto F"), '/', AllVersions },
+    { "GrossG", TRANSLATABLE("Brutto G"), '/', AllVersions },
+    { "GrossTotal", TRANSLATABLE("Suma brutto"), '/', AllVersions },
+    { "ReceiptCount", TRANSLATABLE("Ilość paragonów"), '/', AllVersions },
+    { "PrintoutCount", TRANSLATABLE("Ilość wydruków"), '/', AllVersions },
+    { "CancelledReceiptCount", TRANSLATABLE("Ilość anulowanych paragonów"), '/', AllVersions },
+    { "InvoiceGrossA", TRANSLATABLE("Brutto A dla faktur"), '/', AllVersions },
+    { "InvoiceGrossB", TRANSLATABLE("Brutto B dla faktur"), '/', AllVersions },
+    { "InvoiceGrossC", TRANSLATABLE("Brutto C dla faktur"), '/', AllVersions },
+    { "InvoiceGrossD", TRANSLATABLE("Brutto D dla faktur"), '/', AllVersions },
+    { "InvoiceGrossE", TRANSLATABLE("Brutto E dla faktur"), '/', AllVersions },
+    { "InvoiceGrossF", TRANSLATABLE("Brutto F dla faktur"), '/', AllVersions },
+    { "InvoiceGrossG", TRANSLATABLE("Brutto G dla faktur"), '/', AllVersions },
+    { "InvoiceGrossTotal", TRANSLATABLE("Suma brutto dla faktur"), '/', AllVersions },
+    { "InvoiceCount", TRANSLATABLE("Ilość faktur"), '/', AllVersions },
+    { "CancelledInvoiceCount", TRANSLATABLE("Ilość anulowanych faktur"), '/', AllVersions },
+    { "PharmacyReceiptFeeA", TRANSLATABLE("Opłata A dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeeB", TRANSLATABLE("Opłata B dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeeC", TRANSLATABLE("Opłata C dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeeD", TRANSLATABLE("Opłata D dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeeE", TRANSLATABLE("Opłata E dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeeF", TRANSLATABLE("Opłata F dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeeG", TRANSLATABLE("Opłata G dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyReceiptFeesTotal", TRANSLATABLE("Suma opłat dla paragonów aptecznych"), '/', AllVersions },
+    { "PharmacyInvoiceFeeA", TRANSLATABLE("Opłata A dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeeB", TRANSLATABLE("Opłata B dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeeC", TRANSLATABLE("Opłata C dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeeD", TRANSLATABLE("Opłata D dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeeE", TRANSLATABLE("Opłata E dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeeF", TRANSLATABLE("Opłata F dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeeG", TRANSLATABLE("Opłata G dla faktur aptecznych"), '/', Versions2And3 },
+    { "PharmacyInvoiceFeesTotal", TRANSLATABLE("Suma opłat dla faktur aptecznych"), '/', Versions2And3 },
+    { "ValuationCount", TRANSLATABLE("Ilość wycen"), '/', AllVersions },
+    { "CancelledValuationCount", TRANSLATABLE("Ilość anulowanych wycen"), '/', AllVersions },
+    { "LastReceiptNumber", TRANSLATABLE("Numer ostatniego paragonu"), '/', AllVersions },
+    { "LastPrintoutNumber", TRANSLATABLE("Numer ostatniego wydruku"), '/', AllVersions },
+    { "LastInvoiceNumber", TRANSLATABLE("Numer ostatniej faktury"), '/', AllVersions },
+    { "NonFiscalPrintoutCount", TRANSLATABLE("Ilość wydruków niefiskalnych"), '/', AllVersions },
+    { "SaleExemptFromTax", TRANSLATABLE("Sprzedaż niepodlegająca PTU"), '/', AllVersions },
+    { "RateA", "PTU A", '/', AllVersions, true },
+    { "RateB", "PTU B", '/', AllVersions, true },
+    { "RateC", "PTU C", '/', AllVersions, true },
+    { "RateD", "PTU D", '/', AllVersions, true },
+    { "RateE", "PTU E", '/', AllVersions, true },
+    { "RateF", "PTU F", '/', AllVersions, true },
+    { "RateG", "PTU G", '/', AllVersions, true },
+    { "Currency", TRANSLATABLE("Waluta"), '\r', AllVersions },
+    { "FirstSaleTime", TRANSLATABLE("Data i czas pierwszej sprzedaży"), '\r', AllVersions },
+    { "LastSaleTime", TRANSLATABLE("Data i czas ostatniej sprzedaży"), '\r', AllVersions },
+    { "DatabaseChanges", TRANSLATABLE("Liczba zmian w bazie"), '/', Version3 },
+};
 // clang-format on
 
-void AddRateFields(TReadCursor& cursor, QStringList& lines, const TRateLabels& labels)
-{
-    for (const char* label : labels)
-        AddLine(lines, QString::fromUtf8(label) + cursor.TakeTo(Slash));
-}
-
-QStringList ParseLastDailyReport(int variantIdx, const QString& answer)
+TLastDailyReportAnswer LastDailyReport(int variantIdx, const QString& answer)
 {
     static const char* const markers[] = { "101#X", "102#X", "103#X" };
-    const char* marker = variantIdx >= 0 && variantIdx <= 2 ? markers[variantIdx] : markers[0];
+    const int version = variantIdx >= 0 && variantIdx <= 2 ? variantIdx : 0;
     TReadCursor cursor;
     cursor.Init(answer);
-    if (!cursor.SkipTo(QString::fromLatin1(marker)))
+    TLastDailyReportAnswer values;
+    values.Answered = cursor.SkipTo(QString::fromLatin1(markers[version]));
+    if (!values.Answered)
+        return values;
+    for (const TDailyReportRow& row : DailyReportRows)
+        if (row.Versions & (1 << version))
+            values.Add(QString::fromLatin1(row.Key), cursor.TakeTo(QString(QLatin1Char(row.Delimiter))));
+    return values;
+}
+
+QStringList FormatLastDailyReport(const TLastDailyReportAnswer& values)
+{
+    if (!values.Answered)
         return { NoAnswer };
     QStringList lines;
-    AddDelimitedFields(
-        cursor, lines, { TRANSLATABLE("Numer unikatowy") ": ", TRANSLATABLE("Data i czas raportu") ": " }, CR);
-    AddDelimitedFields(cursor, lines, { TRANSLATABLE("Numer raportu") ": " }, Slash);
-    AddRateFields(cursor, lines, GrossLabels);
-    AddDelimitedFields(cursor, lines,
-        { TRANSLATABLE("Suma brutto") ": ", TRANSLATABLE("Ilość paragonów") ": ", TRANSLATABLE("Ilość wydruków") ": ",
-            TRANSLATABLE("Ilość anulowanych paragonów") ": " },
-        Slash);
-    AddRateFields(cursor, lines, InvoiceGrossLabels);
-    AddDelimitedFields(cursor, lines,
-        { TRANSLATABLE("Suma brutto dla faktur") ": ", TRANSLATABLE("Ilość faktur") ": ",
-            TRANSLATABLE("Ilość anulowanych faktur") ": " },
-        Slash);
-    AddRateFields(cursor, lines, PharmacyReceiptFeeLabels);
-    AddDelimitedFields(cursor, lines, { TRANSLATABLE("Suma opłat dla paragonów aptecznych") ": " }, Slash);
-    if (variantIdx == 1 || variantIdx == 2) {
-        AddRateFields(cursor, lines, PharmacyInvoiceFeeLabels);
-        AddDelimitedFields(cursor, lines, { TRANSLATABLE("Suma opłat dla faktur aptecznych") ": " }, Slash);
-    }
-    AddDelimitedFields(cursor, lines,
-        { TRANSLATABLE("Ilość wycen") ": ", TRANSLATABLE("Ilość anulowanych wycen") ": ",
-            TRANSLATABLE("Numer ostatniego paragonu") ": ", TRANSLATABLE("Numer ostatniego wydruku") ": ",
-            TRANSLATABLE("Numer ostatniej faktury") ": ", TRANSLATABLE("Ilość wydruków niefiskalnych") ": ",
-            TRANSLATABLE("Sprzedaż niepodlegająca PTU") ": " },
-        Slash);
-    for (char16_t letter = u'A'; letter <= u'G'; ++letter)
-        AddLine(lines, QStringLiteral("PTU ") + QChar(letter) + ": " + DailyReportRateText(cursor.TakeTo(Slash)));
-    AddDelimitedFields(cursor, lines,
-        { TRANSLATABLE("Waluta") ": ", TRANSLATABLE("Data i czas pierwszej sprzedaży") ": ",
-            TRANSLATABLE("Data i czas ostatniej sprzedaży") ": " },
-        CR);
-    if (variantIdx == 2)
-        AddDelimitedFields(cursor, lines, { TRANSLATABLE("Liczba zmian w bazie") ": " }, Slash);
+    for (const TReadValue& value : values.Values)
+        for (const TDailyReportRow& row : DailyReportRows)
+            if (value.Key == QLatin1String(row.Key)) {
+                AddLine(lines,
+                    QString::fromUtf8(row.Label) + ": " + (row.Rate ? DailyReportRateText(value.Value) : value.Value));
+                break;
+            }
     return lines;
 }
 
@@ -359,39 +458,49 @@ QString DisplayState(const QString& field)
     return "(" + TranslateText(QStringLiteral(TRANSLATABLE("nieznany"))) + ": " + field + ")";
 }
 
-QStringList ParseDisplays(const QString& answer, bool withEthernet)
+// The displays of "?D" in the answer's order, the Ethernet ones last.
+struct TDisplayRow
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("?D")))
+    const char* Key;
+    const char* Label;
+    bool Ethernet;
+};
+
+constexpr TDisplayRow DisplayRows[] = {
+    { "BuiltIn", TRANSLATABLE("Wyświetlacz wbudowany"), false },
+    { "External", TRANSLATABLE("Wyświetlacz zewnętrzny"), false },
+    { "EthernetMain", TRANSLATABLE("Główny wyświetlacz Ethernet"), true },
+    { "EthernetAdditional", TRANSLATABLE("Dodatkowy wyświetlacz Ethernet"), true },
+};
+
+QStringList FormatDisplayConnections(const TDisplayConnectionsAnswer& displays)
+{
+    if (!displays.Answered)
         return { NoAnswer };
     QStringList lines;
-    lines << TRANSLATABLE("Wyświetlacz wbudowany") ": " + DisplayState(cursor.TakeTo(Slash));
-    lines << TRANSLATABLE("Wyświetlacz zewnętrzny") ": " + DisplayState(cursor.TakeTo(Slash));
-    if (withEthernet) {
-        lines << TRANSLATABLE("Główny wyświetlacz Ethernet") ": " + DisplayState(cursor.TakeTo(Slash));
-        lines << TRANSLATABLE("Dodatkowy wyświetlacz Ethernet") ": " + DisplayState(cursor.TakeTo(Slash));
-    }
+    for (const TDisplayConnection& display : displays.Displays)
+        for (const TDisplayRow& row : DisplayRows)
+            if (display.Key == QLatin1String(row.Key))
+                lines << QString::fromUtf8(row.Label) + ": " + DisplayState(display.State);
     return lines;
 }
 
 QStringList ParseUsbDisplays(const QString& answer)
 {
-    return ParseDisplays(answer, false);
+    return FormatDisplayConnections(ParseDisplayConnectionsAnswer(answer, false));
 }
 
 QStringList ParseUsbAndEthernetDisplays(const QString& answer)
 {
-    return ParseDisplays(answer, true);
+    return FormatDisplayConnections(ParseDisplayConnectionsAnswer(answer, true));
 }
 
 QStringList ParseDeviceIdentifier(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("$DevID")))
+    const TDeviceIdentifierAnswer identifier = ParseDeviceIdentifierAnswer(answer);
+    if (!identifier.Answered)
         return { NoAnswer };
-    return { TRANSLATABLE("Identyfikator urządzenia") ": " + cursor.TakeTo(CR) };
+    return { TRANSLATABLE("Identyfikator urządzenia") ": " + identifier.Identifier };
 }
 
 QStringList ParseShortIdentifier(const QString& answer)
@@ -424,7 +533,12 @@ TReadVariant Variant(const char* caption, const QByteArray& request, bool reques
 
 TReadParser MakeCashDeskInfoParser(int variantIdx)
 {
-    return [variantIdx](const QString& answer) { return ParseCashDeskInfo(variantIdx, answer); };
+    return [variantIdx](const QString& answer) { return FormatCashDeskInfo(CashDeskInfo(variantIdx, answer)); };
+}
+
+TCashDeskInfoAnswer ParseCashDeskInfoAnswer(int variantIdx, const QString& answer)
+{
+    return CashDeskInfo(variantIdx, answer);
 }
 
 TReadParser MakeAdditionalCashInfoParser()
@@ -434,7 +548,12 @@ TReadParser MakeAdditionalCashInfoParser()
 
 TReadParser MakeDocumentsInfoOrvantaParser()
 {
-    return ParseDocumentsInfoOrvanta;
+    return [](const QString& answer) { return FormatDocumentsInfo(DocumentsInfo(answer)); };
+}
+
+TDocumentsInfoAnswer ParseDocumentsInfoAnswer(const QString& answer)
+{
+    return DocumentsInfo(answer);
 }
 
 TReadParser MakeDocumentsInfoOrvantaZgodnyParser()
@@ -444,17 +563,47 @@ TReadParser MakeDocumentsInfoOrvantaZgodnyParser()
 
 TReadParser MakeDocumentsCountersParser()
 {
-    return ParseDocumentsCounters;
+    return [](const QString& answer) { return FormatDocumentsCounters(DocumentsCounters(answer)); };
+}
+
+TDocumentsCountersAnswer ParseDocumentsCountersAnswer(const QString& answer)
+{
+    return DocumentsCounters(answer);
 }
 
 TReadParser MakeLastDailyReportParser(int variantIdx)
 {
-    return [variantIdx](const QString& answer) { return ParseLastDailyReport(variantIdx, answer); };
+    return [variantIdx](const QString& answer) { return FormatLastDailyReport(LastDailyReport(variantIdx, answer)); };
+}
+
+TLastDailyReportAnswer ParseLastDailyReportAnswer(int variantIdx, const QString& answer)
+{
+    return LastDailyReport(variantIdx, answer);
 }
 
 TReadParser MakeProcessStateParser()
 {
     return ParseProcessState;
+}
+
+TDisplayConnectionsAnswer ParseDisplayConnectionsAnswer(const QString& answer, bool withEthernet)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    TDisplayConnectionsAnswer displays;
+    displays.Answered = cursor.SkipTo(QStringLiteral("?D"));
+    if (!displays.Answered)
+        return displays;
+    for (const TDisplayRow& row : DisplayRows)
+        if (withEthernet || !row.Ethernet)
+            displays.Displays.append({ QString::fromLatin1(row.Key), cursor.TakeTo(Slash) });
+    return displays;
+}
+
+TDeviceIdentifierAnswer ParseDeviceIdentifierAnswer(const QString& answer)
+{
+    const std::optional<QString> identifier = FieldAfter(answer, QStringLiteral("$DevID"), CR);
+    return { identifier.has_value(), identifier.value_or(QString()) };
 }
 
 bool TryGetReadComboCommand(int operationId, TReadComboSpec& spec)

@@ -19,28 +19,22 @@ using TextFields::NoAnswer;
 
 QStringList ParseSalePossibility(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("$G")))
+    const TSalePossibilityAnswer possibility = ParseSalePossibilityAnswer(answer);
+    if (!possibility.Answered)
         return { NoAnswer };
-    const QString state = cursor.TakeTo(Slash);
-    if (state == u"0")
-        return { Common::Format(
-            TranslateText(QStringLiteral(TRANSLATABLE("Towar nie jest zablokowany. Stawka PTU = %s"))),
-            cursor.TakeTo(Slash)) };
-    if (state == u"1")
-        return { Common::Format(TranslateText(QStringLiteral(TRANSLATABLE("Towar jest zablokowany. Stawka PTU = %s"))),
-            cursor.TakeTo(Slash)) };
-    return { QStringLiteral(TRANSLATABLE("Brak odpowiedzi")) };
+    if (!possibility.Blocked)
+        return { QStringLiteral(TRANSLATABLE("Brak odpowiedzi")) };
+    const char* format = *possibility.Blocked ? TRANSLATABLE("Towar jest zablokowany. Stawka PTU = %s")
+                                              : TRANSLATABLE("Towar nie jest zablokowany. Stawka PTU = %s");
+    return { Common::Format(TranslateText(QString::fromUtf8(format)), possibility.TaxRate) };
 }
 
 QStringList ParseExchangeRate(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("#M")))
+    const TExchangeRateAnswer rate = ParseExchangeRateAnswer(answer);
+    if (!rate.Answered)
         return { NoAnswer };
-    return { TRANSLATABLE("Kurs") ": " + cursor.TakeTo(Slash) };
+    return { TRANSLATABLE("Kurs") ": " + rate.Rate };
 }
 
 QStringList ParseConcessionData(const QString& answer)
@@ -119,6 +113,28 @@ constexpr std::array<TReadInputRow, 4> ReadInputTable{{
 // clang-format on
 
 } // namespace
+
+TSalePossibilityAnswer ParseSalePossibilityAnswer(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    TSalePossibilityAnswer possibility;
+    possibility.Answered = cursor.SkipTo(QStringLiteral("$G"));
+    if (!possibility.Answered)
+        return possibility;
+    const QString state = cursor.TakeTo(Slash);
+    if (state != u"0" && state != u"1")
+        return possibility;
+    possibility.Blocked = state == u"1";
+    possibility.TaxRate = cursor.TakeTo(Slash);
+    return possibility;
+}
+
+TExchangeRateAnswer ParseExchangeRateAnswer(const QString& answer)
+{
+    const std::optional<QString> rate = FieldAfter(answer, QStringLiteral("#M"), Slash);
+    return { rate.has_value(), rate.value_or(QString()) };
+}
 
 bool TryGetReadInputCommand(int operationId, TReadInputSpec& spec)
 {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 // One input box of a read that asks the user for values.
 struct TReadInputField
 {
@@ -26,6 +28,22 @@ struct TReadInputSpec
     TReadParser Parse;
 };
 
+// "$G": whether the name is blocked at its rate (nothing for a state the
+// read does not know) and the rate as sent.
+struct TSalePossibilityAnswer
+{
+    bool Answered = false;
+    std::optional<bool> Blocked;
+    QString TaxRate;
+};
+
+// "#M": the currency's exchange rate as sent.
+struct TExchangeRateAnswer
+{
+    bool Answered = false;
+    QString Rate;
+};
+
 namespace Protocol::Commands::Reads {
 
 // The read-input spec of an operation; false and an empty spec for any other
@@ -36,5 +54,9 @@ bool TryGetReadInputCommand(int operationId, TReadInputSpec& spec);
 // session's output code page); a missing value is empty but keeps its
 // separator.
 QByteArray BuildReadInputRequest(const TReadInputSpec& spec, const QStringList& values, int codePage);
+
+// The answers whose values are read back, which their lines show.
+TSalePossibilityAnswer ParseSalePossibilityAnswer(const QString& answer);
+TExchangeRateAnswer ParseExchangeRateAnswer(const QString& answer);
 
 } // namespace Protocol::Commands::Reads

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace Protocol::Commands::Reads {
 
@@ -36,20 +38,18 @@ QString YesNo(bool flag)
 
 QStringList ParseDrawerCounter(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("@dc")))
+    const TDrawerCounterAnswer counter = ParseDrawerCounterAnswer(answer);
+    if (!counter.Answered)
         return { NoAnswer };
-    return { TRANSLATABLE("Wartość licznika otwarć szuflady") ": " + cursor.TakeTo(QStringLiteral("/")) };
+    return { TRANSLATABLE("Wartość licznika otwarć szuflady") ": " + counter.Counter };
 }
 
 QStringList ParsePaperLength(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("@p")))
+    const TPaperLengthAnswer length = ParsePaperLengthAnswer(answer);
+    if (!length.Answered)
         return { NoAnswer };
-    return { TRANSLATABLE("Ilość zadrukowanego papieru [mm]") ": " + cursor.TakeTo(QStringLiteral("/")) };
+    return { TRANSLATABLE("Ilość zadrukowanego papieru [mm]") ": " + length.Millimetres };
 }
 
 QStringList ParseUpdaterVersion(const QString& answer)
@@ -107,15 +107,14 @@ QStringList ParseCashierStatus(const QString& answer)
 
 QStringList ParseRepositoryTransmissions(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("?PROC")))
+    const TRepositoryTransmissionsAnswer transmissions = ParseRepositoryTransmissionsAnswer(answer);
+    if (!transmissions.Answered)
         return Failure(TRANSLATABLE("Nie udało się odczytać informacji o wysyłkach."));
     QStringList lines;
-    lines << TRANSLATABLE("Data ostatniej wysyłki") ": " + cursor.TakeTo(CR);
-    lines << TRANSLATABLE("Data ostatniej poprawnej wysyłki") ": " + cursor.TakeTo(CR);
-    lines << TRANSLATABLE("Ostatni JPK") ": " + cursor.TakeTo(QStringLiteral("/"));
-    lines << TRANSLATABLE("Ostatnio wysłany JPK") ": " + cursor.TakeTo(QStringLiteral("/"));
+    lines << TRANSLATABLE("Data ostatniej wysyłki") ": " + transmissions.LastShippingDate;
+    lines << TRANSLATABLE("Data ostatniej poprawnej wysyłki") ": " + transmissions.LastCorrectShippingDate;
+    lines << TRANSLATABLE("Ostatni JPK") ": " + transmissions.LastJPK;
+    lines << TRANSLATABLE("Ostatnio wysłany JPK") ": " + transmissions.LastShippedJPK;
     return lines;
 }
 
@@ -136,18 +135,19 @@ QStringList ParseSharedKeyDates(const QString& answer)
 
 QStringList ParseLastEReceipt(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(QStringLiteral("?e")))
+    const TLastEReceiptAnswer receipt = ParseLastEReceiptAnswer(answer);
+    if (!receipt.Answered)
         return Failure(TRANSLATABLE("Nie udało się odczytać statusu e-paragonu."));
-    const int flags = DecimalOr(cursor.TakeTo(QStringLiteral("/")), 0);
     QStringList lines;
-    lines << TRANSLATABLE("Numer wydruku") ": " + cursor.TakeTo(QStringLiteral("/"));
-    const char* labels[] = { TRANSLATABLE("e-paragon został wysłany"), TRANSLATABLE("Paragon został wydrukowany"),
-        TRANSLATABLE("e-paragon dodano do późniejszego wysłania"),
-        TRANSLATABLE("Wymagane jest pobranie nowego numeru KID MF") };
-    for (int bit = 0; bit < 4; ++bit)
-        lines << QString::fromUtf8(labels[bit]) + ": " + YesNo(flags & (1 << bit));
+    lines << TRANSLATABLE("Numer wydruku") ": " + receipt.PrintoutNumber;
+    const std::pair<const char*, bool> states[] = {
+        { TRANSLATABLE("e-paragon został wysłany"), receipt.Sent },
+        { TRANSLATABLE("Paragon został wydrukowany"), receipt.Printed },
+        { TRANSLATABLE("e-paragon dodano do późniejszego wysłania"), receipt.QueuedForSending },
+        { TRANSLATABLE("Wymagane jest pobranie nowego numeru KID MF"), receipt.NewKIDRequired },
+    };
+    for (const auto& [label, state] : states)
+        lines << QString::fromUtf8(label) + ": " + YesNo(state);
     return lines;
 }
 
@@ -379,18 +379,10 @@ QStringList ParseDnsServers(const QString& answer)
 
 QStringList ParseProgrammedGraphics(const QString& answer)
 {
-    TReadCursor cursor;
-    cursor.Init(answer);
-    QStringList lines;
-    if (cursor.SkipTo(QStringLiteral("?f"))) {
-        for (QString field = cursor.TakeTo(QStringLiteral("/")); !field.isEmpty();
-             field = cursor.TakeTo(QStringLiteral("/")))
-            if (!TextFields::TrimControls(field).isEmpty())
-                lines << TextFields::TrimControls(field);
-    }
-    if (lines.isEmpty())
+    const QStringList numbers = ParseProgrammedGraphicsAnswer(answer).Numbers;
+    if (numbers.isEmpty())
         return Failure(TRANSLATABLE("Brak zaprogramowanych grafik."));
-    return lines;
+    return numbers;
 }
 
 // Answer payloads are device byte strings after decoding; the "#E" marker
@@ -455,6 +447,64 @@ constexpr std::array<TReadRow, 18> ReadTable{{
 // clang-format on
 
 } // namespace
+
+TDrawerCounterAnswer ParseDrawerCounterAnswer(const QString& answer)
+{
+    const std::optional<QString> counter = FieldAfter(answer, QStringLiteral("@dc"), QStringLiteral("/"));
+    return { counter.has_value(), counter.value_or(QString()) };
+}
+
+TPaperLengthAnswer ParsePaperLengthAnswer(const QString& answer)
+{
+    const std::optional<QString> millimetres = FieldAfter(answer, QStringLiteral("@p"), QStringLiteral("/"));
+    return { millimetres.has_value(), millimetres.value_or(QString()) };
+}
+
+TRepositoryTransmissionsAnswer ParseRepositoryTransmissionsAnswer(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    TRepositoryTransmissionsAnswer transmissions;
+    transmissions.Answered = cursor.SkipTo(QStringLiteral("?PROC"));
+    if (!transmissions.Answered)
+        return transmissions;
+    transmissions.LastShippingDate = cursor.TakeTo(CR);
+    transmissions.LastCorrectShippingDate = cursor.TakeTo(CR);
+    transmissions.LastJPK = cursor.TakeTo(QStringLiteral("/"));
+    transmissions.LastShippedJPK = cursor.TakeTo(QStringLiteral("/"));
+    return transmissions;
+}
+
+TLastEReceiptAnswer ParseLastEReceiptAnswer(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    TLastEReceiptAnswer receipt;
+    receipt.Answered = cursor.SkipTo(QStringLiteral("?e"));
+    if (!receipt.Answered)
+        return receipt;
+    const int flags = DecimalOr(cursor.TakeTo(QStringLiteral("/")), 0);
+    receipt.PrintoutNumber = cursor.TakeTo(QStringLiteral("/"));
+    receipt.Sent = (flags & 1) != 0;
+    receipt.Printed = (flags & 2) != 0;
+    receipt.QueuedForSending = (flags & 4) != 0;
+    receipt.NewKIDRequired = (flags & 8) != 0;
+    return receipt;
+}
+
+TProgrammedGraphicsAnswer ParseProgrammedGraphicsAnswer(const QString& answer)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    TProgrammedGraphicsAnswer graphics;
+    if (!cursor.SkipTo(QStringLiteral("?f")))
+        return graphics;
+    for (QString field = cursor.TakeTo(QStringLiteral("/")); !field.isEmpty();
+         field = cursor.TakeTo(QStringLiteral("/")))
+        if (!TextFields::TrimControls(field).isEmpty())
+            graphics.Numbers << TextFields::TrimControls(field);
+    return graphics;
+}
 
 bool TryGetReadCommand(int operationId, TReadSpec& spec)
 {

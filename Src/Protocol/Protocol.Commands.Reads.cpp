@@ -49,11 +49,38 @@ QString TReadCursor::TakeTo(const QString& Delim)
     return result;
 }
 
+void TReadValues::Add(const QString& key, const QString& value)
+{
+    Values.append(TReadValue { key, value });
+}
+
+std::optional<QString> TReadValues::Find(const char* key) const
+{
+    for (const TReadValue& value : Values)
+        if (value.Key == QLatin1String(key))
+            return value.Value;
+    return std::nullopt;
+}
+
+QString TReadValues::Value(const char* key) const
+{
+    return Find(key).value_or(QString());
+}
+
 namespace Protocol::Commands::Reads {
 
 void AddLine(QStringList& lines, const QString& line)
 {
     lines.append(Protocol::Translation::TranslateLine(line));
+}
+
+std::optional<QString> FieldAfter(const QString& answer, const QString& marker, const QString& delimiter)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(marker))
+        return std::nullopt;
+    return cursor.TakeTo(delimiter);
 }
 
 } // namespace Protocol::Commands::Reads

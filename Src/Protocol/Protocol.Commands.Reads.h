@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The cursor every answer parser walks an answer with: a plain value that a
 // parser declares, initialises and discards. Searches are exact and
@@ -28,9 +30,35 @@ struct TReadCursor
 // Turns one decoded answer into display lines ("label: value").
 using TReadParser = std::function<QStringList(const QString& answer)>;
 
+// One value of an answer under a key of its own, which stays whatever the
+// label shown beside the value says; the text as the printer sent it.
+struct TReadValue
+{
+    QString Key;
+    QString Value;
+};
+
+// The values of one answer in the printer's order.
+struct TReadValues
+{
+    // The answer carried its marker; without it every value reads empty.
+    bool Answered = false;
+    QList<TReadValue> Values;
+
+    void Add(const QString& key, const QString& value);
+    // The first value under the key; nothing when the answer has none.
+    std::optional<QString> Find(const char* key) const;
+    // As Find, empty without one.
+    QString Value(const char* key) const;
+};
+
 namespace Protocol::Commands::Reads {
 
 // Appends the translated line.
 void AddLine(QStringList& lines, const QString& line);
+
+// The field after the marker up to the delimiter (the rest without one);
+// nothing when the answer lacks the marker.
+std::optional<QString> FieldAfter(const QString& answer, const QString& marker, const QString& delimiter);
 
 } // namespace Protocol::Commands::Reads

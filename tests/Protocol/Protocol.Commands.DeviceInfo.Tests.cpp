@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Protocol::Commands::DeviceInfo;
@@ -462,4 +463,77 @@ TEST_F(DeviceInfo, EveryKindOnWellFormedTruncatedAndMarkerlessAnswers)
             expected.append(QString::fromUtf8(line));
         EXPECT_EQ(spec.Variants.at(c.Variant).Parse(QString::fromUtf8(c.Answer)), expected);
     }
+}
+
+namespace {
+
+// The values an answer of one kind gives, under their keys, as the printer
+// sent them.
+struct TValuesCase
+{
+    int Kind;
+    bool Answered;
+    const char* Answer;
+    std::vector<std::pair<const char*, const char*>> Values;
+};
+
+const TValuesCase ValuesCases[] = {
+    { dikGeneral, true, "0$IKESTRO\r1.0\r2.0\rLinux\r5.4\r2\r64\r7\r4096\r",
+        { { "DeviceName", "KESTRO" }, { "DisplayCount", "2" }, { "ElectronicCopy", "7" },
+            { "FiscalMemorySize", "4096" } } },
+    { dikFiscalMemory2, true, "10$I1024\r16\r2\rABC\r",
+        { { "FiscalMemorySize", "1024" }, { "FiscalMode", "2" }, { "UniqueNumber", "ABC" },
+            { "LastRecordDate", "" } } },
+    // The two power reads do not share keys: one gives millivolts.
+    { dikPowerState, true, "20$I1\r12000\r7400\r3000\r3\r1\r80\r",
+        { { "PowerMode", "1" }, { "SupplyMillivolts", "12000" }, { "AccumulatorState", "3" },
+            { "AccumulatorCharge", "80" } } },
+    { dikPowerDetails, true, "2$I1\r12.1V\r7.4V\r3.0V\r",
+        { { "PowerSupplyConnected", "1" }, { "SupplyVoltage", "12.1V" }, { "BatteryVoltage", "3.0V" } } },
+    { dikPrintState, true, "3$I2.1\r 48\r80\r1\r2\r0\r",
+        { { "PrintingModuleVersion", "2.1" }, { "LineCharCount", " 48" }, { "PaperWidth", "80" }, { "FontType", "1" },
+            { "CutterMode", "2" }, { "PaperQuantity", "0" } } },
+    { dikDrawerState, true, "4$I2\r", { { "DrawerState", "2" } } },
+    { dikDrawerState, false, "2\r", { { "DrawerState", "" } } },
+    { dikProtectedMemory, true, "210#X7;ETYKIETA 1\r12;3;500;1000;",
+        { { "ProtectedMemoryNumber", "7" }, { "ProtectedMemoryLabel", "ETYKIETA 1" }, { "LastJPKID", "12" },
+            { "Capacity", "1000" } } },
+    { dikProducerOptions, true, "51$IABC\r123\r5/00:11\rcpd\r",
+        { { "UniqueNumber", "ABC" }, { "ProducerOptions", "5" }, { "MACAddress", "00:11" },
+            { "CPDServerAddress", "cpd" } } },
+    { dikFiscalization, true, "11$I2\r2024-01-01\r123\rAB1\rP1\r10\r1\r3\r",
+        { { "FiscalState", "2" }, { "TaxNumber", "123" }, { "DeviceType", "10" }, { "Ownership", "3" } } },
+    { dikFeatures, true, "52$I 1C\x1b\\\r", { { "Features", " 1C" } } },
+};
+
+} // namespace
+
+TEST_F(DeviceInfo, AnswersGiveTheirValuesUnderTheirKeys)
+{
+    for (const TValuesCase& c : ValuesCases) {
+        SCOPED_TRACE(c.Answer);
+        const TDeviceInfoAnswer values = ParseDeviceInfoAnswer(c.Kind, QString::fromUtf8(c.Answer));
+        EXPECT_EQ(values.Answered, c.Answered);
+        for (const auto& [key, value] : c.Values) {
+            SCOPED_TRACE(key);
+            ASSERT_TRUE(values.Find(key).has_value());
+            EXPECT_EQ(*values.Find(key), QString::fromUtf8(value));
+        }
+    }
+    EXPECT_TRUE(ParseDeviceInfoAnswer(dikCount, "0$I").Values.isEmpty());
+    EXPECT_TRUE(ParseDeviceInfoAnswer(-1, "0$I").Values.isEmpty());
+}
+
+TEST_F(DeviceInfo, ProducerOptionBits)
+{
+    EXPECT_EQ(ProducerOptions(ParseDeviceInfoAnswer(dikProducerOptions, "51$I\r\r9/")), poPharmacy | poWideHead);
+    EXPECT_EQ(ProducerOptions(ParseDeviceInfoAnswer(dikProducerOptions, "51$I\r\rxx/")), 0);
+}
+
+// The values do not go through the dictionary: only the lines do.
+TEST_F(DeviceInfo, ValuesStayAsSentWhenLinesAreTranslated)
+{
+    Protocol::Translation::TranslateHook = [](const QString& text) { return text.toUpper(); };
+    EXPECT_EQ(ParseDeviceInfoAnswer(dikGeneral, "0$Ikestro\r").Value("DeviceName"), "kestro");
+    EXPECT_EQ(Parse(dikGeneral, "0$Ikestro\r").first(), "NAZWA URZĄDZENIA: KESTRO");
 }

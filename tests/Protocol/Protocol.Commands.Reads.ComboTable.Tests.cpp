@@ -319,3 +319,111 @@ TEST_F(ReadComboTable, UnknownDisplayWordIsTranslatedBeforeFilling)
     Protocol::Translation::TranslateHook = [](const QString& text) { return text == "nieznany" ? "unknown" : text; };
     EXPECT_EQ(Parse(66, 0, "0?D2/1/").first(), "Wyświetlacz wbudowany: (unknown: 2)");
 }
+
+// The records keep the printer's fields; the lines above are made of them.
+TEST_F(ReadComboTable, CashDeskRecord)
+{
+    const TCashDeskInfoAnswer info = ParseCashDeskInfoAnswer(
+        0, "#X41;1;0;1;5;3;24;05;31/23.00/101.0/98.99/120/100.00/50.00/0.00/7.00/1000.00/ABC");
+    EXPECT_EQ(info.LastError, "41");
+    EXPECT_TRUE(info.PrinterIsFiscal);
+    EXPECT_FALSE(info.ReceiptIsOpen);
+    EXPECT_TRUE(info.LastSaleOK);
+    EXPECT_EQ(info.RamResets, "3");
+    EXPECT_EQ(QStringList({ info.LastRecordYear, info.LastRecordMonth, info.LastRecordDay }),
+        QStringList({ "24", "05", "31" }));
+    ASSERT_EQ(info.Rates.size(), 3);
+    EXPECT_EQ(info.Rates.at(0).Letter, QLatin1Char('A'));
+    EXPECT_EQ(info.Rates.at(0).Value, "23.00");
+    EXPECT_EQ(info.Rates.at(0).Kind, TCashDeskRate::Used);
+    EXPECT_EQ(info.Rates.at(1).Kind, TCashDeskRate::Unused);
+    EXPECT_EQ(info.Rates.at(2).Kind, TCashDeskRate::Exempt);
+    EXPECT_EQ(info.ReceiptCount, "120");
+    // The first dialect sends the Z total even with an exempt rate.
+    ASSERT_EQ(info.Totals.size(), 4);
+    EXPECT_EQ(info.Totals.at(2).Letter, QLatin1Char('C'));
+    EXPECT_EQ(info.Totals.at(3).Letter, QLatin1Char('Z'));
+    EXPECT_EQ(info.Totals.at(3).Value, "7.00");
+    EXPECT_EQ(info.Cash, "1000.00");
+    EXPECT_FALSE(info.FeesTotal.has_value());
+    EXPECT_EQ(info.UniqueNumber, "ABC");
+
+    const TCashDeskInfoAnswer current
+        = ParseCashDeskInfoAnswer(5, "#X0;1;1;0;0;0;24;1;15/23.00/98.99/2/7.50/0.00/10.00/");
+    EXPECT_TRUE(current.ReceiptIsOpen);
+    ASSERT_EQ(current.Totals.size(), 2);
+    EXPECT_EQ(current.Cash, "10.00");
+    EXPECT_EQ(ParseCashDeskInfoAnswer(0, "#X0;1;0;1;5;3;24;05;31/23.00/7/1/2/3/12.50/ABC/1").FeesTotal, "12.50");
+}
+
+TEST_F(ReadComboTable, DocumentsDisplaysAndIdentifierRecords)
+{
+    const TDocumentsInfoAnswer documents = ParseDocumentsInfoAnswer("50#X12/1/3/");
+    EXPECT_EQ(documents.DocumentCount, "12");
+    EXPECT_TRUE(documents.ZeroTotals);
+    EXPECT_EQ(documents.InvoiceCount, "3");
+    EXPECT_FALSE(ParseDocumentsInfoAnswer("50#X12/0/").ZeroTotals);
+
+    const TDisplayConnectionsAnswer usb = ParseDisplayConnectionsAnswer("?D1/0/1/1/", false);
+    EXPECT_TRUE(usb.Answered);
+    ASSERT_EQ(usb.Displays.size(), 2);
+    EXPECT_EQ(usb.Displays.at(1).Key, "External");
+    EXPECT_EQ(usb.Displays.at(1).State, "0");
+    const TDisplayConnectionsAnswer all = ParseDisplayConnectionsAnswer("?D1/0/x/1/", true);
+    ASSERT_EQ(all.Displays.size(), 4);
+    EXPECT_EQ(all.Displays.at(2).Key, "EthernetMain");
+    EXPECT_EQ(all.Displays.at(2).State, "x");
+    EXPECT_EQ(all.Displays.at(3).Key, "EthernetAdditional");
+    EXPECT_FALSE(ParseDisplayConnectionsAnswer("1/0/", true).Answered);
+    EXPECT_TRUE(ParseDisplayConnectionsAnswer("1/0/", true).Displays.isEmpty());
+
+    EXPECT_EQ(ParseDeviceIdentifierAnswer("$DevIDABC-1\rrest").Identifier, "ABC-1");
+    EXPECT_TRUE(ParseDeviceIdentifierAnswer("$DevID").Answered);
+    EXPECT_FALSE(ParseDeviceIdentifierAnswer("ABC-1\r").Answered);
+}
+
+TEST_F(ReadComboTable, LastDailyReportRecordKeysFollowTheCommandVersion)
+{
+    QString fields;
+    for (int n = 1; n <= 60; ++n)
+        fields += QString::number(n) + "/";
+    const QString head = "ABC\r2024-05-31 23:59\r";
+    const TLastDailyReportAnswer first = ParseLastDailyReportAnswer(0, "101#X" + head + fields);
+    EXPECT_TRUE(first.Answered);
+    EXPECT_EQ(first.Values.size(), 49);
+    EXPECT_EQ(first.Value("UniqueNumber"), "ABC");
+    EXPECT_EQ(first.Value("ReportNumber"), "1");
+    EXPECT_EQ(first.Value("GrossA"), "2");
+    EXPECT_EQ(first.Value("InvoiceGrossA"), "13");
+    EXPECT_EQ(first.Value("ValuationCount"), "31");
+    // A rate as sent, not as shown.
+    EXPECT_EQ(first.Value("RateA"), "38");
+    EXPECT_FALSE(first.Find("PharmacyInvoiceFeeA").has_value());
+    EXPECT_FALSE(first.Find("DatabaseChanges").has_value());
+
+    const TLastDailyReportAnswer second = ParseLastDailyReportAnswer(1, "102#X" + head + fields);
+    EXPECT_EQ(second.Value("PharmacyInvoiceFeeA"), "31");
+    EXPECT_EQ(second.Value("ValuationCount"), "39");
+    EXPECT_FALSE(second.Find("DatabaseChanges").has_value());
+    EXPECT_EQ(ParseLastDailyReportAnswer(2, "103#X" + head + fields).Find("DatabaseChanges"), "");
+
+    const TLastDailyReportAnswer none = ParseLastDailyReportAnswer(1, "101#X" + head);
+    EXPECT_FALSE(none.Answered);
+    EXPECT_TRUE(none.Values.isEmpty());
+}
+
+TEST_F(ReadComboTable, DocumentCountersRecordKeepsEveryCounterUnderItsKey)
+{
+    QString fields;
+    for (int n = 1; n <= 20; ++n)
+        fields += QString::number(100 + n) + "/";
+    const TDocumentsCountersAnswer counters = ParseDocumentsCountersAnswer("51#X1/" + fields);
+    EXPECT_TRUE(counters.Answered);
+    EXPECT_EQ(counters.Values.size(), 21);
+    EXPECT_EQ(counters.Value("ZeroTotals"), "1");
+    EXPECT_EQ(counters.Value("DocumentCount"), "101");
+    EXPECT_EQ(counters.Value("Invoices"), "107");
+    EXPECT_EQ(counters.Value("LastReceiptJPK"), "116");
+    EXPECT_EQ(counters.Value("LastNonFiscalDocumentJPK"), "120");
+    EXPECT_FALSE(ParseDocumentsCountersAnswer("101/102/").Answered);
+}

@@ -123,3 +123,21 @@ TEST_F(ReadInputTable, GarbageCountIsBounded)
     EXPECT_EQ(lines.at(2), "Ilość aktywnych ulg: 2147483647");
     EXPECT_EQ(lines.size(), 4 + 3 * 1000);
 }
+
+TEST_F(ReadInputTable, RecordsOfTheReadsWhoseValuesAreReadBack)
+{
+    const TSalePossibilityAnswer blocked = ParseSalePossibilityAnswer("$G1/B/");
+    EXPECT_TRUE(blocked.Answered);
+    EXPECT_EQ(blocked.Blocked, true);
+    EXPECT_EQ(blocked.TaxRate, "B");
+    EXPECT_EQ(ParseSalePossibilityAnswer("$G0/A/").Blocked, false);
+    // A state the read does not know says nothing either way.
+    const TSalePossibilityAnswer unknown = ParseSalePossibilityAnswer("$G7/B/");
+    EXPECT_TRUE(unknown.Answered);
+    EXPECT_FALSE(unknown.Blocked.has_value());
+    EXPECT_FALSE(ParseSalePossibilityAnswer("1/B/").Blocked.has_value());
+
+    EXPECT_EQ(ParseExchangeRateAnswer("#M4.3012/").Rate, "4.3012");
+    EXPECT_TRUE(ParseExchangeRateAnswer("#M").Answered);
+    EXPECT_FALSE(ParseExchangeRateAnswer("4.3012/").Answered);
+}

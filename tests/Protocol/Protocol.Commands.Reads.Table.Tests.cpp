@@ -243,3 +243,36 @@ TEST_F(ReadTable, InsertedWordsAndFormatsAreTranslatedBeforeFilling)
     EXPECT_EQ(Parse(63, "#A1/e/x\\"),
         QStringList({ "KOD STANU: 1 (TRANSAKCJA ZAINICJOWANA)", "KOD BŁĘDU: E", "INFORMACJE:", "  X" }));
 }
+
+// The records the lines above are made of keep the printer's fields.
+TEST_F(ReadTable, RecordsOfTheReadsWhoseValuesAreReadBack)
+{
+    const TDrawerCounterAnswer counter = ParseDrawerCounterAnswer("@dc 17/");
+    EXPECT_TRUE(counter.Answered);
+    EXPECT_EQ(counter.Counter, " 17");
+    EXPECT_FALSE(ParseDrawerCounterAnswer("17/").Answered);
+
+    EXPECT_EQ(ParsePaperLengthAnswer("@p1234/").Millimetres, "1234");
+    EXPECT_FALSE(ParsePaperLengthAnswer("1234/").Answered);
+
+    const TRepositoryTransmissionsAnswer transmissions = ParseRepositoryTransmissionsAnswer("?PROCa\rb\r10/7/");
+    EXPECT_EQ(QStringList({ transmissions.LastShippingDate, transmissions.LastCorrectShippingDate,
+                  transmissions.LastJPK, transmissions.LastShippedJPK }),
+        QStringList({ "a", "b", "10", "7" }));
+    EXPECT_FALSE(ParseRepositoryTransmissionsAnswer("a\rb\r").Answered);
+
+    const TLastEReceiptAnswer receipt = ParseLastEReceiptAnswer("?e10/42/");
+    EXPECT_TRUE(receipt.Answered);
+    EXPECT_EQ(receipt.PrintoutNumber, "42");
+    EXPECT_FALSE(receipt.Sent);
+    EXPECT_TRUE(receipt.Printed);
+    EXPECT_FALSE(receipt.QueuedForSending);
+    EXPECT_TRUE(receipt.NewKIDRequired);
+    const TLastEReceiptAnswer garbage = ParseLastEReceiptAnswer("?ex/1/");
+    EXPECT_FALSE(garbage.Sent || garbage.Printed || garbage.QueuedForSending || garbage.NewKIDRequired);
+    EXPECT_FALSE(ParseLastEReceiptAnswer("5/1/").Answered);
+
+    // A field of blanks is skipped, an empty one ends the list.
+    EXPECT_EQ(ParseProgrammedGraphicsAnswer("?f1/ 3 /\r/7//9/").Numbers, QStringList({ "1", "3", "7" }));
+    EXPECT_TRUE(ParseProgrammedGraphicsAnswer("1/3/").Numbers.isEmpty());
+}

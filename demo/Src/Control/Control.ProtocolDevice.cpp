@@ -22,6 +22,7 @@
 #include "Protocol.Commands.Currency.h"
 #include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
+#include "Protocol.Commands.DeviceInfo.h"
 #include "Protocol.Commands.Discounts.h"
 #include "Protocol.Commands.DualValue.h"
 #include "Protocol.Commands.ECopy.h"
@@ -79,6 +80,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 struct TProtocolZelkDevice::TState
 {
@@ -144,13 +146,6 @@ constexpr int DocumentsInfo = 7; // "50#s"
 // The printer parameters the members name.
 constexpr int InputCodePageParam = 91;
 constexpr int OutputCodePageParam = 92;
-
-// Texts of the parsers' lines, compared as the parsers write them.
-constexpr char YesWord[] = "TAK";
-constexpr char SmallYesWord[] = "Tak";
-constexpr char UnusedRate[] = "Stawka nieużywana";
-constexpr char ExemptRate[] = "ZW";
-constexpr char ConnectedDisplay[] = "Podłączony";
 
 // The status flags of the control as the "@s" answer carries them. No bit
 // says that an invoice or the drawer is open: those flags stay clear.
@@ -348,47 +343,12 @@ QStringList TextLines(const QString& text)
 }
 
 // ---------------------------------------------------------------------------
-// Values as the parsers' lines give them
+// Values as the parsers' records give them
 
-// The value of the first line with the label, the label as the parsers
-// write it or as the dictionary shows it; nothing without such a line.
-std::optional<QString> LineValue(const QStringList& lines, const QString& label)
+// A count or a number as the printer sent it; 0 when it is none.
+int IntOf(const QString& text)
 {
-    const QString polish = label + QLatin1String(": ");
-    const QString shown = Protocol::Translation::TranslateText(label) + QLatin1String(": ");
-    for (const QString& line : lines) {
-        // Some lines are indented under the one before.
-        qsizetype start = 0;
-        while (start < line.size() && line.at(start) == QLatin1Char(' '))
-            ++start;
-        const QStringView text = QStringView(line).mid(start);
-        for (const QString& prefix : { polish, shown })
-            if (text.startsWith(prefix))
-                return text.mid(prefix.size()).trimmed().toString();
-    }
-    return std::nullopt;
-}
-
-QString Value(const QStringList& lines, const char* label)
-{
-    return LineValue(lines, QString::fromUtf8(label)).value_or(QString());
-}
-
-bool IsWord(const QString& value, const char* word)
-{
-    const QString text = QString::fromUtf8(word);
-    return value == text || value == Protocol::Translation::TranslateText(text);
-}
-
-bool YesValue(const QStringList& lines, const char* label)
-{
-    const QString value = Value(lines, label);
-    return IsWord(value, YesWord) || IsWord(value, SmallYesWord);
-}
-
-int IntValue(const QStringList& lines, const char* label)
-{
-    return Value(lines, label).toInt();
+    return text.trimmed().toInt();
 }
 
 TCurrency CurrencyOf(const QString& text)
@@ -412,18 +372,15 @@ void SplitQuantity(const QString& text, double& quantity, QString& unit)
     unit = match.captured(2).trimmed();
 }
 
-// "y-m-d" with a year of two or four digits; 0 when it is no date.
-TDateTime DateOf(const QString& text)
+// A year of two or four digits, a month and a day; 0 when they are no date.
+TDateTime DateOf(const QString& yearText, const QString& monthText, const QString& dayText)
 {
-    const QStringList parts = text.split(QLatin1Char('-'));
-    if (parts.size() != 3)
-        return 0;
     bool yearOk = false;
     bool monthOk = false;
     bool dayOk = false;
-    int year = parts.at(0).trimmed().toInt(&yearOk);
-    const int month = parts.at(1).trimmed().toInt(&monthOk);
-    const int day = parts.at(2).trimmed().toInt(&dayOk);
+    int year = yearText.trimmed().toInt(&yearOk);
+    const int month = monthText.trimmed().toInt(&monthOk);
+    const int day = dayText.trimmed().toInt(&dayOk);
     if (!yearOk || !monthOk || !dayOk)
         return 0;
     if (year < 100)
@@ -432,30 +389,24 @@ TDateTime DateOf(const QString& text)
     return Common::Conversions::TryEncodeDate(year, month, day, date) ? date : 0;
 }
 
-// A part of the printer information: its lines as named values.
-TZelkFields PartFields(const QStringList& lines)
+// The values of an answer as named values under their keys.
+TZelkFields FieldsOf(const TReadValues& values)
 {
     TZelkFields fields;
-    for (const QString& line : lines) {
-        const qsizetype separator = line.indexOf(QLatin1String(": "));
-        if (separator < 0)
-            fields << TZelkField { line.trimmed(), QString() };
-        else
-            fields << TZelkField { line.left(separator).trimmed(), line.mid(separator + 2) };
-    }
+    for (const TReadValue& value : values.Values)
+        fields << TZelkField { value.Key, value.Value };
     return fields;
 }
 
-// The sale totals by tax-rate letter of the cash-register information.
-IZelkFPAmounts TotalsOf(const QStringList& lines, bool ratesOnly)
+// The sale totals by tax-rate letter of the cash-register information; the
+// exempt sale's "Z" total only with every total.
+IZelkFPAmounts TotalsOf(const TCashDeskInfoAnswer& info, bool ratesOnly)
 {
-    static const QRegularExpression total(QStringLiteral("^Totalizer ([A-Z]): (.*)$"));
     IZelkFPAmounts amounts;
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = total.match(line);
-        if (!match.hasMatch() || (ratesOnly && match.captured(1) > QLatin1String("G")))
+    for (const TCashDeskTotal& total : info.Totals) {
+        if (ratesOnly && total.Letter > QLatin1Char('G'))
             continue;
-        amounts.Add(zfpatTotal, match.captured(1), CurrencyOf(match.captured(2)), QString());
+        amounts.Add(zfpatTotal, QString(total.Letter), CurrencyOf(total.Value), QString());
     }
     return amounts;
 }
@@ -500,8 +451,8 @@ public:
             Session.SendAndReceive(request, requestHasCRC, responseHasCRC), Session.InputCodePage());
     }
 
-    // The lines of one variant of a read-combo operation.
-    QStringList ReadVariant(int operationId, int variantIndex)
+    // The decoded answer of one variant of a read-combo operation.
+    QString ReadVariantAnswer(int operationId, int variantIndex)
     {
         TReadComboSpec spec;
         if (!Protocol::Commands::Reads::TryGetReadComboCommand(operationId, spec)
@@ -511,7 +462,7 @@ public:
         QByteArray request = variant.Request;
         if (variant.PrefixIgnoredParameter)
             request.prepend(Protocol::Encoding::EncodeForPrinter(Session.IgnoredParameter(), CodePage()));
-        return variant.Parse(Read(request, variant.RequestHasCRC, variant.ResponseHasCRC));
+        return Read(request, variant.RequestHasCRC, variant.ResponseHasCRC);
     }
 
     TDeviceSession& Session;
@@ -677,51 +628,69 @@ TZelkOutcome ReadVersionEx(TCall& call)
         { QStringLiteral("Version"), version.FiscalModuleVersion } });
 }
 
+// The values of one kind of the device information.
+TDeviceInfoAnswer ReadDeviceInfo(TCall& call, int kind)
+{
+    return Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(
+        kind, call.ReadVariantAnswer(DeviceInfoOperation, kind));
+}
+
 TZelkOutcome ReadProducerOptions(TCall& call)
 {
-    const QStringList lines = call.ReadVariant(DeviceInfoOperation, ProducerOptionsVariant);
-    return WithValues({ { QStringLiteral("Pharmacy"), YesValue(lines, "Obsługa funkcji aptecznych") } });
+    using namespace Protocol::Commands::DeviceInfo;
+    const TDeviceInfoAnswer options = ReadDeviceInfo(call, ProducerOptionsVariant);
+    if (!options.Answered)
+        throw EProtocolAnswer(QStringLiteral("The printer's producer options could not be read."));
+    return WithValues({ { QStringLiteral("Pharmacy"), (ProducerOptions(options) & poPharmacy) != 0 } });
+}
+
+TCashDeskInfoAnswer ReadCashDeskInfo(TCall& call, int variant)
+{
+    return Protocol::Commands::Reads::ParseCashDeskInfoAnswer(
+        variant, call.ReadVariantAnswer(CashDeskInfoOperation, variant));
 }
 
 TZelkOutcome RefreshPrinterInfo(TCall& call)
 {
-    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CashDeskInfo);
-    static const QRegularExpression rate(QStringLiteral("^PTU [A-Z]: (.*)$"));
+    const TCashDeskInfoAnswer info = ReadCashDeskInfo(call, CashDeskInfo);
     QVariantList rates;
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = rate.match(line);
-        if (!match.hasMatch())
-            continue;
-        const QString value = match.captured(1);
-        if (IsWord(value, UnusedRate))
+    for (const TCashDeskRate& rate : info.Rates) {
+        switch (rate.Kind) {
+        case TCashDeskRate::Unused:
             rates << -1.0;
-        else if (IsWord(value, ExemptRate))
+            break;
+        case TCashDeskRate::Exempt:
             rates << -2.0;
-        else
-            rates << QString(value).remove(QLatin1Char('%')).toDouble();
+            break;
+        case TCashDeskRate::Used:
+            rates << rate.Value.toDouble();
+            break;
+        }
     }
     QVariantList totals;
-    const IZelkFPAmounts amounts = TotalsOf(lines, true);
+    const IZelkFPAmounts amounts = TotalsOf(info, true);
     for (int index = 0; index < amounts.Count(); ++index)
         totals << amounts.Items(index).Value.ToVariant();
-    return WithValues({ { QStringLiteral("PrinterIsFiscal"), YesValue(lines, "Drukarka jest zafiskalizowana") },
-        { QStringLiteral("ReceiptIsOpen"), YesValue(lines, "Paragon lub faktura jest otwarta") },
-        { QStringLiteral("LastReceiptOK"), YesValue(lines, "Ostatnia sprzedaż zakończyła się poprawnie") },
-        { QStringLiteral("LastRecordDate"), DateOf(Value(lines, "Data ostatniego zapisu do pamięci fiskalnej")) },
+    return WithValues({ { QStringLiteral("PrinterIsFiscal"), info.PrinterIsFiscal },
+        { QStringLiteral("ReceiptIsOpen"), info.ReceiptIsOpen }, { QStringLiteral("LastReceiptOK"), info.LastSaleOK },
+        { QStringLiteral("LastRecordDate"), DateOf(info.LastRecordYear, info.LastRecordMonth, info.LastRecordDay) },
         { QStringLiteral("TaxRates"), rates }, { QStringLiteral("SaleTotals"), totals },
-        { QStringLiteral("ReceiptCount"), IntValue(lines, "Ilość paragonów") },
-        { QStringLiteral("TotalCash"), CurrencyOf(Value(lines, "Gotówka w kasie")).ToVariant() } });
+        { QStringLiteral("ReceiptCount"), IntOf(info.ReceiptCount) },
+        { QStringLiteral("TotalCash"), CurrencyOf(info.Cash).ToVariant() } });
 }
 
-QVariantMap PrintoutInfoOf(const QStringList& lines)
+// The printer's codes: font "0" regular, cutter "1" or "2" cutting, paper
+// "0" below its critical level.
+QVariantMap PrintoutInfoOf(const TDeviceInfoAnswer& values)
 {
     IZelkFPPrintoutInfo info;
-    info.PrintingModuleVersion = Value(lines, "Wersja modułu drukującego");
-    info.LineCharCount = IntValue(lines, "Maksymalna liczba znaków w linii");
-    info.PaperWidth = IntValue(lines, "Szerokość wydruku w [mm]");
-    info.FontType = IsWord(Value(lines, "Czcionka"), "normalna") ? 0 : 1;
-    info.CutterMode = IsWord(Value(lines, "Obcinacz papieru"), "wyłączony") ? 0 : 1;
-    info.PaperQuantity = IsWord(Value(lines, "Ilość papieru"), "poniżej poziomu krytycznego") ? 0 : 1;
+    info.PrintingModuleVersion = values.Value("PrintingModuleVersion").trimmed();
+    info.LineCharCount = IntOf(values.Value("LineCharCount"));
+    info.PaperWidth = IntOf(values.Value("PaperWidth"));
+    info.FontType = values.Value("FontType") == u"0" ? 0 : 1;
+    const QString cutter = values.Value("CutterMode");
+    info.CutterMode = cutter == u"1" || cutter == u"2" ? 1 : 0;
+    info.PaperQuantity = values.Value("PaperQuantity") == u"0" ? 0 : 1;
     return info.ToVariant();
 }
 
@@ -733,8 +702,7 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
         const int variant = kind == zfpitPrnInfo ? CashDeskInfo
             : kind == zfpitPrnInfoEUR            ? EuroCashDeskInfo
                                                  : CurrentReceiptInfo;
-        values.insert(
-            QStringLiteral("Totals"), TotalsOf(call.ReadVariant(CashDeskInfoOperation, variant), false).ToVariant());
+        values.insert(QStringLiteral("Totals"), TotalsOf(ReadCashDeskInfo(call, variant), false).ToVariant());
         return WithValues(values);
     }
     QMap<QString, IZelkFPInfoPart> parts;
@@ -743,11 +711,11 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
         if ((kind & info.Bit) == 0)
             continue;
         read = true;
-        const QStringList lines = call.ReadVariant(DeviceInfoOperation, info.Variant);
+        const TDeviceInfoAnswer answer = ReadDeviceInfo(call, info.Variant);
         if (info.Bit == zfpitPrintoutInfo)
-            values.insert(QLatin1String(info.Part), PrintoutInfoOf(lines));
+            values.insert(QLatin1String(info.Part), PrintoutInfoOf(answer));
         else
-            parts[QLatin1String(info.Part)].Values += PartFields(lines);
+            parts[QLatin1String(info.Part)].Values += FieldsOf(answer);
     }
     // A kind that names no part of the information has no read.
     if (!read)
@@ -757,22 +725,23 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
     return WithValues(values);
 }
 
-QStringList DocumentsLines(TCall& call)
+TDocumentsInfoAnswer ReadDocumentsInfo(TCall& call)
 {
-    return call.ReadVariant(CashDeskInfoOperation, DocumentsInfo);
+    return Protocol::Commands::Reads::ParseDocumentsInfoAnswer(
+        call.ReadVariantAnswer(CashDeskInfoOperation, DocumentsInfo));
 }
 
 TZelkOutcome ReadDocumentInfo(TCall& call)
 {
-    const QStringList lines = DocumentsLines(call);
-    return WithValues({ { QStringLiteral("Number"), IntValue(lines, "Ilość dokumentów") },
-        { QStringLiteral("ZeroTotals"), YesValue(lines, "Zerowe totalizery drukarki") },
-        { QStringLiteral("InvoiceNumber"), IntValue(lines, "Ilość faktur") } });
+    const TDocumentsInfoAnswer info = ReadDocumentsInfo(call);
+    return WithValues(
+        { { QStringLiteral("Number"), IntOf(info.DocumentCount) }, { QStringLiteral("ZeroTotals"), info.ZeroTotals },
+            { QStringLiteral("InvoiceNumber"), IntOf(info.InvoiceCount) } });
 }
 
 TZelkOutcome ReadInvoicesCount(TCall& call)
 {
-    return WithValues({ { QStringLiteral("InvoicesCount"), IntValue(DocumentsLines(call), "Ilość faktur") } });
+    return WithValues({ { QStringLiteral("InvoicesCount"), IntOf(ReadDocumentsInfo(call).InvoiceCount) } });
 }
 
 // The open transaction's state and its totals by tax rate.
@@ -780,19 +749,18 @@ TZelkOutcome ReadTransactionInfo(TCall& call)
 {
     if (call.Int("AmountsKind") != zfparGrossAmounts)
         return NotAvailable();
-    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CurrentReceiptInfo);
-    return WithValues(
-        { { QStringLiteral("TransactionState"), YesValue(lines, "Paragon lub faktura jest otwarta") ? 1 : 0 },
-            { QStringLiteral("Amounts"), TotalsOf(lines, true).ToVariant() } });
+    const TCashDeskInfoAnswer info = ReadCashDeskInfo(call, CurrentReceiptInfo);
+    return WithValues({ { QStringLiteral("TransactionState"), info.ReceiptIsOpen ? 1 : 0 },
+        { QStringLiteral("Amounts"), TotalsOf(info, true).ToVariant() } });
 }
 
 // The open receipt's value: the sum of its totals by rate.
 TZelkOutcome ReadOpenReceiptAmount(TCall& call)
 {
-    const QStringList lines = call.ReadVariant(CashDeskInfoOperation, CurrentReceiptInfo);
-    if (!YesValue(lines, "Paragon lub faktura jest otwarta"))
+    const TCashDeskInfoAnswer info = ReadCashDeskInfo(call, CurrentReceiptInfo);
+    if (!info.ReceiptIsOpen)
         return Refused(QStringLiteral("ReadOpenReceiptAmount: no receipt is open."));
-    const IZelkFPAmounts totals = TotalsOf(lines, true);
+    const IZelkFPAmounts totals = TotalsOf(info, true);
     if (totals.Count() == 0)
         throw EProtocolAnswer(QStringLiteral("The printer's open receipt value could not be read."));
     IZelkFPAmount amount;
@@ -825,10 +793,14 @@ TZelkOutcome ReadDisplayConnections(TCall& call)
     const int connections = call.Int("Connections");
     if (connections != 0 && connections != zfpdcUSBAndEthernetDisplays)
         return NotAvailable();
+    const TDisplayConnectionsAnswer displays = Protocol::Commands::Reads::ParseDisplayConnectionsAnswer(
+        call.ReadVariantAnswer(DisplaysOperation, connections), connections == zfpdcUSBAndEthernetDisplays);
+    if (!displays.Answered)
+        throw EProtocolAnswer(QStringLiteral("The printer's connected displays could not be read."));
     QStringList names;
-    for (const TZelkField& field : PartFields(call.ReadVariant(DisplaysOperation, connections)))
-        if (IsWord(field.Value.toString(), ConnectedDisplay))
-            names << field.Name;
+    for (const TDisplayConnection& display : displays.Displays)
+        if (display.State == u"1")
+            names << display.Key;
     return WithValues({ { QStringLiteral("Names"), names } });
 }
 
@@ -933,7 +905,8 @@ TZelkOutcome ReadExchangeRate(TCall& call)
     Protocol::Commands::Reads::TryGetReadInputCommand(ExchangeRateRead, spec);
     const QByteArray request
         = Protocol::Commands::Reads::BuildReadInputRequest(spec, { call.String("CurrencyCode") }, call.CodePage());
-    QString text = Value(spec.Parse(call.Read(request, true, spec.ResponseHasCRC)), "Kurs").trimmed();
+    QString text = Protocol::Commands::Reads::ParseExchangeRateAnswer(call.Read(request, true, spec.ResponseHasCRC))
+                       .Rate.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool isNumber = false;
     const double rate = text.toDouble(&isNumber);
@@ -1373,67 +1346,72 @@ QString ReadLastReceiptAnswer(TCall& call, TLastReceiptKind kind, int index)
     return call.Read(Protocol::Commands::LastReceipt::BuildRequest(kind, 0, 0, index), true, true);
 }
 
-// Each answer of a list until the printer ends it.
-QList<QStringList> ReadLastReceiptList(TCall& call, TLastReceiptKind kind)
+TLastReceiptAnswer ReadLastReceiptPiece(TCall& call, TLastReceiptKind kind, int index)
 {
-    QList<QStringList> entries;
-    for (int index = 0; index <= Protocol::Commands::LastReceipt::MaxIndex; ++index) {
-        const TLastReceiptResult result
-            = Protocol::Commands::LastReceipt::DecodeAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0);
-        if (result.IsEnd)
-            break;
-        entries << result.Lines;
-    }
-    return entries;
+    return Protocol::Commands::LastReceipt::ParseAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0);
 }
 
 void AddLastReceiptSummary(TCall& call, QVariantMap& values)
 {
-    const QStringList lines
-        = Protocol::Commands::LastReceipt::DecodeAnswer(ReadLastReceiptAnswer(call, lrkSummary, 0), 0, 0).Lines;
-    values.insert(QStringLiteral("ItemsCount"), IntValue(lines, "Ilość pozycji"));
-    values.insert(QStringLiteral("DepositsCount"), IntValue(lines, "Ilość kaucji"));
-    values.insert(QStringLiteral("PaymentsCount"), IntValue(lines, "Ilość form płatności"));
-    values.insert(QStringLiteral("Total"), CurrencyOf(Value(lines, "Razem")).ToVariant());
+    const TLastReceiptSummary summary
+        = ReadLastReceiptPiece(call, lrkSummary, 0).Summary.value_or(TLastReceiptSummary());
+    values.insert(QStringLiteral("ItemsCount"), IntOf(summary.Value("ItemsCount")));
+    values.insert(QStringLiteral("DepositsCount"), IntOf(summary.Value("DepositsCount")));
+    values.insert(QStringLiteral("PaymentsCount"), IntOf(summary.Value("PaymentsCount")));
+    values.insert(QStringLiteral("Total"), CurrencyOf(summary.Value("Total")).ToVariant());
 }
 
-QVariantMap LastReceiptItem(const QStringList& lines)
+// The entry of one piece of its kind's list; none when the answer ends the
+// list or holds no piece of the kind.
+using TEntryOf = std::optional<QVariantMap> (*)(const TLastReceiptAnswer&);
+
+std::optional<QVariantMap> LastReceiptItem(const TLastReceiptAnswer& answer)
 {
+    if (!answer.Item)
+        return std::nullopt;
     TZelkFPReceiptItem item;
-    item.Name = Value(lines, "Nazwa");
-    item.PTU = Value(lines, "PTU");
-    SplitQuantity(Value(lines, "Ilość"), item.Quantity, item.Unit);
-    item.Price = CurrencyOf(Value(lines, "Cena"));
-    item.Amount = CurrencyOf(Value(lines, "Brutto"));
+    item.Name = answer.Item->Name.trimmed();
+    item.PTU = answer.Item->TaxRate.trimmed();
+    SplitQuantity(answer.Item->Quantity, item.Quantity, item.Unit);
+    item.Price = CurrencyOf(answer.Item->Price);
+    item.Amount = CurrencyOf(answer.Item->Gross);
     return item.ToVariant();
 }
 
-QVariantMap LastReceiptDeposit(const QStringList& lines)
+std::optional<QVariantMap> LastReceiptDeposit(const TLastReceiptAnswer& answer)
 {
+    if (!answer.Deposit)
+        return std::nullopt;
     IZelkFPDeposit deposit;
-    deposit.Number = Value(lines, "Kod opakowania zwrotnego");
+    deposit.Number = answer.Deposit->Code.trimmed();
     QString unit;
-    SplitQuantity(Value(lines, "Ilość"), deposit.Quantity, unit);
-    deposit.Value = CurrencyOf(Value(lines, "Wartość brutto"));
+    SplitQuantity(answer.Deposit->Quantity, deposit.Quantity, unit);
+    deposit.Value = CurrencyOf(answer.Deposit->Gross);
     return deposit.ToVariant();
 }
 
-QVariantMap LastReceiptPayment(const QStringList& lines)
+std::optional<QVariantMap> LastReceiptPayment(const TLastReceiptAnswer& answer)
 {
+    if (!answer.PaymentForm)
+        return std::nullopt;
     IZelkFPAmount payment;
-    // "<number> - <name of the form>"
-    payment.AmountType = AmountTypeOf(Value(lines, "Rodzaj formy płatności").section(QLatin1Char(' '), 0, 0).toInt());
-    payment.Name = Value(lines, "Nazwa");
-    payment.Value = CurrencyOf(Value(lines, "Kwota"));
+    payment.AmountType = AmountTypeOf(IntOf(answer.PaymentForm->Form));
+    payment.Name = answer.PaymentForm->Name.trimmed();
+    payment.Value = CurrencyOf(answer.PaymentForm->Amount);
     return payment.ToVariant();
 }
 
-void AddLastReceiptList(TCall& call, TLastReceiptKind kind, QVariantMap (*entry)(const QStringList&),
-    const QString& name, QVariantMap& values)
+// Each entry of a list until the printer ends it.
+void AddLastReceiptList(TCall& call, TLastReceiptKind kind, TEntryOf entryOf, const QString& name, QVariantMap& values)
 {
     QVariantList entries;
-    for (const QStringList& lines : ReadLastReceiptList(call, kind))
-        entries << entry(lines);
+    for (int index = 0; index <= Protocol::Commands::LastReceipt::MaxIndex; ++index) {
+        const TLastReceiptAnswer answer = ReadLastReceiptPiece(call, kind, index);
+        if (answer.IsEnd)
+            break;
+        if (const std::optional<QVariantMap> entry = entryOf(answer))
+            entries << *entry;
+    }
     values.insert(name, entries);
 }
 
@@ -1652,8 +1630,9 @@ public:
         if (!Protocol::Commands::NonFiscalPrintouts::NeedsSpaceCentering(attrs))
             return 0;
         if (FWidth == 0) {
-            FWidth = IntValue(
-                FCall.ReadVariant(DeviceInfoOperation, PrintoutInfoVariant), "Maksymalna liczba znaków w linii");
+            FWidth = IntOf(Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(
+                PrintoutInfoVariant, FCall.ReadVariantAnswer(DeviceInfoOperation, PrintoutInfoVariant))
+                               .Value("LineCharCount"));
             if (FWidth <= 0)
                 throw EProtocolAnswer(QStringLiteral("The printer's line width could not be read."));
         }
@@ -1905,12 +1884,12 @@ TZelkOutcome ReadLastDailyReport(TCall& call)
     const int kind = call.Int("Kind");
     if (kind < 0 || kind >= LastDailyReportVariants)
         return NotAvailable();
-    const QStringList lines = call.ReadVariant(LastDailyReportOperation, kind);
-    IZelkFPInfoPart report;
-    report.Values = PartFields(lines);
-    // Without its marker the parser gives one line that names no value.
-    if (lines.size() < 2)
+    const TLastDailyReportAnswer values = Protocol::Commands::Reads::ParseLastDailyReportAnswer(
+        kind, call.ReadVariantAnswer(LastDailyReportOperation, kind));
+    if (!values.Answered)
         throw EProtocolAnswer(QStringLiteral("The printer's daily report answer could not be read."));
+    IZelkFPInfoPart report;
+    report.Values = FieldsOf(values);
     return WithValues({ { QStringLiteral("Values"), report.ToVariant() } });
 }
 
@@ -2351,29 +2330,35 @@ TZelkOutcome WriteEDocumentVisualizationParameters(TCall& call)
     return {};
 }
 
-// The lines of a plain read of the catalogue.
-QStringList ReadPlain(TCall& call, int operationId)
+// The decoded answer of a plain read of the catalogue.
+QString ReadPlainAnswer(TCall& call, int operationId)
 {
     TReadSpec spec;
     Protocol::Commands::Reads::TryGetReadCommand(operationId, spec);
     QByteArray request = spec.Request;
     if (spec.PrefixIgnoredParameter)
         request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
-    return spec.Parse(call.Read(request, true, spec.ResponseHasCRC));
+    return call.Read(request, true, spec.ResponseHasCRC);
 }
 
-// A read whose parser gave only its failure line has no values.
-QStringList CheckedLines(const QStringList& lines, const char* what)
+// An answer without its marker has no values.
+void CheckAnswered(bool answered, const char* what)
 {
-    if (lines.size() < 2 && (lines.isEmpty() || !lines.first().contains(QLatin1String(": "))))
+    if (!answered)
         throw EProtocolAnswer(QStringLiteral("The printer's %1 answer could not be read.").arg(QLatin1String(what)));
-    return lines;
 }
 
 TZelkOutcome ReadEReceiptStatus(TCall& call)
 {
+    const TLastEReceiptAnswer receipt
+        = Protocol::Commands::Reads::ParseLastEReceiptAnswer(ReadPlainAnswer(call, LastEReceiptRead));
+    CheckAnswered(receipt.Answered, "e-receipt status");
     IZelkFPInfoPart status;
-    status.Values = PartFields(CheckedLines(ReadPlain(call, LastEReceiptRead), "e-receipt status"));
+    status.Values << TZelkField { QStringLiteral("PrintoutNumber"), receipt.PrintoutNumber.trimmed() }
+                  << TZelkField { QStringLiteral("Sent"), receipt.Sent }
+                  << TZelkField { QStringLiteral("Printed"), receipt.Printed }
+                  << TZelkField { QStringLiteral("QueuedForSending"), receipt.QueuedForSending }
+                  << TZelkField { QStringLiteral("NewKIDRequired"), receipt.NewKIDRequired };
     return WithValues({ { QStringLiteral("Values"), status.ToVariant() } });
 }
 
@@ -2553,14 +2538,25 @@ TZelkOutcome ReadEFTPaymentState(TCall& call)
     const QByteArray answer = call.Session.SendAndReceive(
         current ? Protocol::Commands::OrvaAPI::EFTCurrentStateQuery : Protocol::Commands::OrvaAPI::EFTLastStateQuery,
         true);
-    QStringList lines;
+    TEFTPaymentResultAnswer result;
     try {
-        lines = Protocol::Commands::OrvaAPI::ParseEFTPaymentResult(answer, current, call.Session.InputCodePage());
+        result
+            = Protocol::Commands::OrvaAPI::ParseEFTPaymentResultAnswer(answer, current, call.Session.InputCodePage());
     } catch (const EOrvaAPIInvalid& e) {
         throw EProtocolAnswer(e.Message());
     }
     IZelkFPInfoPart state;
-    state.Values = PartFields(lines);
+    state.Values << TZelkField { QStringLiteral("Result"), result.Result }
+                 << TZelkField { QStringLiteral("ErrorCode"), result.ErrorCode }
+                 << TZelkField { QStringLiteral("CardToken"), result.CardToken }
+                 << TZelkField { QStringLiteral("Acquirer"), result.Acquirer }
+                 << TZelkField { QStringLiteral("TerminalID"), result.TerminalID }
+                 << TZelkField { QStringLiteral("TransactionID"), result.TransactionID }
+                 << TZelkField { QStringLiteral("Amount"), result.Amount }
+                 << TZelkField { QStringLiteral("Cashback"), result.Cashback };
+    if (result.WithState)
+        state.Values << TZelkField { QStringLiteral("StateCode"), result.StateCode }
+                     << TZelkField { QStringLiteral("StateMessage"), result.StateMessage };
     return WithValues({ { QStringLiteral("Values"), state.ToVariant() } });
 }
 
@@ -2582,8 +2578,9 @@ constexpr int NoCopy = 2;
 TZelkOutcome ReadPrintedPaperLength(TCall& call)
 {
     bool isNumber = false;
-    const int millimetres
-        = Value(ReadPlain(call, PaperLengthRead), "Ilość zadrukowanego papieru [mm]").trimmed().toInt(&isNumber);
+    const int millimetres = Protocol::Commands::Reads::ParsePaperLengthAnswer(ReadPlainAnswer(call, PaperLengthRead))
+                                .Millimetres.trimmed()
+                                .toInt(&isNumber);
     if (!isNumber)
         throw EProtocolAnswer(QStringLiteral("The printer's printed paper length could not be read."));
     return WithValues({ { QStringLiteral("Millimetres"), millimetres } });
@@ -2608,11 +2605,12 @@ TZelkOutcome ResetPrintedPaperLength(TCall& call)
 
 TZelkOutcome ReadDeviceUniqueID(TCall& call)
 {
-    const std::optional<QString> id
-        = LineValue(call.ReadVariant(DeviceIdOperation, DeviceIdVariant), QStringLiteral("Identyfikator urządzenia"));
-    if (!id || id->isEmpty())
+    const TDeviceIdentifierAnswer id = Protocol::Commands::Reads::ParseDeviceIdentifierAnswer(
+        call.ReadVariantAnswer(DeviceIdOperation, DeviceIdVariant));
+    const QString identifier = id.Identifier.trimmed();
+    if (!id.Answered || identifier.isEmpty())
         throw EProtocolAnswer(QStringLiteral("The printer's device identifier could not be read."));
-    return WithValues({ { QStringLiteral("DeviceUniqueID"), *id } });
+    return WithValues({ { QStringLiteral("DeviceUniqueID"), identifier } });
 }
 
 // ---------------------------------------------------------------------------
@@ -2637,14 +2635,12 @@ TZelkOutcome CheckDrawer(TCall& call)
 {
     if (!IsTheDrawer(call))
         return NotAvailable();
-    const QString state = Value(call.ReadVariant(DeviceInfoOperation, DrawerStateVariant), "Stan szuflady");
-    int value = 2;
-    if (IsWord(state, "otwarta"))
-        value = 0;
-    else if (IsWord(state, "zamknięta"))
-        value = 1;
-    else if (!IsWord(state, "nie obsługiwane"))
+    const TDeviceInfoAnswer drawer = ReadDeviceInfo(call, DrawerStateVariant);
+    if (!drawer.Answered)
         throw EProtocolAnswer(QStringLiteral("The printer's drawer state could not be read."));
+    // "0" open, "1" closed; any other state is a printer without a drawer.
+    const QString state = drawer.Value("DrawerState");
+    const int value = state == u"0" ? 0 : state == u"1" ? 1 : 2;
     return WithValues({ { QStringLiteral("State"), value } });
 }
 
@@ -2653,8 +2649,9 @@ TZelkOutcome ReadDrawerOpenCounter(TCall& call)
     if (!IsTheDrawer(call))
         return NotAvailable();
     bool isNumber = false;
-    const int counter
-        = Value(ReadPlain(call, DrawerCounterRead), "Wartość licznika otwarć szuflady").trimmed().toInt(&isNumber);
+    const int counter = Protocol::Commands::Reads::ParseDrawerCounterAnswer(ReadPlainAnswer(call, DrawerCounterRead))
+                            .Counter.trimmed()
+                            .toInt(&isNumber);
     if (!isNumber)
         throw EProtocolAnswer(QStringLiteral("The printer's drawer opening counter could not be read."));
     return WithValues({ { QStringLiteral("Counter"), counter } });
@@ -2668,14 +2665,14 @@ TZelkOutcome ResetDrawerOpenCounter(TCall& call)
     return {};
 }
 
-// The numbers of the graphics programmed for printouts; a printer without
-// any answers a list the parser turns into its one message line.
+// The numbers of the graphics programmed for printouts.
 TZelkOutcome ReadPrintoutGraphicList(TCall& call)
 {
     QVariantList list;
-    for (const QString& line : ReadPlain(call, GraphicListRead)) {
+    for (const QString& field :
+        Protocol::Commands::Reads::ParseProgrammedGraphicsAnswer(ReadPlainAnswer(call, GraphicListRead)).Numbers) {
         bool isNumber = false;
-        const int number = line.trimmed().toInt(&isNumber);
+        const int number = field.toInt(&isNumber);
         if (isNumber)
             list << number;
     }
@@ -2768,16 +2765,11 @@ TZelkOutcome CheckSalePossibility(TCall& call)
     Protocol::Commands::Reads::TryGetReadInputCommand(SalePossibilityRead, spec);
     const QByteArray request = Protocol::Commands::Reads::BuildReadInputRequest(
         spec, { call.String("Name"), call.String("TaxRate") }, call.CodePage());
-    const QStringList lines = spec.Parse(call.Read(request, true, spec.ResponseHasCRC));
-    const auto begins = [&lines](const char* format) {
-        const QString text = Protocol::Translation::TranslateText(QString::fromUtf8(format));
-        return !lines.isEmpty() && lines.first().startsWith(text.left(text.indexOf(QLatin1String("%s"))));
-    };
-    if (begins("Towar nie jest zablokowany. Stawka PTU = %s"))
-        return WithValues({ { QStringLiteral("CanBeSold"), true } });
-    if (begins("Towar jest zablokowany. Stawka PTU = %s"))
-        return WithValues({ { QStringLiteral("CanBeSold"), false } });
-    throw EProtocolAnswer(QStringLiteral("The printer's sale possibility answer could not be read."));
+    const TSalePossibilityAnswer possibility
+        = Protocol::Commands::Reads::ParseSalePossibilityAnswer(call.Read(request, true, spec.ResponseHasCRC));
+    if (!possibility.Blocked)
+        throw EProtocolAnswer(QStringLiteral("The printer's sale possibility answer could not be read."));
+    return WithValues({ { QStringLiteral("CanBeSold"), !*possibility.Blocked } });
 }
 
 constexpr int CheckDatabaseMode = 0; // zfpdcmCheck
@@ -3249,21 +3241,6 @@ using TPaymentValues = std::array<TCurrency, PaymentValueCount>;
 // The control's rates A to J beyond the count used are not used.
 constexpr int ControlRateCount = 10;
 
-// The values of the payment-terminal data of the last receipt.
-struct TEFTField
-{
-    const char* Key;
-    const char* Label;
-};
-
-constexpr TEFTField EFTFields[] = {
-    { "EReceiptTransactionID", "Identyfikator transakcji e-Paragon" },
-    { "CardToken", "Token karty płatniczej" },
-    { "Agent", "Agent" },
-    { "TerminalID", "Identyfikator terminala EFT" },
-    { "TransactionID", "Identyfikator transakcji" },
-};
-
 // Only the sale on-line is a receipt kind of the control; no command
 // carries options of the opening.
 TZelkOutcome OpenReceiptEx(TCall& call)
@@ -3356,22 +3333,31 @@ TZelkOutcome DefineFooterTxtSection(TCall& call)
 
 // A transaction of the payment terminal; an answer without any value is
 // none.
-std::optional<QVariantMap> EFTTransactionOf(const QStringList& lines)
+std::optional<QVariantMap> EFTTransactionOf(const TLastReceiptAnswer& answer)
 {
+    if (!answer.EFTData)
+        return std::nullopt;
+    const TLastReceiptEFTData& data = *answer.EFTData;
+    const std::pair<const char*, QString> fields[] = {
+        { "EReceiptTransactionID", data.EReceiptTransactionID.trimmed() },
+        { "CardToken", data.CardToken.trimmed() },
+        { "Agent", data.Agent.trimmed() },
+        { "TerminalID", data.TerminalID.trimmed() },
+        { "TransactionID", data.TransactionID.trimmed() },
+    };
     QVariantMap values;
     bool any = false;
-    for (const TEFTField& field : EFTFields) {
-        const QString value = Value(lines, field.Label);
+    for (const auto& [key, value] : fields) {
         any = any || !value.isEmpty();
-        values.insert(QLatin1String(field.Key), value);
+        values.insert(QLatin1String(key), value);
     }
     return any ? std::optional<QVariantMap>(values) : std::nullopt;
 }
 
 // A cash-back paid out; an empty or zero amount is none.
-std::optional<QVariantMap> CashbackOf(const QStringList& lines)
+std::optional<QVariantMap> CashbackOf(const TLastReceiptAnswer& answer)
 {
-    const QString text = Value(lines, "Kwota cashback");
+    const QString text = answer.Cashback ? answer.Cashback->Amount.trimmed() : QString();
     IZelkFPAmount cashback;
     cashback.Value = CurrencyOf(text);
     if (text.isEmpty() || cashback.Value.Value == 0)
@@ -3379,20 +3365,10 @@ std::optional<QVariantMap> CashbackOf(const QStringList& lines)
     return cashback.ToVariant();
 }
 
-using TEntryOf = std::optional<QVariantMap> (*)(const QStringList&);
-
-// An entry of the items, deposits or payment forms: an answer without lines
-// is none.
-template <QVariantMap (*EntryOf)(const QStringList&)> std::optional<QVariantMap> Listed(const QStringList& lines)
-{
-    return lines.isEmpty() ? std::nullopt : std::optional<QVariantMap>(EntryOf(lines));
-}
-
 std::optional<QVariantMap> EntryAt(TCall& call, TLastReceiptKind kind, int index, TEntryOf entryOf)
 {
-    const TLastReceiptResult result
-        = Protocol::Commands::LastReceipt::DecodeAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0);
-    return result.IsEnd ? std::nullopt : entryOf(result.Lines);
+    const TLastReceiptAnswer answer = ReadLastReceiptPiece(call, kind, index);
+    return answer.IsEnd ? std::nullopt : entryOf(answer);
 }
 
 // Every entry up to the first the printer does not give.
@@ -3425,17 +3401,17 @@ TZelkOutcome ReadLastReceiptItem(TCall& call)
 {
     if (call.Int("ItemType") != zfpritWithoutSubtotalsAndDiscounts)
         return NotAvailable();
-    return ReadOneEntry(call, lrkItem, Listed<LastReceiptItem>);
+    return ReadOneEntry(call, lrkItem, LastReceiptItem);
 }
 
 TZelkOutcome ReadLastReceiptPaymentForm(TCall& call)
 {
-    return ReadOneEntry(call, lrkPaymentForm, Listed<LastReceiptPayment>);
+    return ReadOneEntry(call, lrkPaymentForm, LastReceiptPayment);
 }
 
 TZelkOutcome ReadLastReceiptDeposit(TCall& call)
 {
-    return ReadOneEntry(call, lrkDeposit, Listed<LastReceiptDeposit>);
+    return ReadOneEntry(call, lrkDeposit, LastReceiptDeposit);
 }
 
 TZelkOutcome ReadLastReceiptEFTTransactions(TCall& call)
@@ -3609,15 +3585,15 @@ TZelkOutcome NextFiscalMemoryRecord(TCall& call, const char* member)
     if (!call.State.FiscalMemoryVersion)
         return Refused(QStringLiteral("%1: no fiscal-memory read has been started.").arg(QLatin1String(member)));
     const QByteArray request = BuildNextRecordRequest(*call.State.FiscalMemoryVersion, false);
-    const TFiscalMemoryRecord record
-        = DecodeRecord(Common::Windows1250::Decode(call.Session.SendAndReceive(request, true, false)),
+    const TFiscalMemoryRecordAnswer record
+        = ParseRecord(Common::Windows1250::Decode(call.Session.SendAndReceive(request, true, false)),
             ++call.State.FiscalMemoryRecords);
-    // An answer of no known type has no lines.
-    if (record.Lines.isEmpty())
+    if (!record.Known)
         throw EProtocolAnswer(QStringLiteral("The printer's fiscal-memory record could not be read."));
     IZelkFPInfoPart values;
-    values.Values << TZelkField { QStringLiteral("RecordType"), record.IsEnd ? int(zfmrtEndOfData) : record.Type };
-    values.Values += PartFields(record.Lines);
+    values.Values << TZelkField { QStringLiteral("RecordType"), record.IsEnd ? int(zfmrtEndOfData) : record.Type }
+                  << TZelkField { QStringLiteral("RecordNumber"), record.Number };
+    values.Values += FieldsOf(record.Values);
     return WithValues(
         { { QStringLiteral("Values"), values.ToVariant() }, { QStringLiteral("FMEndOfData"), record.IsEnd } });
 }
@@ -3694,22 +3670,21 @@ TZelkOutcome ReadFMEvent(TCall& call)
     return WithValues({ { QStringLiteral("Values"), values.ToVariant() } });
 }
 
-// The protected memory's state: the last JPK id first, then the lines of
+// The protected memory's state: the last JPK id first, then the values of
 // the device information.
 TZelkOutcome ReadProtectedMemoryInfo(TCall& call)
 {
-    TReadComboSpec spec;
-    Protocol::Commands::Reads::TryGetReadComboCommand(DeviceInfoOperation, spec);
-    const TReadVariant& variant = spec.Variants.at(ProtectedMemoryVariant);
-    QByteArray request = variant.Request;
-    if (variant.PrefixIgnoredParameter)
-        request.prepend(Protocol::Encoding::EncodeForPrinter(call.Session.IgnoredParameter(), call.CodePage()));
-    const QString answer = call.Read(request, variant.RequestHasCRC, variant.ResponseHasCRC);
-    if (!answer.contains(QLatin1String("210#X")))
+    const QString answer = call.ReadVariantAnswer(DeviceInfoOperation, ProtectedMemoryVariant);
+    const TDeviceInfoAnswer memory
+        = Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(ProtectedMemoryVariant, answer);
+    if (!memory.Answered)
         throw EProtocolAnswer(QStringLiteral("The printer's protected memory answer could not be read."));
     IZelkFPInfoPart info;
     info.Values << TZelkField { QStringLiteral("LastJPKID"), Protocol::Commands::JPK::DecodeRangeAnswer(answer) };
-    info.Values += PartFields(variant.Parse(answer));
+    // The last JPK id is given as a number above.
+    for (const TZelkField& field : FieldsOf(memory))
+        if (field.Name != QLatin1String("LastJPKID"))
+            info.Values << field;
     return WithValues({ { QStringLiteral("Values"), info.ToVariant() } });
 }
 
@@ -3745,11 +3720,13 @@ TZelkOutcome ReadJPK(TCall& call)
 
 TZelkOutcome ReadRepositoryDataTransferInfo(TCall& call)
 {
-    const QStringList lines = CheckedLines(ReadPlain(call, RepositoryTransmissionsRead), "repository transmissions");
-    const qint64 last = Value(lines, "Ostatni JPK").toLongLong();
-    const qint64 shipped = Value(lines, "Ostatnio wysłany JPK").toLongLong();
-    return WithValues({ { QStringLiteral("LastShippingDate"), Value(lines, "Data ostatniej wysyłki") },
-        { QStringLiteral("LastCorrectShippingDate"), Value(lines, "Data ostatniej poprawnej wysyłki") },
+    const TRepositoryTransmissionsAnswer transmissions = Protocol::Commands::Reads::ParseRepositoryTransmissionsAnswer(
+        ReadPlainAnswer(call, RepositoryTransmissionsRead));
+    CheckAnswered(transmissions.Answered, "repository transmissions");
+    const qint64 last = transmissions.LastJPK.trimmed().toLongLong();
+    const qint64 shipped = transmissions.LastShippedJPK.trimmed().toLongLong();
+    return WithValues({ { QStringLiteral("LastShippingDate"), transmissions.LastShippingDate.trimmed() },
+        { QStringLiteral("LastCorrectShippingDate"), transmissions.LastCorrectShippingDate.trimmed() },
         // The documents after the last one shipped wait for shipping.
         { QStringLiteral("JPKToShipCount"), qMax<qint64>(0, last - shipped) },
         { QStringLiteral("LastShippedJPK"), shipped } });
@@ -4280,13 +4257,13 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadClock", Served, "Protocol.Commands.Clock", "Protocol.Commands.Clock.ParseClockAnswer", ReadClock },
     { "ReadVersion", Served, "Protocol.Commands.ReadVersion", "Protocol.Commands.ReadVersion.ParseVersionAnswer", ReadVersion },
     { "ReadVersionEx", Served, "Protocol.Commands.ReadVersion", "Protocol.Commands.ReadVersion.ParseVersionAnswer", ReadVersionEx },
-    { "RefreshPrinterInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", RefreshPrinterInfo },
-    { "ReadPrinterInfo", Served, "Protocol.Commands.Reads, Protocol.Commands.DeviceInfo", "MakeCashDeskInfoParser, BuildDeviceInfoReadSpec", ReadPrinterInfo },
-    { "ReadProducerOptions", Served, "Protocol.Commands.DeviceInfo (Opcje producenta)", "BuildDeviceInfoReadSpec", ReadProducerOptions },
-    { "ReadDocumentInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", ReadDocumentInfo },
-    { "ReadTransactionInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", ReadTransactionInfo },
+    { "RefreshPrinterInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "ParseCashDeskInfoAnswer", RefreshPrinterInfo },
+    { "ReadPrinterInfo", Served, "Protocol.Commands.Reads, Protocol.Commands.DeviceInfo", "ParseCashDeskInfoAnswer, ParseDeviceInfoAnswer", ReadPrinterInfo },
+    { "ReadProducerOptions", Served, "Protocol.Commands.DeviceInfo (Opcje producenta)", "ParseDeviceInfoAnswer", ReadProducerOptions },
+    { "ReadDocumentInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "ParseDocumentsInfoAnswer", ReadDocumentInfo },
+    { "ReadTransactionInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "ParseCashDeskInfoAnswer", ReadTransactionInfo },
     { "ReadServiceBlockadeData", Served, "Protocol.Commands.InspectionDate", "ParseInspectionDateAnswer", ReadServiceBlockadeData },
-    { "ReadDisplayConnections", Served, "Protocol.Commands.Reads (Podłączone wyświetlacze)", "displays", ReadDisplayConnections },
+    { "ReadDisplayConnections", Served, "Protocol.Commands.Reads (Podłączone wyświetlacze)", "ParseDisplayConnectionsAnswer", ReadDisplayConnections },
     { "ReadDisplayInfo", NoCommand, "", "", nullptr },
     { "SelectTotalsToRead", NoCommand, "", "", nullptr },
     { "ReadServerInfo", Served, "Protocol.Commands.Online", "ParseServerAddress", ReadServerInfo },
@@ -4336,11 +4313,11 @@ constexpr TMemberRow MemberRows[] = {
     { "AbortReceipt", Served, "Protocol.Commands.Transaction", "", CancelTransaction },
     { "FinalizeReceipt", Served, "Protocol.Commands.AdditionalLines", "", EndPrintout },
     { "WriteEReceiptTransactionID", Served, "Documents.ReceiptModel", "", WriteEReceiptTransactionID },
-    { "ReadLastReceipt", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceipt },
-    { "ReadLastReceiptSummary", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptSummary },
-    { "ReadLastReceiptItems", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptItems },
-    { "ReadLastReceiptDeposits", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptDeposits },
-    { "ReadLastReceiptPaymentForms", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptPaymentForms },
+    { "ReadLastReceipt", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceipt },
+    { "ReadLastReceiptSummary", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptSummary },
+    { "ReadLastReceiptItems", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptItems },
+    { "ReadLastReceiptDeposits", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptDeposits },
+    { "ReadLastReceiptPaymentForms", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptPaymentForms },
     // Invoices
     { "CanPrintInvoices", NoCommand, "", "", nullptr },
     { "GetInvoicesFunctionality", NoCommand, "", "", nullptr },
@@ -4350,7 +4327,7 @@ constexpr TMemberRow MemberRows[] = {
     { "InvoiceCloseEx", Served, "Protocol.Commands.TransactionEnd3", "", InvoiceCloseEx },
     { "InvoiceFinalize", Served, "Protocol.Commands.AdditionalLines", "", EndPrintout },
     { "InvoiceCancel", Served, "Protocol.Commands.Transaction", "", CancelTransaction },
-    { "ReadInvoicesCount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", ReadInvoicesCount },
+    { "ReadInvoicesCount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "ParseDocumentsInfoAnswer", ReadInvoicesCount },
     { "ReadInvoiceItemInfo", NoCommand, "", "", nullptr },
     // Non-fiscal printouts
     { "OpenNonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", OpenNonFiscalPrintout },
@@ -4361,17 +4338,17 @@ constexpr TMemberRow MemberRows[] = {
     { "NonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout },
     { "NonFiscalPrintout200", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout200 },
     { "FeedAndCutInOpenDocument", NoCommand, "", "", nullptr },
-    { "ReadPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "ParsePaperLength", ReadPrintedPaperLength },
+    { "ReadPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "ParsePaperLengthAnswer", ReadPrintedPaperLength },
     { "CardReceipt", Served, "Protocol.Commands.EFTReceipt", "", CardReceipt },
     // Graphics
-    { "ReadPrintoutGraphicList", Served, "Protocol.Commands.Reads (Indeksy zaprogramowanych grafik)", "ParseProgrammedGraphics", ReadPrintoutGraphicList },
+    { "ReadPrintoutGraphicList", Served, "Protocol.Commands.Reads (Indeksy zaprogramowanych grafik)", "ParseProgrammedGraphicsAnswer", ReadPrintoutGraphicList },
     { "WriteBitmap", Served, "Protocol.Commands.Graphic, Img.Processing", "", WriteBitmap },
     { "DeleteBitmap", Served, "Protocol.Commands.Graphic", "", DeleteBitmap },
     { "ReadBitmapCRC", Served, "Protocol.Commands.Graphic", "ParseGraphicAnswer", ReadBitmapCRC },
     { "CalculateBitmapCRC", NoCommand, "", "", nullptr },
     // Reports
     { "DailyReport", Served, "Protocol.Commands.Reports", "", DailyReport },
-    { "ReadLastDailyReport", Served, "Protocol.Commands.Reads (Dane ostatniego raportu dobowego)", "MakeLastDailyReportParser", ReadLastDailyReport },
+    { "ReadLastDailyReport", Served, "Protocol.Commands.Reads (Dane ostatniego raportu dobowego)", "ParseLastDailyReportAnswer", ReadLastDailyReport },
     { "PeriodicalReport", Served, "Protocol.Commands.Reports", "", PeriodicalReport },
     { "PeriodicalReportByNo", Served, "Protocol.Commands.Reports", "", PeriodicalReportByNo },
     { "PrintPeriodicalReport", Served, "Protocol.Commands.Reports", "", PeriodicalReport },
@@ -4387,7 +4364,7 @@ constexpr TMemberRow MemberRows[] = {
     { "WriteEReceiptHUBConfiguration", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptHUBConfiguration },
     { "ReadEDocumentVisualizationParameters", Served, "Protocol.Commands.EDocuments", "ParseVisualizationParameters", ReadEDocumentVisualizationParameters },
     { "WriteEDocumentVisualizationParameters", Served, "Protocol.Commands.EDocuments", "ParseVisualizationParameters", WriteEDocumentVisualizationParameters },
-    { "ReadEReceiptStatus", Served, "Protocol.Commands.Reads (Status ostatniego e-paragonu)", "ParseLastEReceipt", ReadEReceiptStatus },
+    { "ReadEReceiptStatus", Served, "Protocol.Commands.Reads (Status ostatniego e-paragonu)", "ParseLastEReceiptAnswer", ReadEReceiptStatus },
     { "WriteEDocumentTransactionID", Served, "Protocol.Commands.EDocuments", "", WriteEDocumentTransactionID },
     { "WriteEReceiptTransactionIDEx", Served, "Protocol.Commands.EDocuments", "", WriteEReceiptTransactionIDEx },
     { "ReadEDocument", Served, "Protocol.Commands.EDocumentRead", "ParseEDocumentAnswer", ReadEDocument },
@@ -4399,7 +4376,7 @@ constexpr TMemberRow MemberRows[] = {
     { "WriteEFTSettings", Served, "Protocol.Commands.OrvaAPI", "ParseECREFTSettings", WriteEFTSettings },
     { "TestEFTConnection", NoCommand, "", "", nullptr },
     { "WriteEFTPayment", Served, "Protocol.Commands.OrvaAPI", "", WriteEFTPayment },
-    { "ReadEFTPaymentState", Served, "Protocol.Commands.OrvaAPI", "ParseEFTPaymentResult", ReadEFTPaymentState },
+    { "ReadEFTPaymentState", Served, "Protocol.Commands.OrvaAPI", "ParseEFTPaymentResultAnswer", ReadEFTPaymentState },
     // Cash and cashiers
     { "CashPaid", Served, "Protocol.Commands.Cash", "", CashPaid },
     { "CashPaidEx", Served, "Protocol.Commands.Cash", "", CashPaidEx },
@@ -4409,7 +4386,7 @@ constexpr TMemberRow MemberRows[] = {
     { "RestoreLoginInfo", Served, "Protocol.Commands.Cashier", "", RestoreLoginInfo },
     { "CashierLogOut", Served, "Protocol.Commands.Cashier", "", CashierLogOut },
     // Database
-    { "CheckSalePossibility", Served, "Protocol.Commands.Reads (Możliwość sprzedaży)", "ParseSalePossibility", CheckSalePossibility },
+    { "CheckSalePossibility", Served, "Protocol.Commands.Reads (Możliwość sprzedaży)", "ParseSalePossibilityAnswer", CheckSalePossibility },
     { "DatabaseCheckBegin", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckBegin },
     { "DatabaseCheckItem", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckItem },
     { "DatabaseCheckFinish", Served, "Protocol.Commands.DatabaseTest", "", DatabaseCheckFinish },
@@ -4427,15 +4404,15 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadAnimationSchedule", NoCommand, "", "", nullptr },
     { "SetFirstFiscalMemoryRecordByNo", Served, "Protocol.Commands.FiscalMemory", "", SetFirstFiscalMemoryRecordByNo },
     { "SetFirstFiscalMemoryRecordByDate", Served, "Protocol.Commands.FiscalMemory", "", SetFirstFiscalMemoryRecordByDate },
-    { "ReadFiscalMemoryRecord", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.DecodeRecord", ReadFiscalMemoryRecord },
-    { "FMReadFirst", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.DecodeRecord", FMReadFirst },
-    { "FMReadNext", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.DecodeRecord", FMReadNext },
+    { "ReadFiscalMemoryRecord", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.ParseRecord", ReadFiscalMemoryRecord },
+    { "FMReadFirst", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.ParseRecord", FMReadFirst },
+    { "FMReadNext", Served, "Protocol.Commands.FiscalMemory", "Protocol.Commands.FiscalMemory.ParseRecord", FMReadNext },
     { "SetReadFMEventRange", Served, "Protocol.Commands.Events", "", SetReadFMEventRange },
     { "ReadFMEvent", Served, "Protocol.Commands.Events", "Protocol.Commands.Events.DecodeEventRecord", ReadFMEvent },
-    { "ReadProtectedMemoryInfo", Served, "Protocol.Commands.DeviceInfo (Stan pamięci chronionej)", "BuildDeviceInfoReadSpec, Protocol.Commands.JPK.DecodeRangeAnswer", ReadProtectedMemoryInfo },
+    { "ReadProtectedMemoryInfo", Served, "Protocol.Commands.DeviceInfo (Stan pamięci chronionej)", "ParseDeviceInfoAnswer, Protocol.Commands.JPK.DecodeRangeAnswer", ReadProtectedMemoryInfo },
     { "ReadJPK", Served, "Protocol.Commands.JPK", "Protocol.Commands.JPK.DecodeChunk", ReadJPK },
     { "ReadReceiptJPK", NoCommand, "", "", nullptr },
-    { "ReadRepositoryDataTransferInfo", Served, "Protocol.Commands.Reads (Pobranie informacji o wysyłkach do repozytorium)", "ParseRepositoryTransmissions", ReadRepositoryDataTransferInfo },
+    { "ReadRepositoryDataTransferInfo", Served, "Protocol.Commands.Reads (Pobranie informacji o wysyłkach do repozytorium)", "ParseRepositoryTransmissionsAnswer", ReadRepositoryDataTransferInfo },
     { "PrintCopyOfDocumentsFromGroup", Served, "Protocol.Commands.Online (Wydruki z pamięci chronionej)", "", PrintCopyOfDocumentsFromGroup },
     { "PrintCopyOfDocumentsByType", Served, "Protocol.Commands.Online (Wydruk danych dokumentu z pamięci chronionej)", "", PrintCopyOfDocumentsByType },
     { "SDReadFile", NoCommand, "", "", nullptr },
@@ -4444,8 +4421,8 @@ constexpr TMemberRow MemberRows[] = {
     { "SDReadNext", Served, "Protocol.Commands.ECopy", "", SDReadNext },
     { "PrintDocumentsFromECopy", Served, "Protocol.Commands.Reports", "", PrintDocumentsFromECopy },
     { "OpenDrawer", Served, "Protocol.Commands.Control", "", OpenDrawer },
-    { "CheckDrawer", Served, "Protocol.Commands.DeviceInfo (Stan szuflady)", "BuildDeviceInfoReadSpec", CheckDrawer },
-    { "ReadDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "ParseDrawerCounter", ReadDrawerOpenCounter },
+    { "CheckDrawer", Served, "Protocol.Commands.DeviceInfo (Stan szuflady)", "ParseDeviceInfoAnswer", CheckDrawer },
+    { "ReadDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "ParseDrawerCounterAnswer", ReadDrawerOpenCounter },
     { "ResetDrawerOpenCounter", Served, "Protocol.Commands.Reads (Ilość otwarć szuflady)", "", ResetDrawerOpenCounter },
     { "MedicineValuation", Served, "Protocol.Commands.Pharmacy (Wycena leku, Wycena leku robionego)", "", MedicineValuation },
     { "PrescriptionValuation", Served, "Protocol.Commands.Pharmacy (Wycena listy leków)", "", PrescriptionValuation },
@@ -4462,7 +4439,7 @@ constexpr TMemberRow MemberRows[] = {
     { "WaitForPC2Notification", Served, "Device.Session (PC2)", "", WaitForPC2Notification },
     { "GetPC2NotificationFlags", Served, "Protocol.Commands.Notifications", "Protocol.Commands.Notifications.ParseNotifications", GetPC2NotificationFlags },
     { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
-    { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "device identifier", ReadDeviceUniqueID },
+    { "ReadDeviceUniqueID", Served, "Protocol.Commands.Reads (Identyfikator urządzenia)", "ParseDeviceIdentifierAnswer", ReadDeviceUniqueID },
     { "ResetPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "", ResetPrintedPaperLength },
     { "SetErrorMode", Served, "Protocol.Commands.Control", "", SetErrorMode },
     { "SetCuttingMode", Served, "Protocol.Commands.PrinterSettings", "", SetOption<66> },
@@ -4493,21 +4470,21 @@ constexpr TMemberRow MemberRows[] = {
     { "ProgramTaxRatesEx", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesEx },
     { "ProgramTaxRatesExIR", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesExIR },
     { "ProgramExchangeRate", Served, "Protocol.Commands.DualValue (Kurs waluty)", "", ProgramExchangeRate },
-    { "ReadExchangeRate", Served, "Protocol.Commands.Reads (Kurs waluty)", "ParseExchangeRate", ReadExchangeRate },
+    { "ReadExchangeRate", Served, "Protocol.Commands.Reads (Kurs waluty)", "ParseExchangeRateAnswer", ReadExchangeRate },
     { "OpenReceiptEx", Served, "Protocol.Commands.ReceiptOpen", "", OpenReceiptEx },
     { "CloseReceiptEx", Served, "Protocol.Commands.TransactionEnd3", "", CloseReceiptEx },
     { "CloseReceiptExIR", Served, "Protocol.Commands.TransactionEnd3", "", CloseReceiptExIR },
     { "FinalizeReceiptPaymentItems", Served, "Protocol.Commands.AdditionalLines", "", FinalizeReceiptPaymentItems },
     { "DepositItem2", Served, "Protocol.Commands.AdditionalLines", "", DepositItem2 },
     { "DefineFooterTxtSection", Served, "Protocol.Commands.AdditionalLines", "", DefineFooterTxtSection },
-    { "ReadOpenReceiptAmount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeCashDeskInfoParser", ReadOpenReceiptAmount },
-    { "ReadLastReceiptItem", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptItem },
-    { "ReadLastReceiptPaymentForm", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptPaymentForm },
-    { "ReadLastReceiptDeposit", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptDeposit },
-    { "ReadLastReceiptEFTTransactions", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTTransactions },
-    { "ReadLastReceiptEFTCashbacks", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTCashbacks },
-    { "ReadLastReceiptEFTTransaction", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTTransaction },
-    { "ReadLastReceiptEFTCashback", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.DecodeAnswer", ReadLastReceiptEFTCashback },
+    { "ReadOpenReceiptAmount", Served, "Protocol.Commands.Reads (Informacje kasowe)", "ParseCashDeskInfoAnswer", ReadOpenReceiptAmount },
+    { "ReadLastReceiptItem", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptItem },
+    { "ReadLastReceiptPaymentForm", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptPaymentForm },
+    { "ReadLastReceiptDeposit", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptDeposit },
+    { "ReadLastReceiptEFTTransactions", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTTransactions },
+    { "ReadLastReceiptEFTCashbacks", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTCashbacks },
+    { "ReadLastReceiptEFTTransaction", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTTransaction },
+    { "ReadLastReceiptEFTCashback", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTCashback },
     { "CashReport", NoCommand, "", "", nullptr },
     { "CashierShiftReportEx2", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
     { "OpenMenu", NoCommand, "", "", nullptr },

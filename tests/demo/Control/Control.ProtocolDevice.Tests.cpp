@@ -289,9 +289,8 @@ TEST_F(ProtocolMembersTest, InformationOutValuesAreThePrintersAnswers)
 
     IZelkPrnInfo general;
     ASSERT_TRUE(FP.ReadPrinterInfo(general, zfpitPrnGeneralInfo | zfpitDrawerInfo));
-    EXPECT_EQ(
-        general.GeneralInfo.Value(QStringLiteral("Nazwa urządzenia")).toString(), QStringLiteral("KESTRO ONLINE"));
-    EXPECT_EQ(general.DrawerInfo.Value(QStringLiteral("Stan szuflady")).toString(), QStringLiteral("zamknięta"));
+    EXPECT_EQ(general.GeneralInfo.Value(QStringLiteral("DeviceName")).toString(), QStringLiteral("KESTRO ONLINE"));
+    EXPECT_EQ(general.DrawerInfo.Value(QStringLiteral("DrawerState")).toString(), QStringLiteral("1")); // closed
     EXPECT_TRUE(general.FiscalMemoryInfo.IsEmpty());
 
     IZelkFPProducerOptions producer;
@@ -306,7 +305,7 @@ TEST_F(ProtocolMembersTest, InformationOutValuesAreThePrintersAnswers)
 
     IZelkFPConnectedDisplays displays;
     ASSERT_TRUE(FP.ReadDisplayConnections(zfpdcUSBAndEthernetDisplays, displays));
-    EXPECT_EQ(displays.Names, QStringList { QStringLiteral("Wyświetlacz wbudowany") });
+    EXPECT_EQ(displays.Names, QStringList { QStringLiteral("BuiltIn") });
 
     bool onLine = false, paperOut = true, error = true;
     ASSERT_TRUE(FP.ReadDLEStatus(onLine, paperOut, error));
@@ -774,14 +773,14 @@ TEST_F(ProtocolMembersTest, TheLastDailyReportIsReadFromThePrinter)
             [&report](TOpenControl& fp) { return fp.ReadLastDailyReport(zfprtWithoutInvoiceCharges, report); },
             { "101#s" } },
     });
-    EXPECT_EQ(report.Value(QStringLiteral("Numer raportu")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(report.Value(QStringLiteral("Brutto A")).toString(), QStringLiteral("12.30"));
-    EXPECT_EQ(report.Value(QStringLiteral("Brutto B")).toString(), QStringLiteral("1.00"));
-    EXPECT_EQ(report.Value(QStringLiteral("Suma brutto")).toString(), QStringLiteral("13.30"));
-    EXPECT_EQ(report.Value(QStringLiteral("Waluta")).toString(), QStringLiteral("PLN"));
+    EXPECT_EQ(report.Value(QStringLiteral("ReportNumber")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(report.Value(QStringLiteral("GrossA")).toString(), QStringLiteral("12.30"));
+    EXPECT_EQ(report.Value(QStringLiteral("GrossB")).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(report.Value(QStringLiteral("GrossTotal")).toString(), QStringLiteral("13.30"));
+    EXPECT_EQ(report.Value(QStringLiteral("Currency")).toString(), QStringLiteral("PLN"));
     IZelkFPDailyReport third;
     ASSERT_TRUE(FP.ReadLastDailyReport(2, third));
-    EXPECT_EQ(third.Value(QStringLiteral("Liczba zmian w bazie")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(third.Value(QStringLiteral("DatabaseChanges")).toString(), QStringLiteral("0"));
 }
 
 TEST_F(ProtocolMembersTest, ReportRefusalsAndTypesWithoutACommand)
@@ -980,9 +979,9 @@ TEST_F(ProtocolMembersTest, EReceiptsCarryTheirTransactionIdentifierAndReportThe
     IZelkFPEReceiptStatus status;
     ExpectFrames(
         { { "ReadEReceiptStatus", [&status](TOpenControl& fp) { return fp.ReadEReceiptStatus(status); }, { "?e" } } });
-    EXPECT_EQ(status.Value(QStringLiteral("Numer wydruku")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(status.Value(QStringLiteral("e-paragon został wysłany")).toString(), QStringLiteral("Tak"));
-    EXPECT_EQ(status.Value(QStringLiteral("Paragon został wydrukowany")).toString(), QStringLiteral("Tak"));
+    EXPECT_EQ(status.Value(QStringLiteral("PrintoutNumber")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(status.Value(QStringLiteral("Sent")).toBool());
+    EXPECT_TRUE(status.Value(QStringLiteral("Printed")).toBool());
 
     // Outside a receipt and with e-receipts off the printer refuses.
     Store.SetEReceipts(false);
@@ -1082,10 +1081,9 @@ TEST_F(ProtocolMembersTest, PaymentTerminalMembersGoThroughThePrintersLink)
     EXPECT_EQ(settings.Speed, 57600);
     ASSERT_TRUE(FP.ReadEFTSettings(settings));
     EXPECT_EQ(settings.Speed, 115200);
-    EXPECT_EQ(running.Value(QStringLiteral("Kwota płatności")).toString(), QStringLiteral("123.00"));
-    EXPECT_EQ(running.Value(QStringLiteral("Kod stanu transakcji")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(
-        last.Value(QStringLiteral("Rezultat")).toString(), QStringLiteral("Transakcja zakończona niepowodzeniem"));
+    EXPECT_EQ(running.Value(QStringLiteral("Amount")).toString(), QStringLiteral("123.00"));
+    EXPECT_EQ(running.Value(QStringLiteral("StateCode")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(last.Value(QStringLiteral("Result")).toString(), QStringLiteral("0")); // failed
 
     Api.SetTerminalReachable(false);
     ExpectRefusal([&payment](TOpenControl& fp) { return fp.WriteEFTPayment(zfpeaPerform, payment); },
@@ -2289,10 +2287,10 @@ TEST_F(MemoryMembersTest, FiscalMemoryRecordsCarryThePrintersFieldsAndEndWithThe
     for (int index = 0; index < TFiscalMemoryStore::RecordCount; ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(all.at(index).RecordType(), 10);
-        EXPECT_EQ(all.at(index).Value(QStringLiteral("Ilość paragonów")).toString(), QString::number(10 + index));
-        EXPECT_EQ(all.at(index).Value(QStringLiteral("Wartość sprzedaży w stawce B")).toString(),
+        EXPECT_EQ(all.at(index).Value(QStringLiteral("ReceiptCount")).toString(), QString::number(10 + index));
+        EXPECT_EQ(all.at(index).Value(QStringLiteral("SalesB")).toString(),
             QStringLiteral("%1.00").arg(100 * (index + 1) + 1));
-        EXPECT_TRUE(all.at(index).AsString().contains(QStringLiteral("--- Rekord nr %1 ---").arg(index + 1)));
+        EXPECT_EQ(all.at(index).Value(QStringLiteral("RecordNumber")).toInt(), index + 1);
     }
     EXPECT_EQ(all.last().RecordType(), zfmrtEndOfData);
 
@@ -2300,12 +2298,12 @@ TEST_F(MemoryMembersTest, FiscalMemoryRecordsCarryThePrintersFieldsAndEndWithThe
     ASSERT_TRUE(FP.SetFirstFiscalMemoryRecordByDate(Day(QDate::currentDate().addDays(-10))));
     const QList<IZelkFPFiscalMemoryRecord> recent = ReadRecords();
     ASSERT_EQ(recent.size(), 3);
-    EXPECT_EQ(recent.first().Value(QStringLiteral("Ilość paragonów")).toString(), QStringLiteral("11"));
+    EXPECT_EQ(recent.first().Value(QStringLiteral("ReceiptCount")).toString(), QStringLiteral("11"));
 
     // The first and next reads say when the data ends.
     IZelkFPFiscalMemoryRecord record;
     ASSERT_TRUE(FP.FMReadFirst(record, fmrtNumberE, 1)) << FP.LastErrorMessage().toStdString();
-    EXPECT_EQ(record.Value(QStringLiteral("Ilość paragonów")).toString(), QStringLiteral("11"));
+    EXPECT_EQ(record.Value(QStringLiteral("ReceiptCount")).toString(), QStringLiteral("11"));
     EXPECT_FALSE(FP.FMEndOfData());
     int reads = 1;
     while (!FP.FMEndOfData() && reads < 10) {
@@ -2350,7 +2348,7 @@ TEST_F(MemoryMembersTest, ProtectedMemoryReadsGiveThePrintersIdsDocumentsAndTran
     IZelkFPProtectedMemoryInfo info;
     ASSERT_TRUE(FP.ReadProtectedMemoryInfo(info)) << FP.LastErrorMessage().toStdString();
     EXPECT_EQ(info.LastJPKID(), TFiscalMemoryStore::LastJPKId);
-    EXPECT_EQ(info.Value(QStringLiteral("Etykieta pamięci chronionej")).toString(), QStringLiteral("PM-ORV-0001"));
+    EXPECT_EQ(info.Value(QStringLiteral("ProtectedMemoryLabel")).toString(), QStringLiteral("PM-ORV-0001"));
 
     QString content;
     ASSERT_TRUE(FP.ReadJPK(info.LastJPKID(), zfpctJPK, content)) << FP.LastErrorMessage().toStdString();

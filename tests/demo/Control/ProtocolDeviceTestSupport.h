@@ -25,6 +25,19 @@ public:
     using TZelkFiscalPrinter::Invoke;
 };
 
+// Opens the control's link to the scripted printer on loopback TCP, with
+// short waits for a printer that does not answer.
+inline void OpenOnLoopback(TOpenControl& fp, TPrinterEmulator& printer)
+{
+    TDeviceSessionTimings timings;
+    timings.OpenWaitMs = 500;
+    timings.AvailabilityPauseMs = 5;
+    fp.Session().SetTimings(timings);
+    fp.SetPortConfigString(QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=1000;Timeout=1000")
+                               .arg(printer.Listen()));
+    fp.SetActive(true);
+}
+
 // The shipped control on the scripted printer: the printer's sales and
 // settings kept by the fiscal store, its e-document settings by the
 // e-documents store, its payment terminal by the device API store, its
@@ -43,14 +56,7 @@ protected:
         Animations.AttachTo(Model);
         Model.AddStore(ECopy.Store());
         Printer.SetResponder(Model.Responder());
-        TDeviceSessionTimings timings;
-        timings.OpenWaitMs = 500;
-        timings.AvailabilityPauseMs = 5;
-        FP.Session().SetTimings(timings);
-        FP.SetPortConfigString(
-            QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=1000;Timeout=1000")
-                .arg(Printer.Listen()));
-        FP.SetActive(true);
+        OpenOnLoopback(FP, Printer);
         ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
     }
 

@@ -120,27 +120,47 @@ TECREFTSettings ParseECREFTSettings(const QByteArray& answer, int codePage)
     return settings;
 }
 
-QStringList ParseEFTPaymentResult(const QByteArray& answer, bool withState, int codePage)
+TEFTPaymentResultAnswer ParseEFTPaymentResultAnswer(const QByteArray& answer, bool withState, int codePage)
 {
     TReadCursor cursor
         = StartAfter(answer, codePage, QStringLiteral("$q"), TRANSLATABLE("Niepoprawna odpowiedź płatności EFT: %s"));
+    TEFTPaymentResultAnswer result;
+    result.Result = cursor.TakeTo(Slash);
+    result.ErrorCode = cursor.TakeTo(Slash);
+    result.CardToken = cursor.TakeTo(CR);
+    result.Acquirer = cursor.TakeTo(CR);
+    result.TerminalID = cursor.TakeTo(CR);
+    result.TransactionID = cursor.TakeTo(CR);
+    result.Amount = cursor.TakeTo(Slash);
+    result.Cashback = cursor.TakeTo(Slash);
+    result.WithState = withState;
+    if (withState) {
+        result.StateCode = cursor.TakeTo(Slash);
+        result.StateMessage = cursor.TakeTo(CR);
+    }
+    return result;
+}
+
+QStringList ParseEFTPaymentResult(const QByteArray& answer, bool withState, int codePage)
+{
+    const TEFTPaymentResultAnswer result = ParseEFTPaymentResultAnswer(answer, withState, codePage);
     QStringList lines;
-    const int result = IntOr(cursor.TakeTo(Slash), -1);
-    if (result == 0)
+    const int code = IntOr(result.Result, -1);
+    if (code == 0)
         AddLabelled(
             lines, TRANSLATABLE("Rezultat"), QStringLiteral(TRANSLATABLE("Transakcja zakończona niepowodzeniem")));
-    else if (result == 1)
+    else if (code == 1)
         AddLabelled(lines, TRANSLATABLE("Rezultat"), QStringLiteral(TRANSLATABLE("Transakcja zakończona pomyślnie")));
-    AddLabelled(lines, TRANSLATABLE("Kod błędu"), cursor.TakeTo(Slash));
-    AddLabelled(lines, TRANSLATABLE("Token karty płatniczej"), cursor.TakeTo(CR));
-    AddLabelled(lines, TRANSLATABLE("Nazwa agenta rozliczeniowego"), cursor.TakeTo(CR));
-    AddLabelled(lines, TRANSLATABLE("Identyfikator terminala"), cursor.TakeTo(CR));
-    AddLabelled(lines, TRANSLATABLE("Identyfikator transakcji"), cursor.TakeTo(CR));
-    AddLabelled(lines, TRANSLATABLE("Kwota płatności"), cursor.TakeTo(Slash));
-    AddLabelled(lines, TRANSLATABLE("Kwota cashback"), cursor.TakeTo(Slash));
-    if (withState) {
-        AddLabelled(lines, TRANSLATABLE("Kod stanu transakcji"), cursor.TakeTo(Slash));
-        AddLabelled(lines, TRANSLATABLE("Komunikat o stanie transakcji"), cursor.TakeTo(CR));
+    AddLabelled(lines, TRANSLATABLE("Kod błędu"), result.ErrorCode);
+    AddLabelled(lines, TRANSLATABLE("Token karty płatniczej"), result.CardToken);
+    AddLabelled(lines, TRANSLATABLE("Nazwa agenta rozliczeniowego"), result.Acquirer);
+    AddLabelled(lines, TRANSLATABLE("Identyfikator terminala"), result.TerminalID);
+    AddLabelled(lines, TRANSLATABLE("Identyfikator transakcji"), result.TransactionID);
+    AddLabelled(lines, TRANSLATABLE("Kwota płatności"), result.Amount);
+    AddLabelled(lines, TRANSLATABLE("Kwota cashback"), result.Cashback);
+    if (result.WithState) {
+        AddLabelled(lines, TRANSLATABLE("Kod stanu transakcji"), result.StateCode);
+        AddLabelled(lines, TRANSLATABLE("Komunikat o stanie transakcji"), result.StateMessage);
     }
     return lines;
 }

@@ -56,6 +56,23 @@ struct TEFTPaymentOrder
     QString AdditionalData;
 };
 
+// The terminal's result of an EFT payment ("$q"), the fields as sent; the
+// state fields come only with the current transaction's answer.
+struct TEFTPaymentResultAnswer
+{
+    QString Result; // "0" failed, "1" succeeded
+    QString ErrorCode;
+    QString CardToken;
+    QString Acquirer;
+    QString TerminalID;
+    QString TransactionID;
+    QString Amount;
+    QString Cashback;
+    bool WithState = false;
+    QString StateCode;
+    QString StateMessage;
+};
+
 // An answer that lacks its marker; the message quotes the answer (the key
 // reply's as "***").
 PELMAR_DECLARE_EXCEPTION(EOrvaAPIInvalid, Exception)
@@ -96,10 +113,12 @@ TOrvaAPIGeneralSettings ParseGeneralSettings(const QByteArray& answer, int codeP
 TOrvaAPIServerSettings ParseServerSettings(const QByteArray& answer, int codePage);
 // After "?EFT" the fields in record order; indexes that are not numbers -1.
 TECREFTSettings ParseECREFTSettings(const QByteArray& answer, int codePage);
-// After "$q" the terminal's result as translated lines: a result line for
-// codes 0 and 1 only, then error code, card token, acquirer, terminal,
-// transaction, amount and cashback, and with withState the state code and
-// message; a line for every field, empty or not.
+// After "$q" the terminal's result: result, error code, card token,
+// acquirer, terminal, transaction, amount and cashback, and with withState
+// the state code and message.
+TEFTPaymentResultAnswer ParseEFTPaymentResultAnswer(const QByteArray& answer, bool withState, int codePage);
+// The result as translated lines: a result line for codes 0 and 1 only,
+// then a line for every other field, empty or not.
 QStringList ParseEFTPaymentResult(const QByteArray& answer, bool withState, int codePage);
 // The key after "@NAAK" up to CR, Base64 padded as needed; empty when the
 // printer hands out none.

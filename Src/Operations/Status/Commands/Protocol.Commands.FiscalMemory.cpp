@@ -10,6 +10,7 @@
 #include "Translation.h"
 
 #include <iterator>
+#include <optional>
 #include <span>
 
 namespace Protocol::Commands::FiscalMemory {
@@ -26,6 +27,7 @@ const std::array<TFiscalMemoryVersion, VersionCount> Versions { {
 
 namespace {
 
+using Fields::IntOr;
 using Protocol::Translation::TranslateLine;
 using Protocol::Translation::TranslateText;
 
@@ -40,13 +42,19 @@ const TFiscalMemoryVersion& Version(int index)
 struct TContext
 {
     TReadCursor Body;
-    int RecordNumber = 0;
     bool Pharmacy = false;
     bool Ticket = false;
-    QStringList Lines;
-    bool IsEnd = false;
+    TFiscalMemoryRecordAnswer Record;
 
     QString Take(char separator) { return Body.TakeTo(QString(QLatin1Char(separator))); }
+    void Add(const char* key, const QString& value) { Record.Values.Add(QString::fromLatin1(key), value); }
+};
+
+// The lines of one record, each translated.
+struct TLines
+{
+    QStringList Lines;
+
     void Add(const QString& line) { Lines << TranslateLine(line); }
     void AddLabelled(const char* label, const QString& value)
     {
@@ -67,12 +75,30 @@ QString TakeDateTime(TContext& context, char separator, bool withSeconds)
     return text;
 }
 
-// One value per VAT-rate letter, each ended by "/".
-void AddRateList(TContext& context, const char* pattern)
+// One value per VAT-rate letter, each ended by "/", under the key with the
+// letter after it.
+void TakeRateList(TContext& context, const char* key)
 {
-    const QString translated = TranslateText(QString::fromUtf8(pattern));
     for (char letter = 'A'; letter <= 'G'; ++letter)
-        context.Add(Common::Format(translated, QString(QLatin1Char(letter)), context.Take('/')));
+        context.Record.Values.Add(QString::fromLatin1(key) + QLatin1Char(letter), context.Take('/'));
+}
+
+// The rate list's letter when the key is the list's key with a rate letter
+// after it.
+std::optional<QChar> RateLetter(const QString& key, const char* listKey)
+{
+    const QLatin1String list(listKey);
+    if (key.size() != list.size() + 1 || !key.startsWith(list))
+        return std::nullopt;
+    const QChar letter = key.back();
+    if (letter < QLatin1Char('A') || letter > QLatin1Char('G'))
+        return std::nullopt;
+    return letter;
+}
+
+void AddRateLine(TLines& lines, const char* pattern, QChar letter, const QString& value)
+{
+    lines.Add(Common::Format(TranslateText(QString::fromUtf8(pattern)), QString(letter), value));
 }
 
 // ---------------------------------------------------------------------------
@@ -95,79 +121,80 @@ struct TBodyStep
     TStep Step;
     char Ends;
     const char* Label;
+    const char* Key; // of the value; a rate list's values add their letters
 };
 
 constexpr char CR = '\r';
 
 constexpr TBodyStep DailyReportSteps[] = {
-    { TStep::Field, ';', TRANSLATABLE("Ilość paragonów") },
-    { TStep::Field, ';', TRANSLATABLE("Ilość anulowanych paragonów") },
-    { TStep::Field, ';', TRANSLATABLE("Ilość zmian w bazie towarowej") },
-    { TStep::Field, '/', TRANSLATABLE("Wartość anulowanych paragonów") },
-    { TStep::RateList, '/', TRANSLATABLE("Wartość sprzedaży w stawce %s: %s") },
+    { TStep::Field, ';', TRANSLATABLE("Ilość paragonów"), "ReceiptCount" },
+    { TStep::Field, ';', TRANSLATABLE("Ilość anulowanych paragonów"), "CancelledReceiptCount" },
+    { TStep::Field, ';', TRANSLATABLE("Ilość zmian w bazie towarowej"), "DatabaseChanges" },
+    { TStep::Field, '/', TRANSLATABLE("Wartość anulowanych paragonów"), "CancelledReceiptsValue" },
+    { TStep::RateList, '/', TRANSLATABLE("Wartość sprzedaży w stawce %s: %s"), "Sales" },
 };
 constexpr TBodyStep RateChangeSteps[] = {
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, '/', nullptr },
-    { TStep::RateList, '/', TRANSLATABLE("Wartość stawki %s: %s") },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, '/', nullptr, nullptr },
+    { TStep::RateList, '/', TRANSLATABLE("Wartość stawki %s: %s"), "Rate" },
 };
 constexpr TBodyStep RamResetSteps[] = {
-    { TStep::Field, ';', TRANSLATABLE("Przyczyna zerowania") },
-    { TStep::Field, ';', TRANSLATABLE("Numer zerowania") },
+    { TStep::Field, ';', TRANSLATABLE("Przyczyna zerowania"), "ResetReason" },
+    { TStep::Field, ';', TRANSLATABLE("Numer zerowania"), "ResetNumber" },
 };
 constexpr TBodyStep ServiceSteps[] = {
-    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas") },
-    { TStep::Reason, ';', nullptr },
-    { TStep::Field, ';', TRANSLATABLE("Atrybuty") },
+    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas"), "Time" },
+    { TStep::Reason, ';', nullptr, "Reason" },
+    { TStep::Field, ';', TRANSLATABLE("Atrybuty"), "Attributes" },
 };
 constexpr TBodyStep CurrencySteps[] = {
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Field, CR, TRANSLATABLE("Nazwa waluty") },
-    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas") },
-    { TStep::Field, '/', TRANSLATABLE("Kurs wymiany") },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Field, CR, TRANSLATABLE("Nazwa waluty"), "CurrencyName" },
+    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas"), "Time" },
+    { TStep::Field, '/', TRANSLATABLE("Kurs wymiany"), "ExchangeRate" },
 };
 constexpr TBodyStep CardClosingSteps[] = {
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Field, '/', TRANSLATABLE("Numer karty") },
-    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas") },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Field, '/', TRANSLATABLE("Numer karty"), "CardNumber" },
+    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas"), "Time" },
 };
 constexpr TBodyStep MakerCardClosingSteps[] = {
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Field, '/', TRANSLATABLE("Numer karty") },
-    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas") },
-    { TStep::Field, CR, TRANSLATABLE("Etykieta karty") },
-    { TStep::Field, CR, TRANSLATABLE("Skrót kryptograficzny") },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Field, '/', TRANSLATABLE("Numer karty"), "CardNumber" },
+    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas"), "Time" },
+    { TStep::Field, CR, TRANSLATABLE("Etykieta karty"), "CardLabel" },
+    { TStep::Field, CR, TRANSLATABLE("Skrót kryptograficzny"), "Hash" },
 };
 constexpr TBodyStep ExtendedRamResetSteps[] = {
-    { TStep::Field, ';', TRANSLATABLE("Przyczyna zerowania") },
-    { TStep::Field, ';', TRANSLATABLE("Numer zerowania") },
-    { TStep::ZeroingKind, ';', nullptr },
-    { TStep::SaleFlag, ';', nullptr },
+    { TStep::Field, ';', TRANSLATABLE("Przyczyna zerowania"), "ResetReason" },
+    { TStep::Field, ';', TRANSLATABLE("Numer zerowania"), "ResetNumber" },
+    { TStep::ZeroingKind, ';', nullptr, "ZeroingKind" },
+    { TStep::SaleFlag, ';', nullptr, "SaleAfterReset" },
 };
 constexpr TBodyStep ExtendedCardClosingSteps[] = {
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Hidden, ';', nullptr },
-    { TStep::Field, '/', TRANSLATABLE("Numer karty") },
-    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas") },
-    { TStep::Field, CR, TRANSLATABLE("Etykieta karty") },
-    { TStep::Field, CR, TRANSLATABLE("Skrót kryptograficzny") },
-    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas pierwszego wydruku") },
-    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas ostatniego wydruku") },
-    { TStep::Field, '/', TRANSLATABLE("Numer pierwszego wydruku") },
-    { TStep::Field, '/', TRANSLATABLE("Numer ostatniego wydruku") },
-    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas pierwszego raportu dobowego") },
-    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas ostatniego raportu dobowego") },
-    { TStep::Field, '/', TRANSLATABLE("Numer pierwszego raportu dobowego") },
-    { TStep::Field, '/', TRANSLATABLE("Numer ostatniego raportu dobowego") },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Hidden, ';', nullptr, nullptr },
+    { TStep::Field, '/', TRANSLATABLE("Numer karty"), "CardNumber" },
+    { TStep::DateTime5, '/', TRANSLATABLE("Data i czas"), "Time" },
+    { TStep::Field, CR, TRANSLATABLE("Etykieta karty"), "CardLabel" },
+    { TStep::Field, CR, TRANSLATABLE("Skrót kryptograficzny"), "Hash" },
+    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas pierwszego wydruku"), "FirstPrintoutTime" },
+    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas ostatniego wydruku"), "LastPrintoutTime" },
+    { TStep::Field, '/', TRANSLATABLE("Numer pierwszego wydruku"), "FirstPrintoutNumber" },
+    { TStep::Field, '/', TRANSLATABLE("Numer ostatniego wydruku"), "LastPrintoutNumber" },
+    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas pierwszego raportu dobowego"), "FirstDailyReportTime" },
+    { TStep::DateTime6, '/', TRANSLATABLE("Data i czas ostatniego raportu dobowego"), "LastDailyReportTime" },
+    { TStep::Field, '/', TRANSLATABLE("Numer pierwszego raportu dobowego"), "FirstDailyReportNumber" },
+    { TStep::Field, '/', TRANSLATABLE("Numer ostatniego raportu dobowego"), "LastDailyReportNumber" },
 };
 
 struct TReason
@@ -208,34 +235,66 @@ void RunSteps(TContext& context, std::span<const TBodyStep> steps)
 {
     for (const TBodyStep& step : steps) {
         switch (step.Step) {
-        case TStep::Field:
-            context.AddLabelled(step.Label, context.Take(step.Ends));
-            break;
         case TStep::Hidden:
             context.Take(step.Ends);
             break;
         case TStep::RateList:
-            AddRateList(context, step.Label);
+            TakeRateList(context, step.Key);
             break;
         case TStep::DateTime5:
         case TStep::DateTime6:
-            context.AddLabelled(step.Label, TakeDateTime(context, step.Ends, step.Step == TStep::DateTime6));
+            context.Add(step.Key, TakeDateTime(context, step.Ends, step.Step == TStep::DateTime6));
             break;
-        case TStep::Reason: {
-            const QString field = context.Take(step.Ends);
-            const char* reason = FindText(Reasons, field);
-            context.AddLabelled(TRANSLATABLE("Przyczyna"), reason ? QString::fromUtf8(reason) : field);
+        case TStep::Field:
+        case TStep::Reason:
+        case TStep::ZeroingKind:
+        case TStep::SaleFlag:
+            context.Add(step.Key, context.Take(step.Ends));
             break;
         }
-        case TStep::ZeroingKind:
-            if (const char* kind = FindText(ZeroingKinds, context.Take(step.Ends)))
-                context.AddLabelled(TRANSLATABLE("Rodzaj zerowania"), QString::fromUtf8(kind));
-            break;
-        case TStep::SaleFlag:
-            context.AddLabelled(TRANSLATABLE("Sprzedaż po zerowaniu"),
-                context.Take(step.Ends) == QLatin1String("0") ? QStringLiteral(TRANSLATABLE("Nie"))
-                                                              : QStringLiteral(TRANSLATABLE("Tak")));
-            break;
+    }
+}
+
+void ShowStep(TLines& lines, const TBodyStep& step, const QString& value)
+{
+    switch (step.Step) {
+    case TStep::Field:
+    case TStep::DateTime5:
+    case TStep::DateTime6:
+        lines.AddLabelled(step.Label, value);
+        break;
+    case TStep::Hidden:
+    case TStep::RateList:
+        break;
+    case TStep::Reason: {
+        const char* reason = FindText(Reasons, value);
+        lines.AddLabelled(TRANSLATABLE("Przyczyna"), reason ? QString::fromUtf8(reason) : value);
+        break;
+    }
+    case TStep::ZeroingKind:
+        if (const char* kind = FindText(ZeroingKinds, value))
+            lines.AddLabelled(TRANSLATABLE("Rodzaj zerowania"), QString::fromUtf8(kind));
+        break;
+    case TStep::SaleFlag:
+        lines.AddLabelled(TRANSLATABLE("Sprzedaż po zerowaniu"),
+            value == QLatin1String("0") ? QStringLiteral(TRANSLATABLE("Nie")) : QStringLiteral(TRANSLATABLE("Tak")));
+        break;
+    }
+}
+
+void ShowSteps(TLines& lines, std::span<const TBodyStep> steps, const TReadValue& value)
+{
+    for (const TBodyStep& step : steps) {
+        if (!step.Key)
+            continue;
+        if (step.Step == TStep::RateList) {
+            if (const std::optional<QChar> letter = RateLetter(value.Key, step.Key)) {
+                AddRateLine(lines, step.Label, *letter, value.Value);
+                return;
+            }
+        } else if (value.Key == QLatin1String(step.Key)) {
+            ShowStep(lines, step, value.Value);
+            return;
         }
     }
 }
@@ -273,6 +332,7 @@ enum TDailyColumn
 
 struct TDailyRow
 {
+    const char* Key; // of the value; a rate list's values add their letters
     const char* Label; // a label, or the pattern of a rate list
     const char* Label20; // type 20's own, or nullptr
     const char* Label39; // type 39's own, or nullptr
@@ -290,60 +350,72 @@ constexpr P SP = P::ShownWithPharmacy;
 constexpr P T = P::WithTicket;
 
 constexpr TDailyRow DailyRows[] = {
-    { TRANSLATABLE("Ilość paragonów"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość anulowanych paragonów"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość zmian w bazie towarowej"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Numer raportu dobowego"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość sprzedaży"), TRANSLATABLE("Wartość sprzedaży"), nullptr, TShape::Field, '/', '/',
+    { "ReceiptCount", TRANSLATABLE("Ilość paragonów"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
+    { "CancelledReceiptCount", TRANSLATABLE("Ilość anulowanych paragonów"), nullptr, nullptr, TShape::Field, ';', ';',
         { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość podatku"), TRANSLATABLE("Wartość podatku"), nullptr, TShape::Field, '/', '/',
+    { "DatabaseChanges", TRANSLATABLE("Ilość zmian w bazie towarowej"), nullptr, nullptr, TShape::Field, ';', ';',
         { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość wydruków"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość zerowań pamięci RAM"), TRANSLATABLE("Flaga zerowania"), nullptr, TShape::Field, ';', ';',
+    { "DailyReportNumber", TRANSLATABLE("Numer raportu dobowego"), nullptr, nullptr, TShape::Field, ';', ';',
         { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Numer ostatniego paragonu"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Numer ostatniego wydruku"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość wycen"), nullptr, nullptr, TShape::Field, ';', ';', { PP, N, SP, SP, SP } },
-    { TRANSLATABLE("Wartość anulowanych paragonów"), nullptr, nullptr, TShape::Field, '/', '/', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Opłata"), nullptr, nullptr, TShape::Field, '/', '/', { N, N, SP, SP, SP } },
-    { TRANSLATABLE("Wartość sprzedaży na paragony w stawce %s: %s"), nullptr, nullptr, TShape::RateList, '/', '/',
+    { "SalesTotal", TRANSLATABLE("Sumaryczna wartość sprzedaży"), TRANSLATABLE("Wartość sprzedaży"), nullptr,
+        TShape::Field, '/', '/', { Y, Y, Y, Y, Y } },
+    { "TaxTotal", TRANSLATABLE("Sumaryczna wartość podatku"), TRANSLATABLE("Wartość podatku"), nullptr, TShape::Field,
+        '/', '/', { Y, Y, Y, Y, Y } },
+    { "PrintoutCount", TRANSLATABLE("Ilość wydruków"), nullptr, nullptr, TShape::Field, ';', ';', { Y, Y, Y, Y, Y } },
+    { "RamResets", TRANSLATABLE("Ilość zerowań pamięci RAM"), TRANSLATABLE("Flaga zerowania"), nullptr, TShape::Field,
+        ';', ';', { Y, Y, Y, Y, Y } },
+    { "LastReceiptNumber", TRANSLATABLE("Numer ostatniego paragonu"), nullptr, nullptr, TShape::Field, ';', ';',
         { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Wartość podatku ze sprzedaży na paragony narastająco w stawce %s: %s"), nullptr,
-        TRANSLATABLE("Wartość podatku ze sprzedaży narastająco w stawce %s: %s"), TShape::RateList, '/', '/',
+    { "LastPrintoutNumber", TRANSLATABLE("Numer ostatniego wydruku"), nullptr, nullptr, TShape::Field, ';', ';',
+        { Y, Y, Y, Y, Y } },
+    { "ValuationCount", TRANSLATABLE("Ilość wycen"), nullptr, nullptr, TShape::Field, ';', ';', { PP, N, SP, SP, SP } },
+    { "CancelledReceiptsValue", TRANSLATABLE("Wartość anulowanych paragonów"), nullptr, nullptr, TShape::Field, '/',
+        '/', { Y, Y, Y, Y, Y } },
+    { "Fee", TRANSLATABLE("Opłata"), nullptr, nullptr, TShape::Field, '/', '/', { N, N, SP, SP, SP } },
+    { "ReceiptSales", TRANSLATABLE("Wartość sprzedaży na paragony w stawce %s: %s"), nullptr, nullptr, TShape::RateList,
+        '/', '/', { Y, Y, Y, Y, Y } },
+    { "ReceiptTaxAccumulated", TRANSLATABLE("Wartość podatku ze sprzedaży na paragony narastająco w stawce %s: %s"),
+        nullptr, TRANSLATABLE("Wartość podatku ze sprzedaży narastająco w stawce %s: %s"), TShape::RateList, '/', '/',
         { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży na paragony narastająco"), nullptr,
-        TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży narastająco"), TShape::Field, '/', '/',
+    { "ReceiptTaxAccumulatedTotal", TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży na paragony narastająco"),
+        nullptr, TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży narastająco"), TShape::Field, '/', '/',
         { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość sprzedaży na paragony narastająco"), nullptr,
+    { "ReceiptSalesAccumulatedTotal", TRANSLATABLE("Sumaryczna wartość sprzedaży na paragony narastająco"), nullptr,
         TRANSLATABLE("Sumaryczna wartość sprzedaży narastająco"), TShape::Field, '/', '/', { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Wartość sprzedaży na faktury w stawce %s: %s"), nullptr, nullptr, TShape::RateList, '/', '/',
-        { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Wartość podatku ze sprzedaży na faktury narastająco w stawce %s: %s"), nullptr, nullptr,
-        TShape::RateList, '/', '/', { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży na faktury narastająco"), nullptr, nullptr, TShape::Field,
+    { "InvoiceSales", TRANSLATABLE("Wartość sprzedaży na faktury w stawce %s: %s"), nullptr, nullptr, TShape::RateList,
+        '/', '/', { Y, Y, Y, Y, Y } },
+    { "InvoiceTaxAccumulated", TRANSLATABLE("Wartość podatku ze sprzedaży na faktury narastająco w stawce %s: %s"),
+        nullptr, nullptr, TShape::RateList, '/', '/', { N, Y, Y, Y, Y } },
+    { "InvoiceTaxAccumulatedTotal", TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży na faktury narastająco"),
+        nullptr, nullptr, TShape::Field, '/', '/', { N, Y, Y, Y, Y } },
+    { "InvoiceSalesAccumulatedTotal", TRANSLATABLE("Sumaryczna wartość sprzedaży na faktury narastająco"), nullptr,
+        nullptr, TShape::Field, '/', '/', { N, Y, Y, Y, Y } },
+    { "InvoiceCount", TRANSLATABLE("Ilość faktur"), nullptr, nullptr, TShape::Field, ';', '/', { Y, Y, Y, Y, Y } },
+    { "LastInvoiceNumber", TRANSLATABLE("Numer ostatniej faktury"), nullptr, nullptr, TShape::Field, ';', ';',
+        { N, Y, Y, Y, Y } },
+    { "InvoiceSalesTotal", TRANSLATABLE("Sumaryczna wartość sprzedaży na faktury"), nullptr, nullptr, TShape::Field,
         '/', '/', { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość sprzedaży na faktury narastająco"), nullptr, nullptr, TShape::Field, '/', '/',
-        { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość faktur"), nullptr, nullptr, TShape::Field, ';', '/', { Y, Y, Y, Y, Y } },
-    { TRANSLATABLE("Numer ostatniej faktury"), nullptr, nullptr, TShape::Field, ';', ';', { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość sprzedaży na faktury"), nullptr, nullptr, TShape::Field, '/', '/',
-        { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży na faktury"), nullptr, nullptr, TShape::Field, '/', '/',
-        { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Wartość stawki %s: %s"), nullptr, nullptr, TShape::RateList, '/', '/', { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Nazwa waluty"), nullptr, nullptr, TShape::Field, CR, CR, { N, Y, Y, Y, Y } },
-    { TRANSLATABLE("Ilość anulowanych wycen"), nullptr, nullptr, TShape::Field, ';', ';', { N, N, SP, SP, SP } },
-    { TRANSLATABLE("Skrót kryptograficzny"), nullptr, nullptr, TShape::Field, CR, CR, { N, N, Y, Y, Y } },
-    { TRANSLATABLE("Data i czas rozpoczęcia sprzedaży"), nullptr, nullptr, TShape::DateTime6, ';', ';',
+    { "InvoiceTaxTotal", TRANSLATABLE("Sumaryczna wartość podatku ze sprzedaży na faktury"), nullptr, nullptr,
+        TShape::Field, '/', '/', { N, Y, Y, Y, Y } },
+    { "Rate", TRANSLATABLE("Wartość stawki %s: %s"), nullptr, nullptr, TShape::RateList, '/', '/', { N, Y, Y, Y, Y } },
+    { "CurrencyName", TRANSLATABLE("Nazwa waluty"), nullptr, nullptr, TShape::Field, CR, CR, { N, Y, Y, Y, Y } },
+    { "CancelledValuationCount", TRANSLATABLE("Ilość anulowanych wycen"), nullptr, nullptr, TShape::Field, ';', ';',
+        { N, N, SP, SP, SP } },
+    { "Hash", TRANSLATABLE("Skrót kryptograficzny"), nullptr, nullptr, TShape::Field, CR, CR, { N, N, Y, Y, Y } },
+    { "SaleStartTime", TRANSLATABLE("Data i czas rozpoczęcia sprzedaży"), nullptr, nullptr, TShape::DateTime6, ';', ';',
         { N, N, N, Y, Y } },
-    { TRANSLATABLE("Data i czas zakończenia sprzedaży"), nullptr, nullptr, TShape::DateTime6, ';', ';',
+    { "SaleEndTime", TRANSLATABLE("Data i czas zakończenia sprzedaży"), nullptr, nullptr, TShape::DateTime6, ';', ';',
         { N, N, N, Y, Y } },
-    { TRANSLATABLE("Ilość biletów normalnych"), nullptr, nullptr, TShape::Field, '/', '/', { N, N, N, N, T } },
-    { TRANSLATABLE("Ilość biletów ulgowych z dopłatami"), nullptr, nullptr, TShape::Field, '/', '/',
+    { "NormalTickets", TRANSLATABLE("Ilość biletów normalnych"), nullptr, nullptr, TShape::Field, '/', '/',
         { N, N, N, N, T } },
-    { TRANSLATABLE("Ilość biletów ulgowych bez dopłat"), nullptr, nullptr, TShape::Field, '/', '/', { N, N, N, N, T } },
-    { TRANSLATABLE("Ilość biletów zagranicznych"), nullptr, nullptr, TShape::Field, '/', '/', { N, N, N, N, T } },
-    { TRANSLATABLE("Sprzedaż niepodlegająca PTU"), nullptr, nullptr, TShape::Field, '/', '/', { N, N, N, N, T } },
+    { "ConcessionTicketsWithSurcharge", TRANSLATABLE("Ilość biletów ulgowych z dopłatami"), nullptr, nullptr,
+        TShape::Field, '/', '/', { N, N, N, N, T } },
+    { "ConcessionTicketsWithoutSurcharge", TRANSLATABLE("Ilość biletów ulgowych bez dopłat"), nullptr, nullptr,
+        TShape::Field, '/', '/', { N, N, N, N, T } },
+    { "ForeignTickets", TRANSLATABLE("Ilość biletów zagranicznych"), nullptr, nullptr, TShape::Field, '/', '/',
+        { N, N, N, N, T } },
+    { "SaleExemptFromTax", TRANSLATABLE("Sprzedaż niepodlegająca PTU"), nullptr, nullptr, TShape::Field, '/', '/',
+        { N, N, N, N, T } },
 };
 
 void RunDailyRows(TContext& context, TDailyColumn column)
@@ -370,27 +442,42 @@ void RunDailyRows(TContext& context, TDailyColumn column)
         }
         if (!onWire)
             continue;
-        const char* label = column == Daily20 && row.Label20 ? row.Label20
-            : column == Daily39 && row.Label39               ? row.Label39
-                                                             : row.Label;
         const char ends = column == Daily20 ? row.Ends20 : row.Ends;
         switch (row.Shape) {
         case TShape::Field: {
             const QString value = context.Take(ends);
             if (shown)
-                context.AddLabelled(label, value);
+                context.Add(row.Key, value);
             break;
         }
         case TShape::RateList:
             // Rate lists are never conditional: every one is shown.
-            AddRateList(context, label);
+            TakeRateList(context, row.Key);
             break;
         case TShape::DateTime6: {
             const QString value = TakeDateTime(context, ends, true);
             if (shown)
-                context.AddLabelled(label, value);
+                context.Add(row.Key, value);
             break;
         }
+        }
+    }
+}
+
+void ShowDailyRows(TLines& lines, TDailyColumn column, const TReadValue& value)
+{
+    for (const TDailyRow& row : DailyRows) {
+        const char* label = column == Daily20 && row.Label20 ? row.Label20
+            : column == Daily39 && row.Label39               ? row.Label39
+                                                             : row.Label;
+        if (row.Shape == TShape::RateList) {
+            if (const std::optional<QChar> letter = RateLetter(value.Key, row.Key)) {
+                AddRateLine(lines, label, *letter, value.Value);
+                return;
+            }
+        } else if (value.Key == QLatin1String(row.Key)) {
+            lines.AddLabelled(label, value.Value);
+            return;
         }
     }
 }
@@ -442,39 +529,66 @@ const TRecordType RecordTypes[] = {
 
 constexpr int HexadecimalType = 40;
 
-void AddRecordNumberLine(TContext& context, int number)
+void AddRecordNumberLine(TLines& lines, int number)
 {
-    context.Add(Common::Format(TranslateText(QStringLiteral(TRANSLATABLE("--- Rekord nr %d ---"))), number));
+    lines.Add(Common::Format(TranslateText(QStringLiteral(TRANSLATABLE("--- Rekord nr %d ---"))), number));
 }
 
 void DecodeTypedRecord(TContext& context, const TRecordType& type)
 {
-    AddRecordNumberLine(context, context.RecordNumber);
-    context.AddLabelled(TRANSLATABLE("Rodzaj rekordu"), QString::fromUtf8(type.Title));
-    context.AddLabelled(TRANSLATABLE("Data i czas zapisu"), TakeDateTime(context, ';', true));
+    context.Add("RecordTime", TakeDateTime(context, ';', true));
     if (type.DailyColumn >= 0)
         RunDailyRows(context, TDailyColumn(type.DailyColumn));
     else
         RunSteps(context, type.Steps);
     if (type.EndsRead)
-        context.IsEnd = true;
+        context.Record.IsEnd = true;
+}
+
+QStringList FormatTypedRecord(const TFiscalMemoryRecordAnswer& record, const TRecordType& type)
+{
+    TLines lines;
+    AddRecordNumberLine(lines, record.Number);
+    lines.AddLabelled(TRANSLATABLE("Rodzaj rekordu"), QString::fromUtf8(type.Title));
+    for (const TReadValue& value : record.Values.Values) {
+        if (value.Key == QLatin1String("RecordTime"))
+            lines.AddLabelled(TRANSLATABLE("Data i czas zapisu"), value.Value);
+        else if (type.DailyColumn >= 0)
+            ShowDailyRows(lines, TDailyColumn(type.DailyColumn), value);
+        else
+            ShowSteps(lines, type.Steps, value);
+    }
+    return lines.Lines;
 }
 
 void DecodeHexRecord(TContext& context)
 {
-    int number = 0;
-    if (!Fields::TryParseInt(context.Take('/'), number))
-        number = context.RecordNumber;
-    AddRecordNumberLine(context, number);
-    context.AddLabelled(TRANSLATABLE("Rodzaj rekordu"), QStringLiteral(TRANSLATABLE("Heksadecymalny")));
-    int kind = -1;
-    if (!Fields::TryParseInt(context.Take('/'), kind))
-        kind = -1;
-    context.AddLabelled(TRANSLATABLE("Rodzaj rekordu"), RecordKindName(kind));
-    if (kind == 0)
-        context.IsEnd = true;
-    context.AddLabelled(TRANSLATABLE("Całkowity rozmiar danych"), context.Take('/'));
-    context.AddLabelled(TRANSLATABLE("Dane"), context.Take(CR));
+    context.Record.Number = IntOr(context.Take('/'), context.Record.Number);
+    const QString kind = context.Take('/');
+    context.Add("RecordKind", kind);
+    if (IntOr(kind, -1) == 0)
+        context.Record.IsEnd = true;
+    context.Add("DataSize", context.Take('/'));
+    context.Add("Data", context.Take(CR));
+}
+
+QStringList FormatHexRecord(const TFiscalMemoryRecordAnswer& record)
+{
+    TLines lines;
+    AddRecordNumberLine(lines, record.Number);
+    lines.AddLabelled(TRANSLATABLE("Rodzaj rekordu"), QStringLiteral(TRANSLATABLE("Heksadecymalny")));
+    lines.AddLabelled(TRANSLATABLE("Rodzaj rekordu"), RecordKindName(IntOr(record.Values.Value("RecordKind"), -1)));
+    lines.AddLabelled(TRANSLATABLE("Całkowity rozmiar danych"), record.Values.Value("DataSize"));
+    lines.AddLabelled(TRANSLATABLE("Dane"), record.Values.Value("Data"));
+    return lines.Lines;
+}
+
+const TRecordType* FindRecordType(int type)
+{
+    for (const TRecordType& row : RecordTypes)
+        if (row.Type == type)
+            return &row;
+    return nullptr;
 }
 
 const char* const RecordKindNames[] = {
@@ -546,30 +660,38 @@ QByteArray BuildNextRecordRequest(int versionIndex, bool hexadecimal)
     return hexadecimal ? version.NextRecordHexadecimal : version.NextRecord;
 }
 
-TFiscalMemoryRecord DecodeRecord(const QString& answer, int recordNumber)
+TFiscalMemoryRecordAnswer ParseRecord(const QString& answer, int recordNumber)
 {
     const qsizetype marker = answer.indexOf(QLatin1String("#X"));
     TReadCursor prefix;
     prefix.Init(marker < 0 ? answer : answer.left(marker));
     const QString semicolon = QStringLiteral(";");
-    int type = -1;
-    if (!Fields::TryParseInt(prefix.TakeTo(semicolon), type))
-        type = -1;
     TContext context;
+    context.Record.Type = IntOr(prefix.TakeTo(semicolon), -1);
+    context.Record.Number = recordNumber;
     context.Body.Init(marker < 0 ? QString() : answer.mid(marker + 2));
-    context.RecordNumber = recordNumber;
     context.Pharmacy = prefix.TakeTo(semicolon) == QLatin1String("1");
     context.Ticket = prefix.TakeTo(semicolon) == QLatin1String("1");
-    if (type == HexadecimalType) {
+    if (context.Record.Type == HexadecimalType) {
+        context.Record.Known = true;
         DecodeHexRecord(context);
-    } else {
-        for (const TRecordType& row : RecordTypes)
-            if (row.Type == type) {
-                DecodeTypedRecord(context, row);
-                break;
-            }
+    } else if (const TRecordType* type = FindRecordType(context.Record.Type)) {
+        context.Record.Known = true;
+        DecodeTypedRecord(context, *type);
     }
-    return { context.Lines, context.IsEnd, type };
+    context.Record.Values.Answered = context.Record.Known;
+    return context.Record;
+}
+
+TFiscalMemoryRecord DecodeRecord(const QString& answer, int recordNumber)
+{
+    const TFiscalMemoryRecordAnswer record = ParseRecord(answer, recordNumber);
+    QStringList lines;
+    if (record.Type == HexadecimalType)
+        lines = FormatHexRecord(record);
+    else if (const TRecordType* type = FindRecordType(record.Type))
+        lines = FormatTypedRecord(record, *type);
+    return { lines, record.IsEnd, record.Type };
 }
 
 QString RecordKindName(int kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common.Conversions.h"
+#include "Protocol.Commands.Reads.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,20 @@ class TDeviceSession;
 // returns one typed record, until the printer sends the end record. Each
 // answer is "<type>;<pharmacy flag>;<ticket flag>#X<body>"; the body's
 // fields are printed under their labels, in Polish, translated line by line.
+
+// One answer's record: its type, its number, its values under their keys
+// as the printer sent them ("RecordTime" first for a typed record;
+// "RecordKind", "DataSize" and "Data" for a hexadecimal one; a rate list's
+// values under its key with the rate's letter after it), and whether it
+// ends the read.
+struct TFiscalMemoryRecordAnswer
+{
+    int Type = -1; // -1 when it is no number
+    bool Known = false; // a type the read decodes; an unknown one has no values
+    bool IsEnd = false;
+    int Number = 0; // a hexadecimal record's own, else the count given
+    TReadValues Values;
+};
 
 // The lines of one answer, and whether it ends the read.
 struct TFiscalMemoryRecord
@@ -71,9 +86,12 @@ QByteArray BuildStartRequest(
 // when asked for; else the version's own.
 QByteArray BuildNextRecordRequest(int versionIndex, bool hexadecimal);
 
-// The lines of one answer (already decoded to text), its first line
-// numbered recordNumber. Never raises: missing fields read empty and an
-// answer of an unknown type gives no lines.
+// The record of one answer (already decoded to text), numbered recordNumber
+// unless it carries its own number. Never raises: missing fields read empty.
+TFiscalMemoryRecordAnswer ParseRecord(const QString& answer, int recordNumber);
+
+// The lines of the record, the first one its number. An answer of an
+// unknown type gives no lines.
 TFiscalMemoryRecord DecodeRecord(const QString& answer, int recordNumber);
 
 // The name of a hexadecimal record's kind; "Nieznany typ rekordu (Id = n)"

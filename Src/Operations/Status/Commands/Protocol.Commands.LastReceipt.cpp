@@ -7,6 +7,7 @@
 #include "Protocol.Translation.h"
 #include "Translation.h"
 
+#include <cstddef>
 #include <exception>
 
 namespace Protocol::Commands::LastReceipt {
@@ -16,55 +17,55 @@ constexpr int Always = TLastReceiptSummaryField::Always;
 
 // clang-format off
 const std::array<TLastReceiptSummaryField, 49> SummaryFields = { {
-    { '/',  TRANSLATABLE("Stan paragonu"), TField::ReceiptState, Always, Always },
-    { '/',  TRANSLATABLE("Typ paragonu"), TField::ReceiptType, Always, Always },
-    { '/',  TRANSLATABLE("Numer paragonu"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Data i czas paragonu"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Numer wydruku"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Numer systemowy transakcji"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Numer kasy"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Kasjer"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Ilość pozycji"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Ilość kaucji"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Ilość form płatności"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Razem"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Opłata"), TField::AsReceived, 3, 4 },
-    { '/',  TRANSLATABLE("Typ rabatu"), TField::DiscountKind, Always, Always },
-    { '/',  TRANSLATABLE("Rabat"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa rabatu"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Razem po rabacie"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Metoda rozliczania rabatów"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Kaucje przyjęte"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Kaucje wydane"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Do zapłaty"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Gotówka"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Karty"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Czeki"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Bony"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Inne formy płatności"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Kredyty"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Konta klienta"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Waluta obca w zł"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Przelewy"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Gotówka w walucie obcej"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Mobilne"), TField::AsReceived, 1, 4 },
-    { '/',  TRANSLATABLE("Vouchery"), TField::AsReceived, 1, 4 },
-    { '\r', TRANSLATABLE("Nazwa pierwszej karty"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszego czeku"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszego bonu"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszej innej formy płatności"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszego kredytu"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszego konta klienta"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszego przelewu"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("Nazwa pierwszej płatności mobilnej"), TField::AsReceived, 1, 4 },
-    { '\r', TRANSLATABLE("Nazwa pierwszego vouchera"), TField::AsReceived, 1, 4 },
-    { '/',  TRANSLATABLE("Kurs waluty obcej"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Reszta zł"), TField::AsReceived, Always, Always },
-    { '/',  TRANSLATABLE("Reszta w walucie obcej"), TField::AsReceived, Always, Always },
-    { '\r', TRANSLATABLE("NIP nabywcy"), TField::AsReceived, 2, 4 },
-    { '\r', TRANSLATABLE("NIP Podatnika"), TField::AsReceived, 4, 4 },
-    { '\r', TRANSLATABLE("Numer unikatowy"), TField::AsReceived, 4, 4 },
-    { '/',  TRANSLATABLE("Łączna wysokość podatku należnego"), TField::AsReceived, 4, 4 },
+    { '/',  TRANSLATABLE("Stan paragonu"), TField::ReceiptState, Always, Always, "ReceiptState" },
+    { '/',  TRANSLATABLE("Typ paragonu"), TField::ReceiptType, Always, Always, "ReceiptType" },
+    { '/',  TRANSLATABLE("Numer paragonu"), TField::AsReceived, Always, Always, "ReceiptNumber" },
+    { '\r', TRANSLATABLE("Data i czas paragonu"), TField::AsReceived, Always, Always, "ReceiptTime" },
+    { '/',  TRANSLATABLE("Numer wydruku"), TField::AsReceived, Always, Always, "PrintoutNumber" },
+    { '\r', TRANSLATABLE("Numer systemowy transakcji"), TField::AsReceived, Always, Always, "TransactionSystemNumber" },
+    { '\r', TRANSLATABLE("Numer kasy"), TField::AsReceived, Always, Always, "CashDesk" },
+    { '\r', TRANSLATABLE("Kasjer"), TField::AsReceived, Always, Always, "Cashier" },
+    { '/',  TRANSLATABLE("Ilość pozycji"), TField::AsReceived, Always, Always, "ItemsCount" },
+    { '/',  TRANSLATABLE("Ilość kaucji"), TField::AsReceived, Always, Always, "DepositsCount" },
+    { '/',  TRANSLATABLE("Ilość form płatności"), TField::AsReceived, Always, Always, "PaymentsCount" },
+    { '/',  TRANSLATABLE("Razem"), TField::AsReceived, Always, Always, "Total" },
+    { '/',  TRANSLATABLE("Opłata"), TField::AsReceived, 3, 4, "Fee" },
+    { '/',  TRANSLATABLE("Typ rabatu"), TField::DiscountKind, Always, Always, "DiscountKind" },
+    { '/',  TRANSLATABLE("Rabat"), TField::AsReceived, Always, Always, "Discount" },
+    { '\r', TRANSLATABLE("Nazwa rabatu"), TField::AsReceived, Always, Always, "DiscountName" },
+    { '/',  TRANSLATABLE("Razem po rabacie"), TField::AsReceived, Always, Always, "TotalAfterDiscount" },
+    { '/',  TRANSLATABLE("Metoda rozliczania rabatów"), TField::AsReceived, Always, Always, "DiscountCalculationMethod" },
+    { '/',  TRANSLATABLE("Kaucje przyjęte"), TField::AsReceived, Always, Always, "DepositsIn" },
+    { '/',  TRANSLATABLE("Kaucje wydane"), TField::AsReceived, Always, Always, "DepositsOut" },
+    { '/',  TRANSLATABLE("Do zapłaty"), TField::AsReceived, Always, Always, "ToPay" },
+    { '/',  TRANSLATABLE("Gotówka"), TField::AsReceived, Always, Always, "Cash" },
+    { '/',  TRANSLATABLE("Karty"), TField::AsReceived, Always, Always, "Cards" },
+    { '/',  TRANSLATABLE("Czeki"), TField::AsReceived, Always, Always, "Cheques" },
+    { '/',  TRANSLATABLE("Bony"), TField::AsReceived, Always, Always, "Vouchers" },
+    { '/',  TRANSLATABLE("Inne formy płatności"), TField::AsReceived, Always, Always, "OtherPayments" },
+    { '/',  TRANSLATABLE("Kredyty"), TField::AsReceived, Always, Always, "Credits" },
+    { '/',  TRANSLATABLE("Konta klienta"), TField::AsReceived, Always, Always, "CustomerAccounts" },
+    { '/',  TRANSLATABLE("Waluta obca w zł"), TField::AsReceived, Always, Always, "ForeignCurrencyInPLN" },
+    { '/',  TRANSLATABLE("Przelewy"), TField::AsReceived, Always, Always, "Transfers" },
+    { '/',  TRANSLATABLE("Gotówka w walucie obcej"), TField::AsReceived, Always, Always, "ForeignCurrencyCash" },
+    { '/',  TRANSLATABLE("Mobilne"), TField::AsReceived, 1, 4, "Mobile" },
+    { '/',  TRANSLATABLE("Vouchery"), TField::AsReceived, 1, 4, "PrepaidVouchers" },
+    { '\r', TRANSLATABLE("Nazwa pierwszej karty"), TField::AsReceived, Always, Always, "FirstCardName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszego czeku"), TField::AsReceived, Always, Always, "FirstChequeName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszego bonu"), TField::AsReceived, Always, Always, "FirstVoucherName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszej innej formy płatności"), TField::AsReceived, Always, Always, "FirstOtherPaymentName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszego kredytu"), TField::AsReceived, Always, Always, "FirstCreditName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszego konta klienta"), TField::AsReceived, Always, Always, "FirstCustomerAccountName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszego przelewu"), TField::AsReceived, Always, Always, "FirstTransferName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszej płatności mobilnej"), TField::AsReceived, 1, 4, "FirstMobilePaymentName" },
+    { '\r', TRANSLATABLE("Nazwa pierwszego vouchera"), TField::AsReceived, 1, 4, "FirstPrepaidVoucherName" },
+    { '/',  TRANSLATABLE("Kurs waluty obcej"), TField::AsReceived, Always, Always, "ForeignCurrencyRate" },
+    { '/',  TRANSLATABLE("Reszta zł"), TField::AsReceived, Always, Always, "ChangePLN" },
+    { '/',  TRANSLATABLE("Reszta w walucie obcej"), TField::AsReceived, Always, Always, "ChangeForeignCurrency" },
+    { '\r', TRANSLATABLE("NIP nabywcy"), TField::AsReceived, 2, 4, "BuyerTaxNumber" },
+    { '\r', TRANSLATABLE("NIP Podatnika"), TField::AsReceived, 4, 4, "TaxpayerTaxNumber" },
+    { '\r', TRANSLATABLE("Numer unikatowy"), TField::AsReceived, 4, 4, "UniqueNumber" },
+    { '/',  TRANSLATABLE("Łączna wysokość podatku należnego"), TField::AsReceived, 4, 4, "TotalTaxDue" },
 } };
 
 const std::array<TLastReceiptValueText, 4> ReceiptStates = { {
@@ -139,31 +140,17 @@ template <std::size_t N> QString LookUp(const std::array<TLastReceiptValueText, 
     return value;
 }
 
-// Reads the fields in order and adds one translated "label: value" line per
-// shown field.
-class TFieldReader
+// One translated "label: value" line.
+void AddLabelled(QStringList& lines, const char* label, const QString& value)
 {
-public:
-    explicit TFieldReader(const QString& rest) { FCursor.Init(rest); }
+    Reads::AddLine(lines, QString::fromUtf8(label) + QLatin1String(": ") + value);
+}
 
-    QString Take(char delimiter) { return FCursor.TakeTo(QString(QLatin1Char(delimiter))); }
-    void Line(char delimiter, const char* label) { Add(label, Take(delimiter)); }
-    void Add(const char* label, const QString& value)
-    {
-        Reads::AddLine(Lines, QString::fromUtf8(label) + QLatin1String(": ") + value);
-    }
-    // "--- Numer pozycji: <n> ---"
-    void Position()
-    {
-        Reads::AddLine(
-            Lines, QStringLiteral(TRANSLATABLE("--- Numer pozycji")) + QLatin1String(": ") + Take('/') + " ---");
-    }
-
-    QStringList Lines;
-
-private:
-    TReadCursor FCursor;
-};
+// "--- Numer pozycji: <n> ---"
+void AddPosition(QStringList& lines, const QString& position)
+{
+    Reads::AddLine(lines, QStringLiteral(TRANSLATABLE("--- Numer pozycji")) + QLatin1String(": ") + position + " ---");
+}
 
 QString SummaryValue(TField::TValues values, const QString& value)
 {
@@ -180,87 +167,193 @@ QString SummaryValue(TField::TValues values, const QString& value)
     return value;
 }
 
-QStringList DecodeSummary(const QString& rest, int version)
+// Takes the fields in order, each up to its delimiter.
+class TFieldReader
+{
+public:
+    explicit TFieldReader(const QString& rest) { FCursor.Init(rest); }
+
+    QString Take(char delimiter) { return FCursor.TakeTo(QString(QLatin1Char(delimiter))); }
+
+private:
+    TReadCursor FCursor;
+};
+
+TLastReceiptSummary ParseSummary(const QString& rest, int version)
 {
     TFieldReader reader(rest);
+    TLastReceiptSummary summary;
+    summary.Answered = true;
     for (const TLastReceiptSummaryField& field : SummaryFields) {
         if (field.FromVersion != Always && (version < field.FromVersion || version > field.ToVersion))
             continue;
-        reader.Add(field.Label, SummaryValue(field.Values, reader.Take(field.Delimiter)));
+        summary.Add(QString::fromLatin1(field.Key), reader.Take(field.Delimiter));
     }
-    return reader.Lines;
+    return summary;
 }
 
-// The discount fields every item version ends with (the pharmacy version
-// has more between them).
-void DiscountFields(TFieldReader& reader)
+QStringList FormatSummary(const TLastReceiptSummary& summary)
 {
-    reader.Add(TRANSLATABLE("Rodzaj rabatu"), DiscountKindText(reader.Take('/')));
-    reader.Line('/', TRANSLATABLE("Numer opisu rabatu"));
-    reader.Line('/', TRANSLATABLE("Rabat"));
-    reader.Line('\r', TRANSLATABLE("Nazwa rabatu"));
-    reader.Line('/', TRANSLATABLE("Sumaryczny rabat procentowy"));
-    reader.Line('/', TRANSLATABLE("Wartość po sumarycznych rabatach"));
+    QStringList lines;
+    for (const TReadValue& value : summary.Values)
+        for (const TLastReceiptSummaryField& field : SummaryFields)
+            if (value.Key == QLatin1String(field.Key)) {
+                AddLabelled(lines, field.Label, SummaryValue(field.Values, value.Value));
+                break;
+            }
+    return lines;
 }
 
-QStringList DecodeItem(const QString& rest, int version)
+// One field of a piece: the member of the piece's record it goes to (none
+// for a field that is read and not shown), its delimiter, its label (none
+// for the piece's position, which has a line of its own) and the values it
+// is shown through (none: as received).
+template <typename TPiece> struct TPieceField
 {
-    TFieldReader reader(rest);
-    reader.Position();
-    reader.Line('\r', TRANSLATABLE("Nazwa"));
-    reader.Line('\r', TRANSLATABLE("Kod towaru"));
-    reader.Line('\r', TRANSLATABLE("Ilość"));
-    reader.Line('/', TRANSLATABLE("PTU"));
-    reader.Line('/', TRANSLATABLE("Cena"));
-    reader.Line('/', TRANSLATABLE("Brutto"));
-    if (version == 2) {
-        reader.Line('/', TRANSLATABLE("Opłata"));
-        reader.Line('\r', TRANSLATABLE("Recepta"));
-        DiscountFields(reader);
-        reader.Take('/'); // not shown
-        reader.Add(TRANSLATABLE("Szczegółowy typ pozycji"), ItemKindText(reader.Take('/')));
-    } else {
-        DiscountFields(reader);
+    QString TPiece::*Member;
+    char Delimiter;
+    const char* Label;
+    QString (*Shown)(const QString& value) = nullptr;
+};
+
+template <typename TPiece, std::size_t N>
+void TakePiece(TFieldReader& reader, TPiece& piece, const TPieceField<TPiece> (&fields)[N])
+{
+    for (const TPieceField<TPiece>& field : fields) {
+        const QString value = reader.Take(field.Delimiter);
+        if (field.Member)
+            piece.*field.Member = value;
     }
-    return reader.Lines;
 }
 
-QStringList DecodeDeposit(const QString& rest)
+template <typename TPiece, std::size_t N>
+void ShowPiece(QStringList& lines, const TPiece& piece, const TPieceField<TPiece> (&fields)[N])
 {
-    TFieldReader reader(rest);
-    reader.Position();
-    reader.Line('\r', TRANSLATABLE("Kod opakowania zwrotnego"));
-    reader.Line('\r', TRANSLATABLE("Ilość"));
-    reader.Line('/', TRANSLATABLE("Cena"));
-    reader.Line('/', TRANSLATABLE("Wartość brutto"));
-    return reader.Lines;
+    for (const TPieceField<TPiece>& field : fields) {
+        if (!field.Member)
+            continue;
+        const QString& value = piece.*field.Member;
+        if (!field.Label)
+            AddPosition(lines, value);
+        else
+            AddLabelled(lines, field.Label, field.Shown ? field.Shown(value) : value);
+    }
 }
 
-QStringList DecodePaymentForm(const QString& rest)
+template <typename TPiece, std::size_t N> TPiece ParsePiece(const QString& rest, const TPieceField<TPiece> (&fields)[N])
 {
     TFieldReader reader(rest);
-    reader.Position();
-    reader.Add(TRANSLATABLE("Rodzaj formy płatności"), PaymentFormText(reader.Take('/')));
-    reader.Line('/', TRANSLATABLE("Kwota"));
-    reader.Line('\r', TRANSLATABLE("Nazwa"));
-    return reader.Lines;
+    TPiece piece;
+    TakePiece(reader, piece, fields);
+    return piece;
 }
 
-QStringList DecodeEFTData(const QString& rest)
+template <typename TPiece, std::size_t N>
+QStringList PieceLines(const TPiece& piece, const TPieceField<TPiece> (&fields)[N])
 {
-    TFieldReader reader(rest);
-    for (const char* label : { TRANSLATABLE("Identyfikator transakcji e-Paragon"),
-             TRANSLATABLE("Token karty płatniczej"), TRANSLATABLE("Agent"), TRANSLATABLE("Identyfikator terminala EFT"),
-             TRANSLATABLE("Identyfikator transakcji") })
-        reader.Line('\r', label);
-    return reader.Lines;
+    QStringList lines;
+    ShowPiece(lines, piece, fields);
+    return lines;
 }
 
-QStringList DecodeCashback(const QString& rest)
+using TItemField = TPieceField<TLastReceiptItem>;
+
+constexpr TItemField ItemFields[] = {
+    { &TLastReceiptItem::Position, '/', nullptr },
+    { &TLastReceiptItem::Name, '\r', TRANSLATABLE("Nazwa") },
+    { &TLastReceiptItem::Code, '\r', TRANSLATABLE("Kod towaru") },
+    { &TLastReceiptItem::Quantity, '\r', TRANSLATABLE("Ilość") },
+    { &TLastReceiptItem::TaxRate, '/', TRANSLATABLE("PTU") },
+    { &TLastReceiptItem::Price, '/', TRANSLATABLE("Cena") },
+    { &TLastReceiptItem::Gross, '/', TRANSLATABLE("Brutto") },
+};
+constexpr TItemField PharmacyItemFields[] = {
+    { &TLastReceiptItem::Fee, '/', TRANSLATABLE("Opłata") },
+    { &TLastReceiptItem::Prescription, '\r', TRANSLATABLE("Recepta") },
+};
+// Every item version ends with these (the pharmacy version has more between
+// them).
+constexpr TItemField DiscountFields[] = {
+    { &TLastReceiptItem::DiscountKind, '/', TRANSLATABLE("Rodzaj rabatu"), DiscountKindText },
+    { &TLastReceiptItem::DiscountDescriptionNumber, '/', TRANSLATABLE("Numer opisu rabatu") },
+    { &TLastReceiptItem::Discount, '/', TRANSLATABLE("Rabat") },
+    { &TLastReceiptItem::DiscountName, '\r', TRANSLATABLE("Nazwa rabatu") },
+    { &TLastReceiptItem::TotalPercentageDiscount, '/', TRANSLATABLE("Sumaryczny rabat procentowy") },
+    { &TLastReceiptItem::ValueAfterDiscounts, '/', TRANSLATABLE("Wartość po sumarycznych rabatach") },
+};
+constexpr TItemField PharmacyItemKindFields[] = {
+    { nullptr, '/', nullptr },
+    { &TLastReceiptItem::ItemKind, '/', TRANSLATABLE("Szczegółowy typ pozycji"), ItemKindText },
+};
+
+constexpr TPieceField<TLastReceiptDeposit> DepositFields[] = {
+    { &TLastReceiptDeposit::Position, '/', nullptr },
+    { &TLastReceiptDeposit::Code, '\r', TRANSLATABLE("Kod opakowania zwrotnego") },
+    { &TLastReceiptDeposit::Quantity, '\r', TRANSLATABLE("Ilość") },
+    { &TLastReceiptDeposit::Price, '/', TRANSLATABLE("Cena") },
+    { &TLastReceiptDeposit::Gross, '/', TRANSLATABLE("Wartość brutto") },
+};
+
+constexpr TPieceField<TLastReceiptPaymentForm> PaymentFormFields[] = {
+    { &TLastReceiptPaymentForm::Position, '/', nullptr },
+    { &TLastReceiptPaymentForm::Form, '/', TRANSLATABLE("Rodzaj formy płatności"), PaymentFormText },
+    { &TLastReceiptPaymentForm::Amount, '/', TRANSLATABLE("Kwota") },
+    { &TLastReceiptPaymentForm::Name, '\r', TRANSLATABLE("Nazwa") },
+};
+
+constexpr TPieceField<TLastReceiptEFTData> EFTDataFields[] = {
+    { &TLastReceiptEFTData::EReceiptTransactionID, '\r', TRANSLATABLE("Identyfikator transakcji e-Paragon") },
+    { &TLastReceiptEFTData::CardToken, '\r', TRANSLATABLE("Token karty płatniczej") },
+    { &TLastReceiptEFTData::Agent, '\r', TRANSLATABLE("Agent") },
+    { &TLastReceiptEFTData::TerminalID, '\r', TRANSLATABLE("Identyfikator terminala EFT") },
+    { &TLastReceiptEFTData::TransactionID, '\r', TRANSLATABLE("Identyfikator transakcji") },
+};
+
+constexpr TPieceField<TLastReceiptCashback> CashbackFields[] = {
+    { &TLastReceiptCashback::Amount, '\r', TRANSLATABLE("Kwota cashback") },
+};
+
+TLastReceiptItem ParseItem(const QString& rest, int version)
 {
     TFieldReader reader(rest);
-    reader.Line('\r', TRANSLATABLE("Kwota cashback"));
-    return reader.Lines;
+    TLastReceiptItem item;
+    item.Pharmacy = version == 2;
+    TakePiece(reader, item, ItemFields);
+    if (item.Pharmacy)
+        TakePiece(reader, item, PharmacyItemFields);
+    TakePiece(reader, item, DiscountFields);
+    if (item.Pharmacy)
+        TakePiece(reader, item, PharmacyItemKindFields);
+    return item;
+}
+
+QStringList FormatItem(const TLastReceiptItem& item)
+{
+    QStringList lines;
+    ShowPiece(lines, item, ItemFields);
+    if (item.Pharmacy)
+        ShowPiece(lines, item, PharmacyItemFields);
+    ShowPiece(lines, item, DiscountFields);
+    if (item.Pharmacy)
+        ShowPiece(lines, item, PharmacyItemKindFields);
+    return lines;
+}
+
+QStringList FormatAnswer(const TLastReceiptAnswer& answer)
+{
+    if (answer.Summary)
+        return FormatSummary(*answer.Summary);
+    if (answer.Item)
+        return FormatItem(*answer.Item);
+    if (answer.Deposit)
+        return PieceLines(*answer.Deposit, DepositFields);
+    if (answer.PaymentForm)
+        return PieceLines(*answer.PaymentForm, PaymentFormFields);
+    if (answer.EFTData)
+        return PieceLines(*answer.EFTData, EFTDataFields);
+    if (answer.Cashback)
+        return PieceLines(*answer.Cashback, CashbackFields);
+    return {};
 }
 
 QString ReadAnswer(TDeviceSession& session, const QByteArray& request)
@@ -346,9 +439,9 @@ QString ItemKindText(const QString& value)
     return value;
 }
 
-TLastReceiptResult DecodeAnswer(const QString& answer, int summaryVersion, int lineVersion)
+TLastReceiptAnswer ParseAnswer(const QString& answer, int summaryVersion, int lineVersion)
 {
-    TLastReceiptResult result;
+    TLastReceiptAnswer result;
     if (answer.size() < 4) {
         result.IsEnd = true;
         return result;
@@ -365,29 +458,35 @@ TLastReceiptResult DecodeAnswer(const QString& answer, int summaryVersion, int l
     case 6:
     case 10:
     case 11:
-        result.Lines = DecodeSummary(rest, summaryVersion);
+        result.Summary = ParseSummary(rest, summaryVersion);
         break;
     case 1:
     case 5:
     case 9:
-        result.Lines = DecodeItem(rest, lineVersion);
+        result.Item = ParseItem(rest, lineVersion);
         break;
     case 2:
-        result.Lines = DecodeDeposit(rest);
+        result.Deposit = ParsePiece(rest, DepositFields);
         break;
     case 3:
-        result.Lines = DecodePaymentForm(rest);
+        result.PaymentForm = ParsePiece(rest, PaymentFormFields);
         break;
     case 7:
-        result.Lines = DecodeEFTData(rest);
+        result.EFTData = ParsePiece(rest, EFTDataFields);
         break;
     case 8:
-        result.Lines = DecodeCashback(rest);
+        result.Cashback = ParsePiece(rest, CashbackFields);
         break;
     default:
         break;
     }
     return result;
+}
+
+TLastReceiptResult DecodeAnswer(const QString& answer, int summaryVersion, int lineVersion)
+{
+    const TLastReceiptAnswer parsed = ParseAnswer(answer, summaryVersion, lineVersion);
+    return { FormatAnswer(parsed), parsed.IsEnd };
 }
 
 TLastReceiptRead ReadLastReceipt(

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Protocol.Commands.Reads.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class TDeviceSession;
 
@@ -31,7 +34,8 @@ struct TLastReceiptResult
 };
 
 // One field of the summary: its delimiter, label (shown with ": " after it),
-// the value table it is shown through and the summary versions that carry it.
+// the value table it is shown through, the summary versions that carry it
+// and the key its value goes under.
 struct TLastReceiptSummaryField
 {
     enum TValues
@@ -50,6 +54,7 @@ struct TLastReceiptSummaryField
     TValues Values;
     int FromVersion;
     int ToVersion;
+    const char* Key;
 };
 
 struct TLastReceiptValueText
@@ -62,6 +67,78 @@ struct TLastReceiptItemKind
 {
     const char* Value; // compared as the exact text
     const char* Text;
+};
+
+// The summary's values under the keys of its fields, as the printer sent
+// them.
+using TLastReceiptSummary = TReadValues;
+
+// One item of the receipt, the fields as the printer sent them.
+struct TLastReceiptItem
+{
+    QString Position;
+    QString Name;
+    QString Code;
+    QString Quantity; // the number with the unit after it
+    QString TaxRate;
+    QString Price;
+    QString Gross;
+    // The pharmacy line version, which alone sends the fee, the
+    // prescription and the item's kind.
+    bool Pharmacy = false;
+    QString Fee;
+    QString Prescription;
+    QString DiscountKind;
+    QString DiscountDescriptionNumber;
+    QString Discount;
+    QString DiscountName;
+    QString TotalPercentageDiscount;
+    QString ValueAfterDiscounts;
+    QString ItemKind;
+};
+
+struct TLastReceiptDeposit
+{
+    QString Position;
+    QString Code;
+    QString Quantity; // the number with the unit after it
+    QString Price;
+    QString Gross;
+};
+
+struct TLastReceiptPaymentForm
+{
+    QString Position;
+    QString Form; // the payment type's number
+    QString Amount;
+    QString Name;
+};
+
+struct TLastReceiptEFTData
+{
+    QString EReceiptTransactionID;
+    QString CardToken;
+    QString Agent;
+    QString TerminalID;
+    QString TransactionID;
+};
+
+struct TLastReceiptCashback
+{
+    QString Amount;
+};
+
+// One answer: the piece its code names (none for a code not listed), and
+// whether it ends a list.
+struct TLastReceiptAnswer
+{
+    bool IsEnd = false;
+    std::optional<TLastReceiptSummary> Summary;
+    std::optional<TLastReceiptItem> Item;
+    std::optional<TLastReceiptDeposit> Deposit;
+    std::optional<TLastReceiptPaymentForm> PaymentForm;
+    std::optional<TLastReceiptEFTData> EFTData;
+    std::optional<TLastReceiptCashback> Cashback;
 };
 
 // The five line lists of a whole read, one per tab of the view.
@@ -95,7 +172,10 @@ QString DiscountKindText(const QString& value);
 QString PaymentFormText(const QString& value);
 QString ItemKindText(const QString& value);
 
-// Never raises: missing fields read empty, a code not listed gives no lines.
+// Never raises: missing fields read empty, a code not listed gives no piece.
+TLastReceiptAnswer ParseAnswer(const QString& answer, int summaryVersion, int lineVersion);
+
+// The lines of the answer's piece, none for a code not listed.
 TLastReceiptResult DecodeAnswer(const QString& answer, int summaryVersion, int lineVersion);
 
 // The whole read on the session, answers decoded with the session's input

@@ -206,6 +206,22 @@ TEST(OrvaAPICommands, EFTResultLinesFollowTheCodeAndTheStateFields)
             U("Kwota cashback: "), U("Kod stanu transakcji: "), U("Komunikat o stanie transakcji: ") }));
 }
 
+TEST(OrvaAPICommands, TheEFTResultRecordKeepsTheFieldsAsSent)
+{
+    const QByteArray answer = "$q7/E12/TOKEN-1\rAcq\rT-7\rTX-9\r12,50/0/3/Oczekiwanie na kart\xEA\r";
+    const TEFTPaymentResultAnswer running = ParseEFTPaymentResultAnswer(answer, true, Windows1250);
+    EXPECT_EQ(QStringList({ running.Result, running.ErrorCode, running.CardToken, running.Acquirer, running.TerminalID,
+                  running.TransactionID, running.Amount, running.Cashback }),
+        QStringList({ "7", "E12", "TOKEN-1", "Acq", "T-7", "TX-9", "12,50", "0" }));
+    EXPECT_TRUE(running.WithState);
+    EXPECT_EQ(running.StateCode, "3");
+    EXPECT_EQ(running.StateMessage, U("Oczekiwanie na kartę"));
+    const TEFTPaymentResultAnswer last = ParseEFTPaymentResultAnswer(answer, false, Windows1250);
+    EXPECT_FALSE(last.WithState);
+    EXPECT_TRUE(last.StateCode.isEmpty());
+    EXPECT_THROW(ParseEFTPaymentResultAnswer("7/E12/", false, Mazovia), EOrvaAPIInvalid);
+}
+
 TEST(OrvaAPICommands, TheKeyReplyIsBase64PaddedAsNeeded)
 {
     const QByteArray key = QByteArray::fromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");

@@ -325,4 +325,55 @@ TEST(FiscalMemoryDecoder, HexadecimalRecordsNameTheirKind)
         EXPECT_EQ(RecordKindName(kind), QStringLiteral("Nieznany typ rekordu (Id = %1)").arg(kind));
 }
 
+// The records the lines are made of: the values under their keys as the
+// printer sent them, a rate list's under its key and the rate's letter.
+TEST(FiscalMemoryParser, RecordsKeepTheirValuesUnderTheirKeys)
+{
+    const TFiscalMemoryRecordAnswer daily
+        = ParseRecord(U(("10;0;0#X" + WriteTime + "12;1;0;C/" + Rates("V")).c_str()), 3);
+    EXPECT_TRUE(daily.Known);
+    EXPECT_EQ(daily.Type, 10);
+    EXPECT_EQ(daily.Number, 3);
+    EXPECT_FALSE(daily.IsEnd);
+    EXPECT_EQ(daily.Values.Value("RecordTime"), "24-05-17 23:59:10");
+    EXPECT_EQ(daily.Values.Value("ReceiptCount"), "12");
+    EXPECT_EQ(daily.Values.Value("CancelledReceiptsValue"), "C");
+    EXPECT_EQ(daily.Values.Value("SalesA"), "VA");
+    EXPECT_EQ(daily.Values.Value("SalesG"), "VG");
+    EXPECT_EQ(daily.Values.Values.size(), 1 + 4 + 7);
+
+    // A reason and a sale flag as sent; a zeroing kind too, known or not.
+    const TFiscalMemoryRecordAnswer service
+        = ParseRecord(U(("15;0;0#X" + WriteTime + "24/05/17/10/30/3;A1;").c_str()), 1);
+    EXPECT_EQ(service.Values.Value("Time"), "24-05-17 10:30");
+    EXPECT_EQ(service.Values.Value("Reason"), "3");
+    const TFiscalMemoryRecordAnswer reset = ParseRecord(U(("36;0;0#X" + WriteTime + "1;2;136;00;").c_str()), 1);
+    EXPECT_EQ(reset.Values.Value("ZeroingKind"), "136");
+    EXPECT_EQ(reset.Values.Value("SaleAfterReset"), "00");
+
+    // A field the record's flags leave out is not among its values.
+    const std::vector<TDailyCase> cases = DailyCases();
+    const TFiscalMemoryRecordAnswer plain = ParseRecord(U(cases.at(0).Answer.c_str()), 2);
+    EXPECT_FALSE(plain.Values.Find("ValuationCount").has_value());
+    EXPECT_EQ(plain.Values.Value("ReceiptSalesA"), "PA");
+    EXPECT_EQ(plain.Values.Value("InvoiceSalesG"), "FG");
+    EXPECT_EQ(plain.Values.Value("InvoiceCount"), "22");
+    const TFiscalMemoryRecordAnswer pharmacy = ParseRecord(U(cases.at(1).Answer.c_str()), 2);
+    EXPECT_EQ(pharmacy.Values.Value("ValuationCount"), "W");
+
+    const TFiscalMemoryRecordAnswer hex = ParseRecord(QStringLiteral("40;0;0#X12/0/100/AB01\r"), 5);
+    EXPECT_TRUE(hex.Known);
+    EXPECT_TRUE(hex.IsEnd);
+    EXPECT_EQ(hex.Number, 12);
+    EXPECT_EQ(hex.Values.Value("RecordKind"), "0");
+    EXPECT_EQ(hex.Values.Value("DataSize"), "100");
+    EXPECT_EQ(hex.Values.Value("Data"), "AB01");
+
+    for (const char* unknown : { "99;0;0#X1;2;3", "", "x;1;1#X" }) {
+        const TFiscalMemoryRecordAnswer record = ParseRecord(QString::fromLatin1(unknown), 1);
+        EXPECT_FALSE(record.Known) << unknown;
+        EXPECT_TRUE(record.Values.Values.isEmpty()) << unknown;
+    }
+}
+
 } // namespace

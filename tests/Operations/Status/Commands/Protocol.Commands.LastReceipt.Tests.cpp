@@ -144,6 +144,69 @@ TEST(LastReceiptDecoder, PiecesOfEachKind)
         DecodeAnswer(QStringLiteral("3?l0/1/20.00/Visa\r"), 0, 0).Lines[1], U("Rodzaj formy płatności: 1 - Karta"));
 }
 
+// The records the lines are made of: the summary's values under the keys of
+// its fields, the pieces' fields as received.
+TEST(LastReceiptParser, SummaryKeysFollowTheVersion)
+{
+    const TLastReceiptAnswer first = ParseAnswer(QString::fromLatin1(FullSummary), 0, 0);
+    ASSERT_TRUE(first.Summary.has_value());
+    EXPECT_FALSE(first.Item || first.Deposit || first.PaymentForm || first.EFTData || first.Cashback);
+    EXPECT_EQ(first.Summary->Values.size(), 40);
+    // A value as received, not as shown.
+    EXPECT_EQ(first.Summary->Value("ReceiptState"), "2");
+    EXPECT_EQ(first.Summary->Value("ReceiptTime"), "2024-05-17 10:00");
+    EXPECT_FALSE(first.Summary->Find("Fee").has_value());
+    EXPECT_FALSE(first.Summary->Find("BuyerTaxNumber").has_value());
+    const TLastReceiptAnswer last = ParseAnswer(QString::fromLatin1(FullSummary), 4, 0);
+    EXPECT_EQ(last.Summary->Values.size(), 49);
+    EXPECT_EQ(last.Summary->Value("Fee"), "0.50");
+    EXPECT_EQ(last.Summary->Value("DiscountKind"), "1");
+    EXPECT_EQ(last.Summary->Value("BuyerTaxNumber"), "1234567890");
+    EXPECT_EQ(last.Summary->Value("TotalTaxDue"), "1.78");
+    // Every key names one field.
+    QStringList keys;
+    for (const TLastReceiptSummaryField& field : SummaryFields)
+        keys << QString::fromLatin1(field.Key);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 49);
+}
+
+TEST(LastReceiptParser, PiecesKeepTheirFields)
+{
+    const TLastReceiptAnswer pharmacy
+        = ParseAnswer(U("9?l5/Aspiryna\r592\r1op\rA/5.00/5.00/0.30/RX1\r2/0/0.00/\r0/5.00/SKIP/-3/"), 0, 2);
+    ASSERT_TRUE(pharmacy.Item.has_value());
+    const TLastReceiptItem& item = *pharmacy.Item;
+    EXPECT_TRUE(item.Pharmacy);
+    EXPECT_EQ(QStringList({ item.Position, item.Name, item.Code, item.Quantity, item.TaxRate, item.Price, item.Gross }),
+        QStringList({ "5", "Aspiryna", "592", "1op", "A", "5.00", "5.00" }));
+    EXPECT_EQ(item.Fee, "0.30");
+    EXPECT_EQ(item.Prescription, "RX1");
+    EXPECT_EQ(item.DiscountKind, "2");
+    EXPECT_EQ(item.ValueAfterDiscounts, "5.00");
+    EXPECT_EQ(item.ItemKind, "-3");
+    EXPECT_FALSE(ParseAnswer(U("1?l3/Chleb\r590\r1\rA/5.00/5.00/0/0/0.00/\r0/5.00/"), 0, 0).Item->Pharmacy);
+
+    const TLastReceiptDeposit deposit = *ParseAnswer(QStringLiteral("2?l1/KOD\r2szt\r0.50/1.00/"), 0, 0).Deposit;
+    EXPECT_EQ(QStringList({ deposit.Position, deposit.Code, deposit.Quantity, deposit.Price, deposit.Gross }),
+        QStringList({ "1", "KOD", "2szt", "0.50", "1.00" }));
+    const TLastReceiptPaymentForm payment = *ParseAnswer(QStringLiteral("3?l0/1/20.00/Visa\r"), 0, 0).PaymentForm;
+    EXPECT_EQ(QStringList({ payment.Position, payment.Form, payment.Amount, payment.Name }),
+        QStringList({ "0", "1", "20.00", "Visa" }));
+    const TLastReceiptEFTData eft = *ParseAnswer(QStringLiteral("7?lE1\rT1\rA1\rTID\rTX\r"), 0, 0).EFTData;
+    EXPECT_EQ(QStringList({ eft.EReceiptTransactionID, eft.CardToken, eft.Agent, eft.TerminalID, eft.TransactionID }),
+        QStringList({ "E1", "T1", "A1", "TID", "TX" }));
+    EXPECT_EQ(ParseAnswer(QStringLiteral("8?l5.00\r"), 0, 0).Cashback->Amount, "5.00");
+
+    const TLastReceiptAnswer end = ParseAnswer(QStringLiteral("0?l"), 0, 0);
+    EXPECT_TRUE(end.IsEnd);
+    EXPECT_FALSE(end.Summary.has_value());
+    const TLastReceiptAnswer unknown = ParseAnswer(QStringLiteral("12?lxxxx"), 0, 0);
+    EXPECT_FALSE(unknown.IsEnd);
+    EXPECT_FALSE(unknown.Summary || unknown.Item || unknown.Deposit || unknown.PaymentForm || unknown.EFTData
+        || unknown.Cashback);
+}
+
 TEST(LastReceiptDecoder, ShortAnswersEndAListAndUnknownCodesShowNothing)
 {
     const struct
