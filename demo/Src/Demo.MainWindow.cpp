@@ -157,6 +157,28 @@ private:
     bool FClosePort;
 };
 
+// Leaves the command state and closes the link on every way out of a
+// command clicked in the tree.
+class TCommandRunScope
+{
+public:
+    explicit TCommandRunScope(TZelkFiscalPrinterLibTest& window)
+        : FWindow(window)
+    {
+        FWindow.BeginCommandRun();
+    }
+    ~TCommandRunScope()
+    {
+        FWindow.EndCommandRun();
+        FWindow.FP.SetActive(false);
+    }
+    TCommandRunScope(const TCommandRunScope&) = delete;
+    TCommandRunScope& operator=(const TCommandRunScope&) = delete;
+
+private:
+    TZelkFiscalPrinterLibTest& FWindow;
+};
+
 } // namespace
 
 const QString TZelkFiscalPrinterLibTest::DefaultPortConfigString
@@ -185,6 +207,8 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
     FP.SetPrinterDriver(QStringLiteral("KESTRO E PL 2.0"));
     FP.OnDeviceStatusUpdate = [this](const IZelkFPDeviceStatus& status) { FPDeviceStatusUpdate(status); };
     ShowAbout = [this](const QString& text) { QMessageBox::about(this, QStringLiteral("About"), text); };
+    ShowWarning = [](const QString& text) { TDialog::ShowWarning(QStringLiteral("ZelkFiscalPrinterLibDemo"), text); };
+    FP.OnWait = [this] { return ControlWait(); };
     FP.OnAbout = [this](const QString& text) {
         if (ShowAbout)
             ShowAbout(text);
@@ -225,8 +249,9 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
 
 TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
 {
-    if (FTestsRunning)
+    if (FTestsRunning || FCommandRunning)
         QCoreApplication::instance()->removeEventFilter(this);
+    FP.OnWait = nullptr;
     FP.SetActive(false);
     SaveSettings();
     FP.OnDeviceStatusUpdate = nullptr;
@@ -766,11 +791,7 @@ void TZelkFiscalPrinterLibTest::CommandsTreeMouseDown(QTreeWidgetItem* item)
     repaint();
     FormToPrinterDriver();
     FP.SetActive(true);
-    struct TCloser
-    {
-        TZelkFiscalPrinter& Control;
-        ~TCloser() { Control.SetActive(false); }
-    } closer { FP };
+    TCommandRunScope scope(*this);
     Call(command->Method);
 }
 
@@ -814,10 +835,21 @@ void TZelkFiscalPrinterLibTest::AddOutput(const QString& text)
 
 void TZelkFiscalPrinterLibTest::PumpTestOutput()
 {
-    if (FTestsRunning)
+    if (FTestsRunning || FCommandRunning)
         QCoreApplication::processEvents();
     else
         Memo->repaint();
+}
+
+bool TZelkFiscalPrinterLibTest::ControlWait()
+{
+    // Outside a run nothing filters the input, and a click could start a
+    // second command inside this one.
+    if (!FTestsRunning && !FCommandRunning)
+        return false;
+    QCoreApplication::processEvents();
+    // A run stops between its tests: the runner reads the key.
+    return FCommandRunning && TakeEscPress();
 }
 
 TCurrency TZelkFiscalPrinterLibTest::CashRound(double cash)
@@ -935,6 +967,22 @@ void TZelkFiscalPrinterLibTest::EndTestRun()
     FTestsRunning = false;
 }
 
+void TZelkFiscalPrinterLibTest::BeginCommandRun()
+{
+    FCommandRunning = true;
+    FEscPressed = false;
+    QCoreApplication::instance()->installEventFilter(this);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TZelkFiscalPrinterLibTest::EndCommandRun()
+{
+    QGuiApplication::restoreOverrideCursor();
+    QCoreApplication::instance()->removeEventFilter(this);
+    FCommandRunning = false;
+    FEscPressed = false;
+}
+
 bool TZelkFiscalPrinterLibTest::CallCommand(const QString& name)
 {
     const TCommandMethod method = FCommandRegistry.Find(name);
@@ -961,7 +1009,7 @@ bool TZelkFiscalPrinterLibTest::IsInMemo(const QObject* object) const
 
 bool TZelkFiscalPrinterLibTest::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!FTestsRunning)
+    if (!FTestsRunning && !FCommandRunning)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (IsKeyboardEvent(type)) {
@@ -1030,6 +1078,11 @@ void TZelkFiscalPrinterLibTest::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (FCommandRunning) {
+        AddOutput(QStringLiteral("Window close ignored while a command is running - press ESC to stop it"));
+        event->ignore();
+        return;
+    }
     FP.SetActive(false);
     SaveSettings();
     event->accept();
@@ -1053,6 +1106,21 @@ void TZelkFiscalPrinterLibTest::FormToPrinterDriver()
     const QString folder = LogFolderName->Path();
     if (!folder.isEmpty() && (QDir(folder).exists() || QDir().mkpath(folder)))
         FP.SetLogFolderName(folder);
+    // A log that cannot be written is switched off in the open, not kept
+    // ticked with nothing written.
+    if (FP.LogTransmission() && FP.TransmissionLogFileName().isEmpty()) {
+        FP.SetLogTransmission(false);
+        const bool blocked = FFormToControlBlocked;
+        FFormToControlBlocked = true;
+        LogTransmission->setChecked(false);
+        FFormToControlBlocked = blocked;
+        const QString message
+            = QStringLiteral("Log transmission is switched off: no log file can be written in the folder \"%1\".")
+                  .arg(folder.isEmpty() ? FP.LogFolderName() : folder);
+        AddOutput(message);
+        if (!CommandLineRun() && ShowWarning)
+            ShowWarning(message);
+    }
 }
 
 void TZelkFiscalPrinterLibTest::PrinterDriverToForm()
