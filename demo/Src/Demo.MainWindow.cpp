@@ -1056,6 +1056,9 @@ void TZelkFiscalPrinterLibTest::FormActivate()
     if (RunTestsFromCommandLine())
         return;
     try {
+        // A printer that does not answer keeps the window alive, and Esc
+        // ends the probe.
+        TCommandRunScope scope(*this);
         FP.SetPortConfigString(FP.PortConfigString());
         FP.SetActive(true);
         if (!FP.Active())
@@ -1118,8 +1121,16 @@ void TZelkFiscalPrinterLibTest::FormToPrinterDriver()
             = QStringLiteral("Log transmission is switched off: no log file can be written in the folder \"%1\".")
                   .arg(folder.isEmpty() ? FP.LogFolderName() : folder);
         AddOutput(message);
-        if (!CommandLineRun() && ShowWarning)
-            ShowWarning(message);
+        // Said once the window is up, never from inside its construction;
+        // an unattended run has nobody to answer a box.
+        if (!CommandLineRun())
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] {
+                    if (ShowWarning)
+                        ShowWarning(message);
+                },
+                Qt::QueuedConnection);
     }
 }
 

@@ -460,8 +460,7 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = command.Param(0) == 0 || command.Param(0) == 1 ? 0 : WrongParameter;
         if (code == 0)
             DiscountMethod = command.Param(0);
-    }
-    else if (m == QLatin1String("^c"))
+    } else if (m == QLatin1String("^c"))
         code = WriteSettings(command);
     return refuse(code);
 }

@@ -378,8 +378,8 @@ protected:
         const QString missing = QStringLiteral("not in the printer's protocol: ");
         static const QRegularExpression passedCount(QStringLiteral(" \\(\\d+ other checks passed\\)$"));
         for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
-            const std::string where = (run + QStringLiteral(": ") + row.key() + QStringLiteral(" - ")
-                + row->Outcome + QStringLiteral(" ") + row->Reason)
+            const std::string where = (run + QStringLiteral(": ") + row.key() + QStringLiteral(" - ") + row->Outcome
+                + QStringLiteral(" ") + row->Reason)
                                           .toStdString();
             if (row->Outcome == QLatin1String("PASS"))
                 continue;
@@ -499,9 +499,9 @@ TEST_P(DemoModelRunTest, ASafeAndAFullRunPassOrSkipForMembersWithoutACommand)
     ASSERT_EQ(safeRows.size(), 252) << "every row of the catalogue";
     ExpectPassedOrSkippedForMissingMembers(safeRows, QStringLiteral("safe"));
     // Invoices, displays and graphics on every printer.
-    for (const char* method : { "CanPrintInvoices", "Invoice1NoCopies", "Invoice2", "ReadInvoicesCount",
-             "DisplayText", "ReadDisplayInfo", "ReadDisplayConnections", "ReadBitmap", "ReadBitmapCRC", "Beep",
-             "Receipt1", "NonFiscalPrintout200_2", "NonFiscalPrintout200_AsBlock", "CashReport" })
+    for (const char* method : { "CanPrintInvoices", "Invoice1NoCopies", "Invoice2", "ReadInvoicesCount", "DisplayText",
+             "ReadDisplayInfo", "ReadDisplayConnections", "ReadBitmap", "ReadBitmapCRC", "Beep", "Receipt1",
+             "NonFiscalPrintout200_2", "NonFiscalPrintout200_AsBlock", "CashReport" })
         EXPECT_EQ(safeRows.value(QLatin1String(method)).Outcome, QStringLiteral("PASS")) << method;
     EXPECT_EQ(Store.ClosedInvoices(), 2);
     // No command tells a file's checksum.
@@ -522,9 +522,9 @@ TEST_P(DemoModelRunTest, ASafeAndAFullRunPassOrSkipForMembersWithoutACommand)
         // By numbers and by dates.
         for (const QByteArray kind : { QByteArray("2/\r"), QByteArray("1/\r") }) {
             const QList<QByteArray> ranges = ECopy.Ranges();
-            EXPECT_TRUE(std::any_of(ranges.cbegin(), ranges.cend(),
-                [&kind](const QByteArray& range) { return range.startsWith(kind); }))
-                << kind.toStdString();
+            EXPECT_TRUE(std::any_of(ranges.cbegin(), ranges.cend(), [&kind](const QByteArray& range) {
+                return range.startsWith(kind);
+            })) << kind.toStdString();
         }
         break;
     case TPrinterKind::Pharmacy:

@@ -52,10 +52,10 @@
 #include "Protocol.Commands.PreparePTUChange.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.Reads.h"
 #include "Protocol.Commands.Reads.InputTable.h"
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Commands.ReadVersion.h"
-#include "Protocol.Commands.Reads.h"
 #include "Protocol.Commands.ReceiptLine.h"
 #include "Protocol.Commands.ReceiptOpen.h"
 #include "Protocol.Commands.Reports.h"
@@ -3089,8 +3089,8 @@ QString FieldAfter(const QString& answer, const QString& marker, int skipped, co
 QString LastReceiptNumber(TCall& call)
 {
     constexpr int NumberField = 2; // after the state and the type
-    const QString number
-        = FieldAfter(ReadLastReceiptAnswer(call, lrkSummary, 0), QStringLiteral("?l"), NumberField, QStringLiteral("/"));
+    const QString number = FieldAfter(
+        ReadLastReceiptAnswer(call, lrkSummary, 0), QStringLiteral("?l"), NumberField, QStringLiteral("/"));
     bool ok = false;
     if (number.toLongLong(&ok) <= 0 || !ok)
         throw EProtocolAnswer(QStringLiteral("The printer's last receipt number could not be read."));
@@ -4312,9 +4312,8 @@ QVariantMap NotificationInfo(TCall& call)
     qint32 mask = 0;
     qint32 options = 0;
     ReadPendingNotifications(call, mask, options);
-    const int lockMode = (options & Protocol::Commands::Notifications::LockAfterReceipt) != 0
-        ? int(zfplmLockPCAfterReceipt)
-        : -1;
+    const int lockMode
+        = (options & Protocol::Commands::Notifications::LockAfterReceipt) != 0 ? int(zfplmLockPCAfterReceipt) : -1;
     return { { QStringLiteral("Mode"), mask }, { QStringLiteral("ModeEx"), 0 },
         { QStringLiteral("LockMode"), lockMode } };
 }
@@ -4411,9 +4410,9 @@ TZelkOutcome PaymentCashEUR(TCall& call)
 std::optional<int> DeviceInfoNumber(TCall& call, const char* request, const char* marker, int skipped)
 {
     bool ok = false;
-    const int value = FieldAfter(call.Read(QByteArray(request), true, true), QLatin1String(marker), skipped,
-        QStringLiteral("\r"))
-                          .toInt(&ok);
+    const int value
+        = FieldAfter(call.Read(QByteArray(request), true, true), QLatin1String(marker), skipped, QStringLiteral("\r"))
+              .toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
@@ -4539,10 +4538,9 @@ TZelkOutcome ReadReceiptJPK(TCall& call)
     if (call.Int("ContentType") != zfpctJPK)
         return NotAvailable();
     bool ok = false;
-    const qint64 id
-        = FieldAfter(call.Read(QByteArrayLiteral("51#s"), true, true), QStringLiteral("X"), LastReceiptJPKField,
-            QStringLiteral("/"))
-              .toLongLong(&ok);
+    const qint64 id = FieldAfter(
+        call.Read(QByteArrayLiteral("51#s"), true, true), QStringLiteral("X"), LastReceiptJPKField, QStringLiteral("/"))
+                          .toLongLong(&ok);
     if (!ok || id <= 0)
         return Refused(QStringLiteral("ReadReceiptJPK: the printer names no receipt in its protected memory."));
     return ReadJPKDocument(call, "ReadReceiptJPK", id, ReceiptType);

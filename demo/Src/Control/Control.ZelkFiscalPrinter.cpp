@@ -154,7 +154,8 @@ bool TZelkFiscalPrinter::CheckConnected(const QString& member)
     FLastCallMember = member;
     if (!FSession->IsConnected()) {
         const QString cause = FOpenError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(FOpenError);
-        SetError(Control::Errors::Communication, QStringLiteral("%1: the device is not connected%2.").arg(member, cause));
+        SetError(
+            Control::Errors::Communication, QStringLiteral("%1: the device is not connected%2.").arg(member, cause));
         return false;
     }
     if (FStopped || FNotAnswering) {

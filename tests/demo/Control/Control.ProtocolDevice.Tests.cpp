@@ -1697,8 +1697,7 @@ TEST_F(ProtocolMembersTest, NonFiscalPrintoutRefusalsAndWhatNoPacketCarries)
     IZelkFPNonFiscalPrintoutCloseParameters cashier;
     cashier.Cashier = QStringLiteral("Jan Kowalski");
     cashier.Checkout = QStringLiteral("Kasa 1");
-    const QList<QByteArray> printed
-        = { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r", "200;1$w7\r", "1;200;0;0$w" };
+    const QList<QByteArray> printed = { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r", "200;1$w7\r", "1;200;0;0$w" };
     mark = Mark();
     EXPECT_TRUE(FP.NonFiscalPrintout200(
         lines, true, false, QStringLiteral("Jan Kowalski"), QStringLiteral("Kasa 1"), QString(), nullptr))
@@ -1822,6 +1821,35 @@ TEST_F(ProtocolMembersTest, ASilentPrinterIsATimeOutAndADroppedLinkACommunicatio
     EXPECT_FALSE(FP.ReadClock(clock));
     EXPECT_EQ(FP.LastError(), 2);
     EXPECT_EQ(clock, 0);
+}
+
+TEST_F(ProtocolMembersTest, AStoppedCallFailsAndTheLaterOnesAtOnceUntilTheLinkOpensAgain)
+{
+    ASSERT_TRUE(FP.Feed(1)); // the error mode is set
+    Model.SetSilent(1000);
+    // The host's window is kept alive while the call waits; the third wait
+    // stops it, long before the time-out.
+    FP.SetTimeout(60000);
+    int waits = 0;
+    FP.OnWait = [&waits] { return ++waits == 3; };
+    QElapsedTimer waited;
+    waited.start();
+    TDateTime clock = 0;
+    EXPECT_FALSE(FP.ReadClock(clock));
+    EXPECT_LT(waited.elapsed(), 60000);
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_TRUE(FP.LastErrorMessage().startsWith(QLatin1String("Stopped by the user")))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_GE(waits, 3);
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.Feed(1));
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    Model.SetSilent(0);
+    FP.OnWait = nullptr;
+    FP.SetActive(false);
+    FP.SetActive(true);
+    EXPECT_TRUE(FP.Feed(1)) << FP.LastErrorMessage().toStdString();
 }
 
 // ---------------------------------------------------------------------------
@@ -2005,8 +2033,7 @@ TEST_F(ProtocolMembersTest, TheElectronicCopyIsReadAnswerByAnswerAndReprintedByR
     mark = Mark();
     EXPECT_TRUE(FP.PrintDocumentsFromECopy(zfecrtLast, zfecdtReceipt, zfecdsCard, QString(), QString()))
         << FP.LastErrorMessage().toStdString();
-    EXPECT_EQ(FramesSince(mark).value(1), QByteArray("@ER2/1/0/\r1\r1\r"))
-        << FramesSince(mark).join('|').toStdString();
+    EXPECT_EQ(FramesSince(mark).value(1), QByteArray("@ER2/1/0/\r1\r1\r")) << FramesSince(mark).join('|').toStdString();
     EXPECT_EQ(packet, QStringLiteral("Wydruk 1\r"));
     EXPECT_EQ(ECopy.Ranges().last(), "1/\r15012026\r17012026\r1/");
 
@@ -2740,8 +2767,7 @@ TEST_F(ProtocolMembersTest, MembersServedByALegacyOrPartialCommandSendIt)
     OpenSale();
     ExpectFrames({
         { "OpenMenu", [](TOpenControl& fp) { return fp.OpenMenu(); }, { "$m" } },
-        { "PaymentCashEUR",
-            [](TOpenControl& fp) { return fp.PaymentCashEUR(4.0, 1.25, 2.00, 0.75, 0.00); },
+        { "PaymentCashEUR", [](TOpenControl& fp) { return fp.PaymentCashEUR(4.0, 1.25, 2.00, 0.75, 0.00); },
             { "0;7;0;0;0;4;$b8.00/EUR\r40000\r2.00//" } },
         { "DisplayTextEx on the external display, scrolled",
             [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinExternal, QStringLiteral("Linia nr 2"), 2, true); },
@@ -2764,7 +2790,8 @@ TEST_F(ProtocolMembersTest, MembersServedByALegacyOrPartialCommandSendIt)
         { "SQOpenNFPrintout",
             [](TOpenControl& fp) { return fp.SQOpenNFPrintout(QStringLiteral("Wydruk niefiskalny"), 5); },
             { "0;200;1;0;0;0$w", "200;1;1;0;0;1;1$wWydruk niefiskalny\r" } },
-        { "SQPrintNFPrintoutLine", [](TOpenControl& fp) { return fp.SQPrintNFPrintoutLine(QStringLiteral("Linia1"), 0); },
+        { "SQPrintNFPrintoutLine",
+            [](TOpenControl& fp) { return fp.SQPrintNFPrintoutLine(QStringLiteral("Linia1"), 0); },
             { "200;1$wLinia1\r" } },
         { "SQCloseNFPrintout", [](TOpenControl& fp) { return fp.SQCloseNFPrintout(); }, { "1;200;0;0$w" } },
     });

@@ -295,9 +295,8 @@ TEST_F(RunnerTest, OutcomesDecideTheSummaryAndTheExitCode)
 // names the members.
 TEST_F(RunnerTest, ATestWhoseMembersTheProtocolLacksIsSkippedNotFailed)
 {
-    const auto missing = [this](const char* member) {
-        Script().Queue(QLatin1String(member), TScriptedZelkDevice::NotInProtocol());
-    };
+    const auto missing
+        = [this](const char* member) { Script().Queue(QLatin1String(member), TScriptedZelkDevice::NotInProtocol()); };
     Host.Add(QStringLiteral("Beep"), [&] {
         missing("Beep");
         Host.Report(FP.Beep(), QStringLiteral("Beep"));
@@ -315,8 +314,8 @@ TEST_F(RunnerTest, ATestWhoseMembersTheProtocolLacksIsSkippedNotFailed)
         Host.Report(FP.Beep(), QStringLiteral("Beep"));
         Host.Report(false, QStringLiteral("a check of its own"));
     });
-    const bool passed = RunWith(
-        Options(tmSafe, { QStringLiteral("Beep"), QStringLiteral("Refresh"), QStringLiteral("ReadClock") }));
+    const bool passed
+        = RunWith(Options(tmSafe, { QStringLiteral("Beep"), QStringLiteral("Refresh"), QStringLiteral("ReadClock") }));
     EXPECT_EQ(Result(QStringLiteral("Beep"))->Outcome, toSkipped);
     EXPECT_EQ(Result(QStringLiteral("Beep"))->Reason, QStringLiteral("not in the printer's protocol: Beep"));
     EXPECT_EQ(Result(QStringLiteral("Refresh"))->Outcome, toSkipped);
@@ -326,8 +325,8 @@ TEST_F(RunnerTest, ATestWhoseMembersTheProtocolLacksIsSkippedNotFailed)
     EXPECT_EQ(Result(QStringLiteral("ReadClock"))->Outcome, toFailed);
     EXPECT_EQ(Result(QStringLiteral("ReadClock"))->FailCount, 1);
     EXPECT_FALSE(passed);
-    EXPECT_TRUE(ReportLines(*Runner).contains(QStringLiteral(
-        "[SKIP ] Basic / Beep (Beep) - not in the printer's protocol: Beep")));
+    EXPECT_TRUE(ReportLines(*Runner).contains(
+        QStringLiteral("[SKIP ] Basic / Beep (Beep) - not in the printer's protocol: Beep")));
 
     // Without the failure of its own, the run passes.
     Host.Add(QStringLiteral("ReadClock"), [&] {
@@ -335,8 +334,8 @@ TEST_F(RunnerTest, ATestWhoseMembersTheProtocolLacksIsSkippedNotFailed)
         TDateTime clock = 0;
         Host.Report(FP.ReadClock(clock), QStringLiteral("ReadClock"));
     });
-    EXPECT_TRUE(RunWith(
-        Options(tmSafe, { QStringLiteral("Beep"), QStringLiteral("Refresh"), QStringLiteral("ReadClock") })));
+    EXPECT_TRUE(
+        RunWith(Options(tmSafe, { QStringLiteral("Beep"), QStringLiteral("Refresh"), QStringLiteral("ReadClock") })));
     EXPECT_EQ(Runner->ExitCode(), 0);
 }
 
