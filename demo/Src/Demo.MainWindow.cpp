@@ -249,7 +249,7 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
 
 TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
 {
-    if (FTestsRunning || FCommandRunning)
+    if (FInputFiltered)
         QCoreApplication::instance()->removeEventFilter(this);
     FP.OnWait = nullptr;
     FP.SetActive(false);
@@ -849,7 +849,7 @@ bool TZelkFiscalPrinterLibTest::ControlWait()
         return false;
     QCoreApplication::processEvents();
     // A run stops between its tests: the runner reads the key.
-    return FCommandRunning && TakeEscPress();
+    return FCommandRunning && !FTestsRunning && TakeEscPress();
 }
 
 TCurrency TZelkFiscalPrinterLibTest::CashRound(double cash)
@@ -948,11 +948,25 @@ void TZelkFiscalPrinterLibTest::TestRunnerProgress(TTestRunner& /*sender*/, cons
     PumpTestOutput();
 }
 
+void TZelkFiscalPrinterLibTest::UpdateInputFilter()
+{
+    // A run started from the command tree runs inside a command: one filter
+    // serves both.
+    const bool wanted = FTestsRunning || FCommandRunning;
+    if (wanted == FInputFiltered)
+        return;
+    if (wanted)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+    FInputFiltered = wanted;
+}
+
 void TZelkFiscalPrinterLibTest::BeginTestRun()
 {
     FTestsRunning = true;
     FEscPressed = false;
-    QCoreApplication::instance()->installEventFilter(this);
+    UpdateInputFilter();
     PageControl->setCurrentWidget(Results);
     // So that the wheel scrolls the output.
     if (Memo->isEnabled() && Memo->isVisible())
@@ -963,24 +977,24 @@ void TZelkFiscalPrinterLibTest::BeginTestRun()
 void TZelkFiscalPrinterLibTest::EndTestRun()
 {
     QGuiApplication::restoreOverrideCursor();
-    QCoreApplication::instance()->removeEventFilter(this);
     FTestsRunning = false;
+    UpdateInputFilter();
 }
 
 void TZelkFiscalPrinterLibTest::BeginCommandRun()
 {
     FCommandRunning = true;
     FEscPressed = false;
-    QCoreApplication::instance()->installEventFilter(this);
+    UpdateInputFilter();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
 void TZelkFiscalPrinterLibTest::EndCommandRun()
 {
     QGuiApplication::restoreOverrideCursor();
-    QCoreApplication::instance()->removeEventFilter(this);
     FCommandRunning = false;
     FEscPressed = false;
+    UpdateInputFilter();
 }
 
 bool TZelkFiscalPrinterLibTest::CallCommand(const QString& name)

@@ -569,6 +569,8 @@ private:
     // The control's wait: the window stays alive while a command or a run
     // is under way (input filtered); Esc stops a command's call.
     bool ControlWait();
+    // The input filter is in place while a command or a run is under way.
+    void UpdateInputFilter();
     // Whether the widget is the output box or a part of it.
     bool IsInMemo(const QObject* object) const;
 
@@ -581,6 +583,7 @@ private:
     bool FFormToControlBlocked = false;
     bool FTestsRunning = false;
     bool FCommandRunning = false;
+    bool FInputFiltered = false;
     // Esc pressed during a run or a command while the program was active.
     bool FEscPressed = false;
 };

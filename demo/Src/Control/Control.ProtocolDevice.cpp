@@ -46,6 +46,7 @@
 #include "Protocol.Commands.Notifications.h"
 #include "Protocol.Commands.Online.h"
 #include "Protocol.Commands.OrvaAPI.h"
+#include "Protocol.Commands.PagedReads.h"
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.Pharmacy.h"
 #include "Protocol.Commands.PharmacyReceiptLine.h"
@@ -4391,8 +4392,10 @@ TZelkOutcome PaymentCashEUR(TCall& call)
     constexpr int RateDecimals = 4;
     const double rate = call.Double("EURExchangeRate");
     const double paid = call.Double("EURCash");
-    if (!(rate > 0) || !(paid > 0) || rate * std::pow(10.0, RateDecimals) >= 1e15)
-        return Refused(QStringLiteral("PaymentCashEUR: the rate and the euro paid must be above 0."));
+    // Bounds far beyond any receipt keep the amounts within their numbers.
+    if (!(rate > 0 && rate < 1e6) || !(paid > 0 && paid < 1e9))
+        return Refused(QStringLiteral("PaymentCashEUR: the rate %1 or the euro paid %2 is out of range.")
+                           .arg(call.String("EURExchangeRate"), call.String("EURCash")));
     TPaymentFormAuthParams params;
     params.PaymentType = CurrencyPayment;
     params.ValueType = 0;
@@ -4405,14 +4408,24 @@ TZelkOutcome PaymentCashEUR(TCall& call)
     return {};
 }
 
-// A number of the device information's answer; nothing when the answer
-// holds none there.
-std::optional<int> DeviceInfoNumber(TCall& call, const char* request, const char* marker, int skipped)
+// The device information's variants read for a number of their answer.
+constexpr int GeneralInfoVariant = 0; // "0$i"
+constexpr int DisplayTypeVariant = 7; // "21$i"
+constexpr int GoodsDatabaseVariant = 12; // "6$i"
+
+// A number of a device information answer, the fields before it each ended
+// by CR; nothing when the answer holds none there.
+std::optional<int> DeviceInfoNumber(TCall& call, int variantIndex, int skipped)
 {
+    TReadComboSpec spec;
+    Protocol::Commands::Reads::TryGetReadComboCommand(DeviceInfoOperation, spec);
+    const TReadVariant& variant = spec.Variants.at(variantIndex);
+    QByteArray marker = variant.Request;
+    marker.back() = 'I'; // "21$i" answers "21$I"
     bool ok = false;
-    const int value
-        = FieldAfter(call.Read(QByteArray(request), true, true), QLatin1String(marker), skipped, QStringLiteral("\r"))
-              .toInt(&ok);
+    const int value = FieldAfter(call.Read(variant.Request, variant.RequestHasCRC, variant.ResponseHasCRC),
+        QString::fromLatin1(marker), skipped, QStringLiteral("\r"))
+                          .toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
@@ -4422,8 +4435,9 @@ std::optional<int> DeviceInfoNumber(TCall& call, const char* request, const char
 // their length or whether it shows graphics.
 TZelkOutcome ReadDisplayInfo(TCall& call)
 {
-    const std::optional<int> types = DeviceInfoNumber(call, "21$i", "21$I", 0);
-    const std::optional<int> count = DeviceInfoNumber(call, "0$i", "0$I", 5);
+    constexpr int DisplaysField = 5;
+    const std::optional<int> types = DeviceInfoNumber(call, DisplayTypeVariant, 0);
+    const std::optional<int> count = DeviceInfoNumber(call, GeneralInfoVariant, DisplaysField);
     if (!types || !count)
         throw EProtocolAnswer(QStringLiteral("The printer's display information could not be read."));
     return WithValues({ { QStringLiteral("DisplayTypes"), *types }, { QStringLiteral("Displays"), *count } });
@@ -4433,7 +4447,7 @@ TZelkOutcome ReadDisplayInfo(TCall& call)
 // or the precision of its prices.
 TZelkOutcome ReadPLUDBInfo(TCall& call)
 {
-    const std::optional<int> count = DeviceInfoNumber(call, "6$i", "6$I", 0);
+    const std::optional<int> count = DeviceInfoNumber(call, GoodsDatabaseVariant, 0);
     if (!count)
         throw EProtocolAnswer(QStringLiteral("The printer's goods database information could not be read."));
     return WithValues({ { QStringLiteral("TotalCount"), 0 }, { QStringLiteral("CurrentCount"), *count },
@@ -4444,9 +4458,13 @@ TZelkOutcome ReadPLUDBInfo(TCall& call)
 // flag before "$db" is 1, the end of the data otherwise. The read goes
 // through the whole database: no command takes a range of indexes, and no
 // answer carries an index, further names or a price.
-TZelkOutcome GoodsRecord(TCall& call, const char* request)
+TZelkOutcome GoodsRecord(TCall& call, bool first)
 {
-    const QString answer = call.Read(QByteArray(request), true, true);
+    constexpr int GoodsReadOperation = 173; // "Odczyt bazy towarowej"
+    TPagedReadSpec spec;
+    Protocol::Commands::PagedReads::TryGetPagedReadCommand(GoodsReadOperation, spec);
+    const QString answer
+        = call.Read(first ? spec.StartRequest : spec.ContinueRequest, spec.RequestHasCRC, spec.ResponseHasCRC);
     TReadCursor cursor;
     cursor.Init(answer);
     if (!answer.contains(QLatin1String("$db")) || cursor.TakeTo(QStringLiteral("$db")).trimmed() != u"1")
@@ -4463,12 +4481,12 @@ TZelkOutcome GoodsRecord(TCall& call, const char* request)
 
 TZelkOutcome PLUReadFirst(TCall& call)
 {
-    return GoodsRecord(call, "1?db");
+    return GoodsRecord(call, true);
 }
 
 TZelkOutcome PLUReadNext(TCall& call)
 {
-    return GoodsRecord(call, "2?db");
+    return GoodsRecord(call, false);
 }
 
 // The Kosovo printout is printout 200: its start, the title as its first

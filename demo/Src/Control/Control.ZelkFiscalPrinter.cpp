@@ -32,6 +32,24 @@ QString ResultText(bool result)
     return result ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// A call under way: the flag is set for the call's time, whichever way the
+// call ends.
+class TCallScope
+{
+public:
+    explicit TCallScope(bool& inCall)
+        : FInCall(inCall)
+    {
+        FInCall = true;
+    }
+    ~TCallScope() { FInCall = false; }
+    TCallScope(const TCallScope&) = delete;
+    TCallScope& operator=(const TCallScope&) = delete;
+
+private:
+    bool& FInCall;
+};
+
 } // namespace
 
 TZelkFiscalPrinter::TZelkFiscalPrinter(std::unique_ptr<IZelkDevice> device)
@@ -203,17 +221,13 @@ bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
         LogCall(shown, false);
         return false;
     }
-    FInCall = true;
-    FWatchSilence = true;
-    FCallClock.start();
     TZelkOutcome outcome;
-    try {
+    {
+        const TCallScope scope(FInCall);
+        FWatchSilence = true;
+        FCallClock.start();
         outcome = FDevice->Invoke(call, *FSession);
-    } catch (...) {
-        FInCall = false;
-        throw;
     }
-    FInCall = false;
     for (const IZelkFPDeviceStatus& status : outcome.StatusUpdates)
         if (OnDeviceStatusUpdate)
             OnDeviceStatusUpdate(status);
@@ -372,14 +386,9 @@ bool TZelkFiscalPrinter::Read(QByteArray& Packet, int Length, int Terminator)
     const bool terminated = Terminator >= 1 && Terminator <= 255;
     TCommunication& link = FSession->Communication();
     bool complete = false;
-    struct TCallScope
-    {
-        bool& InCall;
-        ~TCallScope() { InCall = false; }
-    } scope { FInCall };
+    const TCallScope scope(FInCall);
     // A raw read ends by its own time-out: the bytes that came are its
     // result.
-    FInCall = true;
     FWatchSilence = false;
     FCallClock.start();
     try {
