@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -31,24 +32,6 @@ QString ResultText(bool result)
 {
     return result ? QStringLiteral("True") : QStringLiteral("False");
 }
-
-// A call under way: the flag is set for the call's time, whichever way the
-// call ends.
-class TCallScope
-{
-public:
-    explicit TCallScope(bool& inCall)
-        : FInCall(inCall)
-    {
-        FInCall = true;
-    }
-    ~TCallScope() { FInCall = false; }
-    TCallScope(const TCallScope&) = delete;
-    TCallScope& operator=(const TCallScope&) = delete;
-
-private:
-    bool& FInCall;
-};
 
 } // namespace
 
@@ -223,7 +206,7 @@ bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
     }
     TZelkOutcome outcome;
     {
-        const TCallScope scope(FInCall);
+        const QScopedValueRollback<bool> inCall(FInCall, true);
         FWatchSilence = true;
         FCallClock.start();
         outcome = FDevice->Invoke(call, *FSession);
@@ -386,7 +369,7 @@ bool TZelkFiscalPrinter::Read(QByteArray& Packet, int Length, int Terminator)
     const bool terminated = Terminator >= 1 && Terminator <= 255;
     TCommunication& link = FSession->Communication();
     bool complete = false;
-    const TCallScope scope(FInCall);
+    const QScopedValueRollback<bool> inCall(FInCall, true);
     // A raw read ends by its own time-out: the bytes that came are its
     // result.
     FWatchSilence = false;
