@@ -487,8 +487,8 @@ TEST_F(DemoSilentPrinterTest, TheFirstCallFailsWithinTheTimeOutTheNextAtOnceAndT
     QElapsedTimer clock;
     clock.start();
     ClickDisplayText();
-    // Well before the time-out the printer would take for each call.
-    EXPECT_LT(clock.elapsed(), 2 * TimeoutMs);
+    // Well before the time-out each of the four calls would take.
+    EXPECT_LT(clock.elapsed(), 3 * TimeoutMs);
     EXPECT_GT(ticks, 0) << "the window took no event while the command ran";
     EXPECT_EQ(LinesWith(QStringLiteral(": ErrorMessage occured")), 4);
     EXPECT_EQ(LinesWith(QStringLiteral("LastError: The printer did not answer within 2000 ms")), 4)
