@@ -115,6 +115,7 @@ bool TCommunication::Open()
 {
     FLastError.clear();
     Close();
+    FLastReceived = Clock::now();
 
     int connectWaitMs = 0;
     const bool serial = Config::IsSerialConnection(FConfigString);
@@ -238,8 +239,10 @@ bool TCommunication::ReadUntil(QByteArray& buffer, qsizetype count, const QList<
         // Measured before the extract, so the extract has seen all of it.
         const qsizetype queued = FReadBuffer->Size();
         buffer = FReadBuffer->Extract(count, terminators);
-        if (!buffer.isEmpty())
+        if (!buffer.isEmpty()) {
+            FLastReceived = Clock::now();
             return true;
+        }
         // A printer that streams without ever ending its answer would
         // otherwise fill the memory and keep the read alive for ever.
         if (queued >= FMaxAnswerSize) {
@@ -248,8 +251,10 @@ bool TCommunication::ReadUntil(QByteArray& buffer, qsizetype count, const QList<
                 Translate(QStringLiteral("Urządzenie przysłało ponad %s danych bez zakończenia odpowiedzi.")),
                 SizeText(FMaxAnswerSize)));
         }
-        if (FReadBuffer->NewDataAppended())
+        if (FReadBuffer->NewDataAppended()) {
             lastActivity = Clock::now();
+            FLastReceived = lastActivity;
+        }
         // Nothing more can come. The thread appends before it marks the
         // drop, so one more look sees the last bytes.
         if (ConnectionLost()) {
@@ -258,6 +263,8 @@ bool TCommunication::ReadUntil(QByteArray& buffer, qsizetype count, const QList<
         }
         if (FReadWaitCheck && MsSince(start) > FTimeout)
             FReadWaitCheck();
+        if (FReadWaitHook)
+            FReadWaitHook(MsSince(FLastReceived));
         FReadBuffer->WaitForData(ReadWaitSliceMs);
     } while (MsSince(lastActivity) <= FTimeout);
     buffer.clear();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,9 @@ PELMAR_DECLARE_EXCEPTION(EAnswerTooLong, Exception)
 
 // Called while a read keeps waiting; it ends the read by raising.
 using TReadWaitCheck = std::function<void()>;
+// Called in every wait slice of a read with the milliseconds since the link
+// last received a byte (or was opened); it may raise to end the read.
+using TReadWaitHook = std::function<void(qint64 quietMs)>;
 
 // One link to the printer, configured by a connection string
 // (Communication.Config.Utils): a serial port, a TCP client, or a listening
@@ -107,6 +111,10 @@ public:
     // Polled in every wait slice of a read that has lasted longer than
     // Timeout; short reads never call it.
     void SetReadWaitCheck(TReadWaitCheck check) { FReadWaitCheck = std::move(check); }
+    // Polled in every wait slice of every read (about every 50 ms), so that
+    // the owner can keep its window alive or end a read of a printer that
+    // has said nothing for too long.
+    void SetReadWaitHook(TReadWaitHook hook) { FReadWaitHook = std::move(hook); }
 
     QByteArray PeekReadBuffer(int count) const;
     void ClearReadBuffer();
@@ -136,6 +144,8 @@ private:
     int FTimeout = 10000;
     qsizetype FMaxAnswerSize = DefaultMaxAnswerSize;
     TReadWaitCheck FReadWaitCheck;
+    TReadWaitHook FReadWaitHook;
+    std::chrono::steady_clock::time_point FLastReceived;
     QString FLastError;
     std::shared_ptr<TIOBuffer> FReadBuffer;
     std::shared_ptr<TIOBuffer> FSendBuffer;

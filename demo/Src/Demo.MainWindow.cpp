@@ -157,6 +157,28 @@ private:
     bool FClosePort;
 };
 
+// Leaves the command state and closes the link on every way out of a
+// command clicked in the tree.
+class TCommandRunScope
+{
+public:
+    explicit TCommandRunScope(TZelkFiscalPrinterLibTest& window)
+        : FWindow(window)
+    {
+        FWindow.BeginCommandRun();
+    }
+    ~TCommandRunScope()
+    {
+        FWindow.EndCommandRun();
+        FWindow.FP.SetActive(false);
+    }
+    TCommandRunScope(const TCommandRunScope&) = delete;
+    TCommandRunScope& operator=(const TCommandRunScope&) = delete;
+
+private:
+    TZelkFiscalPrinterLibTest& FWindow;
+};
+
 } // namespace
 
 const QString TZelkFiscalPrinterLibTest::DefaultPortConfigString
@@ -185,6 +207,8 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
     FP.SetPrinterDriver(QStringLiteral("KESTRO E PL 2.0"));
     FP.OnDeviceStatusUpdate = [this](const IZelkFPDeviceStatus& status) { FPDeviceStatusUpdate(status); };
     ShowAbout = [this](const QString& text) { QMessageBox::about(this, QStringLiteral("About"), text); };
+    ShowWarning = [](const QString& text) { TDialog::ShowWarning(QStringLiteral("ZelkFiscalPrinterLibDemo"), text); };
+    FP.OnWait = [this] { return ControlWait(); };
     FP.OnAbout = [this](const QString& text) {
         if (ShowAbout)
             ShowAbout(text);
@@ -225,8 +249,9 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
 
 TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
 {
-    if (FTestsRunning)
+    if (FInputFiltered)
         QCoreApplication::instance()->removeEventFilter(this);
+    FP.OnWait = nullptr;
     FP.SetActive(false);
     SaveSettings();
     FP.OnDeviceStatusUpdate = nullptr;
@@ -766,11 +791,7 @@ void TZelkFiscalPrinterLibTest::CommandsTreeMouseDown(QTreeWidgetItem* item)
     repaint();
     FormToPrinterDriver();
     FP.SetActive(true);
-    struct TCloser
-    {
-        TZelkFiscalPrinter& Control;
-        ~TCloser() { Control.SetActive(false); }
-    } closer { FP };
+    TCommandRunScope scope(*this);
     Call(command->Method);
 }
 
@@ -814,10 +835,21 @@ void TZelkFiscalPrinterLibTest::AddOutput(const QString& text)
 
 void TZelkFiscalPrinterLibTest::PumpTestOutput()
 {
-    if (FTestsRunning)
+    if (FTestsRunning || FCommandRunning)
         QCoreApplication::processEvents();
     else
         Memo->repaint();
+}
+
+bool TZelkFiscalPrinterLibTest::ControlWait()
+{
+    // Outside a run nothing filters the input, and a click could start a
+    // second command inside this one.
+    if (!FTestsRunning && !FCommandRunning)
+        return false;
+    QCoreApplication::processEvents();
+    // A run stops between its tests: the runner reads the key.
+    return FCommandRunning && !FTestsRunning && TakeEscPress();
 }
 
 TCurrency TZelkFiscalPrinterLibTest::CashRound(double cash)
@@ -916,11 +948,25 @@ void TZelkFiscalPrinterLibTest::TestRunnerProgress(TTestRunner& /*sender*/, cons
     PumpTestOutput();
 }
 
+void TZelkFiscalPrinterLibTest::UpdateInputFilter()
+{
+    // A run started from the command tree runs inside a command: one filter
+    // serves both.
+    const bool wanted = FTestsRunning || FCommandRunning;
+    if (wanted == FInputFiltered)
+        return;
+    if (wanted)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+    FInputFiltered = wanted;
+}
+
 void TZelkFiscalPrinterLibTest::BeginTestRun()
 {
     FTestsRunning = true;
     FEscPressed = false;
-    QCoreApplication::instance()->installEventFilter(this);
+    UpdateInputFilter();
     PageControl->setCurrentWidget(Results);
     // So that the wheel scrolls the output.
     if (Memo->isEnabled() && Memo->isVisible())
@@ -931,8 +977,24 @@ void TZelkFiscalPrinterLibTest::BeginTestRun()
 void TZelkFiscalPrinterLibTest::EndTestRun()
 {
     QGuiApplication::restoreOverrideCursor();
-    QCoreApplication::instance()->removeEventFilter(this);
     FTestsRunning = false;
+    UpdateInputFilter();
+}
+
+void TZelkFiscalPrinterLibTest::BeginCommandRun()
+{
+    FCommandRunning = true;
+    FEscPressed = false;
+    UpdateInputFilter();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TZelkFiscalPrinterLibTest::EndCommandRun()
+{
+    QGuiApplication::restoreOverrideCursor();
+    FCommandRunning = false;
+    FEscPressed = false;
+    UpdateInputFilter();
 }
 
 bool TZelkFiscalPrinterLibTest::CallCommand(const QString& name)
@@ -961,7 +1023,7 @@ bool TZelkFiscalPrinterLibTest::IsInMemo(const QObject* object) const
 
 bool TZelkFiscalPrinterLibTest::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!FTestsRunning)
+    if (!FTestsRunning && !FCommandRunning)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (IsKeyboardEvent(type)) {
@@ -1008,6 +1070,9 @@ void TZelkFiscalPrinterLibTest::FormActivate()
     if (RunTestsFromCommandLine())
         return;
     try {
+        // A printer that does not answer keeps the window alive, and Esc
+        // ends the probe.
+        TCommandRunScope scope(*this);
         FP.SetPortConfigString(FP.PortConfigString());
         FP.SetActive(true);
         if (!FP.Active())
@@ -1027,6 +1092,11 @@ void TZelkFiscalPrinterLibTest::closeEvent(QCloseEvent* event)
 {
     if (FTestsRunning) {
         AddOutput(QStringLiteral("Window close ignored while the tests are running - press ESC to abort the run"));
+        event->ignore();
+        return;
+    }
+    if (FCommandRunning) {
+        AddOutput(QStringLiteral("Window close ignored while a command is running - press ESC to stop it"));
         event->ignore();
         return;
     }
@@ -1053,6 +1123,29 @@ void TZelkFiscalPrinterLibTest::FormToPrinterDriver()
     const QString folder = LogFolderName->Path();
     if (!folder.isEmpty() && (QDir(folder).exists() || QDir().mkpath(folder)))
         FP.SetLogFolderName(folder);
+    // A log that cannot be written is switched off in the open, not kept
+    // ticked with nothing written.
+    if (FP.LogTransmission() && FP.TransmissionLogFileName().isEmpty()) {
+        FP.SetLogTransmission(false);
+        const bool blocked = FFormToControlBlocked;
+        FFormToControlBlocked = true;
+        LogTransmission->setChecked(false);
+        FFormToControlBlocked = blocked;
+        const QString message
+            = QStringLiteral("Log transmission is switched off: no log file can be written in the folder \"%1\".")
+                  .arg(folder.isEmpty() ? FP.LogFolderName() : folder);
+        AddOutput(message);
+        // Said once the window is up, never from inside its construction;
+        // an unattended run has nobody to answer a box.
+        if (!CommandLineRun())
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] {
+                    if (ShowWarning)
+                        ShowWarning(message);
+                },
+                Qt::QueuedConnection);
+    }
 }
 
 void TZelkFiscalPrinterLibTest::PrinterDriverToForm()

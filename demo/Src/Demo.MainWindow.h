@@ -40,7 +40,9 @@ using TIntegerSetter = std::function<bool(int value)>;
 //
 // A command is a window operation registered by name; clicking it in the
 // tree opens the connection, runs it through Call and closes the connection.
-// Commands block the window while they run.
+// While a command runs the window repaints and the output scrolls, other
+// input is swallowed and closing is refused; Esc stops the command's call
+// under way and fails its later calls at once.
 //
 // The window hosts the test runner: from the tree ("Run tests") or, when the
 // program was started with "/test", right after it is first shown; such a
@@ -121,6 +123,10 @@ public:
     void BeginTestRun();
     void EndTestRun();
     bool TestsRunning() const { return FTestsRunning; }
+    // A command clicked in the tree runs between these.
+    void BeginCommandRun();
+    void EndCommandRun();
+    bool CommandRunning() const { return FCommandRunning; }
 
     // The runner's host.
     bool CallCommand(const QString& name) override;
@@ -403,6 +409,8 @@ public:
 
     // Shows the control's About box; tests replace it.
     std::function<void(const QString& Text)> ShowAbout;
+    // Tells the user a setting could not be kept (a warning box by default).
+    std::function<void(const QString& Text)> ShowWarning;
 
     // Extended API
     void OpenClose();
@@ -549,7 +557,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // The application's event filter during a test run.
+    // The application's event filter during a test run or a command.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -558,6 +566,11 @@ private:
     void PrepareCommandsTree();
     void RegisterCommands();
     void SaySettingsFailure(const QString& message);
+    // The control's wait: the window stays alive while a command or a run
+    // is under way (input filtered); Esc stops a command's call.
+    bool ControlWait();
+    // The input filter is in place while a command or a run is under way.
+    void UpdateInputFilter();
     // Whether the widget is the output box or a part of it.
     bool IsInMemo(const QObject* object) const;
 
@@ -569,6 +582,8 @@ private:
     bool FShown = false;
     bool FFormToControlBlocked = false;
     bool FTestsRunning = false;
-    // Esc pressed during a run while the program was active.
+    bool FCommandRunning = false;
+    bool FInputFiltered = false;
+    // Esc pressed during a run or a command while the program was active.
     bool FEscPressed = false;
 };

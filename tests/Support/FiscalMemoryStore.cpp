@@ -105,7 +105,15 @@ std::optional<TEmulatorReply> TFiscalMemoryStore::TState::Handle(const QByteArra
         return Unchecked(EventAnswer(EventsInRange.takeFirst()));
     }
 
-    // The protected memory.
+    // The protected memory. The document counters name its last document,
+    // a receipt, as the last receipt's JPK id.
+    if (payload == "51#s") {
+        QByteArray counters = "51#X0/";
+        for (int counter = 0; counter < 15; ++counter)
+            counters += QByteArray::number(LastJPKId) + '/';
+        counters += QByteArray::number(LastJPKId) + "/0/0/0/0/";
+        return TEmulatorReply::Frame(counters, TCheck::Upper);
+    }
     if (payload == "210#s")
         return TEmulatorReply::Frame(
             "210#X1;PM-ORV-0001\r" + QByteArray::number(LastJPKId) + ";1;95;1000;", TCheck::Upper);

@@ -13,7 +13,8 @@
 // by number "26#s<n>/" or "62#s<n>/"; records by "27#s" and "37#s", the end
 // record after the last), its event log (a range by dates "10$o" or by
 // numbers "11$o", then one event per "12$o", the end event after the last),
-// and the protected memory: its state ("210#s"), its documents by JPK id in
+// and the protected memory: its state ("210#s"), the document counters with
+// the last receipt's JPK id ("51#s"), its documents by JPK id in
 // chunks ("@PMI" answered by "@PMD"), the repository transmissions
 // ("?PROC") and the copy orders ("@PR", "@PML", "@PMR"), which it keeps.
 //

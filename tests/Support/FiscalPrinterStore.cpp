@@ -73,6 +73,7 @@ constexpr int EReceiptsInactive = 1504;
 constexpr int InvoiceAlreadyOpen = 1516;
 constexpr int NotEnoughCash = 1140;
 
+// The longest footer line of a receipt; an invoice takes longer ones.
 constexpr int FooterLineLength = 40;
 constexpr quint64 TransactionFlag = 0x800000;
 constexpr quint64 AdditionalLinesFlag = 0x400000;
@@ -201,6 +202,10 @@ struct TFiscalPrinterStore::TState
     // The rate each goods name was last sold at: a name is blocked at any
     // other rate.
     QMap<QString, QString> SoldNames;
+    // The goods database is the names sold; its read goes through them.
+    QStringList GoodsToRead;
+    // 0 direct, 1 indirect.
+    int DiscountMethod = 0;
     std::array<qint64, RateCount> OpenTotals {};
     QList<TSoldLine> Lines;
     QList<TDepositRow> Deposits;
@@ -360,6 +365,16 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         const bool blocked = SoldNames.contains(name) && SoldNames.value(name) != rate;
         return Answer(QStringLiteral("$G%1/%2/").arg(blocked ? 1 : 0).arg(rate), false);
     }
+    if (m == QLatin1String("?db") && (command.Param(0) == 1 || command.Param(0) == 2)) {
+        if (command.Param(0) == 1)
+            GoodsToRead = SoldNames.keys();
+        if (GoodsToRead.isEmpty())
+            return Answer(QStringLiteral("0$db"), true);
+        const QString name = GoodsToRead.takeFirst();
+        return Answer(QStringLiteral("1$db") + name + CR + SoldNames.value(name) + QLatin1Char('/'), true);
+    }
+    if (m == QLatin1String("$r") && command.Param(0) == 2)
+        return Answer(QStringLiteral("$R%1/").arg(DiscountMethod), true);
     if (m == QLatin1String("?e"))
         return Answer(QStringLiteral("?e%1/%2/")
                           .arg((LastWasEReceipt ? 1 : 0) | (LastReceiptOK ? 2 : 0))
@@ -441,7 +456,11 @@ std::optional<TEmulatorReply> TFiscalPrinterStore::TState::Handle(const QByteArr
         code = inTransaction ? TransactionMode : 0;
     else if (m == QLatin1String("$c"))
         code = SetClock(command);
-    else if (m == QLatin1String("^c"))
+    else if (m == QLatin1String("$r")) {
+        code = command.Param(0) == 0 || command.Param(0) == 1 ? 0 : WrongParameter;
+        if (code == 0)
+            DiscountMethod = command.Param(0);
+    } else if (m == QLatin1String("^c"))
         code = WriteSettings(command);
     return refuse(code);
 }
@@ -814,7 +833,7 @@ int TFiscalPrinterStore::TState::Accept(TCommand& command)
     TFieldCursor& body = command.Body;
     body.Take(CR); // the cashier
     for (int line = 0; line < footers; ++line)
-        if (body.Take(CR).size() > FooterLineLength)
+        if (body.Take(CR).size() > FooterLineLength && Open != TOpen::Invoice)
             return WrongParameter;
     if (command.Head.size() == 15)
         for (int field = 0; field < 3; ++field)
@@ -847,7 +866,7 @@ int TFiscalPrinterStore::TState::AcceptWithForms(TCommand& command)
     body.Take(CR); // cashier
     const QString systemNumber = body.Take(CR);
     for (int line = 0; line < footers; ++line)
-        if (body.Take(CR).size() > FooterLineLength)
+        if (body.Take(CR).size() > FooterLineLength && Open != TOpen::Invoice)
             return WrongParameter;
     QStringList names;
     for (int payment = 0; payment < paymentCount; ++payment)

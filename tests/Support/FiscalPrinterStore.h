@@ -23,7 +23,9 @@
 // ("@dc1/", zeroed by "@dc2/"); exchange rates by currency ("&c", read by
 // "&m"); non-fiscal printouts ("$w") opened, filled and ended, and the
 // paper they took ("@p1/", zeroed by "@p2/"); whether a goods name may be
-// sold at a rate ("$g": not at another rate than its last sale); the clock
+// sold at a rate ("$g": not at another rate than its last sale), and the
+// goods database of the names sold, read name by name ("1?db", "2?db");
+// the discount calculation method ("<m>$r", read by "2$r"); the clock
 // ("#c", "$c"); the printer parameters ("^c"); the tax number ("$n" without
 // a discount's name); and the reads of all of it: the version ("#v", "1$v"),
 // the cash-register information ("#u", "22#s", "99#s", "50#s"), the device
@@ -35,7 +37,8 @@
 // periodical or events report or a non-fiscal printout or a cash movement
 // inside a transaction (95), a pay-out over the cash in hand (1140), a paper
 // feed inside a non-fiscal printout (1031), an unknown tax rate (1003), a
-// footer line over 40 characters or an unknown parameter (4), an accept
+// receipt's footer line over 40 characters (an invoice's may be longer) or
+// an unknown parameter (4), an accept
 // while valuations are kept (52), a transaction
 // identifier while e-receipts are off (1504), a footer line, a printout line
 // or a printout end with no printout open (82). Its ENQ and SUB answers show

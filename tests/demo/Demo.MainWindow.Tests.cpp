@@ -10,10 +10,13 @@
 #include "Styles.SystemMenu.h"
 #include "TestWait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -21,6 +24,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -432,6 +436,136 @@ TEST_F(DemoMainWindowTest, ASettingsWriteFailureIsSaidOnce)
     }
     EXPECT_EQ(answers.Titles.size(), 2);
     EXPECT_EQ(answers.Titles.value(1), QStringLiteral("ZelkFiscalPrinterLibDemo"));
+}
+
+// ---------------------------------------------------------------------------
+// Commands on a printer that does not answer, and their stop
+
+namespace {
+
+// The window's control speaking the printer's protocol to a printer that
+// answers nothing.
+class DemoSilentPrinterTest : public DemoMainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoMainWindowTest::SetUp();
+        Printer.SetResponder([](const TEmulatorRequest&) { return TEmulatorReply::Silence(); });
+        Window = std::make_unique<TZelkFiscalPrinterLibTest>(TDemoSettings::DefaultFileName());
+    }
+
+    void SetTimeout(int ms)
+    {
+        Window->PortConfigString->setEditText(
+            QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;ConnectionTimeout=1000;Timeout=%2")
+                .arg(Printer.Listen())
+                .arg(ms));
+    }
+
+    // The DisplayText command: four calls of the control.
+    void ClickDisplayText()
+    {
+        Window->CommandsTreeMouseDown(FindNode(Window->CommandsTree, QStringLiteral("DisplayText")));
+    }
+
+    int LinesWith(const QString& text) const { return int(OutputLines().filter(text).size()); }
+
+    TPrinterEmulator Printer;
+};
+
+} // namespace
+
+TEST_F(DemoSilentPrinterTest, TheFirstCallFailsWithinTheTimeOutTheNextAtOnceAndTheWindowStaysAlive)
+{
+    constexpr int TimeoutMs = 2000;
+    SetTimeout(TimeoutMs);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    ClickDisplayText();
+    // Well before the time-out each of the four calls would take.
+    EXPECT_LT(clock.elapsed(), 3 * TimeoutMs);
+    EXPECT_GT(ticks, 0) << "the window took no event while the command ran";
+    EXPECT_EQ(LinesWith(QStringLiteral(": ErrorMessage occured")), 4);
+    EXPECT_EQ(LinesWith(QStringLiteral("LastError: The printer did not answer within 2000 ms")), 4)
+        << Window->Memo->toPlainText().toStdString();
+    // The later calls sent nothing: no customer or external display text.
+    for (const TEmulatorRequest& request : Printer.Requests())
+        EXPECT_FALSE(request.Payload.contains("101$d") || request.Payload.contains("!d"))
+            << request.Payload.toStdString();
+    EXPECT_FALSE(Window->FP.Active());
+    EXPECT_FALSE(Window->CommandRunning());
+
+    // The next command opens the link again, and its first call waits again.
+    clock.restart();
+    ClickDisplayText();
+    EXPECT_GE(clock.elapsed(), TimeoutMs);
+    EXPECT_EQ(LinesWith(QStringLiteral("LastError: The printer did not answer within 2000 ms")), 4);
+}
+
+TEST_F(DemoSilentPrinterTest, EscStopsTheRunningCommandAndItsLaterCalls)
+{
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), TestWait::DeadlockGuardMs)) << "the window was not activated";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Activated(); }, TestWait::DeadlockGuardMs));
+    // A time-out far longer than the test.
+    SetTimeout(TestWait::DeadlockGuardMs);
+    // Esc once the command waits for the printer; a click on the tree is
+    // swallowed meanwhile, and closing is refused.
+    bool closed = true;
+    QTreeWidgetItem* current = nullptr;
+    QTimer::singleShot(100, Window.get(), [&] {
+        ASSERT_TRUE(Window->CommandRunning());
+        current = Window->CommandsTree->currentItem();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(Window->CommandsTree, &down);
+        closed = Window->close();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Window->CommandsTree, &escape);
+    });
+    ClickDisplayText();
+    EXPECT_EQ(Window->CommandsTree->currentItem(), current);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(LinesWith(QStringLiteral("Window close ignored while a command is running - press ESC to stop it")), 1);
+    EXPECT_EQ(LinesWith(QStringLiteral("LastError: Stopped by the user")), 4)
+        << Window->Memo->toPlainText().toStdString();
+    EXPECT_FALSE(Window->FP.Active());
+    EXPECT_FALSE(Window->CommandRunning());
+    EXPECT_TRUE(Window->close());
+}
+
+// A log folder that takes no file: "Log transmission" is switched off and
+// the user told, once the window is up.
+TEST_F(DemoMainWindowTest, ALogFolderThatTakesNoFileSwitchesLoggingOffAndSaysSo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile plain(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString blocked = folder.filePath(QStringLiteral("file/logs"));
+    TDemoSettings settings(SettingsFile());
+    ASSERT_TRUE(settings.WriteString(
+        QLatin1String(TZelkFiscalPrinterLibTest::SettingsSection), QStringLiteral("LogFolderName.Text"), blocked));
+    ASSERT_TRUE(settings.WriteString(QLatin1String(TZelkFiscalPrinterLibTest::SettingsSection),
+        QStringLiteral("LogTransmission.Checked"), QStringLiteral("TRUE")));
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    QStringList warnings;
+    window.ShowWarning = [&warnings](const QString& text) { warnings << text; };
+    ASSERT_TRUE(QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, TestWait::DeadlockGuardMs))
+        << "nobody was told";
+    const QString said
+        = QStringLiteral("Log transmission is switched off: no log file can be written in the folder \"%1\".")
+              .arg(blocked);
+    EXPECT_EQ(warnings, QStringList { said });
+    EXPECT_FALSE(window.LogTransmission->isChecked());
+    EXPECT_FALSE(window.FP.LogTransmission());
+    EXPECT_TRUE(OutputLines().contains(said));
 }
 
 TEST(DemoMainWindow, CashRoundGoesToWholeCentsHalvesAwayFromZero)

@@ -1,9 +1,11 @@
 #include "AnimationStore.h"
+#include "Control.ProtocolDevice.h"
 #include "Control.ScriptedDevice.h"
 #include "Demo.Commands.h"
 #include "Demo.MainWindow.h"
 #include "DemoTestSupport.h"
 #include "DeviceAPIStore.h"
+#include "ECopyStore.h"
 #include "EDocumentsStore.h"
 #include "FiscalMemoryStore.h"
 #include "FiscalPrinterStore.h"
@@ -13,6 +15,7 @@
 #include "PrinterModel.h"
 #include "Runner.Catalogue.h"
 #include "TestWait.h"
+#include "TunnelModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -339,148 +343,70 @@ protected:
         Store.SetSetting(96, "1");
         Animations.Add("ORVANTA.PNG", "animation");
         Animations.AttachTo(Model);
+        // Its notifications and port tunnel.
+        Model.AddCommandHook(Tunnel.Hook());
         Printer.SetResponder(Model.Responder());
     }
 
-    // A safe run of every command of the groups the protocol backend serves
-    // and of the built-in checks, on "ONLINE PL 3.0". The electronic copy's
-    // reads are long and need a driver with the copy: a safe run skips them.
-    void RunSafe(const QString& port)
+    // The rows of a report: outcome and reason by method (the last attempt
+    // of a row run twice).
+    struct TRow
     {
-        QStringList only { QStringLiteral("@*") };
-        const QSet<QString> groups = { QStringLiteral("|Basic"), QStringLiteral("|Programming"),
-            QStringLiteral("|Device informations"), QStringLiteral("|ReadPrinterInfo"), QStringLiteral("|Receipts"),
-            QStringLiteral("|Invoices"), QStringLiteral("|e-Documents"), QStringLiteral("|ECR-EFT protocol operations"),
-            QStringLiteral("|Cash and cashier operations"), QStringLiteral("|Database"),
-            QStringLiteral("|Non fiscal printouts"), QStringLiteral("|Reports"), QStringLiteral("|Graphics"),
-            QStringLiteral("|Animations"), QStringLiteral("|Extended API"), QStringLiteral("|Fiscal memory"),
-            QStringLiteral("|Protected memory"), QStringLiteral("|Pharmacy") };
-        for (const TCommandGroup& group : Demo::Commands::CommandGroups())
-            if (groups.contains(QLatin1String(group.Group)))
-                for (const char* text : group.Commands)
-                    only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
-        only.removeAll(QStringLiteral("ReceiptWithNonFiscalPart"));
-        // The commands, and the six built-in checks for "@*".
-        Selected = int(only.size()) - 1 + 6;
-        ExitCode = RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ONLINE PL 3.0"),
-            QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + port });
-        Report = ReportLines(QStringLiteral("TestRun-*.txt"));
+        QString Outcome;
+        QString Reason;
+    };
+    static QMap<QString, TRow> RowsOf(const QStringList& report)
+    {
+        static const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((@?\\w+)\\) - (.*)$"));
+        QMap<QString, TRow> rows;
+        for (const QString& line : report)
+            if (const QRegularExpressionMatch match = row.match(line); match.hasMatch())
+                rows.insert(match.captured(2), TRow { match.captured(1), match.captured(3) });
+        return rows;
     }
 
-    // Every row that ran passed or failed only on members no command serves;
-    // the others were skipped for their flags or the printer's
-    // capabilities. The exit code says whether a row failed.
-    void ExpectEveryRowPassedOrNamedTheFunctionMissing()
+    // Every row passed or was skipped: for the run's selection, or because
+    // the printer's protocol has no command for a member it calls. The
+    // members such a row names are those the control's table has no command
+    // for.
+    static void ExpectPassedOrSkippedForMissingMembers(const QMap<QString, TRow>& rows, const QString& run)
     {
-        const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((@?\\w+)\\) - (.*)$"));
-        const QString missing = QStringLiteral("Ta funkcja nie jest dostępna w protokole drukarki.");
-        QString outcome;
-        QString method;
-        int rows = 0;
-        bool failed = false;
-        QStringList failedWithoutTheMessage;
-        bool sawMissing = true;
-        const auto endRow = [&] {
-            if (!sawMissing)
-                failedWithoutTheMessage << method;
-            sawMissing = true;
-        };
-        for (const QString& line : Report) {
-            const QRegularExpressionMatch match = row.match(line);
-            if (match.hasMatch()) {
-                endRow();
-                outcome = match.captured(1);
-                method = match.captured(2);
-                if (outcome == QLatin1String("SKIP") && match.captured(3).startsWith(QLatin1String("not selected")))
-                    continue;
-                ++rows;
-                Outcomes.insert(method, outcome);
-                if (outcome == QLatin1String("SKIP")) {
-                    EXPECT_TRUE(match.captured(3).startsWith(QLatin1String("flags not allowed"))
-                        || match.captured(3).startsWith(QLatin1String("device lacks capability")))
-                        << line.toStdString();
-                } else {
-                    EXPECT_TRUE(outcome == QLatin1String("PASS") || outcome == QLatin1String("FAIL"))
-                        << line.toStdString();
-                    failed = failed || outcome == QLatin1String("FAIL");
-                    sawMissing = outcome != QLatin1String("FAIL");
-                }
+        QSet<QString> noCommand;
+        for (const TProtocolMemberInfo& member : TProtocolZelkDevice::Members())
+            if (member.State == TProtocolMemberState::NoCommand)
+                noCommand << QString::fromUtf8(member.Member);
+        const QString missing = QStringLiteral("not in the printer's protocol: ");
+        static const QRegularExpression passedCount(QStringLiteral(" \\(\\d+ other checks passed\\)$"));
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+            const std::string where = (run + QStringLiteral(": ") + row.key() + QStringLiteral(" - ") + row->Outcome
+                + QStringLiteral(" ") + row->Reason)
+                                          .toStdString();
+            if (row->Outcome == QLatin1String("PASS"))
+                continue;
+            ASSERT_EQ(row->Outcome, QStringLiteral("SKIP")) << where;
+            if (!row->Reason.startsWith(missing)) {
+                EXPECT_TRUE(row->Reason.startsWith(QLatin1String("not selected"))
+                    || row->Reason.startsWith(QLatin1String("flags not allowed"))
+                    || row->Reason.startsWith(QLatin1String("device lacks capability")))
+                    << where;
                 continue;
             }
-            // Under a failed row: only the refusal of a member without a
-            // command, never the printer's own error or a link failure.
-            if (outcome == QLatin1String("FAIL") && line.trimmed().startsWith(QLatin1String("LastError: "))) {
-                EXPECT_EQ(line.trimmed(), QStringLiteral("LastError: ") + missing) << method.toStdString();
-                sawMissing = true;
-            }
-            if (outcome == QLatin1String("FAIL"))
-                EXPECT_FALSE(line.trimmed().startsWith(QLatin1String("LastNativeError"))) << method.toStdString();
-            if (line.startsWith(QString(78, QLatin1Char('-')))) {
-                endRow();
-                outcome.clear();
-            }
+            for (const QString& member :
+                QString(row->Reason).remove(0, missing.size()).remove(passedCount).split(QStringLiteral(", ")))
+                EXPECT_TRUE(noCommand.contains(member)) << where;
         }
-        EXPECT_TRUE(failedWithoutTheMessage.isEmpty()) << failedWithoutTheMessage.join(' ').toStdString();
-        EXPECT_EQ(rows, Selected);
-        EXPECT_EQ(ExitCode, failed ? 1 : 0);
-        // The reads and the sales that need no missing function passed.
-        for (const char* passing : { "@Version", "@Clock", "@DeviceStatus", "@OptionsRoundTrip", "@ErrorPath",
-                 "@ReceiptReadBack", "Beep", "Feed", "Refresh", "ReadDeviceStatus", "ReadDLEStatusS",
-                 "RefreshPrinterInfo", "ReadClock", "ReadVersionEx", "ReadPrinterInfo_All", "ReadPrintoutInfo",
-                 "ReadDocumentInfoEx", "ReadServiceBlockadeData", "Receipt1", "Receipt2", "Receipt3", "Receipt5",
-                 "Receipt6", "Receipt20", "AbortedReceipt", "AdditionalLines", "ReadLastReceipt1", "ReadOptions",
-                 "CanPrintInvoices", "NonFiscalPrintouts", "NonFiscalPrintout200_1",
-                 "NonFiscalPrintout200_AsSeparatedLines", "OpenNonFiscalPrintoutEx", "CardReceiptNoPrompt",
-                 "ReadLastDailyReport", "CashierShiftReportEx", "CashOperations", "CashPaidEx", "CashierOperations",
-                 "CheckDatabase", "CheckSalePossibility", "ReadEReceiptConfiguration", "ReadEReceiptStatus",
-                 "ReadEDocument", "ReadEDocumentList", "ReadServerInfo", "ReadUSBSettings", "ReadBitmap",
-                 "ReadBitmapCRC", "ReadAnimationFilesList", "ReadAnimationFileCRC", "SetErrorMode",
-                 "ReceiptOpenExCloseEx", "ReceiptCloseExIR", "ReceiptFinalizePaymentItems", "ReceiptDepositItem2",
-                 "ReceiptDefineFooterTxtSection", "ReadLastReceiptGranular" })
-            EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
-        for (const char* failing : { "ReadDisplayInfo", "SelectTotalsToRead", "GetInvoicesFunctionality",
-                 "FeedAndCutInOpenDocument", "CalculateBitmapCRC", "ReadAnimationSchedule", "CashReport" })
-            EXPECT_EQ(Outcomes.value(QLatin1String(failing)), QStringLiteral("FAIL")) << failing;
-        // The animation's checksum was asked of the printer.
-        bool askedChecksum = false;
-        for (const TEmulatorRequest& request : Printer.Requests())
-            askedChecksum = askedChecksum || request.Payload == "10;0@A0/0/ORVANTA.PNG\r\r";
-        EXPECT_TRUE(askedChecksum);
-        // The memories' reads; the receipt's JPK has no command.
-        for (const char* passing : { "ReadFiscalMemoryRecordsFromCurrentDate", "ReadFiscalMemoryEvents",
-                 "ReadProtectedMemoryInfo", "ReadRepositoryDataTransferInfo" })
-            EXPECT_EQ(Outcomes.value(QLatin1String(passing)), QStringLiteral("PASS")) << passing;
-        EXPECT_EQ(Outcomes.value(QStringLiteral("ReadReceiptJPK")), QStringLiteral("FAIL"));
-        // Real receipts and non-fiscal printouts on the wire.
-        EXPECT_GE(Store.ClosedReceipts(), 15);
-        EXPECT_GE(Store.NonFiscalPrintouts(), 5);
     }
 
-    // A safe run of the pharmacy commands on a pharmacy printer: every row
-    // passes, the receipt closes and no valuation is left in the printer.
-    void RunPharmacySafe(const QString& port)
+    // A run of the program on the printer; its report's rows.
+    QMap<QString, TRow> RunOnPrinter(const QStringList& arguments, int& exitCode)
     {
-        QStringList only;
-        for (const TCommandGroup& group : Demo::Commands::CommandGroups())
-            if (QLatin1String(group.Group) == QLatin1String("|Pharmacy"))
-                for (const char* text : group.Commands)
-                    only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
-        ASSERT_EQ(only.size(), 6);
-        const int exitCode = RunProgram({ QStringLiteral("/test=safe"), QStringLiteral("/driver=ZARIN PL APT"),
-            QStringLiteral("/only=") + only.join(QLatin1Char(',')), QStringLiteral("/port=") + port });
+        exitCode = RunProgram(arguments);
         const QStringList report = ReportLines(QStringLiteral("TestRun-*.txt"));
-        EXPECT_EQ(exitCode, 0) << report.join(QLatin1Char('\n')).toStdString();
-        const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
-        QStringList passed;
-        for (const QString& line : report)
-            if (const QRegularExpressionMatch match = row.match(line);
-                match.hasMatch() && match.captured(1) == QLatin1String("PASS"))
-                passed << match.captured(2);
-        EXPECT_EQ(passed, only);
-        // The receipt closed on the printer, and no valuation was left behind.
-        EXPECT_EQ(Store.ClosedReceipts(), 1);
-        EXPECT_EQ(Store.SaleTotal(0), 16120);
-        EXPECT_EQ(Store.PharmacyValuations(), 0);
+        for (const QString& file : QDir(Out()).entryList({ QStringLiteral("TestRun-*.txt") }, QDir::Files))
+            QFile::remove(QDir(Out()).filePath(file));
+        if (exitCode != 0)
+            ADD_FAILURE() << report.join(QLatin1Char('\n')).toStdString();
+        return RowsOf(report);
     }
 
     TPrinterModel Model;
@@ -490,10 +416,7 @@ protected:
     TOnlineSettingsStore Online;
     TAnimationStore Animations;
     TFiscalMemoryStore Memories;
-    int Selected = 0;
-    int ExitCode = -1;
-    QStringList Report;
-    QMap<QString, QString> Outcomes;
+    TTunnelModel Tunnel;
 };
 
 TEST_F(DemoProgramOnPrinterTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWith0)
@@ -509,27 +432,131 @@ TEST_F(DemoProgramOnPrinterTest, ASafeRunOfTheBuiltInChecksOnTheEmulatorExitsWit
     EXPECT_GE(Printer.PeerCount(), 1);
 }
 
-TEST_F(DemoProgramOnPrinterTest, ASafeRunOverTcpPassesEveryRowThePrintersProtocolServes)
+namespace {
+
+// The scripted printer as a plain online printer, one with an electronic
+// copy and a pharmacy printer, over TCP or a serial line.
+enum class TPrinterKind
 {
-    RunSafe(TcpString(Printer.Listen()));
-    ExpectEveryRowPassedOrNamedTheFunctionMissing();
+    Plain,
+    ECopy,
+    Pharmacy
+};
+
+struct TModelRun
+{
+    const char* Name;
+    TPrinterKind Kind;
+    bool Serial;
+};
+
+class DemoModelRunTest : public DemoProgramOnPrinterTest, public ::testing::WithParamInterface<TModelRun>
+{
+protected:
+    void SetUp() override
+    {
+        DemoProgramOnPrinterTest::SetUp();
+        switch (GetParam().Kind) {
+        case TPrinterKind::Plain:
+            Driver = QStringLiteral("ONLINE PL 3.0");
+            break;
+        case TPrinterKind::ECopy:
+            Driver = QStringLiteral("KESTRO E PL 2.0");
+            ECopy.SetPackets({ "Raport dobowy 1\r", "Raport dobowy 2\r" });
+            Model.AddStore(ECopy.Store());
+            break;
+        case TPrinterKind::Pharmacy:
+            Driver = QStringLiteral("ZARIN PL APT");
+            Store.SetPharmacy(true);
+            break;
+        }
+        Port = GetParam().Serial
+            ? QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal())
+            : TcpString(Printer.Listen());
+    }
+
+    QString Driver;
+    QString Port;
+    TECopyStore ECopy;
+};
+
+} // namespace
+
+// A safe and a full run of the whole catalogue, one after the other on the
+// same printer: every row the printer's protocol serves passes, every row
+// that calls a member without a command is skipped for it, and both runs
+// exit with 0. The safe run of the printer with the copy reads the copy
+// too (/long).
+TEST_P(DemoModelRunTest, ASafeAndAFullRunPassOrSkipForMembersWithoutACommand)
+{
+    QStringList safe { QStringLiteral("/test=safe"), QStringLiteral("/driver=") + Driver,
+        QStringLiteral("/port=") + Port };
+    if (GetParam().Kind == TPrinterKind::ECopy)
+        safe << QStringLiteral("/long");
+    int exitCode = -1;
+    const QMap<QString, TRow> safeRows = RunOnPrinter(safe, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(safeRows.size(), 252) << "every row of the catalogue";
+    ExpectPassedOrSkippedForMissingMembers(safeRows, QStringLiteral("safe"));
+    // Invoices, displays and graphics on every printer.
+    for (const char* method : { "CanPrintInvoices", "Invoice1NoCopies", "Invoice2", "ReadInvoicesCount", "DisplayText",
+             "ReadDisplayInfo", "ReadDisplayConnections", "ReadBitmap", "ReadBitmapCRC", "Beep", "Receipt1",
+             "NonFiscalPrintout200_2", "NonFiscalPrintout200_AsBlock", "CashReport" })
+        EXPECT_EQ(safeRows.value(QLatin1String(method)).Outcome, QStringLiteral("PASS")) << method;
+    EXPECT_EQ(Store.ClosedInvoices(), 2);
+    // No command tells a file's checksum.
+    EXPECT_EQ(safeRows.value(QStringLiteral("CalculateBitmapCRC")).Reason,
+        QStringLiteral("not in the printer's protocol: CalculateBitmapCRC"));
+    switch (GetParam().Kind) {
+    case TPrinterKind::Plain:
+        for (const char* method : { "ReadEDocument", "ReadProtectedMemoryInfo", "ReadReceiptJPK", "@DeviceStatus" })
+            EXPECT_EQ(safeRows.value(QLatin1String(method)).Outcome, QStringLiteral("PASS")) << method;
+        break;
+    case TPrinterKind::ECopy:
+        // The card is read past the identification file no command reads.
+        EXPECT_EQ(safeRows.value(QStringLiteral("PrintDocumentsFromECopy")).Outcome, QStringLiteral("PASS"));
+        for (const char* method : { "ReadSDCardUsingNumbers", "ReadSDCardUsingDates" })
+            EXPECT_TRUE(safeRows.value(QLatin1String(method))
+                            .Reason.startsWith(QLatin1String("not in the printer's protocol: SDReadIDFile (")))
+                << method;
+        // By numbers and by dates.
+        for (const QByteArray kind : { QByteArray("2/\r"), QByteArray("1/\r") }) {
+            const QList<QByteArray> ranges = ECopy.Ranges();
+            EXPECT_TRUE(std::any_of(ranges.cbegin(), ranges.cend(), [&kind](const QByteArray& range) {
+                return range.startsWith(kind);
+            })) << kind.toStdString();
+        }
+        break;
+    case TPrinterKind::Pharmacy:
+        for (const char* method : { "MedicineValuation", "PharmacyReceipt", "MedicineOrder", "PharmacyCashReport" })
+            EXPECT_EQ(safeRows.value(QLatin1String(method)).Outcome, QStringLiteral("PASS")) << method;
+        EXPECT_EQ(Store.PharmacyValuations(), 0);
+        break;
+    }
+
+    const QMap<QString, TRow> fullRows = RunOnPrinter(
+        { QStringLiteral("/test=full"), QStringLiteral("/driver=") + Driver, QStringLiteral("/port=") + Port },
+        exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ExpectPassedOrSkippedForMissingMembers(fullRows, QStringLiteral("full"));
+    for (const char* method : { "DiscountCalculationMethods", "FeedAndCutInOpenDocument", "NonFiscalPrintout",
+             "WriteBitmap", "DailyReportEx" })
+        EXPECT_EQ(fullRows.value(QLatin1String(method)).Outcome, QStringLiteral("PASS")) << method;
+    // The bitmaps are programmed and prepared, only their checksums not
+    // compared.
+    EXPECT_EQ(fullRows.value(QStringLiteral("BitmapOperations")).Reason.section(QLatin1Char('('), 0, 0),
+        QStringLiteral("not in the printer's protocol: CalculateBitmapCRC "));
+    EXPECT_FALSE(Store.TransactionOpen());
 }
 
-TEST_F(DemoProgramOnPrinterTest, ASafeRunOverASerialLinkPassesEveryRowThePrintersProtocolServes)
-{
-    RunSafe(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
-    ExpectEveryRowPassedOrNamedTheFunctionMissing();
-}
-
-TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReportOverTcp)
-{
-    RunPharmacySafe(TcpString(Printer.Listen()));
-}
-
-TEST_F(DemoProgramOnPrinterTest, ASafeRunOnAPharmacyPrinterPrintsItsValuationsReceiptOrderAndCashReportOverASerialLink)
-{
-    RunPharmacySafe(QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(Printer.OpenPseudoTerminal()));
-}
+INSTANTIATE_TEST_SUITE_P(Printers, DemoModelRunTest,
+    ::testing::Values(TModelRun { "PlainOverTcp", TPrinterKind::Plain, false },
+        TModelRun { "PlainOverASerialLine", TPrinterKind::Plain, true },
+        TModelRun { "ECopyOverTcp", TPrinterKind::ECopy, false },
+        TModelRun { "ECopyOverASerialLine", TPrinterKind::ECopy, true },
+        TModelRun { "PharmacyOverTcp", TPrinterKind::Pharmacy, false },
+        TModelRun { "PharmacyOverASerialLine", TPrinterKind::Pharmacy, true }),
+    [](const ::testing::TestParamInfo<TModelRun>& info) { return std::string(info.param.Name); });
 
 TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)
 {
@@ -537,8 +564,11 @@ TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)
     EXPECT_EQ(RunProgram({ QStringLiteral("/test"), QStringLiteral("/port=") + port }), 2);
     const QStringList lines = ReportLines(QStringLiteral("TestRun-*.txt"));
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.contains(QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port));
-    EXPECT_EQ(lines.last(), QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port);
+    // The port and why it did not open.
+    const QString failure = QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + port + QStringLiteral(" (");
+    EXPECT_TRUE(lines.last().startsWith(failure)) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains(QLatin1String("Connection refused"))) << lines.last().toStdString();
+    EXPECT_EQ(lines.filter(failure).size(), 2);
 }
 
 TEST_F(DemoTestRunTest, AFullRunOnOnlinePL30PassesEveryRowOfTheBasicInformationProgrammingReceiptAndInvoiceCommands)
@@ -713,20 +743,17 @@ TEST_F(DemoProgramOnPrinterTest, AFullRunOfTheMemoryCommandsReadsThePrintersMemo
             for (const char* text : group.Commands)
                 only << QString::fromUtf8(text).section(QLatin1Char('|'), 0, 0);
     ASSERT_EQ(only.size(), 4 + 6);
-    // A failed row fails the run: the receipt's JPK has no command.
     EXPECT_EQ(RunProgram({ QStringLiteral("/test=full"), QStringLiteral("/driver=ONLINE PL 3.0"),
                   QStringLiteral("/only=") + only.join(QLatin1Char(',')),
                   QStringLiteral("/port=") + TcpString(Printer.Listen()) }),
-        1);
+        0);
     const QRegularExpression row(QStringLiteral("^\\[(\\w+) *\\] .* \\((\\w+)\\) - "));
     QMap<QString, QString> outcomes;
     for (const QString& line : ReportLines(QStringLiteral("TestRun-*.txt")))
         if (const QRegularExpressionMatch match = row.match(line); match.hasMatch())
             outcomes.insert(match.captured(2), match.captured(1));
     for (const QString& method : only)
-        EXPECT_EQ(outcomes.value(method),
-            method == QLatin1String("ReadReceiptJPK") ? QStringLiteral("FAIL") : QStringLiteral("PASS"))
-            << method.toStdString();
+        EXPECT_EQ(outcomes.value(method), QStringLiteral("PASS")) << method.toStdString();
     // Each copy command ordered its copies of the non-fiscal printout just made.
     const QList<QByteArray> copies = Memories.CopyOrders();
     ASSERT_EQ(copies.size(), 3);
@@ -752,10 +779,10 @@ TEST_F(DemoProgramOnPrinterTest, ThePC2CommandsOpenThePortTheSettingsFileNames)
     EXPECT_EQ(
         RunProgram({ QStringLiteral("/test=full"), QStringLiteral("/pc2"), QStringLiteral("/driver=ONLINE PL 3.0"),
             QStringLiteral("/only=PC2NotificationSetup"), QStringLiteral("/port=") + TcpString(Printer.Listen()) }),
-        1);
-    // The channel opened and the mask was set; no command reads the mode back.
+        0);
+    // The channel opened, the mask was set and the pending events read back.
     const QStringList report = ReportLines(QStringLiteral("TestRun-*.txt"));
-    EXPECT_TRUE(report.filter(QStringLiteral("(PC2NotificationSetup) - 2 ok, 1 fail")).size() == 1)
+    EXPECT_TRUE(report.filter(QStringLiteral("(PC2NotificationSetup) - 3 ok, 0 fail")).size() == 1)
         << report.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(pc2.Requests().size(), 1u);
     EXPECT_EQ(pc2.Requests().front().Payload, "9^e//");

@@ -163,23 +163,42 @@ void TZelkFiscalPrinterLibTest::ReadSDCard(ZelkFPSDRangeType RangeType)
     IZelkFPSDIDFile idFile;
     ShowProgress("Reading SDIDFile...");
     const bool idRead = FP.SDReadIDFile(idFile);
+    const bool idNotInProtocol = !idRead && FP.LastCallNotInProtocol();
     Memo->clear();
     if (!idRead) {
         ShowTestResult(false, "SDReadIDFile");
-        return;
+        // A printer whose protocol has no read of the identification file
+        // tells its last daily report itself.
+        if (!idNotInProtocol)
+            return;
     }
     // The printouts of the last three daily reports.
     QString range1;
     QString range2;
     switch (RangeType) {
     case sdrtDates: {
-        const TDateTime last = std::floor(idFile.Value("LastReportDate").toDouble());
+        TDateTime last = std::floor(idFile.Value("LastReportDate").toDouble());
+        if (!idRead) {
+            if (!FP.RefreshPrinterInfo()) {
+                ShowTestResult(false, "RefreshPrinterInfo");
+                return;
+            }
+            last = std::floor(FP.LastRecordDate());
+        }
         range1 = RangeDate(last - 2);
         range2 = RangeDate(last);
         break;
     }
     case sdrtNumbers: {
-        const int last = idFile.Value("LastReportNumber").toInt();
+        int last = idFile.Value("LastReportNumber").toInt();
+        if (!idRead) {
+            IZelkPrnInfo info;
+            if (!FP.ReadPrinterInfo(info, zfpitPrnFiscalMemoryInfo)) {
+                ShowTestResult(false, "ReadPrinterInfo");
+                return;
+            }
+            last = info.FiscalMemoryInfo.Value("DailyReports").toInt();
+        }
         range1 = QString::number(std::max(last - 2, 0));
         range2 = QString::number(last);
         break;

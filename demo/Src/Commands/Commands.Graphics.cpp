@@ -157,7 +157,11 @@ void TZelkFiscalPrinterLibTest::BitmapOperations()
         ShowTestResult(FP.WriteBitmap(btPrintout, slot, 0, source),
             QStringLiteral("WriteBitmap(btPrintout, %1, 0, '%2')").arg(slot).arg(source));
         QString crc0;
-        if (FP.CalculateBitmapCRC("", source, crc0))
+        const bool calculated = FP.CalculateBitmapCRC("", source, crc0);
+        // A printer whose protocol cannot say a file's checksum leaves
+        // nothing to compare the slot's with.
+        const bool comparable = calculated || !FP.LastCallNotInProtocol();
+        if (calculated)
             ShowTestResult(true, QStringLiteral("CRC calculated for '%1' = %2").arg(source, crc0));
         else
             ShowTestResult(false, QStringLiteral("CalculateBitmapCRC('', '%1', CRC0)").arg(source));
@@ -167,14 +171,15 @@ void TZelkFiscalPrinterLibTest::BitmapOperations()
         else
             ShowTestResult(false, QString::asprintf("ReadBitmapCRC(btPrintout, %d, CRC1)", slot));
         // An exact comparison: letter case counts.
-        if (crc0 == crc1) {
-            ShowTestResult(true, "Graphic programmed correctly");
-            const QString output = WorkFilePath("Bitmap " + Demo::Utils::IntToStrLen(slot, 2) + ".bmp");
-            ShowTestResult(FP.PrepareBitmapForDevice("", source, output, true),
-                QStringLiteral("PrepareBitmapForDevice(%1, %2, %3, True)").arg("''", source, output));
-        } else {
+        if (comparable && crc0 != crc1) {
             ShowTestResult(false, "Graphic programmed incorrectly");
+            continue;
         }
+        if (comparable)
+            ShowTestResult(true, "Graphic programmed correctly");
+        const QString output = WorkFilePath("Bitmap " + Demo::Utils::IntToStrLen(slot, 2) + ".bmp");
+        ShowTestResult(FP.PrepareBitmapForDevice("", source, output, true),
+            QStringLiteral("PrepareBitmapForDevice(%1, %2, %3, True)").arg("''", source, output));
     }
 }
 

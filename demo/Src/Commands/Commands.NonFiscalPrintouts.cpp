@@ -254,7 +254,11 @@ void TZelkFiscalPrinterLibTest::NonFiscalPrintout()
             ShowTestResult(true, note + QString(": scaled to %1 px for this device").arg(graphicWidth));
         QString fileCRC;
         if (!FP.CalculateBitmapCRC(deviceName, source, fileCRC)) {
-            ShowTestResult(true, note + ": bitmap too large for this device - skipped");
+            // A printer that cannot say a file's checksum keeps its slot.
+            ShowTestResult(true,
+                note
+                    + (FP.LastCallNotInProtocol() ? ": checksum not in the printer's protocol - slot kept"
+                                                  : ": bitmap too large for this device - skipped"));
             return;
         }
         QString deviceCRC;

@@ -19,8 +19,10 @@ struct TZelkCall
 
 // What the device made of a call. LastError 0 is success; otherwise the
 // control reports LastError with Message (its own text of LastError when
-// empty), and NativeError with NativeMessage when the device gave one. A non-empty Raise makes the call
-// raise an exception with that text instead of returning. OutValues fill the
+// empty), and NativeError with NativeMessage when the device gave one;
+// NotInProtocol marks the refusal of a member (or of values) no command of
+// the printer carries. A non-empty Raise makes the call raise an exception
+// with that text instead of returning. OutValues fill the
 // call's out-parameters and result objects by name; a missing one takes a
 // neutral placeholder. StatusUpdates are raised as OnDeviceStatusUpdate
 // events while the call runs.
@@ -30,6 +32,7 @@ struct TZelkOutcome
     QString Message;
     int NativeError = 0;
     QString NativeMessage;
+    bool NotInProtocol = false;
     QString Raise;
     QVariantMap OutValues;
     QList<IZelkFPDeviceStatus> StatusUpdates;
@@ -40,8 +43,8 @@ struct TZelkOutcome
 // The device behind the control. The control checks the link and keeps the
 // error properties, the log and the events; a device answers the calls.
 // The shipped control speaks the printer's protocol on the session
-// (Control.ProtocolDevice); the scripted model (Control.ScriptedDevice) is
-// the tests' device and answers from its script.
+// (Control.ProtocolDevice); the tests' scripted model (tests/demo/Support)
+// answers from its script.
 class IZelkDevice
 {
 public:

@@ -505,7 +505,8 @@ void IZelkFPServerInfo::Assign(const QVariantMap& values)
 TZelkFields IZelkFPDisplayInfo::Fields() const
 {
     return { { QStringLiteral("LineCount"), LineCount }, { QStringLiteral("LineLength"), LineLength },
-        { QStringLiteral("Graphic"), Graphic } };
+        { QStringLiteral("Graphic"), Graphic }, { QStringLiteral("Displays"), Displays },
+        { QStringLiteral("DisplayTypes"), DisplayTypes } };
 }
 
 void IZelkFPDisplayInfo::Assign(const QVariantMap& values)
@@ -513,6 +514,8 @@ void IZelkFPDisplayInfo::Assign(const QVariantMap& values)
     LineCount = values.value(QStringLiteral("LineCount")).toInt();
     LineLength = values.value(QStringLiteral("LineLength")).toInt();
     Graphic = values.value(QStringLiteral("Graphic")).toBool();
+    Displays = values.value(QStringLiteral("Displays")).toInt();
+    DisplayTypes = values.value(QStringLiteral("DisplayTypes")).toInt();
 }
 
 TZelkFields IZelkFPConnectedDisplays::Fields() const

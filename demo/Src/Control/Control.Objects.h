@@ -438,6 +438,11 @@ public:
     int LineCount = 0;
     int LineLength = 0;
     bool Graphic = false;
+    // The number of displays, and their kinds as bits: 1 built-in, 2
+    // external, 4 network, 8 second network display; 1000 when the device
+    // does not know.
+    int Displays = 0;
+    int DisplayTypes = 0;
 
     TZelkFields Fields() const override;
     void Assign(const QVariantMap& values);

@@ -4,7 +4,10 @@
 #include "Communication.Config.Utils.h"
 #include "Control.PortConfigString.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <optional>
 
 namespace Control::PortTranslation {
 
@@ -38,12 +41,54 @@ TCoreConnection Refused(const QString& reason)
     return result;
 }
 
+// A string of "key=value" pairs; the first piece may instead be a port name
+// as the system or the control names it, with the speed after ":"
+// ("COM3:9600", "ttyUSB0", "/dev/ttyS1"), which stands for its PortName and
+// Speed pairs. Anything else does not say which port to open.
+std::optional<QString> PairsOf(const QString& config)
+{
+    static const QRegularExpression separators(QStringLiteral("[;|]"));
+    static const QRegularExpression bareName(
+        QStringLiteral("^(COM[0-9]+|ZelkCommHub|tty[A-Za-z0-9_.-]+|/dev/[^\\s:]+)(?::([0-9]+))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList pairs;
+    QString named;
+    for (const QString& piece : config.split(separators)) {
+        const QString text = piece.trimmed();
+        if (text.isEmpty())
+            continue;
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            pairs << text;
+            continue;
+        }
+        const QRegularExpressionMatch match = bareName.match(text);
+        if (equals >= 0 || !pairs.isEmpty() || !named.isEmpty() || !match.hasMatch())
+            return std::nullopt;
+        named = QStringLiteral("PortName=") + match.captured(1);
+        if (match.hasCaptured(2))
+            named += QStringLiteral(";Speed=") + match.captured(2);
+    }
+    if (named.isEmpty() && pairs.isEmpty())
+        return std::nullopt;
+    if (!named.isEmpty())
+        pairs.prepend(named);
+    return pairs.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 TCoreConnection Translate(const QString& portConfigString)
 {
     namespace Utils = Communication::Config::Utils;
-    const QString& config = portConfigString;
+    const std::optional<QString> pairs = PairsOf(portConfigString);
+    if (!pairs)
+        return Refused(portConfigString.trimmed().isEmpty()
+                ? QStringLiteral("No port is set: the port configuration string is empty.")
+                : QStringLiteral("The port configuration string \"%1\" is not a list of key=value pairs "
+                                 "and names no port.")
+                      .arg(portConfigString));
+    const QString& config = *pairs;
     const QString portName = LookupValue(config, QStringLiteral("PortName"), QStringLiteral("COM1"));
 
     if (portName.compare(QLatin1String("ZelkCommHub"), Qt::CaseInsensitive) == 0)

@@ -20,9 +20,10 @@ struct TCoreConnection
 };
 
 // Raises EConvertError when a number (speed, data or stop bits, port, a
-// time-out) is not a decimal integer. A "ZelkCommHub" string, a TCP/IP
-// string without a host, and a value holding "=" or a control character are
-// refused.
+// time-out) is not a decimal integer. An empty string, a string that is no
+// list of "key=value" pairs (a port name with an optional ":speed" may stand
+// first: "COM3:9600"), a "ZelkCommHub" string, a TCP/IP string without a
+// host, and a value holding "=" or a control character are refused.
 TCoreConnection Translate(const QString& portConfigString);
 
 } // namespace Control::PortTranslation

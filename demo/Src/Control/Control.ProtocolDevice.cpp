@@ -15,15 +15,18 @@
 #include "Protocol.Commands.Animation.h"
 #include "Protocol.Commands.Cash.h"
 #include "Protocol.Commands.Cashier.h"
+#include "Protocol.Commands.Choice.h"
 #include "Protocol.Commands.Clock.h"
 #include "Protocol.Commands.ComboEdit.h"
 #include "Protocol.Commands.ComboMemo.h"
+#include "Protocol.Commands.ConcessionMethod.h"
 #include "Protocol.Commands.Control.h"
 #include "Protocol.Commands.Currency.h"
 #include "Protocol.Commands.DatabaseTest.h"
 #include "Protocol.Commands.Deposits.h"
 #include "Protocol.Commands.DeviceInfo.h"
 #include "Protocol.Commands.Discounts.h"
+#include "Protocol.Commands.DualChoice.h"
 #include "Protocol.Commands.DualValue.h"
 #include "Protocol.Commands.ECopy.h"
 #include "Protocol.Commands.EditCheck.h"
@@ -44,12 +47,14 @@
 #include "Protocol.Commands.Notifications.h"
 #include "Protocol.Commands.Online.h"
 #include "Protocol.Commands.OrvaAPI.h"
+#include "Protocol.Commands.PagedReads.h"
 #include "Protocol.Commands.PaymentForms.h"
 #include "Protocol.Commands.Pharmacy.h"
 #include "Protocol.Commands.PharmacyReceiptLine.h"
 #include "Protocol.Commands.PreparePTUChange.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
+#include "Protocol.Commands.Reads.h"
 #include "Protocol.Commands.Reads.InputTable.h"
 #include "Protocol.Commands.Reads.Table.h"
 #include "Protocol.Commands.ReadVersion.h"
@@ -131,11 +136,16 @@ constexpr int CustomerIdentifierOperation = 114; // "Identyfikator nabywcy"
 constexpr int CashDeskInfoOperation = 21; // "Informacje kasowe"
 constexpr int DisplaysOperation = 66; // "Podłączone wyświetlacze"
 constexpr int DeviceInfoOperation = 126; // "Informacje o urządzeniu"
+constexpr int MenuOperation = 98; // "Menu"
+constexpr int DescriptorReportOperation = 38; // "Raport deskryptorów"
+constexpr int CompatibleCashReport = 1; // its "#j"
+constexpr int CutterOperation = 201; // "Obcinacz i wysuw papieru"
 
 // The items of the display operation.
 constexpr int OperatorDisplayText = 6; // "Tekst na wyświetlaczu operatora"
 constexpr int CustomerDisplayLine1 = 7; // "Tekst w 1 linii wyświetlacza klienta", to line 8
 constexpr int CustomerDisplayLines = 8;
+constexpr int ExternalDisplayText = 15; // "Tekst na wyświetlaczu klienta", its lines at once
 
 // The variants of the cash-register information.
 constexpr int CashDeskInfo = 0; // "#u"
@@ -247,7 +257,9 @@ TZelkOutcome Failure(int lastError, const QString& message)
 
 TZelkOutcome NotAvailable()
 {
-    return Failure(Control::Errors::Refused, TProtocolZelkDevice::NotAvailableText());
+    TZelkOutcome outcome = Failure(Control::Errors::Refused, TProtocolZelkDevice::NotAvailableText());
+    outcome.NotInProtocol = true;
+    return outcome;
 }
 
 // The control refuses what no command can carry; nothing was sent.
@@ -488,15 +500,21 @@ IZelkFPDeviceStatus ReadStatus(TCall& call)
 // ---------------------------------------------------------------------------
 // Basic members
 
-TZelkOutcome Beep(TCall& call)
+// The sound and menu commands, each the fixed command of its operation.
+TZelkOutcome SimpleCommand(TCall& call, int operationId)
 {
     TSimpleCommandSpec spec;
-    Protocol::Commands::SimpleCommands::TryGetSimpleCommandSpec(SoundOperation, spec);
+    Protocol::Commands::SimpleCommands::TryGetSimpleCommandSpec(operationId, spec);
     if (spec.Raw)
         call.Session.SendRaw(spec.Command);
     else
         call.Execute(spec.Command);
     return {};
+}
+
+TZelkOutcome Beep(TCall& call)
+{
+    return SimpleCommand(call, SoundOperation);
 }
 
 TZelkOutcome FeedLines(TCall& call, bool cut)
@@ -518,8 +536,6 @@ TZelkOutcome FeedEx(TCall& call)
     return FeedLines(call, call.Arg("CutAfterFeed").toBool());
 }
 
-// The operator display takes a text, the customer display a text on one of
-// its lines; no command addresses the external display or scrolls.
 // The customer display's first line.
 TZelkOutcome DisplayText(TCall& call)
 {
@@ -529,21 +545,27 @@ TZelkOutcome DisplayText(TCall& call)
     return {};
 }
 
+// The operator display takes a text, the customer display a text on one of
+// its lines, the external display its whole text, the given line after
+// empty ones. No command scrolls a text: it is shown still.
 TZelkOutcome DisplayTextEx(TCall& call)
 {
     const int display = call.Int("DisplayIndex");
     const int line = call.Int("LineNumber");
-    if (call.Arg("Scroll").toBool())
-        return NotAvailable();
+    QString text = call.String("Text");
     int item = -1;
-    if (display == zfpdinOperator)
+    if (display == zfpdinOperator) {
         item = OperatorDisplayText;
-    else if (display == zfpdinCustomer && line >= 1 && line <= CustomerDisplayLines)
+    } else if (display == zfpdinCustomer && line >= 1 && line <= CustomerDisplayLines) {
         item = CustomerDisplayLine1 + line - 1;
+    } else if (display == zfpdinExternal && line >= 1 && line <= CustomerDisplayLines) {
+        item = ExternalDisplayText;
+        text = QString(line - 1, QLatin1Char('\n')) + text;
+    }
     if (item < 0)
         return NotAvailable();
-    const TComboMemoCommand command = Protocol::Commands::ComboMemo::BuildComboMemoCommand(
-        DisplayOperation, item, call.String("Text"), call.CodePage());
+    const TComboMemoCommand command
+        = Protocol::Commands::ComboMemo::BuildComboMemoCommand(DisplayOperation, item, text, call.CodePage());
     call.Session.ExecuteChecked(command.Data, command.RequestHasCRC);
     return {};
 }
@@ -1756,21 +1778,17 @@ struct TFreePrintoutParams
     bool CancelPrevious = false;
     bool Margin = false;
     bool NoStripes = false;
-    QString Cashier;
-    QString Checkout;
     QString SystemNumber;
     QStringList FooterLines;
 };
 
 // A whole printout 200: an open printout closed first when asked, the start,
 // the lines and the end. The end packet has no field for the cashier or the
-// checkout, nor room for more than three footer lines.
+// checkout, which are left out, nor room for more than three footer lines.
 TZelkOutcome FreePrintout200(TCall& call, const TFreePrintoutParams& params)
 {
     if (params.FlagsAndLines.size() % 2 != 0)
         return Refused(QStringLiteral("The list of a printout 200 holds a flags value without its line."));
-    if (!params.Cashier.isEmpty() || !params.Checkout.isEmpty())
-        return NotAvailable();
     std::optional<TNonFiscalPrintout> printout = EndOf(FreePrintoutId, params.SystemNumber, params.FooterLines);
     if (!printout)
         return NotAvailable();
@@ -1814,8 +1832,6 @@ TZelkOutcome NonFiscalPrintout200(TCall& call)
     params.FlagsAndLines = call.Arg("FlagsAndLines").toList();
     params.SkipLineResults = call.Arg("SkipLinesPrintingResultChecking").toBool();
     params.CancelPrevious = call.Arg("CancelPreviousNonFiscalPrintout").toBool();
-    params.Cashier = call.String("Cashier");
-    params.Checkout = call.String("Checkout");
     params.SystemNumber = call.String("SystemNumber");
     params.FooterLines = TextsOf(call.Arg("FooterLines"));
     return FreePrintout200(call, params);
@@ -1831,8 +1847,6 @@ TZelkOutcome NonFiscalPrintout(TCall& call)
     params.CancelPrevious = open.value(QStringLiteral("CancelPreviousNonFiscalPrintout")).toBool();
     params.Margin = open.value(QStringLiteral("InsertLeftMargin")).toBool();
     params.NoStripes = open.value(QStringLiteral("WithoutLeftAndRightNIEFISKALNY")).toBool();
-    params.Cashier = close.value(QStringLiteral("Cashier")).toString();
-    params.Checkout = close.value(QStringLiteral("Checkout")).toString();
     params.SystemNumber = close.value(QStringLiteral("SystemNumber")).toString();
     params.FooterLines = TextsOf(close.value(QStringLiteral("FooterLines")));
     return FreePrintout200(call, params);
@@ -3051,9 +3065,34 @@ TZelkOutcome SDReadNext(TCall& call)
     return ReadECopyPacket(call, ContinueReading);
 }
 
+// The field after a marker and the fields before it, each ended by the
+// delimiter; empty when the answer lacks the marker.
+QString FieldAfter(const QString& answer, const QString& marker, int skipped, const QString& delimiter)
+{
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!cursor.SkipTo(marker))
+        return {};
+    for (int field = 0; field < skipped; ++field)
+        cursor.TakeTo(delimiter);
+    return cursor.TakeTo(delimiter).trimmed();
+}
+
+// The number of the last receipt, as the last receipt's summary gives it.
+QString LastReceiptNumber(TCall& call)
+{
+    constexpr int NumberField = 2; // after the state and the type
+    const QString number = FieldAfter(
+        ReadLastReceiptAnswer(call, lrkSummary, 0), QStringLiteral("?l"), NumberField, QStringLiteral("/"));
+    bool ok = false;
+    if (number.toLongLong(&ok) <= 0 || !ok)
+        throw EProtocolAnswer(QStringLiteral("The printer's last receipt number could not be read."));
+    return number;
+}
+
 // The reprint takes a range of dates ("ddmmyyyy") or of numbers, as the card
-// reads do; the receipts of the card only, the types the control names. No
-// command reprints the last document.
+// reads do; the last receipt is the range of its number. The receipts of
+// the card only, the types the control names.
 TZelkOutcome PrintDocumentsFromECopy(TCall& call)
 {
     constexpr int ReceiptsIndex = 1; // "Paragony"
@@ -3061,8 +3100,12 @@ TZelkOutcome PrintDocumentsFromECopy(TCall& call)
     if (call.Int("DocumentType") != zfecdtReceipt || call.Int("DataSource") != zfecdsCard)
         return NotAvailable();
     TCardRange range;
-    if (const std::optional<TZelkOutcome> refusal = CardRangeOf(call, "PrintDocumentsFromECopy", range))
+    if (call.Int("RangeType") == zfecrtLast) {
+        range.FromNumber = LastReceiptNumber(call);
+        range.ToNumber = range.FromNumber;
+    } else if (const std::optional<TZelkOutcome> refusal = CardRangeOf(call, "PrintDocumentsFromECopy", range)) {
         return *refusal;
+    }
     TECopyPrintoutsParams params;
     params.DocumentsIndex = ReceiptsIndex;
     params.SourceIndex = CardIndex;
@@ -3105,11 +3148,10 @@ TZelkOutcome ReadBitmap(TCall& call)
 }
 
 // The picture as WriteBitmap sends it: one bit a dot, unscaled. Its
-// checksum is the printer's own: no command gives it for a file.
+// checksum is the printer's own: no command gives it for a file, so the
+// output's name never carries it.
 TZelkOutcome PrepareBitmapForDevice(TCall& call)
 {
-    if (call.Arg("AddCRCToOutputBitmapFileName").toBool())
-        return NotAvailable();
     const QString fileName = call.String("InputBitmapFileName");
     QImage picture;
     if (!Img::Processing::LoadPicture(picture, fileName) || picture.isNull())
@@ -3690,21 +3732,21 @@ TZelkOutcome ReadProtectedMemoryInfo(TCall& call)
 
 constexpr qsizetype MaxJPKCharacters = 64 * 1024 * 1024;
 
-// One document of the protected memory by its JPK id: the data of its
-// chunks, the first request first, until the printer sends the last one.
-TZelkOutcome ReadJPK(TCall& call)
+// One document of the protected memory by its JPK id, of the types of the
+// mask: the data of its chunks, the first request first, until the printer
+// sends the last one.
+TZelkOutcome ReadJPKDocument(TCall& call, const char* member, qint64 id, int typeMask)
 {
     using namespace Protocol::Commands::JPK;
-    if (call.Int("ContentType") != zfpctJPK)
-        return NotAvailable();
-    const qint64 id = call.Arg("JPKID").toLongLong();
     QString content;
     for (bool first = true;; first = false) {
-        const QByteArray request = BuildChunkRequest(first, id, false, AllJPKDocumentTypes);
+        const QByteArray request = BuildChunkRequest(first, id, false, typeMask);
         const TJPKResult chunk
             = DecodeChunk(Common::Windows1250::Decode(call.Session.SendAndReceive(request, true, false)), id, id + 1);
         if (chunk.Status == 9)
-            return Refused(QStringLiteral("ReadJPK: the printer sent no document with the JPK id %1.").arg(id));
+            return Refused(QStringLiteral("%1: the printer sent no document with the JPK id %2.")
+                               .arg(QLatin1String(member))
+                               .arg(id));
         if (chunk.Status < 0 || chunk.Status > 2)
             throw EProtocolAnswer(QStringLiteral("The printer's JPK answer could not be read."));
         content += chunk.Data;
@@ -3716,6 +3758,13 @@ TZelkOutcome ReadJPK(TCall& call)
                 QStringLiteral("The printer's JPK document has no end within %1 characters.").arg(MaxJPKCharacters));
     }
     return WithValues({ { QStringLiteral("Content"), content } });
+}
+
+TZelkOutcome ReadJPK(TCall& call)
+{
+    if (call.Int("ContentType") != zfpctJPK)
+        return NotAvailable();
+    return ReadJPKDocument(call, "ReadJPK", call.Arg("JPKID").toLongLong(), AllJPKDocumentTypes);
 }
 
 TZelkOutcome ReadRepositoryDataTransferInfo(TCall& call)
@@ -4214,17 +4263,282 @@ TZelkOutcome WaitForPC2Notification(TCall& call)
     return Failure(Control::Errors::Timeout, Control::Errors::Message(Control::Errors::Timeout));
 }
 
-// The events the printer has pending.
-TZelkOutcome GetPC2NotificationFlags(TCall& call)
+// The events the printer has pending, and its lock options.
+void ReadPendingNotifications(TCall& call, qint32& mask, qint32& options)
 {
     using namespace Protocol::Commands::Notifications;
     const QByteArray answer = call.Session.SendAndReceive(BuildPendingNotificationsQuery(), true, true);
     if (!answer.contains("^e"))
         throw EProtocolAnswer(QStringLiteral("The printer's pending notifications could not be read."));
+    ParseNotifications(answer, mask, options);
+}
+
+TZelkOutcome GetPC2NotificationFlags(TCall& call)
+{
     qint32 mask = 0;
     qint32 options = 0;
-    ParseNotifications(answer, mask, options);
+    ReadPendingNotifications(call, mask, options);
     return WithValues({ { QStringLiteral("Flags"), mask } });
+}
+
+// The notification read answers the pending events, not the mask they were
+// set to, and the lock options: the lock after a receipt is the control's
+// one lock mode, -1 stands for none. The printer's mask has no extended
+// part.
+QVariantMap NotificationInfo(TCall& call)
+{
+    qint32 mask = 0;
+    qint32 options = 0;
+    ReadPendingNotifications(call, mask, options);
+    const int lockMode
+        = (options & Protocol::Commands::Notifications::LockAfterReceipt) != 0 ? int(zfplmLockPCAfterReceipt) : -1;
+    return { { QStringLiteral("Mode"), mask }, { QStringLiteral("ModeEx"), 0 },
+        { QStringLiteral("LockMode"), lockMode } };
+}
+
+TZelkOutcome ReadPC2NotificationInfo(TCall& call)
+{
+    QVariantMap values = NotificationInfo(call);
+    values.remove(QStringLiteral("ModeEx"));
+    return WithValues(values);
+}
+
+TZelkOutcome ReadPC2NotificationInfoEx(TCall& call)
+{
+    return WithValues(NotificationInfo(call));
+}
+
+// ---------------------------------------------------------------------------
+// Members a command serves only in part, and the legacy commands
+
+// The printer shows its menu and hides it by itself.
+TZelkOutcome OpenMenu(TCall& call)
+{
+    return SimpleCommand(call, MenuOperation);
+}
+
+// The legacy cash report of the compatible protocol.
+TZelkOutcome CashReport(TCall& call)
+{
+    TComboCommandSpec spec;
+    Protocol::Commands::Choice::TryGetComboCommandSpec(DescriptorReportOperation, spec);
+    call.Execute(Protocol::Commands::Choice::ComboCommandAt(spec, CompatibleCashReport));
+    return {};
+}
+
+// 0 direct, 1 indirect: the printer's own numbers of the methods.
+TZelkOutcome SetDiscountCalculationMethod(TCall& call)
+{
+    const int method = call.Int("Method");
+    if (method != zfpcmDirect && method != zfpcmIndirect)
+        return NotAvailable();
+    call.Execute(Protocol::Commands::ConcessionMethod::BuildSetMethodCommand(method));
+    return {};
+}
+
+TZelkOutcome ReadDiscountCalculationMethod(TCall& call)
+{
+    using namespace Protocol::Commands::ConcessionMethod;
+    const int method = ParseMethodAnswer(call.Read(BuildReadMethodRequest(), true, true));
+    if (method < 0)
+        throw EProtocolAnswer(QStringLiteral("The printer's discount calculation method could not be read."));
+    return WithValues({ { QStringLiteral("Method"), method } });
+}
+
+// The copy of the last receipt from the protected memory, printed as the
+// printer prints its documents.
+TZelkOutcome PrintLastReceiptCopy(TCall& call)
+{
+    constexpr int LastDocument = 3;
+    constexpr int Receipts = 0;
+    constexpr int StandardPrinting = 0;
+    TProtectedMemoryPrintouts params;
+    params.PrintoutTypeIndex = Receipts;
+    params.RangeTypeIndex = LastDocument;
+    params.PrintingModeIndex = StandardPrinting;
+    call.Execute(Protocol::Commands::Online::BuildProtectedMemoryPrintoutsCommand(params, call.CodePage()));
+    return {};
+}
+
+// A payment in euro: the currency payment form with the rate, the euro paid
+// and its value in zloty. The payment carries no receipt total in euro and
+// no change: the printer works the change out itself.
+TZelkOutcome PaymentCashEUR(TCall& call)
+{
+    constexpr int CurrencyPayment = 7; // "Waluta"
+    constexpr int RateDecimals = 4;
+    const double rate = call.Double("EURExchangeRate");
+    const double paid = call.Double("EURCash");
+    // Bounds far beyond any receipt keep the amounts within their numbers.
+    if (!(rate > 0 && rate < 1e6) || !(paid > 0 && paid < 1e9))
+        return Refused(QStringLiteral("PaymentCashEUR: the rate %1 or the euro paid %2 is out of range.")
+                           .arg(call.String("EURExchangeRate"), call.String("EURCash")));
+    TPaymentFormAuthParams params;
+    params.PaymentType = CurrencyPayment;
+    params.ValueType = 0;
+    params.ExchangeRatePrecision = RateDecimals;
+    params.Amount = AmountText(paid * rate);
+    params.CurrencyName = QStringLiteral("EUR");
+    params.ExchangeRate = QString::number(qRound64(rate * std::pow(10.0, RateDecimals)));
+    params.CurrencyAmount = AmountText(paid);
+    call.Execute(Protocol::Commands::PaymentForms::BuildPaymentFormAuthCommand(params, call.CodePage()));
+    return {};
+}
+
+// The device information's variants read for a number of their answer.
+constexpr int GeneralInfoVariant = 0; // "0$i"
+constexpr int DisplayTypeVariant = 7; // "21$i"
+constexpr int GoodsDatabaseVariant = 12; // "6$i"
+
+// A number of a device information answer, the fields before it each ended
+// by CR; nothing when the answer holds none there.
+std::optional<int> DeviceInfoNumber(TCall& call, int variantIndex, int skipped)
+{
+    TReadComboSpec spec;
+    Protocol::Commands::Reads::TryGetReadComboCommand(DeviceInfoOperation, spec);
+    const TReadVariant& variant = spec.Variants.at(variantIndex);
+    QByteArray marker = variant.Request;
+    marker.back() = 'I'; // "21$i" answers "21$I"
+    bool ok = false;
+    const int value = FieldAfter(call.Read(variant.Request, variant.RequestHasCRC, variant.ResponseHasCRC),
+        QString::fromLatin1(marker), skipped, QStringLiteral("\r"))
+                          .toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The display types ("21$i": bits of the built-in, external, network and
+// second network display; 1000 the printer does not know) and the number of
+// displays (the sixth field of "0$i"). No command gives a display's lines,
+// their length or whether it shows graphics.
+TZelkOutcome ReadDisplayInfo(TCall& call)
+{
+    constexpr int DisplaysField = 5;
+    const std::optional<int> types = DeviceInfoNumber(call, DisplayTypeVariant, 0);
+    const std::optional<int> count = DeviceInfoNumber(call, GeneralInfoVariant, DisplaysField);
+    if (!types || !count)
+        throw EProtocolAnswer(QStringLiteral("The printer's display information could not be read."));
+    return WithValues({ { QStringLiteral("DisplayTypes"), *types }, { QStringLiteral("Displays"), *count } });
+}
+
+// The number of goods in the database ("6$i"); no command gives its size
+// or the precision of its prices.
+TZelkOutcome ReadPLUDBInfo(TCall& call)
+{
+    const std::optional<int> count = DeviceInfoNumber(call, GoodsDatabaseVariant, 0);
+    if (!count)
+        throw EProtocolAnswer(QStringLiteral("The printer's goods database information could not be read."));
+    return WithValues({ { QStringLiteral("TotalCount"), 0 }, { QStringLiteral("CurrentCount"), *count },
+        { QStringLiteral("Precision"), 0 } });
+}
+
+// One answer of the goods database read: a name and a tax rate while the
+// flag before "$db" is 1, the end of the data otherwise. The read goes
+// through the whole database: no command takes a range of indexes, and no
+// answer carries an index, further names or a price.
+TZelkOutcome GoodsRecord(TCall& call, bool first)
+{
+    constexpr int GoodsReadOperation = 173; // "Odczyt bazy towarowej"
+    TPagedReadSpec spec;
+    Protocol::Commands::PagedReads::TryGetPagedReadCommand(GoodsReadOperation, spec);
+    const QString answer
+        = call.Read(first ? spec.StartRequest : spec.ContinueRequest, spec.RequestHasCRC, spec.ResponseHasCRC);
+    TReadCursor cursor;
+    cursor.Init(answer);
+    if (!answer.contains(QLatin1String("$db")) || cursor.TakeTo(QStringLiteral("$db")).trimmed() != u"1")
+        return WithValues({ { QStringLiteral("PLUEndOfData"), true } });
+    const QString name = cursor.TakeTo(QStringLiteral("\r"));
+    const QString tax = cursor.TakeTo(QStringLiteral("/"));
+    IZelkFPPLU plu;
+    plu.Name = name;
+    plu.Tax = tax;
+    QVariantMap values = plu.ToVariant();
+    values.insert(QStringLiteral("PLUEndOfData"), false);
+    return WithValues(values);
+}
+
+TZelkOutcome PLUReadFirst(TCall& call)
+{
+    return GoodsRecord(call, true);
+}
+
+TZelkOutcome PLUReadNext(TCall& call)
+{
+    return GoodsRecord(call, false);
+}
+
+// The Kosovo printout is printout 200: its start, the title as its first
+// line, the lines, the end. The end carries no system number or footer.
+TZelkOutcome SQPrintoutLine(TCall& call, const char* textArgument)
+{
+    TNonFiscalPrintout printout = PrintoutPackets(FreePrintoutId);
+    printout.SendLines = true;
+    const TNonFiscalLine line = FreeLine(call.Int("Attributes"), call.String(textArgument));
+    printout.Lines << line;
+    TLineWidth width(call);
+    SendPackets(call, printout, width.For(line.Attrs));
+    return {};
+}
+
+TZelkOutcome SQOpenNFPrintout(TCall& call)
+{
+    TNonFiscalPrintout start = PrintoutPackets(FreePrintoutId);
+    start.HeaderId = QLatin1String(FreePrintoutHeader);
+    start.SendHeader = true;
+    SendPackets(call, start);
+    return SQPrintoutLine(call, "Title");
+}
+
+TZelkOutcome SQPrintNFPrintoutLine(TCall& call)
+{
+    return SQPrintoutLine(call, "Text");
+}
+
+TZelkOutcome SQCloseNFPrintout(TCall& call)
+{
+    TNonFiscalPrintout end = PrintoutPackets(FreePrintoutId);
+    end.SendFooter = true;
+    SendPackets(call, end);
+    return {};
+}
+
+// The cut and the paper feed of the printer's cutter command; a mode it
+// has no item for is refused.
+TZelkOutcome FeedAndCutInOpenDocument(TCall& call)
+{
+    TDualChoiceSpec spec;
+    Protocol::Commands::DualChoice::TryGetDualChoiceSpec(CutterOperation, spec);
+    const int cut = call.Int("PaperCutMode") - spec.Offset1;
+    const int feed = call.Int("PaperFeedMode") - spec.Offset2;
+    if (cut < 1 || cut >= spec.Items1.size() || feed < 1 || feed >= spec.Items2.size())
+        return NotAvailable();
+    call.Execute(Protocol::Commands::DualChoice::BuildDualChoiceCommand(spec, cut, feed));
+    return {};
+}
+
+// A printer prints invoices when it answers their count.
+TZelkOutcome CanPrintInvoices(TCall& call)
+{
+    TZelkOutcome outcome = ReadInvoicesCount(call);
+    outcome.OutValues.clear();
+    return outcome;
+}
+
+// The audit data of the last receipt: its JPK id from the document
+// counters ("51#s"), then the document by that id. The command names a
+// document by its JPK id, not by the daily report and the receipt number.
+TZelkOutcome ReadReceiptJPK(TCall& call)
+{
+    constexpr int ReceiptType = 2; // "Paragon"
+    constexpr int LastReceiptJPKField = 16;
+    if (call.Int("ContentType") != zfpctJPK)
+        return NotAvailable();
+    bool ok = false;
+    const qint64 id = FieldAfter(
+        call.Read(QByteArrayLiteral("51#s"), true, true), QStringLiteral("X"), LastReceiptJPKField, QStringLiteral("/"))
+                          .toLongLong(&ok);
+    if (!ok || id <= 0)
+        return Refused(QStringLiteral("ReadReceiptJPK: the printer names no receipt in its protected memory."));
+    return ReadJPKDocument(call, "ReadReceiptJPK", id, ReceiptType);
 }
 
 // ---------------------------------------------------------------------------
@@ -4264,7 +4578,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadTransactionInfo", Served, "Protocol.Commands.Reads (Informacje kasowe)", "ParseCashDeskInfoAnswer", ReadTransactionInfo },
     { "ReadServiceBlockadeData", Served, "Protocol.Commands.InspectionDate", "ParseInspectionDateAnswer", ReadServiceBlockadeData },
     { "ReadDisplayConnections", Served, "Protocol.Commands.Reads (Podłączone wyświetlacze)", "ParseDisplayConnectionsAnswer", ReadDisplayConnections },
-    { "ReadDisplayInfo", NoCommand, "", "", nullptr },
+    { "ReadDisplayInfo", Served, "Protocol.Commands.DeviceInfo (Typ wyświetlacza, Ogólne)", "display types and count", ReadDisplayInfo },
     { "SelectTotalsToRead", NoCommand, "", "", nullptr },
     { "ReadServerInfo", Served, "Protocol.Commands.Online", "ParseServerAddress", ReadServerInfo },
     { "ReadUSBSettings", Served, "Protocol.Commands.Online", "ParseUSBSettings", ReadUSBSettings },
@@ -4286,8 +4600,8 @@ constexpr TMemberRow MemberRows[] = {
     { "ProgramTaxRates", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRates },
     { "ProgramTaxRatesNew", Served, "Protocol.Commands.TaxRates", "", ProgramTaxRatesNew },
     { "PrepareTaxRatesProgramming", Served, "Protocol.Commands.PreparePTUChange", "", PrepareTaxRatesProgramming },
-    { "SetDiscountCalculationMethod", NoCommand, "", "", nullptr },
-    { "ReadDiscountCalculationMethod", NoCommand, "", "", nullptr },
+    { "SetDiscountCalculationMethod", Served, "Protocol.Commands.ConcessionMethod", "", SetDiscountCalculationMethod },
+    { "ReadDiscountCalculationMethod", Served, "Protocol.Commands.ConcessionMethod", "ParseMethodAnswer", ReadDiscountCalculationMethod },
     { "WriteUSBSettings", Served, "Protocol.Commands.Online", "ParseUSBSettings", WriteUSBSettings },
     // Reports and cash
     { "DailyReportEx", Served, "Protocol.Commands.Reports", "", DailyReportEx },
@@ -4304,7 +4618,7 @@ constexpr TMemberRow MemberRows[] = {
     { "SetSubtotalDiscount", Served, "Protocol.Commands.Discounts", "", SetSubtotalDiscount },
     { "PaymentItem", Served, "Protocol.Commands.PaymentForms", "", PaymentItem },
     { "PaymentItemEx", Served, "Protocol.Commands.PaymentForms", "", PaymentItemEx },
-    { "PaymentCashEUR", NoCommand, "", "", nullptr },
+    { "PaymentCashEUR", Served, "Protocol.Commands.PaymentForms (Waluta)", "", PaymentCashEUR },
     { "PrintCustomerIdentifier", Served, "Protocol.Commands.ComboEdit (Identyfikator nabywcy)", "", PrintCustomerIdentifier },
     { "Advance", Served, "Protocol.Commands.Advance", "", Advance },
     { "CloseReceipt", Served, "Protocol.Commands.TransactionEnd1", "", CloseReceipt },
@@ -4319,7 +4633,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadLastReceiptDeposits", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptDeposits },
     { "ReadLastReceiptPaymentForms", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptPaymentForms },
     // Invoices
-    { "CanPrintInvoices", NoCommand, "", "", nullptr },
+    { "CanPrintInvoices", Served, "Protocol.Commands.Reads (Informacje kasowe)", "MakeDocumentsInfoOrvantaParser", CanPrintInvoices },
     { "GetInvoicesFunctionality", NoCommand, "", "", nullptr },
     { "InvoiceOpen", Served, "Protocol.Commands.InvoiceOpen, Protocol.Commands.InvoiceOptions", "", InvoiceOpen },
     { "InvoicePrintItem", Served, "Protocol.Commands.ReceiptLine", "", InvoicePrintItem },
@@ -4337,7 +4651,7 @@ constexpr TMemberRow MemberRows[] = {
     { "CloseNonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", CloseNonFiscalPrintout },
     { "NonFiscalPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout },
     { "NonFiscalPrintout200", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintout200 },
-    { "FeedAndCutInOpenDocument", NoCommand, "", "", nullptr },
+    { "FeedAndCutInOpenDocument", Served, "Protocol.Commands.DualChoice (Obcinacz i wysuw papieru)", "", FeedAndCutInOpenDocument },
     { "ReadPrintedPaperLength", Served, "Protocol.Commands.Reads (Informacje o ilości papieru)", "ParsePaperLengthAnswer", ReadPrintedPaperLength },
     { "CardReceipt", Served, "Protocol.Commands.EFTReceipt", "", CardReceipt },
     // Graphics
@@ -4411,7 +4725,7 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadFMEvent", Served, "Protocol.Commands.Events", "Protocol.Commands.Events.DecodeEventRecord", ReadFMEvent },
     { "ReadProtectedMemoryInfo", Served, "Protocol.Commands.DeviceInfo (Stan pamięci chronionej)", "ParseDeviceInfoAnswer, Protocol.Commands.JPK.DecodeRangeAnswer", ReadProtectedMemoryInfo },
     { "ReadJPK", Served, "Protocol.Commands.JPK", "Protocol.Commands.JPK.DecodeChunk", ReadJPK },
-    { "ReadReceiptJPK", NoCommand, "", "", nullptr },
+    { "ReadReceiptJPK", Served, "Protocol.Commands.JPK", "document counters, Protocol.Commands.JPK.DecodeChunk", ReadReceiptJPK },
     { "ReadRepositoryDataTransferInfo", Served, "Protocol.Commands.Reads (Pobranie informacji o wysyłkach do repozytorium)", "ParseRepositoryTransmissionsAnswer", ReadRepositoryDataTransferInfo },
     { "PrintCopyOfDocumentsFromGroup", Served, "Protocol.Commands.Online (Wydruki z pamięci chronionej)", "", PrintCopyOfDocumentsFromGroup },
     { "PrintCopyOfDocumentsByType", Served, "Protocol.Commands.Online (Wydruk danych dokumentu z pamięci chronionej)", "", PrintCopyOfDocumentsByType },
@@ -4434,8 +4748,8 @@ constexpr TMemberRow MemberRows[] = {
     { "InitPC2Port", Served, "Protocol.Commands.Notifications, Device.Session (PC2)", "", InitPC2Port },
     { "SetPC2NotificationMode", Served, "Protocol.Commands.Notifications", "", SetPC2NotificationMode },
     { "SetPC2NotificationModeEx", Served, "Protocol.Commands.Notifications", "", SetPC2NotificationModeEx },
-    { "ReadPC2NotificationInfo", NoCommand, "", "", nullptr },
-    { "ReadPC2NotificationInfoEx", NoCommand, "", "", nullptr },
+    { "ReadPC2NotificationInfo", Served, "Protocol.Commands.Notifications", "Protocol.Commands.Notifications.ParseNotifications", ReadPC2NotificationInfo },
+    { "ReadPC2NotificationInfoEx", Served, "Protocol.Commands.Notifications", "Protocol.Commands.Notifications.ParseNotifications", ReadPC2NotificationInfoEx },
     { "WaitForPC2Notification", Served, "Device.Session (PC2)", "", WaitForPC2Notification },
     { "GetPC2NotificationFlags", Served, "Protocol.Commands.Notifications", "Protocol.Commands.Notifications.ParseNotifications", GetPC2NotificationFlags },
     { "DisplayText", Served, "Protocol.Commands.ComboMemo (Wyświetlacz)", "", DisplayText },
@@ -4485,21 +4799,21 @@ constexpr TMemberRow MemberRows[] = {
     { "ReadLastReceiptEFTCashbacks", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTCashbacks },
     { "ReadLastReceiptEFTTransaction", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTTransaction },
     { "ReadLastReceiptEFTCashback", Served, "Protocol.Commands.LastReceipt", "Protocol.Commands.LastReceipt.ParseAnswer", ReadLastReceiptEFTCashback },
-    { "CashReport", NoCommand, "", "", nullptr },
+    { "CashReport", Served, "Protocol.Commands.Choice (Raport deskryptorów)", "", CashReport },
     { "CashierShiftReportEx2", Served, "Protocol.Commands.Reports", "", CashierShiftReportEx },
-    { "OpenMenu", NoCommand, "", "", nullptr },
+    { "OpenMenu", Served, "Protocol.Commands.SimpleCommands (Menu)", "", OpenMenu },
     { "NonFiscalPrintoutOpen", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutOpen },
     { "NonFiscalPrintoutClose", Served, "Protocol.Commands.NonFiscalPrintouts", "", NonFiscalPrintoutClose },
-    { "PrintLastReceiptCopy", NoCommand, "", "", nullptr },
+    { "PrintLastReceiptCopy", Served, "Protocol.Commands.Online (Wydruki z pamięci chronionej)", "", PrintLastReceiptCopy },
     { "PLUInsert", NoCommand, "", "", nullptr },
     { "PLUDelete", NoCommand, "", "", nullptr },
-    { "PLUReadFirst", NoCommand, "", "", nullptr },
-    { "PLUReadNext", NoCommand, "", "", nullptr },
+    { "PLUReadFirst", Served, "Protocol.Commands.PagedReads (Odczyt bazy towarowej)", "goods record", PLUReadFirst },
+    { "PLUReadNext", Served, "Protocol.Commands.PagedReads (Odczyt bazy towarowej)", "goods record", PLUReadNext },
     { "PLUPrint", NoCommand, "", "", nullptr },
-    { "ReadPLUDBInfo", NoCommand, "", "", nullptr },
-    { "SQOpenNFPrintout", NoCommand, "", "", nullptr },
-    { "SQPrintNFPrintoutLine", NoCommand, "", "", nullptr },
-    { "SQCloseNFPrintout", NoCommand, "", "", nullptr },
+    { "ReadPLUDBInfo", Served, "Protocol.Commands.DeviceInfo (Stan bazy towarów)", "goods count", ReadPLUDBInfo },
+    { "SQOpenNFPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", SQOpenNFPrintout },
+    { "SQPrintNFPrintoutLine", Served, "Protocol.Commands.NonFiscalPrintouts", "", SQPrintNFPrintoutLine },
+    { "SQCloseNFPrintout", Served, "Protocol.Commands.NonFiscalPrintouts", "", SQCloseNFPrintout },
     { "PrintDailyReportX", NoCommand, "", "", nullptr },
     { "ChangeLanguage", NoCommand, "", "", nullptr },
 };

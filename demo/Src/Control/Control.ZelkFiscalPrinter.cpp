@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,12 +40,14 @@ TZelkFiscalPrinter::TZelkFiscalPrinter(std::unique_ptr<IZelkDevice> device)
     , FSession(std::make_unique<TDeviceSession>())
 {
     FSession->OnLog = [this](const QString& text) { Log(text); };
+    FSession->Communication().SetReadWaitHook([this](qint64 quietMs) { WaitSlice(quietMs); });
     FDevice->SetUseSUBInRefresh(FUseSUBInRefresh);
 }
 
 TZelkFiscalPrinter::~TZelkFiscalPrinter()
 {
     FSession->OnLog = nullptr;
+    FSession->Communication().SetReadWaitHook(nullptr);
     FSession->Close();
 }
 
@@ -83,11 +88,20 @@ void TZelkFiscalPrinter::SetActive(bool value)
     if (FSession->IsConnected())
         return;
     ClearErrors();
+    FNotAnswering = false;
+    FStopped = false;
+    FOpenError.clear();
+    const auto failed = [this](const QString& text) {
+        // One line: the calls and the runner's report quote it.
+        const QString cause = text.simplified();
+        FOpenError = cause;
+        Log(QStringLiteral("Port open failed: ") + cause);
+        SetError(Control::Errors::Communication, cause);
+    };
     // Raises for a number that is none, before anything is opened.
     const Control::PortTranslation::TCoreConnection connection = Control::PortTranslation::Translate(FPortConfigString);
     if (!connection.Usable) {
-        Log(connection.Refusal);
-        SetError(Control::Errors::Communication, connection.Refusal);
+        failed(connection.Refusal);
         return;
     }
     FTimeout = connection.Timeout;
@@ -95,13 +109,13 @@ void TZelkFiscalPrinter::SetActive(bool value)
         FSession->Open(connection.ConfigString);
     } catch (const EDeviceSession& e) {
         FSession->Close();
-        SetError(Control::Errors::Communication, e.Message());
+        failed(e.Message());
         return;
     }
     FSession->Communication().SetTimeout(FTimeout);
     if (!FSession->IsConnected()) {
         FSession->Close();
-        SetError(Control::Errors::Communication, QStringLiteral("The device did not connect."));
+        failed(QStringLiteral("The device did not connect."));
         return;
     }
     FDevice->LinkOpened();
@@ -132,14 +146,54 @@ void TZelkFiscalPrinter::SetError(int lastError, const QString& message, int nat
     FLastErrorMessage = message.isEmpty() ? Control::Errors::Message(lastError) : message;
     FLastNativeError = nativeError;
     FLastNativeErrorMessage = nativeMessage;
+    FNotInProtocol = false;
 }
 
 bool TZelkFiscalPrinter::CheckConnected(const QString& member)
 {
-    if (FSession->IsConnected())
-        return true;
-    SetError(Control::Errors::Communication, QStringLiteral("%1: the device is not connected.").arg(member));
-    return false;
+    ++FCallCount;
+    FLastCallMember = member;
+    if (!FSession->IsConnected()) {
+        const QString cause = FOpenError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(FOpenError);
+        SetError(
+            Control::Errors::Communication, QStringLiteral("%1: the device is not connected%2.").arg(member, cause));
+        return false;
+    }
+    if (FStopped || FNotAnswering) {
+        SetWaitFailure();
+        return false;
+    }
+    return true;
+}
+
+void TZelkFiscalPrinter::SetWaitFailure()
+{
+    if (FStopped)
+        SetError(Control::Errors::Communication,
+            QStringLiteral("Stopped by the user; the calls fail until the link is opened again."));
+    else
+        SetError(Control::Errors::Timeout,
+            QStringLiteral("The printer did not answer within %1 ms; the calls fail until the link is opened again.")
+                .arg(FTimeout));
+}
+
+void TZelkFiscalPrinter::WaitSlice(qint64 quietMs)
+{
+    if (!FInCall)
+        return;
+    // Once ended, a call stays ended, also past a read that swallowed the
+    // first end.
+    if (!FStopped && !FNotAnswering) {
+        if (OnWait && OnWait())
+            FStopped = true;
+        // Silence counts from the start of the call at the earliest.
+        else if (FWatchSilence && std::min(quietMs, FCallClock.elapsed()) > FTimeout)
+            FNotAnswering = true;
+        else
+            return;
+    }
+    // The device takes this as a wait nobody went on with.
+    throw ECommunicationAborted(QStringLiteral("The call was ended."));
 }
 
 bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
@@ -150,7 +204,13 @@ bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
         LogCall(shown, false);
         return false;
     }
-    const TZelkOutcome outcome = FDevice->Invoke(call, *FSession);
+    TZelkOutcome outcome;
+    {
+        const QScopedValueRollback<bool> inCall(FInCall, true);
+        FWatchSilence = true;
+        FCallClock.start();
+        outcome = FDevice->Invoke(call, *FSession);
+    }
     for (const IZelkFPDeviceStatus& status : outcome.StatusUpdates)
         if (OnDeviceStatusUpdate)
             OnDeviceStatusUpdate(status);
@@ -158,10 +218,16 @@ bool TZelkFiscalPrinter::Invoke(const TZelkCall& call, TZelkOutcome* result)
         Log(shown + QStringLiteral(" raised: ") + outcome.Raise);
         throw EZelkFiscalPrinter(outcome.Raise);
     }
+    // A read that timed out by itself counts as the printer's silence too.
+    if (outcome.LastError == Control::Errors::Timeout && FCallClock.elapsed() >= FTimeout)
+        FNotAnswering = true;
     if (outcome.LastError == Control::Errors::None)
         ClearErrors();
+    else if (FStopped || FNotAnswering)
+        SetWaitFailure();
     else
         SetError(outcome.LastError, outcome.Message, outcome.NativeError, outcome.NativeMessage);
+    FNotInProtocol = outcome.NotInProtocol;
     if (result)
         *result = outcome;
     FLastCmdOK = outcome.LastError == Control::Errors::None;
@@ -303,6 +369,11 @@ bool TZelkFiscalPrinter::Read(QByteArray& Packet, int Length, int Terminator)
     const bool terminated = Terminator >= 1 && Terminator <= 255;
     TCommunication& link = FSession->Communication();
     bool complete = false;
+    const QScopedValueRollback<bool> inCall(FInCall, true);
+    // A raw read ends by its own time-out: the bytes that came are its
+    // result.
+    FWatchSilence = false;
+    FCallClock.start();
     try {
         // A byte at a time: the read ends at the terminator or the length,
         // whichever comes first, and each byte gets the whole time-out.
@@ -316,7 +387,10 @@ bool TZelkFiscalPrinter::Read(QByteArray& Packet, int Length, int Terminator)
         }
         complete = Packet.size() == length || (terminated && !Packet.isEmpty() && quint8(Packet.back()) == Terminator);
     } catch (const Exception& e) {
-        SetError(Control::Errors::Communication, e.Message());
+        if (FStopped || FNotAnswering)
+            SetWaitFailure();
+        else
+            SetError(Control::Errors::Communication, e.Message());
         return false;
     }
     if (!Packet.isEmpty())
@@ -1135,9 +1209,10 @@ bool TZelkFiscalPrinter::PrepareBitmapForDevice(const QString& DeviceName, const
             &outcome))
         return false;
     QString output = OutputBitmapFileName;
-    if (AddCRCToOutputBitmapFileName) {
+    // A device that gives no checksum leaves the name as it is.
+    const QString crc = outcome.OutValues.value(Text("CRC")).toString();
+    if (AddCRCToOutputBitmapFileName && !crc.isEmpty()) {
         const QFileInfo info(OutputBitmapFileName);
-        const QString crc = outcome.OutValues.value(Text("CRC")).toString();
         output = info.dir().filePath(info.completeBaseName() + QLatin1Char(' ') + crc
             + (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix()));
     }

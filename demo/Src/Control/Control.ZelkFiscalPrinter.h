@@ -7,6 +7,7 @@
 #include "Control.Types.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <array>
@@ -66,14 +67,18 @@ public:
     void SetLogFolderName(const QString& value);
 
     // True only while the link is connected. Setting true translates the
-    // port string and opens the link: false with LastError 2 when it cannot
-    // be opened (a ZelkCommHub string, an empty host, a port that does not
-    // answer); a number in the string that is not one raises EConvertError.
-    // Opening sets Timeout from the string.
+    // port string and opens the link: false with LastError 2 and the cause
+    // when it cannot be opened (a string that is no port configuration, a
+    // ZelkCommHub string, an empty host, a port that does not answer); a
+    // number in the string that is not one raises EConvertError. Opening
+    // sets Timeout from the string. The calls of a link that did not open
+    // name its cause.
     bool Active() const;
     void SetActive(bool value);
 
-    // The read time-out of the link in ms.
+    // The time-out of a call in ms: a call whose printer says nothing for
+    // this long fails with LastError 3, and so does every later call, at
+    // once, until the link is opened again.
     int Timeout() const { return FTimeout; }
     void SetTimeout(int value);
 
@@ -81,6 +86,19 @@ public:
     QString LastErrorMessage() const { return FLastErrorMessage; }
     int LastNativeError() const { return FLastNativeError; }
     QString LastNativeErrorMessage() const { return FLastNativeErrorMessage; }
+    // The last call failed because no command of the printer carries the
+    // member (or the values it was given); the member's name; the calls
+    // made since the control was created, so that a caller tells a later
+    // call from the same one.
+    bool LastCallNotInProtocol() const { return FNotInProtocol; }
+    QString LastCallMember() const { return FLastCallMember; }
+    quint64 CallCount() const { return FCallCount; }
+
+    // Called about every 50 ms while a call waits for the printer, so that
+    // the host's window stays alive; true stops the call, which fails with
+    // LastError 2, and every later call fails at once until the link is
+    // opened again.
+    std::function<bool()> OnWait;
 
     QString LibraryVersion() const;
 
@@ -560,8 +578,15 @@ private:
     void ClearErrors();
     void SetError(int lastError, const QString& message = QString(), int nativeError = 0,
         const QString& nativeMessage = QString());
-    // False, LastError 2, when no link is connected.
+    // False, LastError 2, when no link is connected (naming why the last
+    // open failed), or when the printer stopped answering or the user
+    // stopped a call since the link was opened (LastError 3 or 2).
     bool CheckConnected(const QString& member);
+    // A wait slice of a read while a call runs: the host's OnWait, and the
+    // end of a call whose printer has been silent for Timeout.
+    void WaitSlice(qint64 quietMs);
+    // The call ended by a stop or by the printer's silence: its error.
+    void SetWaitFailure();
     void LogCall(const QString& call, bool result);
     void Log(const QString& text);
     TLogger* Logger();
@@ -581,6 +606,20 @@ private:
     QString FLastErrorMessage;
     int FLastNativeError = 0;
     QString FLastNativeErrorMessage;
+    bool FNotInProtocol = false;
+    QString FLastCallMember;
+    quint64 FCallCount = 0;
+    // Why the last open failed; empty once a link opened.
+    QString FOpenError;
+    // A call is under way since FCallClock started; the printer's silence
+    // ends it.
+    bool FInCall = false;
+    bool FWatchSilence = false;
+    QElapsedTimer FCallClock;
+    // Since the link opened: the printer stopped answering, or the user
+    // stopped a call.
+    bool FNotAnswering = false;
+    bool FStopped = false;
     bool FLastCmdOK = true;
     bool FPrinterIsFiscal = false;
     bool FReceiptIsOpen = false;

@@ -276,6 +276,8 @@ void TTestRunner::RunTest(const TTestDef& def)
     result.Def = def;
     FCurrentOk = 0;
     FCurrentFail = 0;
+    FCurrentMissing.clear();
+    FMissingCall = FPrinter.CallCount();
     FCurrentDetails.clear();
     FLogPos = LogFileSize();
     Progress(QStringLiteral(">>> %1 / %2 (%3)").arg(def.Group, def.Caption, def.Method));
@@ -300,6 +302,12 @@ void TTestRunner::RunTest(const TTestDef& def)
         result.Reason = raised;
     } else if (FCurrentFail > 0) {
         result.Outcome = toFailed;
+    } else if (!FCurrentMissing.isEmpty()) {
+        // What the printer's protocol lacks is no fault of the printer.
+        result.Outcome = toSkipped;
+        result.Reason = NotInProtocolReason + FCurrentMissing.join(QStringLiteral(", "));
+        if (FCurrentOk > 0)
+            result.Reason += QStringLiteral(" (%1 other checks passed)").arg(FCurrentOk);
     } else if (FCurrentOk > 0) {
         result.Outcome = toPassed;
     } else {
@@ -347,6 +355,15 @@ void TTestRunner::HandleTestResult(const QString& Context, bool Success, const Q
 {
     if (Success) {
         ++FCurrentOk;
+        return;
+    }
+    // The control's state is that of the call the check reports, unless a
+    // failure was reported for that call already.
+    if (FPrinter.LastCallNotInProtocol() && FPrinter.CallCount() != FMissingCall) {
+        FMissingCall = FPrinter.CallCount();
+        const QString member = FPrinter.LastCallMember();
+        if (!FCurrentMissing.contains(member))
+            FCurrentMissing << member;
         return;
     }
     ++FCurrentFail;
@@ -608,7 +625,10 @@ bool TTestRunner::Preflight()
             return false;
         }
         if (!FPrinter.Active()) {
+            // The port, and why it did not open.
             FPreflightError = QStringLiteral("Port open failed: ") + FPrinter.PortConfigString();
+            if (!FPrinter.LastErrorMessage().isEmpty())
+                FPreflightError += QStringLiteral(" (") + FPrinter.LastErrorMessage() + QLatin1Char(')');
             return false;
         }
         FOpenedPort = true;

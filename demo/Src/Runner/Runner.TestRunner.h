@@ -49,8 +49,11 @@ public:
     bool Run();
 
     // The result sink: the host's result line during a run, and the built-in
-    // checks.
+    // checks. A failure of a call that the printer's protocol has no command
+    // for is no failed check: a test whose failures are all such is skipped
+    // with NotInProtocolReason and the members.
     void HandleTestResult(const QString& Context, bool Success, const QString& ErrorMessage);
+    static inline const QString NotInProtocolReason = QStringLiteral("not in the printer's protocol: ");
 
     QString Summary() const;
     QString ReportText() const;
@@ -130,6 +133,11 @@ private:
     bool FStopped = false;
     qint32 FCurrentOk = 0;
     qint32 FCurrentFail = 0;
+    // The members of the running test's failed checks that the printer's
+    // protocol has no command for.
+    QStringList FCurrentMissing;
+    // The control's call whose failure was last counted as missing.
+    quint64 FMissingCall = 0;
     QString FCurrentDetails;
     qint64 FLogPos = 0;
     QString FAbortReason;

@@ -141,3 +141,11 @@ inline std::function<void(DemoCommandTest&)> RefuseNext(const char* member, int 
         t.Script().Queue(QLatin1String(member), TScriptedZelkDevice::Refusal(nativeError, QStringLiteral("Odmowa")));
     };
 }
+
+// Prepares the member's next call to be one the printer's protocol has no
+// command for.
+inline std::function<void(DemoCommandTest&)> MissingNext(const char* member)
+{
+    return
+        [member](DemoCommandTest& t) { t.Script().Queue(QLatin1String(member), TScriptedZelkDevice::NotInProtocol()); };
+}

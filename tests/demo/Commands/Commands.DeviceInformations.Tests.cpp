@@ -99,7 +99,8 @@ TEST_F(DemoCommandTest, DeviceInformationCommandsPrintWhatTheyRead)
             { "+ ReadUSBSettings:\r\nUSBModem:\r\nPID: 0\r\nVID: 0\r\nUSBEx:\r\nPID: 0\r\nVID: 0\r\n" },
             { "ReadUSBSettings" } },
         { "ReadDisplayInfo", nullptr,
-            { "+ ReadDisplayInfo:\r\n\r\nLineCount: 2\r\nLineLength: 20\r\nGraphic: False\r\n" },
+            { "+ ReadDisplayInfo:\r\n\r\nLineCount: 2\r\nLineLength: 20\r\nGraphic: False\r\n"
+              "Displays: 0\r\nDisplayTypes: 0\r\n" },
             { "ReadDisplayInfo" } },
         { "ReadDisplayConnections", nullptr, { "+ ReadDisplayConnections:\r\n\r\nCount: 0\r\n" },
             { "ReadDisplayConnections" } },

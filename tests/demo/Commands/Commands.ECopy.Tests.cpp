@@ -53,6 +53,12 @@ TEST_F(DemoCommandTest, ReadSDCardAsksForTheLastThreeReportsAndShowsTheirPrintou
         { "ReadSDCardUsingNumbers", nullptr, { "+ ReadSDCard" },
             { "SDReadIDFile", "SDReadFirst", "SDReadNext", "SDReadNext" } },
         { "ReadSDCardUsingNumbers", RefuseNext("SDReadIDFile", 4), { "- SDReadIDFile" }, { "SDReadIDFile" } },
+        // Without a command for the identification file, the printer tells
+        // its last daily report and the card is read all the same.
+        { "ReadSDCardUsingNumbers", MissingNext("SDReadIDFile"), { "- SDReadIDFile", "+ ReadSDCard" },
+            { "SDReadIDFile", "ReadPrinterInfo", "SDReadFirst", "SDReadNext", "SDReadNext" } },
+        { "ReadSDCardUsingDates", MissingNext("SDReadIDFile"), { "- SDReadIDFile", "+ ReadSDCard" },
+            { "SDReadIDFile", "RefreshPrinterInfo", "SDReadFirst", "SDReadNext", "SDReadNext" } },
         { "ReadSDCardUsingNumbers", RefuseNext("SDReadFirst", 4), { "- SDReadFirst" }, {} },
         { "ReadSDCardUsingDates", RefuseNext("SDReadNext", 4), { "- SDReadNext" }, {} },
     };

@@ -134,6 +134,26 @@ TEST_F(DemoCommandTest, BitmapOperationsSortsNamesIgnoringCaseSkipsAnUnfittableB
     ExpectSteps(rest, expected, "BitmapOperations");
 }
 
+// A printer whose protocol cannot say a file's checksum: nothing is
+// compared, and each bitmap is still programmed, read back and prepared.
+TEST_F(DemoCommandTest, BitmapOperationsWithoutAChecksumCommandComparesNothingAndPreparesEachBitmap)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    Window->ProgramFolder = program.path();
+    const QString folder = QDir(program.path()).filePath(QStringLiteral("Grafiki"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteBitmapFile(folder + QStringLiteral("/a.bmp"), 16, 8);
+    MissingNext("CalculateBitmapCRC")(*this);
+    const QStringList steps = Run(QStringLiteral("BitmapOperations"));
+    ASSERT_GE(steps.size(), 2);
+    ExpectSteps(steps.mid(2),
+        { "+ WriteBitmap(btPrintout, 0, 0, '" + folder + "/a.bmp')",
+            "- CalculateBitmapCRC('', '" + folder + "/a.bmp', CRC0)", "+ CRC read from device = *",
+            "+ PrepareBitmapForDevice('', *" },
+        "BitmapOperations");
+}
+
 TEST_F(DemoCommandTest, AnimationCommandsWriteActivateScheduleAndDeleteTheFile)
 {
     const TCommandCase cases[] = {

@@ -79,7 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortTranslationRefusal,
         TRefusalCase { "HubLowerCase", "PortName=zelkcommhub", "Linux" },
         TRefusalCase { "NoHost", "PortName=TCP/IP;Port=5002", "no host" },
         TRefusalCase { "HostWithEqualsSign", "PortName=TCP/IP;Host=Port=1", "Port=1" },
-        TRefusalCase { "PortNameWithEqualsSign", "PortName=a=b", "a=b" }),
+        TRefusalCase { "PortNameWithEqualsSign", "PortName=a=b", "a=b" },
+        // A string that says no port is not taken for "COM1".
+        TRefusalCase { "Garbage", "garbage", "\"garbage\" is not a list of key=value pairs" },
+        TRefusalCase { "GarbageAfterPairs", "PortName=COM2;garbage", "is not a list of key=value pairs" },
+        TRefusalCase { "ANameAfterPairs", "Speed=9600;COM3", "is not a list of key=value pairs" },
+        TRefusalCase { "AKeyWithoutName", "=COM3", "is not a list of key=value pairs" },
+        TRefusalCase { "Empty", "  ", "is empty" }, TRefusalCase { "HubByName", "ZelkCommHub", "Linux" }),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PortTranslation, ANumberThatIsNoneRaises)
@@ -87,4 +93,28 @@ TEST(PortTranslation, ANumberThatIsNoneRaises)
     for (const char* config : { "PortName=COM1;ReadTimeout=5s", "PortName=TCP/IP;Host=h;Port=x",
              "PortName=TCP/IP;Host=h;Timeout=1e3", "PortName=COM1;Speed=fast" })
         EXPECT_THROW(Translate(QString::fromUtf8(config)), EConvertError) << config;
+}
+
+// A port name may stand first, with the speed after ":", as the runner's
+// help shows it ("/port=COM3:9600").
+TEST(PortTranslation, APortNameFirstStandsForItsPairs)
+{
+    const struct
+    {
+        const char* Config;
+        const char* Port;
+        int Speed;
+    } cases[] = {
+        { "COM3:9600", "COM3", 9600 },
+        { "ttyUSB0", "ttyUSB0", 9600 },
+        { "/dev/ttyS1:19200;ReadTimeout=700", "/dev/ttyS1", 19200 },
+        { "com7", "com7", 9600 },
+    };
+    for (const auto& c : cases) {
+        const auto connection = Translate(QString::fromUtf8(c.Config));
+        ASSERT_TRUE(connection.Usable) << c.Config << ": " << connection.Refusal.toStdString();
+        EXPECT_EQ(GetPortName(connection.ConfigString), QString::fromUtf8(c.Port)) << c.Config;
+        EXPECT_EQ(GetBaudRate(connection.ConfigString), c.Speed) << c.Config;
+    }
+    EXPECT_EQ(Translate(QStringLiteral("/dev/ttyS1:19200;ReadTimeout=700")).Timeout, 700);
 }

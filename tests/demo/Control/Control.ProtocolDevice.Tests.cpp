@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -1689,25 +1690,27 @@ TEST_F(ProtocolMembersTest, NonFiscalPrintoutRefusalsAndWhatNoPacketCarries)
         (QList<QByteArray> { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r", "200;1$w7\r", "1;200;0;0$w" }));
     EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
 
-    // The end packet has no cashier, no checkout and three footer lines.
+    // The end packet has no field for the cashier or the checkout: the
+    // printout goes without them, as it does without a cashier.
     IZelkFPNonFiscalPrintoutCloseParameters cashier;
     cashier.Cashier = QStringLiteral("Jan Kowalski");
+    cashier.Checkout = QStringLiteral("Kasa 1");
+    const QList<QByteArray> printed = { "0;200;1;0;0;0$w", "200;1$w7\r", "200;250$w7\r", "200;1$w7\r", "1;200;0;0$w" };
+    mark = Mark();
+    EXPECT_TRUE(FP.NonFiscalPrintout200(
+        lines, true, false, QStringLiteral("Jan Kowalski"), QStringLiteral("Kasa 1"), QString(), nullptr))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), printed);
+    IZelkFPNonFiscalPrintoutOpenParameters open;
+    open.SkipLinesPrintingResultChecking = true;
+    mark = Mark();
+    EXPECT_TRUE(FP.NonFiscalPrintout(open, lines, cashier)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark), printed);
+    // Nor room for more than three footer lines.
     const IZelkFPVariantList four
         = Texts({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") });
-    const QList<std::pair<const char*, TMemberCall>> calls = {
-        { "NonFiscalPrintout200 with a checkout",
-            [&lines](TOpenControl& fp) {
-                return fp.NonFiscalPrintout200(
-                    lines, true, true, QString(), QStringLiteral("Kasa 1"), QString(), nullptr);
-            } },
-        { "NonFiscalPrintout with a cashier",
-            [&](TOpenControl& fp) {
-                return fp.NonFiscalPrintout(IZelkFPNonFiscalPrintoutOpenParameters(), lines, cashier);
-            } },
-        { "CloseNonFiscalPrintout with four lines",
-            [&four](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), four); } },
-    };
-    ExpectNotAvailable(calls);
+    ExpectNotAvailable({ { "CloseNonFiscalPrintout with four lines",
+        [&four](TOpenControl& fp) { return fp.CloseNonFiscalPrintout(200, QString(), four); } } });
     // A flags value without its line is the caller's fault, not a missing
     // function.
     IZelkFPVariantList odd;
@@ -1782,12 +1785,33 @@ TEST_F(ProtocolMembersTest, AForcedRefusalOfAnyCommandReachesTheControl)
 TEST_F(ProtocolMembersTest, ASilentPrinterIsATimeOutAndADroppedLinkACommunicationError)
 {
     ASSERT_TRUE(FP.Feed(1)); // the error mode is set
-    Model.SetSilent(1);
+    Model.SetSilent(1000);
+    // The first call fails once the printer said nothing for the time-out:
+    // well before the second time-out that a wait for a busy printer would
+    // add.
+    constexpr int TimeoutMs = 2000;
+    FP.SetTimeout(TimeoutMs);
     QString device, version;
+    QElapsedTimer waited;
+    waited.start();
     EXPECT_FALSE(FP.ReadVersion(device, version));
+    EXPECT_GE(waited.elapsed(), TimeoutMs);
+    EXPECT_LT(waited.elapsed(), 2 * TimeoutMs);
     EXPECT_EQ(FP.LastError(), 3);
     EXPECT_EQ(FP.LastNativeError(), 0);
     EXPECT_EQ(device, QString());
+    // Every later call fails at once, without a word to the printer.
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.Beep());
+    EXPECT_FALSE(FP.Feed(1));
+    EXPECT_EQ(FP.LastError(), 3);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    // Until the link is opened again.
+    Model.SetSilent(0);
+    FP.SetActive(false);
+    FP.SetActive(true);
+    ASSERT_TRUE(FP.Active());
+    EXPECT_TRUE(FP.ReadVersion(device, version)) << FP.LastErrorMessage().toStdString();
 
     Printer.DropConnections();
     ASSERT_TRUE(TestWait::Until([this] { return Printer.ConnectedPeers() == 0; }, "the drop"));
@@ -1795,6 +1819,35 @@ TEST_F(ProtocolMembersTest, ASilentPrinterIsATimeOutAndADroppedLinkACommunicatio
     EXPECT_FALSE(FP.ReadClock(clock));
     EXPECT_EQ(FP.LastError(), 2);
     EXPECT_EQ(clock, 0);
+}
+
+TEST_F(ProtocolMembersTest, AStoppedCallFailsAndTheLaterOnesAtOnceUntilTheLinkOpensAgain)
+{
+    ASSERT_TRUE(FP.Feed(1)); // the error mode is set
+    Model.SetSilent(1000);
+    // The host's window is kept alive while the call waits; the third wait
+    // stops it, long before the time-out.
+    FP.SetTimeout(60000);
+    int waits = 0;
+    FP.OnWait = [&waits] { return ++waits == 3; };
+    QElapsedTimer waited;
+    waited.start();
+    TDateTime clock = 0;
+    EXPECT_FALSE(FP.ReadClock(clock));
+    EXPECT_LT(waited.elapsed(), 60000);
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_TRUE(FP.LastErrorMessage().startsWith(QLatin1String("Stopped by the user")))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_GE(waits, 3);
+    const size_t mark = Mark();
+    EXPECT_FALSE(FP.Feed(1));
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_EQ(Printer.Requests().size(), mark);
+    Model.SetSilent(0);
+    FP.OnWait = nullptr;
+    FP.SetActive(false);
+    FP.SetActive(true);
+    EXPECT_TRUE(FP.Feed(1)) << FP.LastErrorMessage().toStdString();
 }
 
 // ---------------------------------------------------------------------------
@@ -1815,21 +1868,22 @@ TEST_F(ProtocolMembersTest, AMemberWithoutACommandFailsWithItsMessageAndSendsNot
         EXPECT_EQ(FP.LastError(), 1);
         EXPECT_EQ(FP.LastErrorMessage(), QStringLiteral("Ta funkcja nie jest dostępna w protokole drukarki."));
         EXPECT_EQ(FP.LastNativeError(), 0);
+        EXPECT_TRUE(FP.LastCallNotInProtocol());
+        EXPECT_EQ(FP.LastCallMember(), member);
         EXPECT_EQ(Printer.Requests().size(), mark);
     }
     // The typed members and the arguments no command carries.
     const QList<std::pair<const char*, TMemberCall>> calls = {
-        { "CanPrintInvoices", [](TOpenControl& fp) { return fp.CanPrintInvoices(); } },
         { "SelectTotalsToRead", [](TOpenControl& fp) { return fp.SelectTotalsToRead(zfptrInvoiceTotals); } },
         { "ReadVersionEx 3",
             [](TOpenControl& fp) {
                 QString device, version;
                 return fp.ReadVersionEx(3, device, version);
             } },
-        { "DisplayTextEx external",
-            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinExternal, QStringLiteral("Linia"), 1, false); } },
-        { "DisplayTextEx scrolled",
-            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinCustomer, QStringLiteral("Linia"), 1, true); } },
+        { "DisplayTextEx external line 9",
+            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinExternal, QStringLiteral("Linia"), 9, false); } },
+        { "FeedAndCutInOpenDocument with a cut the cutter has no item for",
+            [](TOpenControl& fp) { return fp.FeedAndCutInOpenDocument(3, 0); } },
         { "PaymentItem of an unknown form", [](TOpenControl& fp) { return fp.PaymentItem(9, QString(), Money(1)); } },
         { "ReadPrinterInfo of a kind without a part",
             [](TOpenControl& fp) {
@@ -1970,6 +2024,14 @@ TEST_F(ProtocolMembersTest, TheElectronicCopyIsReadAnswerByAnswerAndReprintedByR
             },
             { "@ER2/1/0/\r5\r7\r" } },
     });
+    // The last receipt: the range of its number, from the last receipt's
+    // summary.
+    OpenSale();
+    ASSERT_TRUE(FP.CloseReceipt(Money(5), Money(5), Money(0), zfpdtPercentage));
+    mark = Mark();
+    EXPECT_TRUE(FP.PrintDocumentsFromECopy(zfecrtLast, zfecdtReceipt, zfecdsCard, QString(), QString()))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(FramesSince(mark).value(1), QByteArray("@ER2/1/0/\r1\r1\r")) << FramesSince(mark).join('|').toStdString();
     EXPECT_EQ(packet, QStringLiteral("Wydruk 1\r"));
     EXPECT_EQ(ECopy.Ranges().last(), "1/\r15012026\r17012026\r1/");
 
@@ -1997,10 +2059,6 @@ TEST_F(ProtocolMembersTest, TheElectronicCopyIsReadAnswerByAnswerAndReprintedByR
     ExpectNotAvailable({
         { "SDReadFirst by file names", readFirst(sdrtFileNames, "", "") },
         { "SDReadFirst from the cache", readFirst(sdrtNumbersFromCache, "0", "100") },
-        { "PrintDocumentsFromECopy of the last document",
-            [](TOpenControl& fp) {
-                return fp.PrintDocumentsFromECopy(zfecrtLast, zfecdtReceipt, zfecdsCard, QString(), QString());
-            } },
         { "PrintDocumentsFromECopy of another type",
             [](TOpenControl& fp) {
                 return fp.PrintDocumentsFromECopy(sdrtNumbers, 2, zfecdsCard, QStringLiteral("5"), QStringLiteral("7"));
@@ -2059,11 +2117,15 @@ TEST_F(ProtocolMembersTest, APrintoutGraphicIsReadBackAndAPicturePreparedInItsOn
     EXPECT_EQ(Printer.Requests().size(), mark);
     expectPicture(prepared);
 
+    // No command gives the checksum for the name: the name stays as given.
+    ASSERT_TRUE(QFile::remove(prepared));
+    EXPECT_TRUE(FP.PrepareBitmapForDevice(QString(), input, prepared, true)) << FP.LastErrorMessage().toStdString();
+    expectPicture(prepared);
+    EXPECT_EQ(QDir(folder.path()).entryList({ QStringLiteral("prepared*") }, QDir::Files),
+        QStringList { QStringLiteral("prepared.bmp") });
+
     ExpectNotAvailable({
         { "ReadBitmap of another type", [&read](TOpenControl& fp) { return fp.ReadBitmap(2, 2, read); } },
-        { "PrepareBitmapForDevice with the printer's checksum in the name",
-            [&input, &prepared](
-                TOpenControl& fp) { return fp.PrepareBitmapForDevice(QString(), input, prepared, true); } },
     });
 }
 
@@ -2354,6 +2416,17 @@ TEST_F(MemoryMembersTest, ProtectedMemoryReadsGiveThePrintersIdsDocumentsAndTran
     ASSERT_TRUE(FP.ReadJPK(info.LastJPKID(), zfpctJPK, content)) << FP.LastErrorMessage().toStdString();
     EXPECT_EQ(content, QString::fromLatin1(TFiscalMemoryStore::Document(TFiscalMemoryStore::LastJPKId)));
 
+    // The last receipt's document, by the JPK id the document counters give.
+    size_t mark = Mark();
+    content.clear();
+    ASSERT_TRUE(FP.ReadReceiptJPK(4, 12, zfpctJPK, content)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(content, QString::fromLatin1(TFiscalMemoryStore::Document(TFiscalMemoryStore::LastJPKId)));
+    const QList<QByteArray> frames = FramesSince(mark);
+    ASSERT_GE(frames.size(), 2);
+    EXPECT_EQ(frames.at(0), QByteArray("51#s"));
+    EXPECT_EQ(frames.at(1),
+        Protocol::Commands::JPK::BuildChunkRequest(true, TFiscalMemoryStore::LastJPKId, false, 2 /* receipts */));
+
     // A document the printer does not have.
     content = QStringLiteral("old");
     EXPECT_FALSE(FP.ReadJPK(9, zfpctJPK, content));
@@ -2384,10 +2457,10 @@ TEST_F(MemoryMembersTest, ArgumentsNoCommandCarriesAreRefusedBeforeAnythingIsSen
                 QString content;
                 return fp.ReadJPK(1, 1, content);
             } },
-        { "ReadReceiptJPK",
+        { "ReadReceiptJPK of another content",
             [](TOpenControl& fp) {
                 QString content;
-                return fp.ReadReceiptJPK(1, 1, zfpctJPK, content);
+                return fp.ReadReceiptJPK(1, 1, 1, content);
             } },
         { "PrintCopyOfDocumentsFromGroup of graphics",
             [](TOpenControl& fp) { return fp.PrintCopyOfDocumentsFromGroup(zfpctNumbers, 1, 2, 256, 0); } },
@@ -2678,9 +2751,85 @@ TEST_F(ProtocolMembersTest, ExtendedSettingsSendTheirCommands)
             [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(eight, names, names); } },
         { "ProgramTaxRatesEx with names", [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(rates, named, names); } },
         { "ProgramTaxRatesEx with texts", [&](TOpenControl& fp) { return fp.ProgramTaxRatesEx(rates, names, named); } },
-        { "CashReport", [](TOpenControl& fp) { return fp.CashReport(); } },
     };
     ExpectNotAvailable(calls);
+}
+
+// The members whose job a command of the printer does, wholly or in part,
+// send it and read what it answers.
+TEST_F(ProtocolMembersTest, MembersServedByALegacyOrPartialCommandSendIt)
+{
+    Model.Answer("9^e//", "^e18/1/", true);
+    Model.Answer("1?db", "1$dbChleb\rA/", true);
+    Model.Answer("2?db", "0$db", true);
+    OpenSale();
+    ExpectFrames({
+        { "OpenMenu", [](TOpenControl& fp) { return fp.OpenMenu(); }, { "$m" } },
+        { "PaymentCashEUR", [](TOpenControl& fp) { return fp.PaymentCashEUR(4.0, 1.25, 2.00, 0.75, 0.00); },
+            { "0;7;0;0;0;4;$b8.00/EUR\r40000\r2.00//" } },
+        { "DisplayTextEx on the external display, scrolled",
+            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinExternal, QStringLiteral("Linia nr 2"), 2, true); },
+            { "0!d\rLinia nr 2\r" } },
+        { "DisplayTextEx on the customer display, scrolled",
+            [](TOpenControl& fp) { return fp.DisplayTextEx(zfpdinCustomer, QStringLiteral("Linia"), 1, true); },
+            { "101$dLinia" } },
+    });
+    ASSERT_TRUE(FP.AbortReceipt());
+    ExpectFrames({
+        { "CashReport", [](TOpenControl& fp) { return fp.CashReport(); }, { "#j" } },
+        { "SetDiscountCalculationMethod indirect",
+            [](TOpenControl& fp) { return fp.SetDiscountCalculationMethod(zfpcmIndirect); }, { "1$r" } },
+        { "SetDiscountCalculationMethod direct",
+            [](TOpenControl& fp) { return fp.SetDiscountCalculationMethod(zfpcmDirect); }, { "0$r" } },
+        { "PrintLastReceiptCopy", [](TOpenControl& fp) { return fp.PrintLastReceiptCopy(); }, { "0@PML0/" } },
+        { "FeedAndCutInOpenDocument", [](TOpenControl& fp) { return fp.FeedAndCutInOpenDocument(zfpcmFullCut, 0); },
+            { "!p1/0/" } },
+        { "CanPrintInvoices", [](TOpenControl& fp) { return fp.CanPrintInvoices(); }, { "50#s" } },
+        { "SQOpenNFPrintout",
+            [](TOpenControl& fp) { return fp.SQOpenNFPrintout(QStringLiteral("Wydruk niefiskalny"), 5); },
+            { "0;200;1;0;0;0$w", "200;1;1;0;0;1;1$wWydruk niefiskalny\r" } },
+        { "SQPrintNFPrintoutLine",
+            [](TOpenControl& fp) { return fp.SQPrintNFPrintoutLine(QStringLiteral("Linia1"), 0); },
+            { "200;1$wLinia1\r" } },
+        { "SQCloseNFPrintout", [](TOpenControl& fp) { return fp.SQCloseNFPrintout(); }, { "1;200;0;0$w" } },
+    });
+    EXPECT_FALSE(Store.NonFiscalPrintoutOpen());
+
+    int method = -1;
+    size_t mark = Mark();
+    ASSERT_TRUE(FP.ReadDiscountCalculationMethod(method)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(method, zfpcmDirect);
+    EXPECT_EQ(FramesSince(mark), QList<QByteArray> { "2$r" });
+
+    // The goods database read through, each answer one article.
+    IZelkFPPLU plu;
+    mark = Mark();
+    ASSERT_TRUE(FP.PLUReadFirst(0, 100, plu)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(plu.Name, QStringLiteral("Chleb"));
+    EXPECT_EQ(plu.Tax, QStringLiteral("A"));
+    EXPECT_FALSE(FP.PLUEndOfData());
+    ASSERT_TRUE(FP.PLUReadNext(plu)) << FP.LastErrorMessage().toStdString();
+    EXPECT_TRUE(FP.PLUEndOfData());
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "1?db", "2?db" }));
+
+    int total = -1, current = -1, precision = -1;
+    ASSERT_TRUE(FP.ReadPLUDBInfo(total, current, precision)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(current, 0);
+
+    IZelkFPDisplayInfo display;
+    mark = Mark();
+    ASSERT_TRUE(FP.ReadDisplayInfo(display)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(display.DisplayTypes, 1);
+    EXPECT_EQ(display.Displays, 1);
+    EXPECT_EQ(FramesSince(mark), (QList<QByteArray> { "21$i", "0$i" }));
+
+    // The pending events and the lock after a receipt.
+    int mode = 0, modeEx = -1, lockMode = -1;
+    ASSERT_TRUE(FP.ReadPC2NotificationInfo(mode, lockMode)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(mode, 18);
+    EXPECT_EQ(lockMode, zfplmLockPCAfterReceipt);
+    ASSERT_TRUE(FP.ReadPC2NotificationInfoEx(mode, modeEx, lockMode)) << FP.LastErrorMessage().toStdString();
+    EXPECT_EQ(modeEx, 0);
 }
 
 TEST_F(ProtocolMembersTest, APrintoutIsOpenedAndClosedWithTheControlsParameters)
@@ -2986,11 +3135,6 @@ TEST_F(ProtocolMembersTest, PharmacyAndPC2ArgumentsNoCommandCarriesAreNotAvailab
         { "SetPC2NotificationModeEx with an extended mask",
             [](TOpenControl& fp) {
                 return fp.SetPC2NotificationModeEx(zfpnaSetAndStore, zfpnmCloseReceipt, 1, zfplmLockPCAfterReceipt);
-            } },
-        { "ReadPC2NotificationInfo",
-            [](TOpenControl& fp) {
-                int mode = 0, lockMode = 0;
-                return fp.ReadPC2NotificationInfo(mode, lockMode);
             } },
     };
     ASSERT_TRUE(FP.Feed(1)); // the error mode is set

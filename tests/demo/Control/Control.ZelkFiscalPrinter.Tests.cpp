@@ -88,6 +88,7 @@ TEST_F(ZelkControlTest, AnOpeningThatFailsReadsFalseWithLastError2)
         { "hub", QStringLiteral("PortName=ZelkCommHub;HubChannelID=1"), "not available on Linux" },
         { "empty host", QStringLiteral("PortName=TCP/IP;Host=;Port=5002"), "no host" },
         { "COM port", QStringLiteral("PortName=COM1;ReadTimeout=100"), "" },
+        { "no port configuration", QStringLiteral("garbage"), "names no port" },
     };
     for (const TOpenFailureCase& c : cases) {
         FP.SetPortConfigString(c.Config);
@@ -97,6 +98,24 @@ TEST_F(ZelkControlTest, AnOpeningThatFailsReadsFalseWithLastError2)
         EXPECT_TRUE(FP.LastErrorMessage().contains(QLatin1String(c.Message))) << c.Name;
         EXPECT_FALSE(FP.LastErrorMessage().isEmpty()) << c.Name;
     }
+}
+
+TEST_F(ZelkControlTest, TheCallsOfALinkThatDidNotOpenNameItsCause)
+{
+    FP.SetPortConfigString(QStringLiteral("garbage"));
+    FP.SetActive(true);
+    ASSERT_FALSE(FP.Active());
+    EXPECT_FALSE(FP.Beep());
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_TRUE(FP.LastErrorMessage().startsWith(QLatin1String("Beep: the device is not connected (")))
+        << FP.LastErrorMessage().toStdString();
+    EXPECT_TRUE(FP.LastErrorMessage().contains(QLatin1String("\"garbage\""))) << FP.LastErrorMessage().toStdString();
+    // A link that opened leaves no cause behind.
+    OpenTcp();
+    FP.SetActive(false);
+    EXPECT_FALSE(FP.Beep());
+    EXPECT_EQ(FP.LastErrorMessage(), QStringLiteral("Beep: the device is not connected."));
+    EXPECT_TRUE(FP.Script().Journal().isEmpty());
 }
 
 TEST_F(ZelkControlTest, ANonNumericTimeoutOrPortRaises)

@@ -71,8 +71,8 @@ TEST_F(ProtocolRunnerTest, ThePreflightAndTheBuiltInChecksPassOnThePrinter)
 {
     EXPECT_TRUE(RunWith(Options(tmSafe, { QStringLiteral("@*") })));
     EXPECT_EQ(Runner->ExitCode(), 0);
-    // No command tells whether the printer prints invoices.
-    EXPECT_EQ(Runner->Capabilities(), TCapabilities(capAny) | capOnline | capOnline3);
+    // A printer that answers the invoice count prints invoices.
+    EXPECT_EQ(Runner->Capabilities(), TCapabilities(capAny) | capOnline | capOnline3 | capInvoices);
     EXPECT_TRUE(ProgressHas(QStringLiteral("Device: ZELK ONLINE 1.00, driver: ONLINE PL 3.0")));
     int passed = 0;
     for (const TTestResult& result : Runner->Results()) {
@@ -87,6 +87,15 @@ TEST_F(ProtocolRunnerTest, ThePreflightAndTheBuiltInChecksPassOnThePrinter)
     EXPECT_EQ(Store.ClosedReceipts(), 1);
     EXPECT_EQ(Store.SaleTotal(0), 459);
     EXPECT_FALSE(FP.Active());
+}
+
+TEST_F(ProtocolRunnerTest, APrinterThatRefusesTheInvoiceCountGetsNoInvoiceTests)
+{
+    Printed.Fail("50#s", 82);
+    Host.Add(QStringLiteral("ReadInvoicesCount"), [this] { Host.Report(true, QStringLiteral("ReadInvoicesCount")); });
+    EXPECT_TRUE(RunWith(Options(tmSafe, { QStringLiteral("ReadInvoicesCount") })));
+    EXPECT_FALSE(Runner->Capabilities().Contains(capInvoices));
+    EXPECT_EQ(Result(QStringLiteral("ReadInvoicesCount"))->Reason, QStringLiteral("device lacks capability: invoices"));
 }
 
 TEST_F(ProtocolRunnerTest, ASafeRunOnAnOverduePrinterAbortsWithExitCode2AndPrintsNoReport)

@@ -290,6 +290,55 @@ TEST_F(RunnerTest, OutcomesDecideTheSummaryAndTheExitCode)
     }
 }
 
+// A failed check whose call the printer's protocol has no command for is no
+// failure of the printer: a test with only such failures is skipped, and
+// names the members.
+TEST_F(RunnerTest, ATestWhoseMembersTheProtocolLacksIsSkippedNotFailed)
+{
+    const auto missing
+        = [this](const char* member) { Script().Queue(QLatin1String(member), TScriptedZelkDevice::NotInProtocol()); };
+    Host.Add(QStringLiteral("Beep"), [&] {
+        missing("Beep");
+        Host.Report(FP.Beep(), QStringLiteral("Beep"));
+    });
+    Host.Add(QStringLiteral("Refresh"), [&] {
+        Host.Report(FP.Refresh(), QStringLiteral("Refresh"));
+        missing("ReadClock");
+        TDateTime clock = 0;
+        Host.Report(FP.ReadClock(clock), QStringLiteral("ReadClock"));
+        missing("Beep");
+        Host.Report(FP.Beep(), QStringLiteral("Beep"));
+    });
+    Host.Add(QStringLiteral("ReadClock"), [&] {
+        missing("Beep");
+        Host.Report(FP.Beep(), QStringLiteral("Beep"));
+        Host.Report(false, QStringLiteral("a check of its own"));
+    });
+    const bool passed
+        = RunWith(Options(tmSafe, { QStringLiteral("Beep"), QStringLiteral("Refresh"), QStringLiteral("ReadClock") }));
+    EXPECT_EQ(Result(QStringLiteral("Beep"))->Outcome, toSkipped);
+    EXPECT_EQ(Result(QStringLiteral("Beep"))->Reason, QStringLiteral("not in the printer's protocol: Beep"));
+    EXPECT_EQ(Result(QStringLiteral("Refresh"))->Outcome, toSkipped);
+    EXPECT_EQ(Result(QStringLiteral("Refresh"))->Reason,
+        QStringLiteral("not in the printer's protocol: ReadClock, Beep (1 other checks passed)"));
+    // A failure of its own still fails the test.
+    EXPECT_EQ(Result(QStringLiteral("ReadClock"))->Outcome, toFailed);
+    EXPECT_EQ(Result(QStringLiteral("ReadClock"))->FailCount, 1);
+    EXPECT_FALSE(passed);
+    EXPECT_TRUE(ReportLines(*Runner).contains(
+        QStringLiteral("[SKIP ] Basic / Beep (Beep) - not in the printer's protocol: Beep")));
+
+    // Without the failure of its own, the run passes.
+    Host.Add(QStringLiteral("ReadClock"), [&] {
+        missing("ReadClock");
+        TDateTime clock = 0;
+        Host.Report(FP.ReadClock(clock), QStringLiteral("ReadClock"));
+    });
+    EXPECT_TRUE(
+        RunWith(Options(tmSafe, { QStringLiteral("Beep"), QStringLiteral("Refresh"), QStringLiteral("ReadClock") })));
+    EXPECT_EQ(Runner->ExitCode(), 0);
+}
+
 TEST_F(RunnerTest, ResultsCountTheReportedChecksAndAnErrorKeepsThemWithItsClassAndMessage)
 {
     Host.Add(QStringLiteral("Beep"), [this] {
@@ -465,7 +514,8 @@ TEST_F(RunnerTest, AFailedPreflightEndsTheRunWithExitCode2)
         EXPECT_EQ(ProgressLines, QStringList({ Runner->Summary() })) << c.Name;
         const QStringList lines = ReportLines(*Runner);
         const qsizetype at = lines.indexOf(Runner->Summary());
-        ASSERT_GT(at, 0) << c.Name;
+        ASSERT_GT(at, 0) << c.Name << ": " << Runner->Summary().toStdString() << "\n"
+                         << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(lines[at + 1], Rule) << c.Name;
         EXPECT_EQ(FP.Active(), c.PortOpen) << c.Name;
     }

@@ -34,6 +34,8 @@ public:
     static TZelkOutcome Refusal(int nativeError, const QString& nativeMessage);
     // A link failure (LastError 2) or time-out (3) without a device error.
     static TZelkOutcome Failure(int lastError);
+    // The refusal of a member no command of the printer carries.
+    static TZelkOutcome NotInProtocol();
     // Success with the given out-values.
     static TZelkOutcome Success(const QVariantMap& outValues = {});
     // The call raises an exception with the text.

@@ -30,6 +30,15 @@ TZelkOutcome TScriptedZelkDevice::Failure(int lastError)
     return outcome;
 }
 
+TZelkOutcome TScriptedZelkDevice::NotInProtocol()
+{
+    TZelkOutcome outcome;
+    outcome.LastError = Control::Errors::Refused;
+    outcome.Message = QStringLiteral("Ta funkcja nie jest dostępna w protokole drukarki.");
+    outcome.NotInProtocol = true;
+    return outcome;
+}
+
 TZelkOutcome TScriptedZelkDevice::Success(const QVariantMap& outValues)
 {
     TZelkOutcome outcome;
