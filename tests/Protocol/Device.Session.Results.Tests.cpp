@@ -41,6 +41,15 @@ template <typename TAction> QString OutcomeOf(TAction action)
     }
 }
 
+// The outcome of a request without an answer: "done" when it passed.
+template <typename TAction> QString DoneOrOutcome(TAction action)
+{
+    return OutcomeOf([&] {
+        action();
+        return QStringLiteral("done");
+    });
+}
+
 QString Answered(const QByteArray& answer)
 {
     return QStringLiteral("answer ") + QString::fromLatin1(answer);
@@ -152,16 +161,10 @@ TEST_P(SessionResultsTableTest, EachRequestGetsItsOwnAnswerAndResult)
             return OutcomeOf([&] { return Answered(Session.SendAndReceive(request + id + "#r", false)); });
         };
         const auto command = [&](const QByteArray& request) {
-            return OutcomeOf([&] {
-                Session.ExecuteChecked(request + id + "#x");
-                return QStringLiteral("done");
-            });
+            return DoneOrOutcome([&] { Session.ExecuteChecked(request + id + "#x"); });
         };
         const auto framed = [&](const QByteArray& request) {
-            return OutcomeOf([&] {
-                Session.SendFramed(false, request + id + "#x", true);
-                return QStringLiteral("done");
-            });
+            return DoneOrOutcome([&] { Session.SendFramed(false, request + id + "#x", true); });
         };
         const auto pc2Read = [&](const QByteArray& request) {
             return OutcomeOf(
@@ -244,10 +247,10 @@ class SessionSequenceTest : public SessionResultsTest, public ::testing::WithPar
 {
 };
 
-// Reads, checked commands, packets, framed sends and status reads, some refused, in
-// changing modes, with result frames early, late or alone, some replies held
-// past the time-out and some waits aborted: each outcome is the one the
-// printer's rules give for that command.
+// Reads, checked commands, packets, framed sends and status reads, some
+// refused, in changing modes, with result frames early, late or alone, some
+// replies held past the time-out and some waits aborted: each outcome is the
+// one the printer's rules give for that command.
 TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
 {
     constexpr int Commands = 700;
@@ -262,11 +265,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
         if (i % 50 == 0) {
             mode = TErrorHandlingMode(random() % 5);
             Session.SetErrorHandlingMode(mode);
-            ASSERT_EQ(OutcomeOf([&] {
-                Session.ApplyErrorHandlingMode();
-                return QStringLiteral("done");
-            }),
-                QStringLiteral("done"))
+            ASSERT_EQ(DoneOrOutcome([&] { Session.ApplyErrorHandlingMode(); }), QStringLiteral("done"))
                 << "command " << i;
         }
         const bool results = SendsResultAfterData(mode);
@@ -307,10 +306,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
             expected = abort                               ? QStringLiteral("abandoned")
                 : mode == ehmDisplayOnPrinter || code == 0 ? QStringLiteral("done")
                                                            : refusal;
-            outcome = OutcomeOf([&] {
-                Session.ExecuteChecked(request);
-                return QStringLiteral("done");
-            });
+            outcome = DoneOrOutcome([&] { Session.ExecuteChecked(request); });
             ASSERT_FALSE(abort) << "command " << i << ": the abort was not asked for";
             break;
         }
@@ -320,10 +316,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
                 Model.Fail(request, code);
             const bool verified = mode >= ehmDisplayAndAutoSend;
             expected = verified && code != 0 ? refusal : QStringLiteral("done");
-            outcome = OutcomeOf([&] {
-                Session.SendPacket(request, true);
-                return QStringLiteral("done");
-            });
+            outcome = DoneOrOutcome([&] { Session.SendPacket(request, true); });
             break;
         }
         case 5: { // a framed send, verified as a packet is
@@ -331,10 +324,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
             if (code != 0)
                 Model.Fail(request, code);
             expected = mode >= ehmDisplayAndAutoSend && code != 0 ? refusal : QStringLiteral("done");
-            outcome = OutcomeOf([&] {
-                Session.SendFramed(false, request, true);
-                return QStringLiteral("done");
-            });
+            outcome = DoneOrOutcome([&] { Session.SendFramed(false, request, true); });
             break;
         }
         default: // a status read
@@ -417,9 +407,9 @@ class SessionFramedSendTest : public SessionResultsTest, public ::testing::WithP
 {
 protected:
     // The poll does not wait: the test waits for the byte to have come.
-    ::testing::AssertionResult NotificationFound(bool pc2 = false)
+    ::testing::AssertionResult NotificationFound()
     {
-        return TestWait::Until([&] { return Session.PollNotification(pc2); }, "the notification");
+        return TestWait::Until([&] { return Session.PollNotification(false); }, "the notification");
     }
 };
 
@@ -461,8 +451,8 @@ TEST_P(SessionFramedSendTest, ANotificationBehindTheResultIsFound)
     EXPECT_EQ(SkippedFrames(), 0) << LogLines.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SessionFramedSendTest, ::testing::Values(ehmDisplayOnPrinter, ehmDisplayAndAutoSend, ehmAutoSend));
+INSTANTIATE_TEST_SUITE_P(Modes, SessionFramedSendTest,
+    ::testing::Values(ehmDisplayOnPrinter, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer));
 
 class SessionNotificationPollTest : public SessionResultsTest, public ::testing::WithParamInterface<bool>
 {
