@@ -452,7 +452,7 @@ TEST_P(SessionFramedSendTest, ANotificationBehindTheResultIsFound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SessionFramedSendTest,
-    ::testing::Values(ehmDisplayOnPrinter, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer));
+    ::testing::Values(ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer));
 
 class SessionNotificationPollTest : public SessionResultsTest, public ::testing::WithParamInterface<bool>
 {
