@@ -94,6 +94,45 @@ EDeviceSession TooMuchData()
         Common::Format(Translate("Urządzenie przysłało więcej danych niż %d MB."), int(DownloadLimit / (1024 * 1024))));
 }
 
+bool IsNotificationByte(char byte)
+{
+    return byte == ENQ || byte == CAN;
+}
+
+// Where the first notification byte stands outside whole frames, or -1; a
+// frame that has not ended yet hides what follows it.
+qsizetype NotificationAt(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const char byte = bytes.at(at);
+        if (IsNotificationByte(byte))
+            return at;
+        if (byte != ESC) {
+            ++at;
+            continue;
+        }
+        const qsizetype end = bytes.indexOf(FrameEnd, at);
+        if (end < 0)
+            return -1;
+        at = end + FrameEnd.size();
+    }
+    return -1;
+}
+
+// Where a frame that has not ended yet starts, or -1.
+qsizetype UnfinishedFrameAt(const QByteArray& bytes)
+{
+    qsizetype at = bytes.indexOf(ESC);
+    while (at >= 0) {
+        const qsizetype end = bytes.indexOf(FrameEnd, at);
+        if (end < 0)
+            return at;
+        at = bytes.indexOf(ESC, end + FrameEnd.size());
+    }
+    return -1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -132,6 +171,34 @@ public:
 private:
     TDeviceSession& FSession;
     bool FHeld = true;
+};
+
+// While it lives, the session masks as the requests that still owe a
+// channel's frames masked their own, outside their secret scopes.
+class TDeviceSession::TOwedMask
+{
+public:
+    TOwedMask(TDeviceSession& session, bool pc2)
+        : FSession(session)
+        , FSecrets(session.FSecrets)
+        , FAnswerIsSecret(session.FAnswerIsSecret)
+    {
+        const TOwedFrames& owed = session.FOwed[pc2 ? 1 : 0];
+        session.FSecrets += owed.Secrets;
+        session.FAnswerIsSecret = session.FAnswerIsSecret || owed.AnswerIsSecret;
+    }
+    ~TOwedMask()
+    {
+        FSession.FSecrets = FSecrets;
+        FSession.FAnswerIsSecret = FAnswerIsSecret;
+    }
+    TOwedMask(const TOwedMask&) = delete;
+    TOwedMask& operator=(const TOwedMask&) = delete;
+
+private:
+    TDeviceSession& FSession;
+    QList<QByteArray> FSecrets;
+    bool FAnswerIsSecret;
 };
 
 // Sets a link's read time-out and puts the old one back on every way out.
@@ -272,7 +339,9 @@ void TDeviceSession::Close()
 {
     FDeviceResponse = drUnknown;
     // A new connection owes nothing of the old one.
-    ForgetOwedFrames();
+    ForgetOwedFrames(false);
+    ForgetOwedFrames(true);
+    FNotificationSeen[0] = FNotificationSeen[1] = false;
     if (FCommunication->IsOpen()) {
         FCommunication->Close();
         Log(false, Translate(ConnectionClosedText));
@@ -308,6 +377,8 @@ void TDeviceSession::OpenPC2()
                       "PC2), aby użyć tej operacji."));
     Log(true, Common::Format(Translate(OpeningText), FPC2ConfigString));
     FDropLogged[1] = false;
+    ForgetOwedFrames(true);
+    FNotificationSeen[1] = false;
     FPC2Communication->SetConfigString(FPC2ConfigString);
     if (!FPC2Communication->Open()) {
         const QString error = FPC2Communication->LastError();
@@ -449,6 +520,8 @@ bool TDeviceSession::ReceiveFrame(bool pc2, QByteArray& raw)
         return false;
     if (!pc2)
         FDeviceResponse = drAnswering;
+    if (!raw.startsWith(ESC))
+        NoteNotification(pc2, raw.left(raw.indexOf(ESC)));
     return true;
 }
 
@@ -464,14 +537,6 @@ QByteArray TDeviceSession::ReadRawFrame(bool pc2)
         throw ReadTimeout();
     }
     return raw;
-}
-
-QByteArray TDeviceSession::ReadFrame(bool pc2, bool responseHasCRC)
-{
-    const QByteArray raw = ReadRawFrame(pc2);
-    LogData(pc2, QStringLiteral("<- "), raw, true);
-    NoteReceived(raw);
-    return Unframe(raw, responseHasCRC);
 }
 
 void TDeviceSession::LogBrokenAnswer(bool pc2)
@@ -510,18 +575,6 @@ bool TDeviceSession::TryReadByte(quint8& value)
     LogData(false, QStringLiteral("<- "), byte, true);
     value = quint8(byte.at(0));
     return true;
-}
-
-quint8 TDeviceSession::ReadByte()
-{
-    quint8 value = 0;
-    if (!TryReadByte(value)) {
-        FDeviceResponse = drSilent;
-        if (FCommunication->ConnectionLost())
-            throw ConnectionLost();
-        throw ReadTimeout();
-    }
-    return value;
 }
 
 QByteArray TDeviceSession::TakeWaiting(bool pc2, qsizetype limit)
@@ -625,10 +678,7 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         TSendDepth depth(*this);
         if (CaptureCommand(cmd.Data, dckStatusByte, false, false, false))
             return;
-        BeginRequest();
-        FCommunication->ClearReadBuffer();
-        WriteStatusQuery(cmd.Data);
-        ReadByte();
+        ReadStatusAnswer(cmd.Data);
         break;
     }
     case dckStatusPacket: {
@@ -653,14 +703,14 @@ bool TDeviceSession::ResultFramesFollowEveryCommand() const
     return FErrorHandlingMode == ehmDisplayAndAutoSend || FErrorHandlingMode == ehmAutoSend;
 }
 
-// Before anything is sent on the main channel: frames that abandoned
-// requests still owe are taken first, so that none is taken for this
-// request's; a connection that dropped refuses at once.
-void TDeviceSession::BeginRequest()
+// Before anything is sent on a channel: frames that abandoned requests
+// still owe are taken first, so that none is taken for this request's; a
+// connection that dropped refuses at once.
+void TDeviceSession::BeginRequest(bool pc2)
 {
-    if (FOwedFrames > 0)
-        DrainOwedFrames();
-    if (FCommunication->ConnectionLost())
+    if (FOwed[pc2 ? 1 : 0].Frames > 0)
+        DrainOwedFrames(pc2);
+    if (Channel(pc2).ConnectionLost())
         throw ConnectionLost();
 }
 
@@ -678,42 +728,44 @@ void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
 //   EDeviceCommandFailed for the request, at once.
 // - modes 0, 1 and 4: a read takes the next frame as its answer; in mode 4 a
 //   command without an answer takes the next frame as its result.
-// Status answers are never result frames. A request that ends before all
-// its frames came owes the rest.
-QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC)
+// Status answers are never result frames, and the second channel's requests
+// take their answer as in mode 0. A request that ends before all its frames
+// came owes the rest.
+QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2)
 {
     using namespace Protocol::Commands::Control;
-    const bool classified = ResultFramesFollowEveryCommand() && reply != TReply::StatusAnswer;
+    const bool classified = !pc2 && ResultFramesFollowEveryCommand() && reply != TReply::StatusAnswer;
     const bool hasAnswer = reply == TReply::Answer || reply == TReply::WaitedAnswer || reply == TReply::StatusAnswer;
-    const bool waited = reply == TReply::WaitedAnswer || reply == TReply::Result || reply == TReply::SentOnly;
+    const bool waited = !pc2 && (reply == TReply::WaitedAnswer || reply == TReply::Result || reply == TReply::SentOnly);
     // A command without a data answer gets its result in every automatic mode.
     const bool withResult = classified
-        || ((reply == TReply::Result || reply == TReply::SentOnly)
+        || (!pc2 && (reply == TReply::Result || reply == TReply::SentOnly)
             && GetResultCheckKind(FErrorHandlingMode) == ResultCheckAutoAnswer);
     struct TPending
     {
         TDeviceSession& Session;
+        bool PC2;
         int Answers;
         int Results;
         ~TPending()
         {
             if (Answers + Results > 0)
-                Session.Owe(Answers + Results);
+                Session.Owe(PC2, Answers + Results);
         }
-    } pending { *this, hasAnswer ? 1 : 0, withResult ? 1 : 0 };
+    } pending { *this, pc2, hasAnswer ? 1 : 0, withResult ? 1 : 0 };
 
     QByteArray answer;
     QByteArray resultFrame;
     while (pending.Answers + pending.Results > 0) {
-        const QByteArray raw = waited ? WaitForFrame() : ReadRawFrame(false);
+        const QByteArray raw = waited ? WaitForFrame() : ReadRawFrame(pc2);
         const bool isResult = classified ? IsResultFrame(raw) : pending.Answers == 0;
         int& left = isResult ? pending.Results : pending.Answers;
         if (left == 0) {
-            LogSkipped(raw);
+            LogSkipped(pc2, raw);
             continue;
         }
         --left;
-        LogData(false, QStringLiteral("<- "), raw, true);
+        LogData(pc2, QStringLiteral("<- "), raw, true);
         if (!isResult) {
             answer = raw;
             continue;
@@ -731,33 +783,21 @@ QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC)
     return hasAnswer ? Unframe(answer, responseHasCRC) : QByteArray();
 }
 
-void TDeviceSession::Owe(int frames)
+void TDeviceSession::Owe(bool pc2, int frames)
 {
-    FOwedFrames += frames;
+    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
+    owed.Frames += frames;
     // A late frame is expected within the read time-out of the request's end.
-    FOwedUntil = Now() + qMax(0, FCommunication->Timeout());
-    FOwedSecrets += FSecrets;
-    FOwedAnswerIsSecret = FOwedAnswerIsSecret || FAnswerIsSecret;
+    owed.Until = Now() + qMax(0, Channel(pc2).Timeout());
+    owed.Secrets += FSecrets;
+    owed.AnswerIsSecret = owed.AnswerIsSecret || FAnswerIsSecret;
 }
 
-void TDeviceSession::DrainOwedFrames()
+void TDeviceSession::DrainOwedFrames(bool pc2)
 {
-    // Masked as the requests that owe them would have masked them.
-    const QList<QByteArray> secrets = FSecrets;
-    const bool answerIsSecret = FAnswerIsSecret;
-    struct TRestore
-    {
-        TDeviceSession& Session;
-        const QList<QByteArray>& Secrets;
-        bool AnswerIsSecret;
-        ~TRestore()
-        {
-            Session.FSecrets = Secrets;
-            Session.FAnswerIsSecret = AnswerIsSecret;
-        }
-    } restore { *this, secrets, answerIsSecret };
-    FSecrets += FOwedSecrets;
-    FAnswerIsSecret = FAnswerIsSecret || FOwedAnswerIsSecret;
+    TOwedMask mask(*this, pc2);
+    TCommunication& link = Channel(pc2);
+    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
 
     // The time bounds a frame that is still coming in too: a read that lasts
     // beyond its time-out (the rest of the time) ends there.
@@ -767,41 +807,129 @@ void TDeviceSession::DrainOwedFrames()
     struct TWaitCheck
     {
         TDeviceSession& Session;
+        TCommunication& Link;
         ~TWaitCheck()
         {
-            Session.FCommunication->SetReadWaitCheck([session = &Session] { session->CheckAbort(); });
+            Link.SetReadWaitCheck([session = &Session] { session->CheckAbort(); });
         }
-    } waitCheck { *this };
-    FCommunication->SetReadWaitCheck([] { throw TTimeUp(); });
-    TTimeoutOverride timeout(*FCommunication);
+    } waitCheck { *this, link };
+    link.SetReadWaitCheck([] { throw TTimeUp(); });
+    TTimeoutOverride timeout(link);
     try {
-        while (FOwedFrames > 0) {
-            const qint64 left = FOwedUntil - Now();
+        while (owed.Frames > 0) {
+            const qint64 left = owed.Until - Now();
             // Past the time, only frames that are in already.
-            if (left <= 0 && !FCommunication->PeekReadBuffer(int(RawSequenceLimit)).contains(FrameEnd))
+            if (left <= 0 && !link.PeekReadBuffer(int(RawSequenceLimit)).contains(FrameEnd))
                 break;
             timeout.Set(int(qMax<qint64>(0, left)));
             QByteArray raw;
-            if (!ReceiveFrame(false, raw))
+            if (!ReceiveFrame(pc2, raw))
                 break;
-            --FOwedFrames;
-            LogSkipped(raw);
+            --owed.Frames;
+            LogSkipped(pc2, raw);
         }
     } catch (const TTimeUp&) {
     }
-    ForgetOwedFrames();
+    ForgetOwedFrames(pc2);
 }
 
-void TDeviceSession::ForgetOwedFrames()
+void TDeviceSession::ForgetOwedFrames(bool pc2)
 {
-    FOwedFrames = 0;
-    FOwedSecrets.clear();
-    FOwedAnswerIsSecret = false;
+    FOwed[pc2 ? 1 : 0] = TOwedFrames();
 }
 
-void TDeviceSession::LogSkipped(const QByteArray& raw)
+void TDeviceSession::LogSkipped(bool pc2, const QByteArray& raw)
 {
-    LogData(false, Translate(SkippedArrow) + u' ', raw, true);
+    LogData(pc2, Translate(SkippedArrow) + u' ', raw, true);
+}
+
+void TDeviceSession::SkipReceived(bool pc2, const QByteArray& bytes)
+{
+    TOwedMask mask(*this, pc2);
+    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = bytes.size();
+        const qsizetype frameStart = bytes.indexOf(ESC, at);
+        if (frameStart > at) {
+            end = frameStart;
+        } else if (frameStart == at) {
+            const qsizetype frameEnd = bytes.indexOf(FrameEnd, at);
+            if (frameEnd >= 0) {
+                end = frameEnd + FrameEnd.size();
+                if (owed.Frames > 0 && --owed.Frames == 0)
+                    ForgetOwedFrames(pc2);
+            }
+        }
+        const QByteArray piece = bytes.mid(at, end - at);
+        NoteNotification(pc2, piece.startsWith(ESC) ? QByteArray() : piece);
+        LogSkipped(pc2, piece);
+        at = end;
+    }
+}
+
+void TDeviceSession::SkipBuffered(bool pc2, bool keepUnfinishedFrame)
+{
+    TCommunication& link = Channel(pc2);
+    const QByteArray waiting = link.PeekReadBuffer(int(RawSequenceLimit));
+    if (waiting.isEmpty())
+        return;
+    const qsizetype unfinished = keepUnfinishedFrame ? UnfinishedFrameAt(waiting) : -1;
+    QByteArray taken;
+    if (unfinished < 0) {
+        link.Read(taken, int(waiting.size()));
+        link.ClearReadBuffer();
+    } else if (unfinished > 0) {
+        link.Read(taken, int(unfinished));
+    }
+    SkipReceived(pc2, taken);
+}
+
+void TDeviceSession::NoteNotification(bool pc2, const QByteArray& stray)
+{
+    if (std::any_of(stray.begin(), stray.end(), IsNotificationByte))
+        FNotificationSeen[pc2 ? 1 : 0] = true;
+}
+
+quint8 TDeviceSession::ReadStatusAnswer(const QByteArray& query)
+{
+    BeginRequest();
+    SkipBuffered(false, true);
+    WriteStatusQuery(query);
+    const qint64 start = Now();
+    for (;;) {
+        QByteArray received;
+        bool read = FCommunication->Read(received, 1);
+        if (read && received.at(0) != ESC) {
+            FDeviceResponse = drAnswering;
+            LogData(false, QStringLiteral("<- "), received, true);
+            return quint8(received.at(0));
+        }
+        if (read) {
+            // A frame of an earlier request, or the end of one, is not the
+            // answer.
+            QByteArray rest;
+            read = FCommunication->Read(rest, 1);
+            if (read && rest != FrameEnd.mid(1)) {
+                QByteArray tail;
+                read = FCommunication->Read(tail, QList<QByteArray> { FrameEnd });
+                rest += tail;
+            }
+            if (read)
+                SkipReceived(false, received + rest);
+            else
+                LogBrokenAnswer(false);
+        }
+        // Past the time-out only an answer that is in already counts, so that
+        // a stream of frames cannot hold the read.
+        const QByteArray next = FCommunication->PeekReadBuffer(1);
+        if (!read || (Now() - start > qMax(0, FCommunication->Timeout()) && (next.isEmpty() || next.at(0) == ESC))) {
+            FDeviceResponse = drSilent;
+            if (FCommunication->ConnectionLost())
+                throw ConnectionLost();
+            throw ReadTimeout();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -956,10 +1084,7 @@ TEnqStatus TDeviceSession::ReadEnqStatus(bool noteSequence)
     if (CaptureCommand(QByteArray(1, ENQ), dckStatusByte, false, false, false))
         return {};
     depth.Release();
-    BeginRequest();
-    FCommunication->ClearReadBuffer();
-    WriteStatusQuery(QByteArray(1, ENQ));
-    const quint8 byte = ReadByte();
+    const quint8 byte = ReadStatusAnswer(QByteArray(1, ENQ));
     if (noteSequence) {
         FLastSentSequence = QByteArray(1, ENQ);
         FLastReceivedSequence = QByteArray(1, char(byte));
@@ -976,10 +1101,7 @@ TDleStatus TDeviceSession::ReadDleStatus(bool noteSequence)
     if (CaptureCommand(QByteArray(1, DLE), dckStatusByte, false, false, false))
         return {};
     depth.Release();
-    BeginRequest();
-    FCommunication->ClearReadBuffer();
-    WriteStatusQuery(QByteArray(1, DLE));
-    const quint8 byte = ReadByte();
+    const quint8 byte = ReadStatusAnswer(QByteArray(1, DLE));
     if (noteSequence) {
         FLastSentSequence = QByteArray(1, DLE);
         FLastReceivedSequence = QByteArray(1, char(byte));
@@ -1010,8 +1132,8 @@ bool TDeviceSession::ProbeDevice()
         return false;
     bool answered = false;
     try {
-        if (FOwedFrames > 0)
-            DrainOwedFrames();
+        if (FOwed[0].Frames > 0)
+            DrainOwedFrames(false);
         FCommunication->ClearReadBuffer();
         if (FAvailabilityProbe == apDLE) {
             WriteStatusQuery(QByteArray(1, DLE));
@@ -1048,7 +1170,8 @@ void TDeviceSession::AskToContinue(const QString& question, qint64& startTick)
 void TDeviceSession::ReopenLink()
 {
     Log(false, Translate("Ponowne otwieranie połączenia..."));
-    ForgetOwedFrames();
+    ForgetOwedFrames(false);
+    FNotificationSeen[0] = false;
     FDropLogged[0] = false;
     FCommunication->Reconnect();
 }
@@ -1171,6 +1294,7 @@ QByteArray TDeviceSession::WaitForFrame()
             QByteArray stray;
             FCommunication->Read(stray, int(strayCount));
             LogData(false, QStringLiteral("<- "), stray, true);
+            NoteNotification(false, stray);
         }
         if (strayCount > 0 || escAt == 0)
             silent = false;
@@ -1212,9 +1336,20 @@ void TDeviceSession::SendFramed(bool usePC2, const QByteArray& request, bool req
     TSendDepth depth(*this);
     if (CaptureCommand(request, dckFramedSend, requestHasCRC, false, usePC2))
         return;
-    if (!usePC2)
-        BeginRequest();
-    WriteData(usePC2, Frame(request, requestHasCRC));
+    Link(usePC2);
+    BeginRequest(usePC2);
+    const bool takesResult = !usePC2
+        && Protocol::Commands::Control::GetResultCheckKind(FErrorHandlingMode)
+            == Protocol::Commands::Control::ResultCheckAutoAnswer;
+    if (!takesResult) {
+        WriteData(usePC2, Frame(request, requestHasCRC));
+        return;
+    }
+    // What came before the send is not its result; a notification among it
+    // stays for the poll.
+    SkipBuffered(false, false);
+    WriteData(false, Frame(request, requestHasCRC));
+    TakeReply(TReply::SentOnly, false);
 }
 
 QByteArray TDeviceSession::ExchangeFramed(
@@ -1225,34 +1360,44 @@ QByteArray TDeviceSession::ExchangeFramed(
     if (CaptureCommand(request, dckFramedExchange, requestHasCRC, responseHasCRC, usePC2))
         return {};
     TCommunication& link = Link(usePC2);
-    if (!usePC2)
-        BeginRequest();
+    BeginRequest(usePC2);
     link.ClearReadBuffer();
     WriteData(usePC2, Frame(request, requestHasCRC));
     TTimeoutOverride timeout(link);
     if (readTimeoutMs > 0)
         timeout.Set(readTimeoutMs);
-    if (usePC2)
-        return ReadFrame(true, responseHasCRC);
-    return TakeReply(TReply::Answer, responseHasCRC);
+    return TakeReply(TReply::Answer, responseHasCRC, usePC2);
 }
 
 bool TDeviceSession::PollNotification(bool usePC2)
 {
-    TCommunication& link = usePC2 ? *FPC2Communication : *FCommunication;
+    bool& seen = FNotificationSeen[usePC2 ? 1 : 0];
+    if (seen) {
+        seen = false;
+        return true;
+    }
+    TCommunication& link = Channel(usePC2);
     const QByteArray next = link.PeekReadBuffer(1);
-    if (next.isEmpty() || (next.at(0) != ENQ && next.at(0) != CAN))
+    if (next.isEmpty())
         return false;
     QByteArray taken;
-    link.Read(taken, 1);
+    if (IsNotificationByte(next.at(0))) {
+        link.Read(taken, 1);
+        return true;
+    }
+    const qsizetype at = NotificationAt(link.PeekReadBuffer(int(RawSequenceLimit)));
+    if (at < 0)
+        return false;
+    link.Read(taken, int(at + 1));
+    taken.chop(1);
+    SkipReceived(usePC2, taken);
     return true;
 }
 
 void TDeviceSession::SendRawOn(bool usePC2, const QByteArray& buffer)
 {
     Link(usePC2);
-    if (!usePC2)
-        BeginRequest();
+    BeginRequest(usePC2);
     WriteData(usePC2, buffer, true);
 }
 

@@ -94,14 +94,18 @@ struct TDeviceSessionTimings
 //
 // Answers and results: in the error-handling modes 2 and 3 the printer sends
 // a result frame ("<code>#Z") after every command, before or after its data
-// answer. The session takes it for every command: a read returns with its
-// answer once its result came too, and a non-zero result raises
-// EDeviceCommandFailed for the read, the command or the packet that caused
-// it. A request that ends early (time-out, abort, refusal) leaves the frames
-// still owed to it noted; the next send on the main channel first takes them
-// as they arrive, within the read time-out from the end of that request, and
-// logs them as skipped, so a late frame is never taken for a later
-// request's. Nothing is waited for when nothing was left owed.
+// answer. The session takes it for every command on the main channel: a read
+// returns with its answer once its result came too, and a non-zero result
+// raises EDeviceCommandFailed for the read, the command, the packet or the
+// framed send that caused it; in mode 4 a command without a data answer
+// (a framed send among them) takes its result the same way. A request that
+// ends early (time-out, abort, refusal) leaves the frames still owed to it
+// noted, per channel; the next send on that channel first takes them as they
+// arrive, within the read time-out from the end of that request, and logs
+// them as skipped, so a late frame is never taken for a later request's.
+// Nothing is waited for when nothing was left owed. A status byte query
+// takes only a byte that is not part of a frame as its answer, and the
+// notification poll looks past whole frames that belong to no request.
 //
 // Secrets: a caller marks the secret parts of what it sends (and, when the
 // answer is secret, of what it reads) with a TSecretScope:
@@ -226,10 +230,16 @@ public:
     QList<TDeviceCommand> EndCapture();
     void ReplayCommand(const TDeviceCommand& cmd);
 
-    // Either channel; the second is opened on first use.
+    // Either channel; the second is opened on first use. On the main
+    // channel in the modes 2, 3 and 4 a framed send takes its result frame
+    // and raises on a refusal, as ExecuteChecked does.
     void SendFramed(bool usePC2, const QByteArray& request, bool requestHasCRC);
     QByteArray ExchangeFramed(
         bool usePC2, const QByteArray& request, bool requestHasCRC, bool responseHasCRC, int readTimeoutMs);
+    // An ENQ or CAN the printer sent on its own: the next unread byte, or
+    // one behind whole frames and stray bytes that belong to no request
+    // (taken and logged as skipped), or one that came before a frame a
+    // request read. Never waits.
     bool PollNotification(bool usePC2);
     void SendRawOn(bool usePC2, const QByteArray& buffer);
     QByteArray ReadRawOn(bool usePC2, int count, const QByteArray& terminator);
@@ -244,6 +254,7 @@ public:
 private:
     class TSendDepth;
     class TTimeoutOverride;
+    class TOwedMask;
 
     // What a request takes after its send (see TakeReply).
     enum class TReply
@@ -279,17 +290,16 @@ private:
     void WriteStatusQuery(const QByteArray& query);
     void NoteReceived(const QByteArray& raw);
     // The next frame as it came, stray bytes before it included; not logged.
+    // A notification byte among the stray bytes is kept for the poll.
     bool ReceiveFrame(bool pc2, QByteArray& raw);
     // The same; a time-out raises EDeviceReadTimeout, a drop
     // EDeviceConnectionLost.
     QByteArray ReadRawFrame(bool pc2);
-    QByteArray ReadFrame(bool pc2, bool responseHasCRC);
     QByteArray Unframe(const QByteArray& raw, bool responseHasCRC) const;
     bool TryReadFrame(QByteArray& raw);
     // The frames of the answer wait (WaitForPacket): probe answers consumed,
     // the next other frame returned as it came, not logged.
     QByteArray WaitForFrame();
-    quint8 ReadByte();
     bool TryReadByte(quint8& value);
     bool TryReadLatestByte(quint8& value);
     QByteArray TakeWaiting(bool pc2, qsizetype limit);
@@ -297,15 +307,29 @@ private:
     // whether the link dropped.
     void LogBrokenAnswer(bool pc2);
 
-    // Answers, results and abandoned requests on the main channel.
+    // Answers, results and abandoned requests, per channel. Result frames
+    // are looked for on the main channel only: the error-handling mode is
+    // set and verified there.
     bool ResultFramesFollowEveryCommand() const;
-    void BeginRequest();
+    void BeginRequest(bool pc2 = false);
     void SendRequest(const QByteArray& data, bool requestHasCRC);
-    QByteArray TakeReply(TReply reply, bool responseHasCRC);
-    void Owe(int frames);
-    void DrainOwedFrames();
-    void ForgetOwedFrames();
-    void LogSkipped(const QByteArray& raw);
+    QByteArray TakeReply(TReply reply, bool responseHasCRC, bool pc2 = false);
+    void Owe(bool pc2, int frames);
+    void DrainOwedFrames(bool pc2);
+    void ForgetOwedFrames(bool pc2);
+    void LogSkipped(bool pc2, const QByteArray& raw);
+    // Bytes that belong to no request, taken from the buffer: whole frames
+    // and stray bytes logged as skipped (a frame counts against what is
+    // owed), a notification among them kept for the poll.
+    void SkipReceived(bool pc2, const QByteArray& bytes);
+    // Before a request's write: what is buffered is not its answer. A frame
+    // still arriving is either left to be read whole and skipped, or taken
+    // with the rest.
+    void SkipBuffered(bool pc2, bool keepUnfinishedFrame);
+    void NoteNotification(bool pc2, const QByteArray& stray);
+    // The answer byte to a status query on the main channel: frames that
+    // arrive meanwhile are skipped.
+    quint8 ReadStatusAnswer(const QByteArray& query);
 
     // Capture.
     bool CaptureCommand(
@@ -351,12 +375,19 @@ private:
     QList<TSecretMask> FSecretMasks;
     bool FAnswerIsSecret = false;
 
-    // Frames that abandoned requests still owe, until when they are waited
-    // for, and the secrets to mask them with.
-    int FOwedFrames = 0;
-    qint64 FOwedUntil = 0;
-    QList<QByteArray> FOwedSecrets;
-    bool FOwedAnswerIsSecret = false;
+    // Frames that abandoned requests on a channel still owe, until when they
+    // are waited for, and the secrets to mask them with.
+    struct TOwedFrames
+    {
+        int Frames = 0;
+        qint64 Until = 0;
+        QList<QByteArray> Secrets;
+        bool AnswerIsSecret = false;
+    };
+    TOwedFrames FOwed[2];
+    // A notification byte that came before a frame a request read, or among
+    // bytes skipped before a request, per channel: the next poll reports it.
+    bool FNotificationSeen[2] = { false, false };
     // The drop of each channel's connection is logged once.
     bool FDropLogged[2] = { false, false };
 };

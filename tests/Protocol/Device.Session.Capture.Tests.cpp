@@ -3,7 +3,6 @@
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.FrameCodec.h"
 #include "SessionFixture.h"
-#include "TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +95,9 @@ TEST_F(SessionTest, ReplayKindByKind)
         EXPECT_NO_THROW(Session.ReplayCommand(c.Command));
         ASSERT_TRUE(Printer.WaitForRequests(before + 1));
         EXPECT_EQ(Printer.Requests().at(before).Raw, c.Raw);
+        // A framed send on the main link takes its automatic answer too.
         if (c.Command.Kind == dckFramedSend && !c.Command.UsePC2) {
-            // A framed send reads nothing: its automatic answer must be in
-            // before the next command empties the read buffer.
-            ASSERT_TRUE(TestWait::Until([&] { return Session.Communication().PeekReadBuffer(64).size() >= 7; },
-                "the framed send's automatic answer"));
+            EXPECT_TRUE(Session.Communication().PeekReadBuffer(64).isEmpty());
         }
     }
     // The raw send was verified: a failing automatic answer raises.

@@ -1,14 +1,17 @@
-// Every answer and every result frame to its own request: reads and commands
-// in each error-handling mode against a printer that sends its result frame
-// before, after or without the data answer, or holds its reply past the read
-// time-out, and a long random sequence of the same against the printer model.
+// Every answer and every result frame to its own request: reads, commands
+// and framed sends in each error-handling mode against a printer that sends
+// its result frame before, after or without the data answer, or holds its
+// reply past the read time-out, on the main link and on the second link, and
+// a long random sequence of the same against the printer model.
 #include "Device.Session.h"
 
 #include "Protocol.FrameCodec.h"
+#include "SecondChannelPrinter.h"
 #include "SessionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -38,6 +41,15 @@ template <typename TAction> QString OutcomeOf(TAction action)
     }
 }
 
+// The outcome of a request without an answer: "done" when it passed.
+template <typename TAction> QString DoneOrOutcome(TAction action)
+{
+    return OutcomeOf([&] {
+        action();
+        return QStringLiteral("done");
+    });
+}
+
 QString Answered(const QByteArray& answer)
 {
     return QStringLiteral("answer ") + QString::fromLatin1(answer);
@@ -51,6 +63,13 @@ protected:
     {
         return int(std::count_if(LogLines.begin(), LogLines.end(),
             [](const QString& line) { return line.startsWith(U("<- (pominięto) <ESC>P")); }));
+    }
+
+    // Frames and stray bytes the session logged as skipped.
+    int SkippedLines() const
+    {
+        return int(std::count_if(LogLines.begin(), LogLines.end(),
+            [](const QString& line) { return line.startsWith(U("<- (pominięto) ")); }));
     }
 
     void UseMode(TErrorHandlingMode mode)
@@ -91,8 +110,16 @@ enum class TScenario
     Read,
     CheckedCommand,
     ReadThenRefusedCommand,
-    AbandonedReadThenRead
+    AbandonedReadThenRead,
+    FramedSends,
+    SecondLinkRead,
+    SecondLinkAbandonedReadThenRead
 };
+
+bool OnSecondLink(TScenario scenario)
+{
+    return scenario == TScenario::SecondLinkRead || scenario == TScenario::SecondLinkAbandonedReadThenRead;
+}
 
 class SessionResultsTableTest : public SessionResultsTest,
                                 public ::testing::WithParamInterface<std::tuple<TErrorHandlingMode, TScenario>>
@@ -106,15 +133,26 @@ TEST_P(SessionResultsTableTest, EachRequestGetsItsOwnAnswerAndResult)
     UseMode(mode);
     Session.Communication().SetTimeout(TableTimeoutMs);
     const QString refused = mode == ehmDisplayOnPrinter ? QStringLiteral("done") : QStringLiteral("refused 17");
+    // Modes 0 and 1 take nothing after a framed send.
+    const QString framedRefused = mode >= ehmDisplayAndAutoSend ? QStringLiteral("refused 17") : QStringLiteral("done");
+    // The second link's printer sends no result frames: the error-handling
+    // mode is set and verified on the main link.
+    std::unique_ptr<TSecondChannelPrinter> pc2;
+    if (OnSecondLink(scenario))
+        pc2 = std::make_unique<TSecondChannelPrinter>(Session, TableTimeoutMs);
     int n = 0;
     for (const TTiming& timing : Timings) {
         SCOPED_TRACE(timing.Name);
         const QByteArray id = QByteArray::number(++n);
-        Model.Answer("R" + id + "#r", "#A" + id);
-        Model.Answer("S" + id + "#r", "#B" + id);
-        Model.Answer("K" + id + "#r", "#K" + id);
-        Model.Fail("X" + id + "#x", 17);
-        Model.SetResultTiming(timing.Order, timing.DelayMs);
+        for (TPrinterModel* model : { &Model, pc2 ? &pc2->Model : nullptr }) {
+            if (!model)
+                continue;
+            model->Answer("R" + id + "#r", "#A" + id);
+            model->Answer("S" + id + "#r", "#B" + id);
+            model->Answer("K" + id + "#r", "#K" + id);
+            model->Fail("X" + id + "#x", 17);
+            model->SetResultTiming(timing.Order, timing.DelayMs);
+        }
         const bool withoutAnswer = results && timing.Order == TOrder::WithoutAnswer;
         // The frames of a read held past the time-out come once it has
         // ended; the next request skips them.
@@ -123,10 +161,14 @@ TEST_P(SessionResultsTableTest, EachRequestGetsItsOwnAnswerAndResult)
             return OutcomeOf([&] { return Answered(Session.SendAndReceive(request + id + "#r", false)); });
         };
         const auto command = [&](const QByteArray& request) {
-            return OutcomeOf([&] {
-                Session.ExecuteChecked(request + id + "#x");
-                return QStringLiteral("done");
-            });
+            return DoneOrOutcome([&] { Session.ExecuteChecked(request + id + "#x"); });
+        };
+        const auto framed = [&](const QByteArray& request) {
+            return DoneOrOutcome([&] { Session.SendFramed(false, request + id + "#x", true); });
+        };
+        const auto pc2Read = [&](const QByteArray& request) {
+            return OutcomeOf(
+                [&] { return Answered(Session.ExchangeFramed(true, request + id + "#r", true, false, 0)); });
         };
         const QString readOutcome = timing.Held || withoutAnswer ? QStringLiteral("abandoned") : Answered("#A" + id);
         LogLines.clear();
@@ -157,10 +199,33 @@ TEST_P(SessionResultsTableTest, EachRequestGetsItsOwnAnswerAndResult)
             EXPECT_EQ(read("S"), withoutAnswer ? QStringLiteral("abandoned") : Answered("#B" + id));
             skipped = lateFrames;
             break;
+        case TScenario::FramedSends:
+            if (timing.Held)
+                Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(framed("C"), QStringLiteral("done"));
+            EXPECT_EQ(framed("X"), framedRefused);
+            break;
+        case TScenario::SecondLinkRead:
+            if (timing.Held)
+                pc2->Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(pc2Read("R"), timing.Held ? QStringLiteral("abandoned") : Answered("#A" + id));
+            // The main link's result frames stay on the main link.
+            EXPECT_EQ(command("X"), refused);
+            skipped = timing.Held ? 1 : 0;
+            break;
+        case TScenario::SecondLinkAbandonedReadThenRead:
+            pc2->Model.HoldReplies(1, HoldMs);
+            EXPECT_EQ(pc2Read("R"), QStringLiteral("abandoned"));
+            EXPECT_EQ(pc2Read("S"), Answered("#B" + id));
+            skipped = 1;
+            break;
         }
         // The next request still gets its own answer: nothing of the case was
         // left for it, and nothing taken twice.
         Model.SetResultTiming(TOrder::AfterAnswer);
+        if (pc2) {
+            EXPECT_EQ(pc2Read("K"), Answered("#K" + id));
+        }
         EXPECT_EQ(read("K"), Answered("#K" + id));
         EXPECT_EQ(SkippedFrames(), skipped) << LogLines.join('\n').toStdString();
     }
@@ -170,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(ModesAndRequests, SessionResultsTableTest,
     ::testing::Combine(::testing::Values(ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend,
                            ehmAutoSendIfNoAnswer),
         ::testing::Values(TScenario::Read, TScenario::CheckedCommand, TScenario::ReadThenRefusedCommand,
-            TScenario::AbandonedReadThenRead)));
+            TScenario::AbandonedReadThenRead, TScenario::FramedSends, TScenario::SecondLinkRead,
+            TScenario::SecondLinkAbandonedReadThenRead)));
 
 // ---------------------------------------------------------------------------
 // The random sequence
@@ -181,10 +247,10 @@ class SessionSequenceTest : public SessionResultsTest, public ::testing::WithPar
 {
 };
 
-// Reads, checked commands, packets and status reads, some refused, in
-// changing modes, with result frames early, late or alone, some replies held
-// past the time-out and some waits aborted: each outcome is the one the
-// printer's rules give for that command.
+// Reads, checked commands, packets, framed sends and status reads, some
+// refused, in changing modes, with result frames early, late or alone, some
+// replies held past the time-out and some waits aborted: each outcome is the
+// one the printer's rules give for that command.
 TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
 {
     constexpr int Commands = 700;
@@ -199,11 +265,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
         if (i % 50 == 0) {
             mode = TErrorHandlingMode(random() % 5);
             Session.SetErrorHandlingMode(mode);
-            ASSERT_EQ(OutcomeOf([&] {
-                Session.ApplyErrorHandlingMode();
-                return QStringLiteral("done");
-            }),
-                QStringLiteral("done"))
+            ASSERT_EQ(DoneOrOutcome([&] { Session.ApplyErrorHandlingMode(); }), QStringLiteral("done"))
                 << "command " << i;
         }
         const bool results = SendsResultAfterData(mode);
@@ -218,7 +280,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
         const QString refusal = QStringLiteral("refused %1").arg(code);
         QString expected;
         QString outcome;
-        switch (random() % 6) {
+        switch (random() % 7) {
         case 0:
         case 1: { // a read
             const QByteArray request = "R" + id + "#r";
@@ -244,10 +306,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
             expected = abort                               ? QStringLiteral("abandoned")
                 : mode == ehmDisplayOnPrinter || code == 0 ? QStringLiteral("done")
                                                            : refusal;
-            outcome = OutcomeOf([&] {
-                Session.ExecuteChecked(request);
-                return QStringLiteral("done");
-            });
+            outcome = DoneOrOutcome([&] { Session.ExecuteChecked(request); });
             ASSERT_FALSE(abort) << "command " << i << ": the abort was not asked for";
             break;
         }
@@ -257,10 +316,15 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
                 Model.Fail(request, code);
             const bool verified = mode >= ehmDisplayAndAutoSend;
             expected = verified && code != 0 ? refusal : QStringLiteral("done");
-            outcome = OutcomeOf([&] {
-                Session.SendPacket(request, true);
-                return QStringLiteral("done");
-            });
+            outcome = DoneOrOutcome([&] { Session.SendPacket(request, true); });
+            break;
+        }
+        case 5: { // a framed send, verified as a packet is
+            const QByteArray request = "F" + id + "#f";
+            if (code != 0)
+                Model.Fail(request, code);
+            expected = mode >= ehmDisplayAndAutoSend && code != 0 ? refusal : QStringLiteral("done");
+            outcome = DoneOrOutcome([&] { Session.SendFramed(false, request, true); });
             break;
         }
         default: // a status read
@@ -323,10 +387,144 @@ TEST_F(SessionResultsTest, ASkippedSecretAnswerStaysMasked)
     }
     Model.Answer("#v", "#V1/");
     EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
-    EXPECT_TRUE(Logged(U("<- (pominięto) ***")));
+    EXPECT_TRUE(Logged(U("<- (pominięto) ***"))) << LogLines.join('\n').toStdString();
     for (const QString& line : LogLines)
         EXPECT_FALSE(line.contains("SECRETKEY")) << line.toStdString();
     EXPECT_FALSE(LogText().contains("SECRETKEY"));
+}
+
+// ---------------------------------------------------------------------------
+// Framed sends and notifications
+
+constexpr char ENQ = 0x05;
+
+TEmulatorReply Result(int code)
+{
+    return TEmulatorReply::Frame(QByteArray::number(code) + "#Z", TCheck::None);
+}
+
+class SessionFramedSendTest : public SessionResultsTest, public ::testing::WithParamInterface<TErrorHandlingMode>
+{
+protected:
+    // The poll does not wait: the test waits for the byte to have come.
+    ::testing::AssertionResult NotificationFound()
+    {
+        return TestWait::Until([&] { return Session.PollNotification(false); }, "the notification");
+    }
+};
+
+// The printer's result of a framed send is taken by the send, so the
+// notification it sends behind it is found by the next poll; a refusal is
+// the send's own.
+TEST_P(SessionFramedSendTest, ANotificationBehindTheResultIsFound)
+{
+    const TErrorHandlingMode mode = GetParam();
+    const bool results = mode >= ehmDisplayAndAutoSend;
+    UseMode(mode);
+    const TEmulatorReply notification = TEmulatorReply::Bytes(QByteArray(1, ENQ));
+    TEmulatorReply accepted = Result(0);
+    Printer.Reply(results ? accepted.Then(notification) : notification);
+    Session.SendFramed(false, "1^e-1/3/", true);
+    ASSERT_TRUE(NotificationFound());
+    EXPECT_FALSE(Session.PollNotification(false));
+
+    TEmulatorReply refusal = Result(5);
+    Printer.Reply(results ? refusal.Then(notification) : notification);
+    try {
+        Session.SendFramed(false, "1^e-1/3/", true);
+        EXPECT_FALSE(results) << "the refusal passed";
+    } catch (const EDeviceCommandFailed& e) {
+        EXPECT_TRUE(results);
+        EXPECT_EQ(e.Message(), U("Ostatnia komenda spowodowała błąd nr 5: Błąd zegara."));
+    }
+    ASSERT_TRUE(NotificationFound());
+
+    // A notification that comes before the result is kept too.
+    TEmulatorReply early = notification;
+    Printer.Reply(results ? early.Then(Result(0)) : notification);
+    Session.SendFramed(false, "1^e-1/3/", true);
+    ASSERT_TRUE(NotificationFound());
+    EXPECT_FALSE(Session.PollNotification(false));
+
+    Model.Answer("9^e//", "^e1/0/", true);
+    EXPECT_EQ(Session.ExchangeFramed(false, "9^e//", true, true, 0), QByteArray("^e1/0/"));
+    EXPECT_EQ(SkippedFrames(), 0) << LogLines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SessionFramedSendTest,
+    ::testing::Values(ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer));
+
+class SessionNotificationPollTest : public SessionResultsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// A late answer of an abandoned read and a frame of no request stand before
+// the notification: the poll skips and logs them and finds it, on either
+// link, and the next request gets its own answer.
+TEST_P(SessionNotificationPollTest, FindsTheNotificationBehindFramesOfNoRequest)
+{
+    const bool pc2 = GetParam();
+    std::unique_ptr<TSecondChannelPrinter> second;
+    if (pc2)
+        second = std::make_unique<TSecondChannelPrinter>(Session, ReadTimeoutMs);
+    TPrinterModel& model = pc2 ? second->Model : Model;
+    TPrinterEmulator& printer = pc2 ? second->Printer : Printer;
+    model.Answer("#b", "#B1");
+    printer.Reply(TEmulatorReply::Frame("#A1", TCheck::None)
+                      .After(ReadTimeoutMs + 200)
+                      .Then(TEmulatorReply::Frame("#stray", TCheck::None))
+                      .Then(TEmulatorReply::Bytes(QByteArray("x") + ENQ)));
+    EXPECT_THROW(Session.ExchangeFramed(pc2, "#a", true, false, 0), EDeviceReadTimeout);
+    ASSERT_TRUE(TestWait::Until([&] { return Session.PollNotification(pc2); }, "the notification"));
+    EXPECT_TRUE(Logged(U("<- (pominięto) <ESC>P#A1<ESC>\\")));
+    EXPECT_TRUE(Logged(U("<- (pominięto) <ESC>P#stray<ESC>\\")));
+    EXPECT_FALSE(Session.PollNotification(pc2));
+    EXPECT_EQ(Session.ExchangeFramed(pc2, "#b", true, false, 0), QByteArray("#B1"));
+    EXPECT_EQ(SkippedFrames(), 2) << LogLines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainAndSecondLink, SessionNotificationPollTest, ::testing::Bool());
+
+// ---------------------------------------------------------------------------
+// Status reads
+
+// A status query takes only a byte that is not part of a frame as its
+// answer: frames that began before it or come before its answer are
+// skipped, and what was buffered before it is not its answer.
+TEST_F(SessionResultsTest, AStatusQueryTakesOnlyItsAnswer)
+{
+    const struct
+    {
+        const char* Name;
+        QByteArray Buffered; // in the read buffer before the query
+        QByteArray Reply; // the printer's bytes after the query
+        const char* Outcome;
+        int Skipped;
+    } cases[] = {
+        { "a frame before the answer", {}, "\x1bP9#Z\x1b\\\x70", "off line", 1 },
+        { "a frame with a status byte before the answer", {}, "\x1bPt\x1b\\\x70", "off line", 1 },
+        { "a frame begun before the query", "\x1bP12", "#Z\x1b\\\x74", "on line", 1 },
+        { "stray bytes and a frame before the query", "\x74\x1bP1#Z\x1b\\x", "\x70", "off line", 3 },
+        { "a byte that is no status", {}, "\x30", "ENoStatusAnswer", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogLines.clear();
+        Session.Communication().ClearReadBuffer();
+        if (!c.Buffered.isEmpty()) {
+            Printer.Send(c.Buffered);
+            ASSERT_TRUE(TestWait::Until(
+                [&] { return Session.Communication().PeekReadBuffer(64) == c.Buffered; }, "the early bytes"));
+        }
+        Printer.Reply(TEmulatorReply::Bytes(c.Reply));
+        const QString outcome = OutcomeOf([&] {
+            return Session.ReadDleStatus(false).OnLine ? QStringLiteral("on line") : QStringLiteral("off line");
+        });
+        EXPECT_EQ(outcome.section(u':', 0, 0), QString::fromLatin1(c.Outcome));
+        EXPECT_EQ(SkippedLines(), c.Skipped) << LogLines.join('\n').toStdString();
+    }
+    Printer.Reply(TEmulatorReply::Bytes("\x1bP0#Z\x1b\\\x6E"));
+    EXPECT_TRUE(Session.ReadEnqStatus(false).ReceiptIsOpen);
 }
 
 } // namespace
