@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace Common::Conversions;
 
@@ -48,30 +49,6 @@ int HexDigitValue(char16_t ch)
     if (ch >= u'a' && ch <= u'f')
         return ch - u'a' + 10;
     return -1;
-}
-
-bool ReadEscapeValue(QStringView digits, const TReadableDecoding& rules, char16_t& value)
-{
-    if (rules.MaxValue < 0) {
-        qint64 number = 0;
-        if (!TConverter::TryHexToInt(digits.toString(), number))
-            return false;
-        value = char16_t(number & 0xFFFF);
-        return true;
-    }
-    if (digits.isEmpty())
-        return false;
-    qint64 number = 0;
-    for (const QChar ch : digits) {
-        const int digit = HexDigitValue(ch.unicode());
-        if (digit < 0)
-            return false;
-        number = number * 16 + digit;
-        if (number > rules.MaxValue)
-            return false;
-    }
-    value = char16_t(number);
-    return true;
 }
 
 const char* ControlByteName(char16_t code)
@@ -231,47 +208,216 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
 
 namespace Common::Conversions {
 
+namespace {
+
+// The rows' names replaced in one pass. Row by row in table order gives the
+// same text: a name is "<", capitals or digits and ">", so two names never
+// overlap, and what replaces one (a control byte or "@") can never be part
+// of another.
+QString ReplaceNames(const QString& text, bool sequenceNamesOnly)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar ch = text.at(i);
+        if (ch == u'<') {
+            // The longest name is five characters with its brackets.
+            qsizetype close = -1;
+            for (qsizetype j = i + 1; j < std::min(size, i + 5) && close < 0; ++j)
+                if (text.at(j) == u'>')
+                    close = j;
+            if (close > 0) {
+                const QStringView candidate = QStringView(text).mid(i, close + 1 - i);
+                const auto row = std::find_if(
+                    ControlByteNames.begin(), ControlByteNames.end(), [&](const TControlByteName& entry) {
+                        return (entry.InSequence || !sequenceNamesOnly) && candidate == QLatin1String(entry.Name);
+                    });
+                if (row != ControlByteNames.end()) {
+                    out.append(QChar(char16_t(row->Code)));
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.append(ch);
+        ++i;
+    }
+    return out;
+}
+
+// The escapes of a text whose names are replaced, read once from left to
+// right. Behind the scan lies settled output; ahead lies what is still to be
+// read: characters put back (a decoded escape's character, and the two
+// before it when the rules rescan) in front of the rest of the source. The
+// source itself is never changed, so the runs of digits and the next ">"
+// are looked up in tables made once, and no text is ever moved: the work is
+// linear in the text, however the escapes nest or fail.
+class TEscapeDecoder
+{
+public:
+    TEscapeDecoder(const QString& source, const TReadableDecoding& rules)
+        : FSource(source)
+        , FRules(rules)
+        , FHexRunEnd(source.size() + 1)
+        , FZeroRunEnd(source.size() + 1)
+        , FNextClose(source.size() + 1)
+    {
+        const qsizetype size = source.size();
+        FHexRunEnd[size] = FZeroRunEnd[size] = FNextClose[size] = size;
+        for (qsizetype i = size - 1; i >= 0; --i) {
+            const char16_t ch = source.at(i).unicode();
+            FHexRunEnd[i] = HexDigitValue(ch) >= 0 ? FHexRunEnd[i + 1] : i;
+            FZeroRunEnd[i] = ch == u'0' ? FZeroRunEnd[i + 1] : i;
+            FNextClose[i] = ch == u'>' ? i : FNextClose[i + 1];
+        }
+        FOutput.reserve(size);
+    }
+
+    QString Decode()
+    {
+        using TBadEscape = TReadableDecoding::TBadEscape;
+        while (AheadSize() > 0) {
+            if (At(0) != u'<' || At(1) != u'#' || At(2) != u'$') {
+                FOutput.append(QChar(At(0)));
+                Drop(1);
+                continue;
+            }
+            char16_t value = 0;
+            const qsizetype escapeEnd = EscapeEnd(value);
+            if (escapeEnd > 0) {
+                Drop(escapeEnd);
+                if (FRules.Rescan) {
+                    FBack.append(QChar(value));
+                    TakeBack();
+                } else {
+                    FOutput.append(QChar(value));
+                }
+                continue;
+            }
+            switch (FRules.BadEscape) {
+            case TBadEscape::Drop: {
+                const qsizetype close = Find(u'>', 3);
+                if (close < 0)
+                    return FOutput;
+                Drop(close + 1);
+                break;
+            }
+            case TBadEscape::DropMarkerOnly:
+                Drop(1);
+                break;
+            case TBadEscape::Keep:
+                FOutput.append(QLatin1Char('<'));
+                Drop(1);
+                continue;
+            }
+            if (FRules.Rescan)
+                TakeBack();
+        }
+        return FOutput;
+    }
+
+private:
+    qsizetype AheadSize() const { return FBack.size() + FSource.size() - FNext; }
+
+    // The character at the offset ahead of the scan; 0 past the end.
+    char16_t At(qsizetype offset) const
+    {
+        if (offset < FBack.size())
+            return FBack.at(FBack.size() - 1 - offset).unicode();
+        const qsizetype index = FNext + offset - FBack.size();
+        return index < FSource.size() ? FSource.at(index).unicode() : 0;
+    }
+
+    void Drop(qsizetype count)
+    {
+        const qsizetype fromBack = std::min(count, FBack.size());
+        FBack.chop(fromBack);
+        FNext += count - fromBack;
+    }
+
+    // The last two settled characters are read again.
+    void TakeBack()
+    {
+        for (int i = 0; i < 2 && !FOutput.isEmpty(); ++i) {
+            FBack.append(FOutput.back());
+            FOutput.chop(1);
+        }
+    }
+
+    // The offset of the first character from offset on that is not in the
+    // run: hexadecimal digits, or zeros.
+    qsizetype RunEnd(qsizetype offset, bool zeros) const
+    {
+        for (; offset < FBack.size(); ++offset) {
+            const char16_t ch = At(offset);
+            if (zeros ? ch != u'0' : HexDigitValue(ch) < 0)
+                return offset;
+        }
+        const qsizetype index = FNext + offset - FBack.size();
+        if (index >= FSource.size())
+            return offset;
+        return (zeros ? FZeroRunEnd : FHexRunEnd)[index] - FNext + FBack.size();
+    }
+
+    // The offset of the first ch from offset on; -1 when there is none.
+    qsizetype Find(char16_t ch, qsizetype offset) const
+    {
+        for (; offset < FBack.size(); ++offset)
+            if (At(offset) == ch)
+                return offset;
+        const qsizetype index = FNext + offset - FBack.size();
+        if (index >= FSource.size() || FNextClose[index] >= FSource.size())
+            return -1;
+        return FNextClose[index] - FNext + FBack.size();
+    }
+
+    // The length of the escape ahead with its value, or 0 when it is bad.
+    // Only digits may stand between the marker and the first ">" after it,
+    // so the run of digits ends exactly at that ">" or the escape is bad.
+    qsizetype EscapeEnd(char16_t& value) const
+    {
+        const bool anyNumber = FRules.MaxValue < 0;
+        const bool negative = anyNumber && At(3) == u'-';
+        const qsizetype digits = negative ? 4 : 3;
+        const qsizetype close = RunEnd(digits, false);
+        if (close == digits || At(close) != u'>')
+            return 0;
+        if (anyNumber) {
+            // Only the last four digits count: the value is the number's
+            // low 16 bits.
+            quint32 low = 0;
+            for (qsizetype i = std::max(digits, close - 4); i < close; ++i)
+                low = (low << 4) | quint32(HexDigitValue(At(i)));
+            value = char16_t(negative ? (0x10000 - low) & 0xFFFF : low);
+            return close + 1;
+        }
+        qint64 number = 0;
+        for (qsizetype i = RunEnd(digits, true); i < close; ++i) {
+            number = number * 16 + HexDigitValue(At(i));
+            if (number > FRules.MaxValue)
+                return 0;
+        }
+        value = char16_t(number);
+        return close + 1;
+    }
+
+    const QString& FSource;
+    const TReadableDecoding& FRules;
+    std::vector<qsizetype> FHexRunEnd;
+    std::vector<qsizetype> FZeroRunEnd;
+    std::vector<qsizetype> FNextClose;
+    qsizetype FNext = 0; // the first source character not yet read
+    QString FBack; // characters put back, the next one last
+    QString FOutput;
+};
+
+} // namespace
+
 QString DecodeReadable(const QString& text, const TReadableDecoding& rules)
 {
-    using TBadEscape = TReadableDecoding::TBadEscape;
-    QString work = text;
-    for (const TControlByteName& entry : ControlByteNames)
-        if (entry.InSequence || !rules.SequenceNamesOnly)
-            work.replace(QLatin1String(entry.Name), QString(QChar(char16_t(entry.Code))));
-
-    const QLatin1String marker("<#$");
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype start = work.indexOf(marker, from);
-        if (start < 0)
-            break;
-        const qsizetype digitsStart = start + marker.size();
-        const qsizetype close = work.indexOf(QLatin1Char('>'), digitsStart);
-        char16_t value = 0;
-        if (close >= 0 && ReadEscapeValue(QStringView(work).mid(digitsStart, close - digitsStart), rules, value)) {
-            work.replace(start, close + 1 - start, QString(QChar(value)));
-            from = rules.Rescan ? std::max<qsizetype>(0, start - 2) : start + 1;
-            continue;
-        }
-        switch (rules.BadEscape) {
-        case TBadEscape::Drop:
-            if (close < 0)
-                work.truncate(start);
-            else
-                work.remove(start, close + 1 - start);
-            break;
-        case TBadEscape::DropMarkerOnly:
-            work.remove(start, 1);
-            break;
-        case TBadEscape::Keep:
-            from = start + 1;
-            continue;
-        }
-        if (close < 0 && rules.BadEscape == TBadEscape::Drop)
-            break;
-        from = rules.Rescan ? std::max<qsizetype>(0, start - 2) : start;
-    }
-    return work;
+    const QString named = ReplaceNames(text, rules.SequenceNamesOnly);
+    return TEscapeDecoder(named, rules).Decode();
 }
 
 } // namespace Common::Conversions
