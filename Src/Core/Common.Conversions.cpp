@@ -149,6 +149,13 @@ QString DecimalRightJustified(qint64 value, int len, QChar fill)
     return digits;
 }
 
+// A size limit as the message gives it: whole megabytes, rounded up.
+int SizeInMB(qsizetype size)
+{
+    constexpr qsizetype MB = qsizetype(1024) * 1024;
+    return int((size + MB - 1) / MB);
+}
+
 [[noreturn]] void RaiseZlibError(int code, const z_stream& stream)
 {
     const char* message = stream.msg ? stream.msg : zError(code);
@@ -156,8 +163,9 @@ QString DecimalRightJustified(qint64 value, int len, QChar fill)
 }
 
 // Inflates raw deflate data (no zlib header or trailer) to the end of its
-// last block. Data that stop early are an error, never a partial result.
-QByteArray InflateRaw(const quint8* data, qsizetype size)
+// last block, at most maxSize bytes of it. Data that stop early are an
+// error, never a partial result.
+QByteArray InflateRaw(const quint8* data, qsizetype size, qsizetype maxSize)
 {
     z_stream stream {};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
@@ -179,18 +187,19 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
             stream.avail_in = take;
             inputLeft -= take;
         }
-        if (output.size() >= MaxDecompressedSize)
-            throw EZDecompressionError(
-                Common::Format(TooLargeMessage, int(MaxDecompressedSize / (qsizetype(1024) * 1024))));
         const qsizetype done = output.size();
-        const qsizetype room = std::min(Chunk, MaxDecompressedSize - done);
+        // One byte past the limit tells data that end at it from data that
+        // go on.
+        const qsizetype room = std::min(Chunk, maxSize + 1 - done);
         if (output.capacity() < done + room)
-            output.reserve(std::min(std::max(2 * output.capacity(), done + room), MaxDecompressedSize));
+            output.reserve(std::min(std::max(2 * output.capacity(), done + room), maxSize + 1));
         output.resize(done + room);
         stream.next_out = reinterpret_cast<Bytef*>(output.data() + done);
         stream.avail_out = uInt(room);
         code = inflate(&stream, Z_NO_FLUSH);
         output.resize(done + room - stream.avail_out);
+        if (output.size() > maxSize)
+            throw EZDecompressionError(Common::Format(TooLargeMessage, SizeInMB(maxSize)));
         if (code == Z_NEED_DICT || code == Z_DATA_ERROR || code == Z_MEM_ERROR || code == Z_STREAM_ERROR)
             RaiseZlibError(code, stream);
         // No progress with all input consumed: the data end inside a block.
@@ -1016,12 +1025,13 @@ QByteArray TConverter::GetToNUL(const QByteArray& s)
 // Compressed data
 
 QByteArray TConverter::ZDecompress(
-    const QByteArray& compressedData, bool checkAdler32, bool raiseOnError, bool resetOnError)
+    const QByteArray& compressedData, bool checkAdler32, bool raiseOnError, bool resetOnError, qsizetype maxSize)
 {
     const auto* data = reinterpret_cast<const quint8*>(compressedData.constData());
     const qsizetype size = compressedData.size();
+    maxSize = std::clamp<qsizetype>(maxSize, 0, MaxDecompressedSize);
     if (!checkAdler32)
-        return InflateRaw(data, size);
+        return InflateRaw(data, size, maxSize);
 
     // The zlib header is read here and the trailer compared by hand, so that
     // a check mismatch can be handled as the caller asks.
@@ -1038,7 +1048,7 @@ QByteArray TConverter::ZDecompress(
     if (flg & 0x20)
         throw EZDecompressionError(QString::fromLatin1(zError(Z_NEED_DICT)));
 
-    QByteArray output = InflateRaw(data + 2, size - 2);
+    QByteArray output = InflateRaw(data + 2, size - 2, maxSize);
     const quint8* trailer = data + size - 4;
     const quint32 expected
         = quint32(trailer[0]) << 24 | quint32(trailer[1]) << 16 | quint32(trailer[2]) << 8 | trailer[3];
