@@ -67,8 +67,7 @@ bool TCertificatesView::DataIsSecret() const
 {
     if (CertificateType->currentIndex() == ClientKeyTarget)
         return true;
-    const QString text = Fields::Trim(Data->toPlainText());
-    return Online::HoldsPrivateKey(QString::fromLatin1(QByteArray::fromHex(text.toLatin1())));
+    return Online::HexHoldsPrivateKey(Fields::Trim(Data->toPlainText()));
 }
 
 void TCertificatesView::SaveState()
