@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <memory>
 
 using namespace Common::Conversions;
 
@@ -261,24 +261,24 @@ QString ReplaceNames(const QString& text, bool sequenceNamesOnly)
 // before it when the rules rescan) in front of the rest of the source. The
 // source itself is never changed, so the runs of digits and the next ">"
 // are looked up in tables made once, and no text is ever moved: the work is
-// linear in the text, however the escapes nest or fail.
-class TEscapeDecoder
+// linear in the text, however the escapes nest or fail. The tables take
+// TIndex, 32 bits for any text short of 2 Gi characters: a megabyte of
+// notation then needs a dozen megabytes of them, not two dozen.
+template <typename TIndex> class TEscapeDecoder
 {
 public:
     TEscapeDecoder(const QString& source, const TReadableDecoding& rules)
         : FSource(source)
         , FRules(rules)
-        , FHexRunEnd(source.size() + 1)
-        , FZeroRunEnd(source.size() + 1)
-        , FNextClose(source.size() + 1)
+        , FAhead(std::make_unique_for_overwrite<TAhead[]>(size_t(source.size()) + 1))
     {
         const qsizetype size = source.size();
-        FHexRunEnd[size] = FZeroRunEnd[size] = FNextClose[size] = size;
+        FAhead[size] = { TIndex(size), TIndex(size), TIndex(size) };
         for (qsizetype i = size - 1; i >= 0; --i) {
             const char16_t ch = source.at(i).unicode();
-            FHexRunEnd[i] = HexDigitValue(ch) >= 0 ? FHexRunEnd[i + 1] : i;
-            FZeroRunEnd[i] = ch == u'0' ? FZeroRunEnd[i + 1] : i;
-            FNextClose[i] = ch == u'>' ? i : FNextClose[i + 1];
+            const TAhead& next = FAhead[i + 1];
+            FAhead[i] = { HexDigitValue(ch) >= 0 ? next.HexRunEnd : TIndex(i), ch == u'0' ? next.ZeroRunEnd : TIndex(i),
+                ch == u'>' ? TIndex(i) : next.NextClose };
         }
         FOutput.reserve(size);
     }
@@ -366,7 +366,7 @@ private:
         const qsizetype index = FNext + offset - FBack.size();
         if (index >= FSource.size())
             return offset;
-        return (zeros ? FZeroRunEnd : FHexRunEnd)[index] - FNext + FBack.size();
+        return qsizetype(zeros ? FAhead[index].ZeroRunEnd : FAhead[index].HexRunEnd) - FNext + FBack.size();
     }
 
     // The offset of the first ch from offset on; -1 when there is none.
@@ -376,9 +376,9 @@ private:
             if (At(offset) == ch)
                 return offset;
         const qsizetype index = FNext + offset - FBack.size();
-        if (index >= FSource.size() || FNextClose[index] >= FSource.size())
+        if (index >= FSource.size() || FAhead[index].NextClose >= FSource.size())
             return -1;
-        return FNextClose[index] - FNext + FBack.size();
+        return qsizetype(FAhead[index].NextClose) - FNext + FBack.size();
     }
 
     // The length of the escape ahead with its value, or 0 when it is bad.
@@ -411,11 +411,18 @@ private:
         return close + 1;
     }
 
+    // What lies ahead of a source character: where its run of hexadecimal
+    // digits and its run of zeros end, and the next ">".
+    struct TAhead
+    {
+        TIndex HexRunEnd;
+        TIndex ZeroRunEnd;
+        TIndex NextClose;
+    };
+
     const QString& FSource;
     const TReadableDecoding& FRules;
-    std::vector<qsizetype> FHexRunEnd;
-    std::vector<qsizetype> FZeroRunEnd;
-    std::vector<qsizetype> FNextClose;
+    std::unique_ptr<TAhead[]> FAhead;
     qsizetype FNext = 0; // the first source character not yet read
     QString FBack; // characters put back, the next one last
     QString FOutput;
@@ -426,7 +433,12 @@ private:
 QString DecodeReadable(const QString& text, const TReadableDecoding& rules)
 {
     const QString named = ReplaceNames(text, rules.SequenceNamesOnly);
-    return TEscapeDecoder(named, rules).Decode();
+    // Without a marker there is no escape, and none can arise.
+    if (!named.contains(QLatin1String("<#$")))
+        return named;
+    if (named.size() < std::numeric_limits<qint32>::max())
+        return TEscapeDecoder<qint32>(named, rules).Decode();
+    return TEscapeDecoder<qsizetype>(named, rules).Decode();
 }
 
 } // namespace Common::Conversions
