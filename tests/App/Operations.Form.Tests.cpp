@@ -353,8 +353,8 @@ TEST_F(OperationsFormTest, NoViewThatCannotBeRecordedIsStoredLive)
         for (int run = 0; run < 2; ++run)
             Operations::Views::Busy::RunBusyDisabling(view, [&] { Session.ExecuteChecked("#m"); });
         ASSERT_EQ(told.size(), before + 1) << row.Id << ": " << told.mid(before).join('\n').toStdString();
-        EXPECT_TRUE(told.last().endsWith(QStringLiteral("\r\n\r\n") + reason)) << row.Id << ": "
-                                                                                  << told.last().toStdString();
+        EXPECT_TRUE(told.last().endsWith(QStringLiteral("\r\n\r\n") + reason))
+            << row.Id << ": " << told.last().toStdString();
     }
     form->FTbStop->click();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
