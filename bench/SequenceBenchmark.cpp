@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <random>
 
 namespace {
@@ -67,6 +68,21 @@ int main()
         { "open markers, printable form", [](qsizetype size) { return QStringLiteral("<#$").repeated(size / 3); },
             [&](const QString& text) { sink += TConverter::PrintableToStr(text).size(); } },
     };
+    // The first decoding of a file, in memory the process has never used:
+    // what "Wyślij" costs the first time.
+    {
+        const QString file = cases[0].Text(MiB);
+        const auto start = Clock::now();
+        cases[0].Work(file);
+        std::printf("%-50s %9lld characters: %8.1f ms, first run in fresh memory\n", cases[0].Name,
+            static_cast<long long>(file.size()),
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    // From here on the allocator keeps what it got: a large block is no
+    // longer mapped and unmapped on each run, whose page faults some kernels
+    // make cost more than the decoding itself, and the ratios show the work.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     bool linear = true;
     for (const TCase& c : cases) {
         const QString quarter = c.Text(MiB / 4);
