@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 using Common::Format;
 using namespace Configuration::OknoOperacji;
@@ -496,6 +497,7 @@ void TOperationsForm::RecordClick()
     }
     FRecording = true;
     FLastRecordTick = 0;
+    FToldLeftOut.clear();
     SetStatusText("  " + Translate("● Nagrywanie operacji — wykonuj operacje na formatkach."));
     UpdateRecorderButtons();
 }
@@ -519,6 +521,14 @@ void TOperationsForm::BusyEdge(bool busy)
         // detection) are not the user's operations and are never stored.
         if (FRecording && FCurrentView && Operations::Views::Busy::IsRunningWithin(FCurrentView)
             && !FSession->Capturing()) {
+            // What the recording editor refuses to record is not captured
+            // live either: played back, it would run with no question asked
+            // (a key generation, say).
+            QString reason;
+            if (!FCurrentView->Recordable(reason)) {
+                FLeftOutReason = reason;
+                return;
+            }
             FSession->BeginCapture(false);
             FCaptureArmed = true;
             FOpStartTick = NowTick();
@@ -526,7 +536,18 @@ void TOperationsForm::BusyEdge(bool busy)
     } else if (FCaptureArmed) {
         FCaptureArmed = false;
         StoreCapturedOperation();
+    } else if (!FLeftOutReason.isEmpty()) {
+        TellLeftOut(std::exchange(FLeftOutReason, QString()));
     }
+}
+
+void TOperationsForm::TellLeftOut(const QString& reason)
+{
+    if (!FCurrentView || FToldLeftOut.contains(FCurrentView->OperationId()))
+        return;
+    FToldLeftOut << FCurrentView->OperationId();
+    TDialog::ShowInfo(Common::Format(Translate("Operacja „%s\" nie została nagrana.\r\n\r\n%s"),
+        Operations::Views::Factory::OperationTitle(FCurrentView->OperationId()), reason));
 }
 
 void TOperationsForm::StoreCapturedOperation()

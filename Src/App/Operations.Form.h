@@ -65,6 +65,9 @@ public:
     // The recorder.
     void BusyEdge(bool busy);
     void StoreCapturedOperation();
+    // Says, once per operation while recording, that its action was not
+    // recorded and why.
+    void TellLeftOut(const QString& reason);
     void RunPlayback(TRecordedOperations& recordings, int repeatCount, const TPlaybackProgress& onProgress);
     void SaveAutoSave();
     void LoadAutoSave();
@@ -132,6 +135,10 @@ private:
     bool FPlaying = false;
     bool FStopRequested = false;
     bool FCaptureArmed = false;
+    // The current action's view cannot be recorded: why, told at its end.
+    QString FLeftOutReason;
+    // Operations told to have been left out since recording started.
+    QList<int> FToldLeftOut;
     bool FOnlySends = false;
     quint64 FLastRecordTick = 0;
     quint64 FOpStartTick = 0;

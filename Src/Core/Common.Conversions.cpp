@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 using namespace Common::Conversions;
 
@@ -48,30 +49,6 @@ int HexDigitValue(char16_t ch)
     if (ch >= u'a' && ch <= u'f')
         return ch - u'a' + 10;
     return -1;
-}
-
-bool ReadEscapeValue(QStringView digits, const TReadableDecoding& rules, char16_t& value)
-{
-    if (rules.MaxValue < 0) {
-        qint64 number = 0;
-        if (!TConverter::TryHexToInt(digits.toString(), number))
-            return false;
-        value = char16_t(number & 0xFFFF);
-        return true;
-    }
-    if (digits.isEmpty())
-        return false;
-    qint64 number = 0;
-    for (const QChar ch : digits) {
-        const int digit = HexDigitValue(ch.unicode());
-        if (digit < 0)
-            return false;
-        number = number * 16 + digit;
-        if (number > rules.MaxValue)
-            return false;
-    }
-    value = char16_t(number);
-    return true;
 }
 
 const char* ControlByteName(char16_t code)
@@ -172,6 +149,13 @@ QString DecimalRightJustified(qint64 value, int len, QChar fill)
     return digits;
 }
 
+// A size limit as the message gives it: whole megabytes, rounded up.
+int SizeInMB(qsizetype size)
+{
+    constexpr qsizetype MB = qsizetype(1024) * 1024;
+    return int((size + MB - 1) / MB);
+}
+
 [[noreturn]] void RaiseZlibError(int code, const z_stream& stream)
 {
     const char* message = stream.msg ? stream.msg : zError(code);
@@ -179,8 +163,9 @@ QString DecimalRightJustified(qint64 value, int len, QChar fill)
 }
 
 // Inflates raw deflate data (no zlib header or trailer) to the end of its
-// last block. Data that stop early are an error, never a partial result.
-QByteArray InflateRaw(const quint8* data, qsizetype size)
+// last block, at most maxSize bytes of it. Data that stop early are an
+// error, never a partial result.
+QByteArray InflateRaw(const quint8* data, qsizetype size, qsizetype maxSize)
 {
     z_stream stream {};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
@@ -202,18 +187,19 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
             stream.avail_in = take;
             inputLeft -= take;
         }
-        if (output.size() >= MaxDecompressedSize)
-            throw EZDecompressionError(
-                Common::Format(TooLargeMessage, int(MaxDecompressedSize / (qsizetype(1024) * 1024))));
         const qsizetype done = output.size();
-        const qsizetype room = std::min(Chunk, MaxDecompressedSize - done);
+        // One byte past the limit tells data that end at it from data that
+        // go on.
+        const qsizetype room = std::min(Chunk, maxSize + 1 - done);
         if (output.capacity() < done + room)
-            output.reserve(std::min(std::max(2 * output.capacity(), done + room), MaxDecompressedSize));
+            output.reserve(std::min(std::max(2 * output.capacity(), done + room), maxSize + 1));
         output.resize(done + room);
         stream.next_out = reinterpret_cast<Bytef*>(output.data() + done);
         stream.avail_out = uInt(room);
         code = inflate(&stream, Z_NO_FLUSH);
         output.resize(done + room - stream.avail_out);
+        if (output.size() > maxSize)
+            throw EZDecompressionError(Common::Format(TooLargeMessage, SizeInMB(maxSize)));
         if (code == Z_NEED_DICT || code == Z_DATA_ERROR || code == Z_MEM_ERROR || code == Z_STREAM_ERROR)
             RaiseZlibError(code, stream);
         // No progress with all input consumed: the data end inside a block.
@@ -231,47 +217,228 @@ QByteArray InflateRaw(const quint8* data, qsizetype size)
 
 namespace Common::Conversions {
 
+namespace {
+
+// The rows' names replaced in one pass. Row by row in table order gives the
+// same text: a name is "<", capitals or digits and ">", so two names never
+// overlap, and what replaces one (a control byte or "@") can never be part
+// of another.
+QString ReplaceNames(const QString& text, bool sequenceNamesOnly)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar ch = text.at(i);
+        if (ch == u'<') {
+            // The longest name is five characters with its brackets.
+            qsizetype close = -1;
+            for (qsizetype j = i + 1; j < std::min(size, i + 5) && close < 0; ++j)
+                if (text.at(j) == u'>')
+                    close = j;
+            if (close > 0) {
+                const QStringView candidate = QStringView(text).mid(i, close + 1 - i);
+                const auto row = std::find_if(
+                    ControlByteNames.begin(), ControlByteNames.end(), [&](const TControlByteName& entry) {
+                        return (entry.InSequence || !sequenceNamesOnly) && candidate == QLatin1String(entry.Name);
+                    });
+                if (row != ControlByteNames.end()) {
+                    out.append(QChar(char16_t(row->Code)));
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.append(ch);
+        ++i;
+    }
+    return out;
+}
+
+// The escapes of a text whose names are replaced, read once from left to
+// right. Behind the scan lies settled output; ahead lies what is still to be
+// read: characters put back (a decoded escape's character, and the two
+// before it when the rules rescan) in front of the rest of the source. The
+// source itself is never changed, so the runs of digits and the next ">"
+// are looked up in tables made once, and no text is ever moved: the work is
+// linear in the text, however the escapes nest or fail. The tables take
+// TIndex, 32 bits for any text short of 2 Gi characters: a megabyte of
+// notation then needs a dozen megabytes of them, not two dozen.
+template <typename TIndex> class TEscapeDecoder
+{
+public:
+    TEscapeDecoder(const QString& source, const TReadableDecoding& rules)
+        : FSource(source)
+        , FRules(rules)
+        , FAhead(std::make_unique_for_overwrite<TAhead[]>(size_t(source.size()) + 1))
+    {
+        const qsizetype size = source.size();
+        FAhead[size] = { TIndex(size), TIndex(size), TIndex(size) };
+        for (qsizetype i = size - 1; i >= 0; --i) {
+            const char16_t ch = source.at(i).unicode();
+            const TAhead& next = FAhead[i + 1];
+            FAhead[i] = { HexDigitValue(ch) >= 0 ? next.HexRunEnd : TIndex(i), ch == u'0' ? next.ZeroRunEnd : TIndex(i),
+                ch == u'>' ? TIndex(i) : next.NextClose };
+        }
+        FOutput.reserve(size);
+    }
+
+    QString Decode()
+    {
+        using TBadEscape = TReadableDecoding::TBadEscape;
+        while (AheadSize() > 0) {
+            if (At(0) != u'<' || At(1) != u'#' || At(2) != u'$') {
+                FOutput.append(QChar(At(0)));
+                Drop(1);
+                continue;
+            }
+            char16_t value = 0;
+            const qsizetype escapeEnd = EscapeEnd(value);
+            if (escapeEnd > 0) {
+                Drop(escapeEnd);
+                if (FRules.Rescan) {
+                    FBack.append(QChar(value));
+                    TakeBack();
+                } else {
+                    FOutput.append(QChar(value));
+                }
+                continue;
+            }
+            switch (FRules.BadEscape) {
+            case TBadEscape::Drop: {
+                const qsizetype close = Find(u'>', 3);
+                if (close < 0)
+                    return FOutput;
+                Drop(close + 1);
+                break;
+            }
+            case TBadEscape::DropMarkerOnly:
+                Drop(1);
+                break;
+            case TBadEscape::Keep:
+                FOutput.append(QLatin1Char('<'));
+                Drop(1);
+                continue;
+            }
+            if (FRules.Rescan)
+                TakeBack();
+        }
+        return FOutput;
+    }
+
+private:
+    qsizetype AheadSize() const { return FBack.size() + FSource.size() - FNext; }
+
+    // The character at the offset ahead of the scan; 0 past the end.
+    char16_t At(qsizetype offset) const
+    {
+        if (offset < FBack.size())
+            return FBack.at(FBack.size() - 1 - offset).unicode();
+        const qsizetype index = FNext + offset - FBack.size();
+        return index < FSource.size() ? FSource.at(index).unicode() : 0;
+    }
+
+    void Drop(qsizetype count)
+    {
+        const qsizetype fromBack = std::min(count, FBack.size());
+        FBack.chop(fromBack);
+        FNext += count - fromBack;
+    }
+
+    // The last two settled characters are read again.
+    void TakeBack()
+    {
+        for (int i = 0; i < 2 && !FOutput.isEmpty(); ++i) {
+            FBack.append(FOutput.back());
+            FOutput.chop(1);
+        }
+    }
+
+    // The offset of the first character from offset on that is not in the
+    // run: hexadecimal digits, or zeros.
+    qsizetype RunEnd(qsizetype offset, bool zeros) const
+    {
+        for (; offset < FBack.size(); ++offset) {
+            const char16_t ch = At(offset);
+            if (zeros ? ch != u'0' : HexDigitValue(ch) < 0)
+                return offset;
+        }
+        const qsizetype index = FNext + offset - FBack.size();
+        if (index >= FSource.size())
+            return offset;
+        return qsizetype(zeros ? FAhead[index].ZeroRunEnd : FAhead[index].HexRunEnd) - FNext + FBack.size();
+    }
+
+    // The offset of the first ch from offset on; -1 when there is none.
+    qsizetype Find(char16_t ch, qsizetype offset) const
+    {
+        for (; offset < FBack.size(); ++offset)
+            if (At(offset) == ch)
+                return offset;
+        const qsizetype index = FNext + offset - FBack.size();
+        if (index >= FSource.size() || FAhead[index].NextClose >= FSource.size())
+            return -1;
+        return qsizetype(FAhead[index].NextClose) - FNext + FBack.size();
+    }
+
+    // The length of the escape ahead with its value, or 0 when it is bad.
+    // Only digits may stand between the marker and the first ">" after it,
+    // so the run of digits ends exactly at that ">" or the escape is bad.
+    qsizetype EscapeEnd(char16_t& value) const
+    {
+        const bool anyNumber = FRules.MaxValue < 0;
+        const bool negative = anyNumber && At(3) == u'-';
+        const qsizetype digits = negative ? 4 : 3;
+        const qsizetype close = RunEnd(digits, false);
+        if (close == digits || At(close) != u'>')
+            return 0;
+        if (anyNumber) {
+            // Only the last four digits count: the value is the number's
+            // low 16 bits.
+            quint32 low = 0;
+            for (qsizetype i = std::max(digits, close - 4); i < close; ++i)
+                low = (low << 4) | quint32(HexDigitValue(At(i)));
+            value = char16_t(negative ? (0x10000 - low) & 0xFFFF : low);
+            return close + 1;
+        }
+        qint64 number = 0;
+        for (qsizetype i = RunEnd(digits, true); i < close; ++i) {
+            number = number * 16 + HexDigitValue(At(i));
+            if (number > FRules.MaxValue)
+                return 0;
+        }
+        value = char16_t(number);
+        return close + 1;
+    }
+
+    // What lies ahead of a source character: where its run of hexadecimal
+    // digits and its run of zeros end, and the next ">".
+    struct TAhead
+    {
+        TIndex HexRunEnd;
+        TIndex ZeroRunEnd;
+        TIndex NextClose;
+    };
+
+    const QString& FSource;
+    const TReadableDecoding& FRules;
+    std::unique_ptr<TAhead[]> FAhead;
+    qsizetype FNext = 0; // the first source character not yet read
+    QString FBack; // characters put back, the next one last
+    QString FOutput;
+};
+
+} // namespace
+
 QString DecodeReadable(const QString& text, const TReadableDecoding& rules)
 {
-    using TBadEscape = TReadableDecoding::TBadEscape;
-    QString work = text;
-    for (const TControlByteName& entry : ControlByteNames)
-        if (entry.InSequence || !rules.SequenceNamesOnly)
-            work.replace(QLatin1String(entry.Name), QString(QChar(char16_t(entry.Code))));
-
-    const QLatin1String marker("<#$");
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype start = work.indexOf(marker, from);
-        if (start < 0)
-            break;
-        const qsizetype digitsStart = start + marker.size();
-        const qsizetype close = work.indexOf(QLatin1Char('>'), digitsStart);
-        char16_t value = 0;
-        if (close >= 0 && ReadEscapeValue(QStringView(work).mid(digitsStart, close - digitsStart), rules, value)) {
-            work.replace(start, close + 1 - start, QString(QChar(value)));
-            from = rules.Rescan ? std::max<qsizetype>(0, start - 2) : start + 1;
-            continue;
-        }
-        switch (rules.BadEscape) {
-        case TBadEscape::Drop:
-            if (close < 0)
-                work.truncate(start);
-            else
-                work.remove(start, close + 1 - start);
-            break;
-        case TBadEscape::DropMarkerOnly:
-            work.remove(start, 1);
-            break;
-        case TBadEscape::Keep:
-            from = start + 1;
-            continue;
-        }
-        if (close < 0 && rules.BadEscape == TBadEscape::Drop)
-            break;
-        from = rules.Rescan ? std::max<qsizetype>(0, start - 2) : start;
-    }
-    return work;
+    const QString named = ReplaceNames(text, rules.SequenceNamesOnly);
+    // Without a marker there is no escape, and none can arise.
+    if (!named.contains(QLatin1String("<#$")))
+        return named;
+    if (named.size() < std::numeric_limits<qint32>::max())
+        return TEscapeDecoder<qint32>(named, rules).Decode();
+    return TEscapeDecoder<qsizetype>(named, rules).Decode();
 }
 
 } // namespace Common::Conversions
@@ -870,12 +1037,13 @@ QByteArray TConverter::GetToNUL(const QByteArray& s)
 // Compressed data
 
 QByteArray TConverter::ZDecompress(
-    const QByteArray& compressedData, bool checkAdler32, bool raiseOnError, bool resetOnError)
+    const QByteArray& compressedData, bool checkAdler32, bool raiseOnError, bool resetOnError, qsizetype maxSize)
 {
     const auto* data = reinterpret_cast<const quint8*>(compressedData.constData());
     const qsizetype size = compressedData.size();
+    maxSize = std::clamp<qsizetype>(maxSize, 0, MaxDecompressedSize);
     if (!checkAdler32)
-        return InflateRaw(data, size);
+        return InflateRaw(data, size, maxSize);
 
     // The zlib header is read here and the trailer compared by hand, so that
     // a check mismatch can be handled as the caller asks.
@@ -892,7 +1060,7 @@ QByteArray TConverter::ZDecompress(
     if (flg & 0x20)
         throw EZDecompressionError(QString::fromLatin1(zError(Z_NEED_DICT)));
 
-    QByteArray output = InflateRaw(data + 2, size - 2);
+    QByteArray output = InflateRaw(data + 2, size - 2, maxSize);
     const quint8* trailer = data + size - 4;
     const quint32 expected
         = quint32(trailer[0]) << 24 | quint32(trailer[1]) << 16 | quint32(trailer[2]) << 8 | trailer[3];

@@ -170,7 +170,8 @@ inline constexpr char16_t MazoviaLetters[] = u"\u2020\u0164\u2018\u2019\u00A4\u0
                                              u"\u0179\u2022\u0090\u015B\u0104\u0141\u0098\u00A0\u02C7";
 inline constexpr char16_t ASCIILetters[] = u"acelnoszzACELNOSZZ";
 
-// Output of ZDecompress beyond this size is refused.
+// Output of ZDecompress beyond this size is refused; a caller that knows its
+// data to be smaller asks for less.
 inline constexpr qsizetype MaxDecompressedSize = qsizetype(256) * 1024 * 1024;
 
 // OLE dates. The encoders answer false for an impossible date (or a year
@@ -287,7 +288,9 @@ public:
     // Inflates a zlib stream whose Adler-32 trailer is checked here
     // (checkAdler32), or raw deflate data. On a check mismatch: raise when
     // raiseOnError, else empty when resetOnError, else the output. Corrupt,
-    // truncated or oversized data always raise EZDecompressionError.
-    static QByteArray ZDecompress(
-        const QByteArray& compressedData, bool checkAdler32, bool raiseOnError, bool resetOnError);
+    // truncated or oversized data (output beyond maxSize, itself at most
+    // MaxDecompressedSize) always raise EZDecompressionError; inflating
+    // stops at the limit, never past it.
+    static QByteArray ZDecompress(const QByteArray& compressedData, bool checkAdler32, bool raiseOnError,
+        bool resetOnError, qsizetype maxSize = Common::Conversions::MaxDecompressedSize);
 };

@@ -98,7 +98,10 @@ qsizetype ScanLiteral(const QString& text, qsizetype pos)
 
 } // namespace
 
-bool TryFormat(const QString& text, QString& formatted, int indent)
+namespace {
+
+// maxLength below 0: no limit.
+bool Format(const QString& text, QString& formatted, int indent, qsizetype maxLength, bool& tooLong)
 {
     enum TExpect
     {
@@ -128,7 +131,7 @@ bool TryFormat(const QString& text, QString& formatted, int indent)
         return false;
 
     QString out;
-    out.reserve(size + size / 2);
+    out.reserve(maxLength < 0 ? size + size / 2 : std::min(size + size / 2, maxLength + 1));
     std::vector<TLevel> levels;
     const auto newLine = [&](size_t depth) {
         out += u'\n';
@@ -232,6 +235,10 @@ bool TryFormat(const QString& text, QString& formatted, int indent)
             }
             break;
         }
+        if (maxLength >= 0 && out.size() > maxLength) {
+            tooLong = true;
+            return false;
+        }
         if (levels.empty())
             break;
     }
@@ -240,6 +247,20 @@ bool TryFormat(const QString& text, QString& formatted, int indent)
         return false;
     formatted = out;
     return true;
+}
+
+} // namespace
+
+bool TryFormat(const QString& text, QString& formatted, int indent)
+{
+    bool tooLong = false;
+    return Format(text, formatted, indent, -1, tooLong);
+}
+
+bool TryFormatWithin(const QString& text, qsizetype maxLength, QString& formatted, bool& tooLong, int indent)
+{
+    tooLong = false;
+    return Format(text, formatted, indent, std::max<qsizetype>(maxLength, 0), tooLong);
 }
 
 QString FormatOrKeep(const QString& text, int indent)

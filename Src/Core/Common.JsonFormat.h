@@ -26,6 +26,10 @@ constexpr int MaxIndentDepth = 8;
 // not JSON.
 bool TryFormat(const QString& text, QString& formatted, int indent = 2);
 
+// TryFormat within a limit: false with tooLong set, and nothing laid out
+// past the limit, once the laid-out text grows beyond maxLength characters.
+bool TryFormatWithin(const QString& text, qsizetype maxLength, QString& formatted, bool& tooLong, int indent = 2);
+
 // The formatted text, or the text as it came when it is not JSON.
 QString FormatOrKeep(const QString& text, int indent = 2);
 

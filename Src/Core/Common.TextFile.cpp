@@ -42,6 +42,13 @@ bool FitsWindows1250(const QString& line)
 
 } // namespace
 
+QString DecodeUtf8OrWindows1250(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? Common::Windows1250::Decode(bytes) : text;
+}
+
 QString Decode(const QByteArray& bytes, TTextEncoding* encoding)
 {
     TTextEncoding found = TTextEncoding::Windows1250;

@@ -17,6 +17,10 @@ enum class TTextEncoding
     Utf16BE,
 };
 
+// Bytes that name no encoding (a printer's JSON, say): UTF-8 when they are
+// valid UTF-8, Windows-1250 otherwise.
+QString DecodeUtf8OrWindows1250(const QByteArray& bytes);
+
 // The text of file bytes, and the encoding they were in.
 QString Decode(const QByteArray& bytes, TTextEncoding* encoding = nullptr);
 

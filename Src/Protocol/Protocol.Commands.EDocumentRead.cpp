@@ -2,6 +2,8 @@
 
 #include "Common.Conversions.h"
 #include "Common.Format.h"
+#include "Common.JsonFormat.h"
+#include "Common.TextFile.h"
 #include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.GeneratedReport.h"
 #include "Protocol.Commands.Reads.h"
@@ -105,8 +107,33 @@ QByteArray DecodeJWSPayload(const QByteArray& jws)
             metadata = DecodeBase64Padded(encoded);
     }
     if (metadata.contains(QByteArrayLiteral("\"compression\":\"DEFLATE\"")))
-        return TConverter::ZDecompress(payload, false, true, false);
+        return TConverter::ZDecompress(payload, false, true, false, MaxJPKPayloadSize);
+    if (payload.size() > MaxJPKPayloadSize)
+        throw EEDocumentReadInvalid(Common::Format(
+            Translate(QStringLiteral("Dokument JPK przekracza %d MB.")), int(MaxJPKPayloadSize / (1024 * 1024))));
     return payload;
+}
+
+QString JPKText(const QByteArray& jws)
+{
+    QByteArray payload;
+    try {
+        payload = DecodeJWSPayload(jws);
+    } catch (const std::exception& error) {
+        const auto* own = dynamic_cast<const Exception*>(&error);
+        return Translate(QStringLiteral("Nie udało się wyodrębnić dokumentu JPK: "))
+            + (own ? own->Message() : QString::fromUtf8(error.what()));
+    }
+    const QString text = Common::TextFile::DecodeUtf8OrWindows1250(payload);
+    payload.clear();
+    QString formatted;
+    bool tooLong = false;
+    if (Common::JsonFormat::TryFormatWithin(text, MaxJPKTextLength, formatted, tooLong))
+        return formatted;
+    if (!tooLong)
+        return text;
+    return Translate(QStringLiteral("Dokument JPK jest zbyt duży, by go sformatować; pokazano go bez formatowania."))
+        + QStringLiteral("\n\n") + text;
 }
 
 } // namespace Protocol::Commands::EDocumentRead

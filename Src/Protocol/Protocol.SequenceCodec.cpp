@@ -30,26 +30,29 @@ QByteArray StripDelimiters(const QByteArray& sequence)
     return rest;
 }
 
+void AppendSequenceByte(QString& out, quint8 byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    if (byte >= 0x20 && byte <= 0x7A) {
+        out.append(QLatin1Char(char(byte)));
+    } else if (const char* name = SequenceName(byte)) {
+        out.append(QLatin1String(name));
+    } else {
+        out.append(QLatin1String("<#$"));
+        out.append(QLatin1Char(digits[byte >> 4]));
+        out.append(QLatin1Char(digits[byte & 15]));
+        out.append(QLatin1Char('>'));
+    }
+}
+
 } // namespace
 
 QString EncodeSequence(const QByteArray& bytes)
 {
-    static const char digits[] = "0123456789ABCDEF";
     QString out;
     out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const quint8 byte = quint8(ch);
-        if (byte >= 0x20 && byte <= 0x7A) {
-            out.append(QLatin1Char(ch));
-        } else if (const char* name = SequenceName(byte)) {
-            out.append(QLatin1String(name));
-        } else {
-            out.append(QLatin1String("<#$"));
-            out.append(QLatin1Char(digits[byte >> 4]));
-            out.append(QLatin1Char(digits[byte & 15]));
-            out.append(QLatin1Char('>'));
-        }
-    }
+    for (const char ch : bytes)
+        AppendSequenceByte(out, quint8(ch));
     return out;
 }
 
@@ -61,7 +64,7 @@ QString EncodeSequenceText(const QString& text)
         if (ch.unicode() > 0xFF)
             out.append(ch);
         else
-            out.append(EncodeSequence(QByteArray(1, char(ch.unicode()))));
+            AppendSequenceByte(out, quint8(ch.unicode()));
     }
     return out;
 }

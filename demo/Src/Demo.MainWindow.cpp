@@ -4,6 +4,7 @@
 #include "Common.Dialogs.h"
 #include "Common.IniFile.h"
 #include "Common.Windows1250.h"
+#include "Communication.Hosting.h"
 #include "Demo.PortConfigEditor.h"
 #include "Demo.SourceCode.h"
 #include "Demo.SourceView.h"
@@ -31,10 +32,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QtDebug>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -215,6 +218,20 @@ TZelkFiscalPrinterLibTest::TZelkFiscalPrinterLibTest(const QString& settingsFile
     };
     FSettings.OnFailure = [this](const QString& message) { SaySettingsFailure(message); };
     CreateControls();
+    // A log line that cannot be written (a full disk) is told once, as the
+    // service program tells it; the log itself counts the lines lost. The
+    // control logs on any thread, the window shows on its own.
+    Communication::Hosting::SetLogWriteFailedProc(
+        [self = QPointer<TZelkFiscalPrinterLibTest>(this)](const QString& text) {
+            qWarning().noquote() << text;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, text] {
+                    if (self)
+                        self->AddOutput(text);
+                },
+                Qt::QueuedConnection);
+        });
 
     KID = QStringLiteral("417069315847093");
     setWindowTitle(QStringLiteral("ZelkFiscalPrinterLib %1 Demo").arg(FP.LibraryVersion()));
@@ -256,6 +273,7 @@ TZelkFiscalPrinterLibTest::~TZelkFiscalPrinterLibTest()
     SaveSettings();
     FP.OnDeviceStatusUpdate = nullptr;
     FP.OnAbout = nullptr;
+    Communication::Hosting::SetLogWriteFailedProc(nullptr);
 }
 
 void TZelkFiscalPrinterLibTest::CreateControls()

@@ -5,6 +5,7 @@
 
 #include "App.ExceptionGuard.h"
 #include "App.Session.h"
+#include "App.Views.h"
 #include "App.WindowHooks.h"
 #include "AppTestSupport.h"
 #include "Common.Dialogs.InputBox.h"
@@ -14,6 +15,7 @@
 #include "ImageStore.h"
 #include "ModalAnswerer.h"
 #include "Operations.Recording.LegacyExport.h"
+#include "Operations.Registry.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.Factory.h"
 #include "Operations.Views.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -285,6 +288,80 @@ TEST_F(OperationsFormTest, OnlyTheShownViewsOwnActionsAreRecorded)
     ASSERT_EQ(form->Recordings()[0]->Commands.size(), 1);
     EXPECT_EQ(form->Recordings()[0]->Commands[0].Data, QByteArray("\x07"));
     EXPECT_EQ(CountOf("#m", 1), 1); // the other runs did go out
+}
+
+// The key generation (view 142) cannot be recorded: live recording leaves
+// it out too, so that no playback regenerates the printer's keys without
+// its question. The action itself runs, and the run says once why it was
+// not recorded.
+TEST_F(OperationsFormTest, TheKeyGenerationIsNeverRecordedLive)
+{
+    App::Views::RegisterViews();
+    Model.Answer("@GKEY", "@GKEYkey1\r");
+    auto form = MakeForm();
+    form->ShowOperation(142); // hidden from the tree, but it has its view
+    TOperationView* keys = form->CurrentView();
+    ASSERT_NE(keys, nullptr);
+    form->FTbRecord->click();
+    QString told;
+    {
+        TModalAnswerer answerer;
+        answerer.Then(Press(UI::Modal::mrYes)).Then(Press(UI::Modal::mrOk, &told));
+        Click(keys);
+    }
+    EXPECT_EQ(told,
+        U("Operacja „Odczyt kluczy publicznych z TPM\" nie została nagrana.\r\n\r\n"
+          "Ta operacja generuje nowe klucze w TPM i wymaga potwierdzenia — nie można jej nagrać."));
+    {
+        TModalAnswerer answerer; // the question again, but no second notice
+        answerer.Then(Press(UI::Modal::mrYes));
+        Click(keys);
+    }
+    form->FTbStop->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_TRUE(form->Recordings().IsEmpty());
+    EXPECT_EQ(CountOf("@GKEY", 2), 2);
+    EXPECT_FALSE(QFile::exists(TOperationsForm::AutoSaveFileName()));
+}
+
+// Every view the recording editor refuses is left out of live recording as
+// well, once told per operation.
+TEST_F(OperationsFormTest, NoViewThatCannotBeRecordedIsStoredLive)
+{
+    App::Views::RegisterViews();
+    auto form = MakeForm();
+    form->FTbRecord->click();
+    // Whatever a view shows while it opens is answered; the notices are kept.
+    QStringList told;
+    const UI::Modal::TModalHook previous = UI::Modal::ExecuteModalHook;
+    const auto restore = qScopeGuard([&] { UI::Modal::ExecuteModalHook = previous; });
+    UI::Modal::ExecuteModalHook = [&](QDialog& dialog) {
+        if (const auto* box = qobject_cast<TMessageBoxForm*>(&dialog))
+            told << box->MessageLabel->text();
+        return int(UI::Modal::mrOk);
+    };
+    QList<int> leftOut;
+    for (const TOperationInfo& row : Operations::Registry::OperationCatalogue) {
+        // Hidden operations too: each has its view.
+        form->ShowOperation(row.Id);
+        TOperationView* view = form->CurrentView();
+        QString reason;
+        if (!view || view->Recordable(reason) || leftOut.contains(row.Id))
+            continue;
+        leftOut << row.Id;
+        const qsizetype before = told.size();
+        for (int run = 0; run < 2; ++run)
+            Operations::Views::Busy::RunBusyDisabling(view, [&] { Session.ExecuteChecked("#m"); });
+        ASSERT_EQ(told.size(), before + 1) << row.Id << ": " << told.mid(before).join('\n').toStdString();
+        EXPECT_TRUE(told.last().endsWith(QStringLiteral("\r\n\r\n") + reason))
+            << row.Id << ": " << told.last().toStdString();
+    }
+    form->FTbStop->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_TRUE(leftOut.contains(142));
+    EXPECT_TRUE(leftOut.contains(57)); // the read sequence
+    EXPECT_TRUE(form->Recordings().IsEmpty()) << form->Recordings()[0]->Id;
+    EXPECT_EQ(CountOf("#m", 2 * int(leftOut.size())), 2 * int(leftOut.size()));
 }
 
 // An auto-save in the earlier list form under the current name still holds

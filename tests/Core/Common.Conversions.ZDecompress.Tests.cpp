@@ -119,3 +119,20 @@ TEST(ZDecompress, RefusesOutputBeyondTheCap)
         EXPECT_EQ(e.Message(), QString::fromUtf8("Rozpakowane dane przekraczają 256 MB."));
     }
 }
+
+// A caller that knows its data to be small asks for less: output up to its
+// limit comes whole, in both forms, and one byte more is refused.
+TEST(ZDecompress, RefusesOutputBeyondTheCallersLimit)
+{
+    const QByteArray data = QByteArray("{\"pozycja\":1},").repeated(20000);
+    for (const bool checked : { true, false }) {
+        const QByteArray packed = checked ? ZlibCompress(data) : RawDeflate(data);
+        EXPECT_EQ(TConverter::ZDecompress(packed, checked, true, false, data.size()), data) << checked;
+        try {
+            TConverter::ZDecompress(packed, checked, true, false, data.size() - 1);
+            ADD_FAILURE() << "no exception, checked " << checked;
+        } catch (const EZDecompressionError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("Rozpakowane dane przekraczają 1 MB.")) << checked;
+        }
+    }
+}

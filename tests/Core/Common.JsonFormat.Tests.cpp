@@ -99,6 +99,38 @@ TEST(JsonFormat, DeepNestingGrowsTheTextByAFixedMultipleOnly)
     EXPECT_EQ(lines.at(3), QStringLiteral("      ["));
 }
 
+// Within a limit the layout is the same up to it; past it nothing more is
+// laid out, and text that is no JSON is still told apart.
+TEST(JsonFormat, ALimitStopsTheLayoutWhereItIsPassed)
+{
+    using Common::JsonFormat::TryFormatWithin;
+    const QString text = QString(8, u'[') + QStringLiteral("1,").repeated(1000) + u'1' + QString(8, u']');
+    QString full;
+    ASSERT_TRUE(TryFormat(text, full));
+    const struct
+    {
+        const char* Name;
+        QString Text;
+        qsizetype Limit;
+        bool Formatted;
+        bool TooLong;
+    } cases[] = {
+        { "exactly at the limit", text, full.size(), true, false },
+        { "one character past it", text, full.size() - 1, false, true },
+        { "far past it", text, 100, false, true },
+        { "no JSON", QStringLiteral("[1,"), 1000, false, false },
+    };
+    for (const auto& c : cases) {
+        QString formatted;
+        bool tooLong = !c.TooLong;
+        EXPECT_EQ(TryFormatWithin(c.Text, c.Limit, formatted, tooLong), c.Formatted) << c.Name;
+        EXPECT_EQ(tooLong, c.TooLong) << c.Name;
+        if (c.Formatted) {
+            EXPECT_EQ(formatted, full) << c.Name;
+        }
+    }
+}
+
 TEST(JsonFormat, FormattingTwiceChangesNothing)
 {
     QString once;

@@ -172,3 +172,40 @@ TEST(EDocumentCommands, JWSPayload)
     EXPECT_THROW(DecodeJWSPayload("only.one"), EEDocumentReadInvalid);
     EXPECT_THROW(DecodeJWSPayload(deflatedHeader + '.' + Base64Url("not deflate data at all") + ".s"), Exception);
 }
+
+// A few hundred bytes of answer may inflate to megabytes, and a JSON that
+// nests lays out to many times its length: the payload and the JPK page's
+// text are bounded, and past a bound the page says why.
+TEST(EDocumentCommands, ASmallAnswerNeverBecomesAHugeText)
+{
+    const QByteArray metadata = QByteArray(R"({"compression":"DEFLATE"})").toBase64();
+    const QByteArray deflated = Base64Url(R"({"alg":"ES256","jpkmetadata":")" + metadata + R"("})");
+    const QByteArray plain = Base64Url(R"({"alg":"ES256"})");
+    const auto jws
+        = [](const QByteArray& header, const QByteArray& payload) { return header + '.' + Base64Url(payload) + ".s"; };
+    // Every element on a line of its own, indented eight levels deep.
+    const QByteArray nested = QByteArray(8, '[') + QByteArray("0,").repeated(300000) + '0' + QByteArray(8, ']');
+    const QByteArray tooLarge = QByteArray("0,").repeated(int(MaxJPKPayloadSize / 2) + 1);
+    const struct
+    {
+        const char* name;
+        QByteArray jws;
+        QString start;
+    } cases[] = {
+        { "inflates past the payload bound", jws(deflated, RawDeflate('[' + tooLarge + "0]")),
+            U("Nie udało się wyodrębnić dokumentu JPK: Rozpakowane dane przekraczają 1 MB.") },
+        { "plain payload past it", jws(plain, '[' + tooLarge + "0]"),
+            U("Nie udało się wyodrębnić dokumentu JPK: Dokument JPK przekracza 1 MB.") },
+        { "layout past the text bound", jws(deflated, RawDeflate(nested)),
+            U("Dokument JPK jest zbyt duży, by go sformatować; pokazano go bez formatowania.\n\n[[[[[[[[0,0,") },
+    };
+    for (const auto& c : cases) {
+        const QString text = JPKText(c.jws);
+        EXPECT_TRUE(text.startsWith(c.start)) << c.name << ": " << text.left(120).toStdString();
+        EXPECT_LE(text.size(), MaxJPKTextLength + MaxJPKPayloadSize + 200) << c.name;
+    }
+    EXPECT_LT(jws(deflated, RawDeflate(nested)).size(), 3000);
+
+    // Within the bounds the layout is made.
+    EXPECT_EQ(JPKText(jws(deflated, RawDeflate(R"({"Kwota":12.50})"))), U("{\n  \"Kwota\": 12.50\n}"));
+}

@@ -1,4 +1,5 @@
 #include "Common.IniFile.h"
+#include "Common.Windows1250.h"
 #include "Control.ScriptedDevice.h"
 #include "Demo.MainWindow.h"
 #include "Demo.SourceCode.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -27,7 +29,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -566,6 +571,42 @@ TEST_F(DemoMainWindowTest, ALogFolderThatTakesNoFileSwitchesLoggingOffAndSaysSo)
     EXPECT_FALSE(window.LogTransmission->isChecked());
     EXPECT_FALSE(window.FP.LogTransmission());
     EXPECT_TRUE(OutputLines().contains(said));
+}
+
+// A log line that cannot be written (the disk is full: here the process may
+// not make the file any longer) is told once in the output, and the log
+// counts the lines it lost once there is room again.
+TEST_F(DemoMainWindowTest, AFullDiskIsToldOnceAndTheLostLinesAreCounted)
+{
+    TZelkFiscalPrinterLibTest& window = MakeWindow();
+    ASSERT_TRUE(window.FP.LogTransmission());
+    window.FP.ResetPort(); // the log file is made
+    const QString fileName = window.FP.TransmissionLogFileName();
+    const qint64 size = QFileInfo(fileName).size();
+    ASSERT_GT(size, 0);
+
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = rlim_t(size + 10);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    for (int i = 0; i < 5; ++i)
+        window.FP.ResetPort();
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    signal(SIGXFSZ, previousHandler);
+
+    const QString notice = QStringLiteral("Nie można zapisać dziennika transmisji ") + fileName;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Memo->toPlainText().contains(notice); }, TestWait::DeadlockGuardMs));
+    window.FP.ResetPort();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Memo->toPlainText().count(notice), 1);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = Common::Windows1250::Decode(file.readAll());
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("Pominięto [1-9][0-9]* wierszy dziennika"))))
+        << log.toStdString();
 }
 
 TEST(DemoMainWindow, CashRoundGoesToWholeCentsHalvesAwayFromZero)

@@ -1,6 +1,7 @@
 #include "Control.Objects.h"
 
 #include "Common.Exception.h"
+#include "Protocol.Commands.PrinterSettings.h"
 
 #include <QSaveFile>
 
@@ -11,6 +12,7 @@ namespace {
 const QString IndexKey = QStringLiteral("Index");
 const QString ValueKey = QStringLiteral("Value");
 const QString NameKey = QStringLiteral("Name");
+const QString SecretMask = QStringLiteral("***");
 
 // A record object's fields as the map that crosses to the device.
 QVariantMap MapOf(const TZelkFields& fields)
@@ -26,9 +28,19 @@ QVariantMap MapOf(const TZelkFields& fields)
 // ---------------------------------------------------------------------------
 // Options
 
+bool IZelkFPOption::IsSecret() const
+{
+    return Protocol::Commands::PrinterSettings::IsSecretParam(Index);
+}
+
+QString IZelkFPOption::ShownValue() const
+{
+    return IsSecret() ? SecretMask : Value.toString();
+}
+
 TZelkFields IZelkFPOption::Fields() const
 {
-    return { { IndexKey, Index }, { ValueKey, Value } };
+    return { { IndexKey, Index }, { ValueKey, Value, IsSecret() } };
 }
 
 QVariantMap IZelkFPOption::ToVariant() const
@@ -52,7 +64,7 @@ TZelkFields IZelkFPOptions::Fields() const
 {
     TZelkFields fields;
     for (const IZelkFPOption& item : FItems)
-        fields << TZelkField { QStringLiteral("Option %1").arg(item.Index), item.Value };
+        fields << TZelkField { QStringLiteral("Option %1").arg(item.Index), item.Value, item.IsSecret() };
     return fields;
 }
 
@@ -61,6 +73,14 @@ QVariantList IZelkFPOptions::ToVariant() const
     QVariantList list;
     for (const IZelkFPOption& item : FItems)
         list << item.ToVariant();
+    return list;
+}
+
+QVariantList IZelkFPOptions::ShownVariant() const
+{
+    QVariantList list;
+    for (const IZelkFPOption& item : FItems)
+        list << QVariantMap { { IndexKey, item.Index }, { ValueKey, item.IsSecret() ? SecretMask : item.Value } };
     return list;
 }
 

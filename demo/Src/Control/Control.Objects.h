@@ -66,13 +66,18 @@ private:
 // ---------------------------------------------------------------------------
 // Options
 
-// One device option: its number and its value (compared as text).
+// One device option: its number and its value (compared as text). The
+// options the printer keeps passwords and PINs in are secret: AsString,
+// the log and the runner show their value as "***".
 class IZelkFPOption : public TZelkObject
 {
 public:
     int Index = 0;
     QVariant Value;
 
+    bool IsSecret() const;
+    // The value as text, "***" for a secret option.
+    QString ShownValue() const;
     TZelkFields Fields() const override;
     QVariantMap ToVariant() const;
     void Assign(const QVariantMap& values);
@@ -92,6 +97,8 @@ public:
     // One "Option <number>: <value>" line per entry.
     TZelkFields Fields() const override;
     QVariantList ToVariant() const;
+    // ToVariant as logs show it: secret values as "***".
+    QVariantList ShownVariant() const;
     void Assign(const QVariantList& values);
 
 private:

@@ -10,6 +10,11 @@ namespace {
 
 const QString Mask = QStringLiteral("***");
 
+const QVariant& ShownValue(const TZelkField& field)
+{
+    return field.Shown.isValid() ? field.Shown : field.Value;
+}
+
 } // namespace
 
 QString FormatValue(const QVariant& value)
@@ -42,7 +47,7 @@ QString AsString(const TZelkFields& fields)
 {
     QStringList lines;
     for (const TZelkField& field : fields)
-        lines << field.Name + QStringLiteral(": ") + (field.Secret ? Mask : FormatValue(field.Value));
+        lines << field.Name + QStringLiteral(": ") + (field.Secret ? Mask : FormatValue(ShownValue(field)));
     return lines.join(QString::fromUtf16(LineBreak));
 }
 
@@ -50,7 +55,7 @@ QString FormatCall(const QString& name, const TZelkFields& arguments)
 {
     QStringList shown;
     for (const TZelkField& argument : arguments) {
-        QString text = FormatValue(argument.Value);
+        QString text = FormatValue(ShownValue(argument));
         if (argument.Secret)
             text = Mask;
         else if (argument.Value.metaType() == QMetaType::fromType<QString>())

@@ -12,6 +12,9 @@ struct TZelkField
     QString Name;
     QVariant Value;
     bool Secret = false;
+    // Shown in place of Value when set: a value that holds secrets in part
+    // (a list of options, some of them passwords) shows those as "***".
+    QVariant Shown {};
 };
 
 using TZelkFields = QList<TZelkField>;

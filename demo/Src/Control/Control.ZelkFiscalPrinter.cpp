@@ -776,8 +776,8 @@ bool TZelkFiscalPrinter::ReadOption(int Index, IZelkFPOption& Option)
 
 bool TZelkFiscalPrinter::WriteOption(const IZelkFPOption& Option)
 {
-    return Invoke(
-        TZelkCall { Text("WriteOption"), { { Text("Index"), Option.Index }, { Text("Value"), Option.Value } } });
+    return Invoke(TZelkCall {
+        Text("WriteOption"), { { Text("Index"), Option.Index }, { Text("Value"), Option.Value, Option.IsSecret() } } });
 }
 
 bool TZelkFiscalPrinter::ReadOptions(IZelkFPOptions& Options)
@@ -791,7 +791,8 @@ bool TZelkFiscalPrinter::ReadOptions(IZelkFPOptions& Options)
 
 bool TZelkFiscalPrinter::WriteOptions(const IZelkFPOptions& Options)
 {
-    return Invoke(TZelkCall { Text("WriteOptions"), { { Text("Options"), Options.ToVariant() } } });
+    return Invoke(TZelkCall {
+        Text("WriteOptions"), { { Text("Options"), Options.ToVariant(), false, Options.ShownVariant() } } });
 }
 
 bool TZelkFiscalPrinter::SetDefaultCodePages()

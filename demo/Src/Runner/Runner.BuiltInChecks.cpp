@@ -146,11 +146,11 @@ void CheckOptionsRoundTrip(TZelkFiscalPrinter& printer, const TCheckReport& repo
             QStringLiteral("ReadOption(%1): %2").arg(number).arg(ErrorInfo(printer)));
         if (!readOne)
             continue;
-        const QString listedText = listed.Value.toString();
-        const QString singleText = single.Value.toString();
-        Check(report, QStringLiteral("ReadOption(%1) equals ReadOptions value").arg(number), listedText == singleText,
-            QStringLiteral("Option %1: ReadOptions=").arg(number) + DQ + listedText + DQ
-                + QStringLiteral(", ReadOption=") + DQ + singleText + DQ);
+        // A password or PIN is compared, never shown.
+        Check(report, QStringLiteral("ReadOption(%1) equals ReadOptions value").arg(number),
+            listed.Value.toString() == single.Value.toString(),
+            QStringLiteral("Option %1: ReadOptions=").arg(number) + DQ + listed.ShownValue() + DQ
+                + QStringLiteral(", ReadOption=") + DQ + single.ShownValue() + DQ);
     }
 }
 

@@ -802,7 +802,7 @@ void TTestRunner::RestoreOptions()
             IZelkFPOption& change = changes.Items(changes.Add());
             change.Index = option.Index;
             change.Value = before;
-            changed += QStringLiteral(" %1:%2->%3").arg(option.Index).arg(option.Value.toString(), before.toString());
+            changed += QStringLiteral(" %1:%2->%3").arg(option.Index).arg(option.ShownValue(), change.ShownValue());
         }
         if (changes.Count() == 0)
             FRestoreNotes << QStringLiteral("Options restore: nothing changed");

@@ -51,6 +51,15 @@ protected:
         ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
     }
 
+    // Logging into a folder of the test's own, then the link opened.
+    void OpenTcpLogged()
+    {
+        ASSERT_TRUE(LogFolder.isValid());
+        FP.SetLogFolderName(LogFolder.path());
+        FP.SetLogTransmission(true);
+        OpenTcp();
+    }
+
     void OpenPty()
     {
         FP.SetPortConfigString(
@@ -59,6 +68,7 @@ protected:
         ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
     }
 
+    QTemporaryDir LogFolder; // outlives the control that logs into it
     TTestableControl FP;
 };
 
@@ -297,11 +307,7 @@ TEST_F(ZelkControlTest, StatusUpdatesOfACallAreRaisedAsEvents)
 
 TEST_F(ZelkControlTest, TheLogIsWindows1250AndShowsNoSecret)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    FP.SetLogFolderName(folder.path());
-    FP.SetLogTransmission(true);
-    OpenTcp();
+    OpenTcpLogged();
     ASSERT_TRUE(FP.Send(FP.Packet(QStringLiteral("1$lł"), false, true)));
     EXPECT_TRUE(FP.DisplayTextEx(zfpdinCustomer, QStringLiteral("Wyświetlacz klienta"), 1, false));
     FP.Script().Model().EReceiptsActive = true;
@@ -311,7 +317,7 @@ TEST_F(ZelkControlTest, TheLogIsWindows1250AndShowsNoSecret)
     EXPECT_TRUE(FP.Invoke(call));
 
     const QString fileName = FP.TransmissionLogFileName();
-    ASSERT_TRUE(fileName.startsWith(folder.path()));
+    ASSERT_TRUE(fileName.startsWith(LogFolder.path()));
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -342,11 +348,7 @@ TEST_F(ZelkControlTest, NoLogWhileLoggingIsOff)
 
 TEST_F(ZelkControlTest, TheEReceiptKeyIsShownNowhere)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    FP.SetLogFolderName(folder.path());
-    FP.SetLogTransmission(true);
-    OpenTcp();
+    OpenTcpLogged();
     FP.Script().Model().EReceiptsActive = true;
     IZelkFPEReceiptConfiguration written;
     written.ServerAddress = QStringLiteral("https://e.example.com");
@@ -370,6 +372,60 @@ TEST_F(ZelkControlTest, TheEReceiptKeyIsShownNowhere)
     const QString log = Common::Windows1250::Decode(file.readAll());
     EXPECT_TRUE(log.contains(QStringLiteral("WriteEReceiptConfiguration(ConfigurationType=1, ServerAddress=")));
     EXPECT_FALSE(log.contains(QStringLiteral("tajny")));
+}
+
+// The options that hold passwords and PINs are the printer parameters the
+// session masks on the wire: the control's log, its call journal, the
+// objects' texts show them as "***", the device gets them whole.
+TEST_F(ZelkControlTest, PasswordOptionsAreShownNowhere)
+{
+    OpenTcpLogged();
+    QMap<int, QVariant>& options = FP.Script().Model().Options;
+    options.insert(75, QString());
+    options.insert(244, QString());
+    options.insert(3, 0);
+
+    IZelkFPOption one;
+    one.Index = 75;
+    one.Value = QStringLiteral("Written-One-75");
+    ASSERT_TRUE(FP.WriteOption(one));
+    EXPECT_EQ(one.AsString(), QStringLiteral("Index: 75\r\nValue: ***"));
+    IZelkFPOptions several;
+    IZelkFPOption& pin = several.Items(several.Add());
+    pin.Index = 244;
+    pin.Value = QStringLiteral("WLAN-Pin-9911");
+    IZelkFPOption& plain = several.Items(several.Add());
+    plain.Index = 3;
+    plain.Value = 2;
+    ASSERT_TRUE(FP.WriteOptions(several));
+    EXPECT_EQ(options.value(75).toString(), QStringLiteral("Written-One-75"));
+    EXPECT_EQ(options.value(244).toString(), QStringLiteral("WLAN-Pin-9911"));
+
+    IZelkFPOption read;
+    ASSERT_TRUE(FP.ReadOption(75, read));
+    EXPECT_EQ(read.Value.toString(), QStringLiteral("Written-One-75"));
+    EXPECT_EQ(read.AsString(), QStringLiteral("Index: 75\r\nValue: ***"));
+    EXPECT_EQ(read.ShownValue(), QStringLiteral("***"));
+    IZelkFPOptions all;
+    ASSERT_TRUE(FP.ReadOptions(all));
+    const QString listed = all.AsString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Option 3: 2"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Option 75: ***"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Option 244: ***"))) << listed.toStdString();
+
+    QFile file(FP.TransmissionLogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = Common::Windows1250::Decode(file.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("WriteOption(Index=75, Value=***) = True"))) << log.toStdString();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("WriteOptions(Options=[{Index=244, Value=***}, {Index=3, Value=2}]) = True")))
+        << log.toStdString();
+    QStringList texts { log, listed, several.AsString() };
+    for (const TScriptedZelkDevice::TJournalEntry& entry : FP.Script().Journal())
+        texts << entry.Call;
+    for (const QString& text : texts)
+        for (const char* secret : { "Written-One", "WLAN-Pin" })
+            EXPECT_FALSE(text.contains(QLatin1String(secret))) << text.toStdString();
 }
 
 TEST_F(ZelkControlTest, NoFooterListIsNotAnEmptyOne)

@@ -123,6 +123,14 @@ TEST_F(BuiltInCheckTest, EachCheckReportsItsFailurePath)
                     QStringLiteral("ReadOption"), TScriptedZelkDevice::Success({ { QStringLiteral("Value"), 5 } }));
             },
             { "ReadOption(65) equals ReadOptions value => Option 65: ReadOptions=\"0\", ReadOption=\"5\"" }, 8 },
+        // A password that differs is reported, never shown.
+        { "@OptionsRoundTrip",
+            [](TZelkFiscalPrinter&, TScriptedZelkDevice& device) {
+                device.Model().Options = { { 75, QStringLiteral("Haslo-A") } };
+                device.Queue(QStringLiteral("ReadOption"),
+                    TScriptedZelkDevice::Success({ { QStringLiteral("Value"), QStringLiteral("Haslo-B") } }));
+            },
+            { "ReadOption(75) equals ReadOptions value => Option 75: ReadOptions=\"***\", ReadOption=\"***\"" }, 8 },
         { "@OptionsRoundTrip", [](TZelkFiscalPrinter&, TScriptedZelkDevice& device) { device.Model().Options.clear(); },
             { "ReadOptions: Count > 0 => ReadOptions returned no options" }, 2 },
         { "@ErrorPath",

@@ -604,6 +604,23 @@ TEST_F(RunnerTest, CodePagesAreWarnedInASafeRunAndSetForAFullRunThenRestored)
             { QStringLiteral("Options snapshot: 23 options"), QStringLiteral("Options restore: nothing changed") }));
 }
 
+// A password option a test changed is put back; the note and the report
+// say so without showing it.
+TEST_F(RunnerTest, APasswordOptionIsRestoredUnshown)
+{
+    Model().Options[75] = QStringLiteral("stare-haslo-1");
+    Host.Add(QStringLiteral("Beep"), [&] {
+        Model().Options[75] = QStringLiteral("nowe-haslo-2");
+        Host.Report(true, QStringLiteral("Beep"));
+    });
+    RunWith(Options(tmFull, { QStringLiteral("Beep") }));
+    EXPECT_EQ(Model().Options.value(75).toString(), QStringLiteral("stare-haslo-1"));
+    EXPECT_TRUE(Runner->RestoreNotes().contains(QStringLiteral("Options restored: 75:***->***")))
+        << Runner->RestoreNotes().join('\n').toStdString();
+    const QString report = ReportLines(*Runner).join('\n') + ProgressLines.join('\n');
+    EXPECT_FALSE(report.contains(QStringLiteral("haslo"))) << report.toStdString();
+}
+
 // ---------------------------------------------------------------------------
 // Overdue daily report
 

@@ -46,6 +46,13 @@ QString Without(const QString& text, bool (*drop)(QChar))
 const QLatin1String BeginBoundary("-----BEGIN CERTIFICATE-----");
 const QLatin1String EndBoundary("-----END CERTIFICATE-----");
 
+QString PrivateKeyRefusal()
+{
+    return TranslateText(QStringLiteral(TRANSLATABLE("Dane zawierają klucz prywatny (blok PEM „PRIVATE KEY”). Klucz "
+                                                     "prywatny nie należy do certyfikatów zaufanych i nie zostanie "
+                                                     "wysłany.")));
+}
+
 } // namespace
 
 bool IsHexText(const QString& text)
@@ -83,6 +90,8 @@ bool ValidateCertificateHex(const QString& hex, QString& message)
         message = Common::Format(
             TranslateText(QStringLiteral(TRANSLATABLE("Certyfikat ma %d bajtów, a urządzenie przyjmuje najwyżej %d."))),
             HexByteCount(hex), MaxCertificateBytes);
+    else if (Online::HexHoldsPrivateKey(hex))
+        message = PrivateKeyRefusal();
     return message.isEmpty();
 }
 
@@ -152,6 +161,8 @@ QByteArray PEMToDER(const QByteArray& data, int& certCount)
 {
     certCount = 0;
     const QString text = BytesToRawString(data);
+    if (Online::HoldsPrivateKey(text))
+        throw EEReceiptCertificatesInvalid(PrivateKeyRefusal());
     const qsizetype begin = text.indexOf(BeginBoundary);
     if (begin < 0)
         return data;

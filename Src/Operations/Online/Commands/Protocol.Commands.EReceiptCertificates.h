@@ -44,7 +44,9 @@ int HexByteCount(const QString& hex);
 int ChunkCount(const QString& hex);
 
 // True and an empty message when the (blank-free) text may be uploaded;
-// otherwise false and the first failing check's message, translated.
+// otherwise false and the first failing check's message, translated. Bytes
+// holding a PEM private key are refused: a key has no place among trusted
+// certificates, and it would go to the printer and the log in the open.
 bool ValidateCertificateHex(const QString& hex, QString& message);
 
 // The upload commands of the text, upper-cased, in chunks of 224.
@@ -71,7 +73,8 @@ QString BytesToRawString(const QByteArray& bytes);
 // The DER bytes of the first certificate of a PEM file, with certCount the
 // number of certificates it holds; bytes without a PEM certificate come back
 // unchanged (certCount 0). Raises EEReceiptCertificatesInvalid when the
-// first has no end boundary or no valid Base64 body.
+// bytes hold a PEM private key, or when the first certificate has no end
+// boundary or no valid Base64 body.
 QByteArray PEMToDER(const QByteArray& data, int& certCount);
 
 } // namespace Protocol::Commands::EReceiptCertificates

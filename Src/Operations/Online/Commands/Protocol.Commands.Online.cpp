@@ -246,6 +246,11 @@ bool HoldsPrivateKey(const QString& text)
     return text.contains(block);
 }
 
+bool HexHoldsPrivateKey(const QString& hex)
+{
+    return HoldsPrivateKey(QString::fromLatin1(QByteArray::fromHex(hex.toLatin1())));
+}
+
 QString ParseCertificate(const QByteArray& answer, int codePage)
 {
     const QString text = Decoded(answer, codePage);

@@ -208,6 +208,8 @@ QString HTTPClientErrorText(int code);
 // Whether the text holds a PEM private-key block ("-----BEGIN ... PRIVATE
 // KEY-----"): such data is a secret on its way to the printer.
 bool HoldsPrivateKey(const QString& text);
+// The same of the bytes that hexadecimal text stands for.
+bool HexHoldsPrivateKey(const QString& hex);
 
 // The parsers skip to their marker wherever it stands and take the fields
 // after it; a field without its terminator takes the rest of the answer.

@@ -11,6 +11,7 @@
 #include "Protocol.Commands.Online.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.FrameCheck.h"
+#include "Protocol.SecretAnswer.h"
 #include "Translation.h"
 
 #include <QComboBox>
@@ -66,8 +67,7 @@ bool TCertificatesView::DataIsSecret() const
 {
     if (CertificateType->currentIndex() == ClientKeyTarget)
         return true;
-    const QString text = Fields::Trim(Data->toPlainText());
-    return Online::HoldsPrivateKey(QString::fromLatin1(QByteArray::fromHex(text.toLatin1())));
+    return Online::HexHoldsPrivateKey(Fields::Trim(Data->toPlainText()));
 }
 
 void TCertificatesView::SaveState()
@@ -124,9 +124,11 @@ void TCertificatesView::ButtonReadClick()
     const bool read = Operations::Views::Busy::RunBusyDisabling(ButtonRead, [&] {
         TDeviceSession& session = Device();
         // The client key read back is no more for the log than sent.
-        const TDeviceSession::TSecretScope scope(session, QStringList(), target == ClientKeyTarget);
+        const bool secret = target == ClientKeyTarget;
+        const TDeviceSession::TSecretScope scope(session, QStringList(), secret);
         const QByteArray answer = session.SendAndReceive(Online::BuildCertificateQuery(target), true, false);
-        certificate = Online::ParseCertificate(answer, session.InputCodePage());
+        certificate = Protocol::SecretAnswer::Parse<EOnlineInvalid>(answer, session.InputCodePage(), secret,
+            [&] { return Online::ParseCertificate(answer, session.InputCodePage()); });
     });
     if (read)
         Data->setPlainText(certificate);

@@ -7,6 +7,7 @@
 #include "Frame.PathEdit.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.CertificateFile.h"
+#include "Operations.Views.State.h"
 #include "Protocol.Commands.EReceiptCertificates.h"
 #include "Protocol.Commands.Online.h"
 #include "Protocol.FrameCheck.h"
@@ -71,6 +72,11 @@ void TEReceiptCertificateUploadView::SaveState()
 {
     TDedicatedViewBase::SaveState();
     StateStore().WriteString(StateSection(), CertificateFileKey, FCertificateFile->Path());
+    // A private key typed or pasted into the memo is never sent; it is not
+    // kept either.
+    if (InSnapshot() && Online::HexHoldsPrivateKey(EReceiptCertificates::StripWhitespace(Data->toPlainText())))
+        Operations::Views::State::ForgetLines(
+            StateStore(), StateSection(), Operations::Views::State::ComponentKey(this, Data));
 }
 
 void TEReceiptCertificateUploadView::LoadState()

@@ -6,6 +6,7 @@
 #include "Operations.Views.EDocumentTypes.h"
 #include "Protocol.Commands.EDocuments.h"
 #include "Protocol.Encoding.h"
+#include "Protocol.SecretAnswer.h"
 #include "Translation.h"
 
 #include <QCheckBox>
@@ -206,11 +207,11 @@ void TEReceiptSettingsView::ButtonReadClick()
             TDeviceSession& session = Device();
             // The answer carries the key.
             const TDeviceSession::TSecretScope secret(session, QStringList(), true);
-            settings = EDocuments::ParseEReceiptSettings(
-                DecodeFromPrinter(
-                    session.SendAndReceive(EDocuments::BuildEReceiptSettingsQuery(kind, serverNumber), true),
-                    session.InputCodePage()),
-                kind);
+            const QByteArray answer
+                = session.SendAndReceive(EDocuments::BuildEReceiptSettingsQuery(kind, serverNumber), true);
+            settings = Protocol::SecretAnswer::Parse<EEDocumentsInvalid>(answer, session.InputCodePage(), true, [&] {
+                return EDocuments::ParseEReceiptSettings(DecodeFromPrinter(answer, session.InputCodePage()), kind);
+            });
         }))
         return;
     SetSettings(settings);

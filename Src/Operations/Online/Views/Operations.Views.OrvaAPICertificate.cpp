@@ -144,8 +144,9 @@ bool TOrvaAPICertificateView::Install(
     const QByteArray encrypted = OrvaAPI::EncodeBase64SingleLine(Crypto::AES::EncryptCBC(padded, key, iv));
     const QByteArray ivText = OrvaAPI::EncodeBase64SingleLine(iv);
     // Encrypted password and vector together give the password away to
-    // whoever has seen the key.
-    const TDeviceSession::TSecretScope secret(session, QList<QByteArray> { encrypted, ivText });
+    // whoever has seen the key, and the PFX carries the server's private
+    // key (with an empty password, to anyone who reads it).
+    const TDeviceSession::TSecretScope secret(session, QList<QByteArray> { certificate, encrypted, ivText });
     session.ExecuteChecked(OrvaAPI::BuildServerCertificateCommand(certificate, encrypted, ivText));
     return true;
 }

@@ -3,8 +3,6 @@
 #include "App.Desktop.h"
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
-#include "Common.Exception.h"
-#include "Common.JsonFormat.h"
 #include "Device.Session.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.JSONEditor.h"
@@ -66,12 +64,6 @@ template <typename T> T* Filling(QWidget* page, T* control)
 {
     page->layout()->addWidget(control);
     return control;
-}
-
-QString ErrorMessage(const std::exception& error)
-{
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    return own ? own->Message() : QString::fromUtf8(error.what());
 }
 
 // The file name with its extension (the part after the last point of the
@@ -237,14 +229,7 @@ void TEDocumentView::ShowJWS(const QByteArray& jws)
 {
     JWS->setPlainText(QString::fromLatin1(jws));
     PageControl->setCurrentWidget(JPKTab);
-    QByteArray payload;
-    try {
-        payload = Protocol::Commands::EDocumentRead::DecodeJWSPayload(jws);
-    } catch (const std::exception& error) {
-        FJPK->setPlainText(Translate(QStringLiteral("Nie udało się wyodrębnić dokumentu JPK: ")) + ErrorMessage(error));
-        return;
-    }
-    FJPK->setPlainText(Common::JsonFormat::FormatOrKeep(Operations::Views::ReportFiles::DecodeText(payload)));
+    FJPK->setPlainText(Protocol::Commands::EDocumentRead::JPKText(jws));
 }
 
 void TEDocumentView::ShowVisualization(const QByteArray& pngBase64)

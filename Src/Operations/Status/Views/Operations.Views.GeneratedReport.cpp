@@ -5,6 +5,7 @@
 #include "Common.Dialogs.h"
 #include "Common.Format.h"
 #include "Common.JsonFormat.h"
+#include "Common.TextFile.h"
 #include "Configuration.h"
 #include "DateTimeSelector.h"
 #include "Device.Session.h"
@@ -497,7 +498,7 @@ void TGeneratedReportView::ShowJSON(const QByteArray& data)
 {
     if (data.isEmpty())
         return;
-    JSONEditor->setPlainText(Common::JsonFormat::FormatOrKeep(Operations::Views::ReportFiles::DecodeText(data)));
+    JSONEditor->setPlainText(Common::JsonFormat::FormatOrKeep(Common::TextFile::DecodeUtf8OrWindows1250(data)));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "Common.Exception.h"
 #include "Common.Format.h"
-#include "Common.Windows1250.h"
 #include "Translation.h"
 
 #include <QDir>
@@ -10,7 +9,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,13 +29,6 @@ void Commit(QSaveFile& file)
 }
 
 } // namespace
-
-QString DecodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? Common::Windows1250::Decode(bytes) : text;
-}
 
 void WriteBytes(const QString& fileName, const QByteArray& data)
 {

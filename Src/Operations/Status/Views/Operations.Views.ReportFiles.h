@@ -10,10 +10,6 @@
 // written; a failure raises EFCreateError naming the file.
 namespace Operations::Views::ReportFiles {
 
-// Text the printer sent: strict UTF-8, or Windows-1250 when the bytes are
-// not valid UTF-8.
-QString DecodeText(const QByteArray& bytes);
-
 void WriteBytes(const QString& fileName, const QByteArray& data);
 
 // The picture in the format ("png", "jpg", "bmp").

@@ -24,6 +24,9 @@ TEST(EReceiptCertificates, HexTextIsValidatedInOrder)
         { QString(4096, QLatin1Char('a')), U("Certyfikat ma 2048 bajtów, a urządzenie przyjmuje najwyżej 2047.") },
         { QString(4094, QLatin1Char('a')), QString() },
         { QStringLiteral("00ff"), QString() },
+        { QString::fromLatin1(QByteArray("-----BEGIN EC PRIVATE KEY-----\nAAAA\n-----END EC PRIVATE KEY-----").toHex()),
+            U("Dane zawierają klucz prywatny (blok PEM „PRIVATE KEY”). Klucz prywatny nie należy do certyfikatów "
+              "zaufanych i nie zostanie wysłany.") },
     };
     for (const auto& c : cases) {
         QString message = QStringLiteral("stale");

@@ -241,4 +241,37 @@ TEST_F(CertificateFilesTest, TheClientKeyIsASecret)
     EXPECT_FALSE(view->DataIsSecret());
 }
 
+// The printer's answers scripted, with no certificate store behind them.
+class CertificateReadTest : public OnlineTest::TOnlineViewTest
+{
+};
+
+// A client key read whose answer lacks its marker fails naming what was
+// wrong, but its message (the error box, the log) quotes "***", never the
+// answer; an answer that is no secret is quoted as it came.
+TEST_F(CertificateReadTest, AFailedClientKeyReadQuotesNoKey)
+{
+    const QByteArray keyHex
+        = QByteArray("-----BEGIN EC PRIVATE KEY-----\nkeybody\n-----END EC PRIVATE KEY-----\n").toHex().toUpper();
+    Model.Answer("?CERT3/", "CERT3" + keyHex + "\r");
+    Model.Answer("?CERT1/", "?CERX" + keyHex.left(10) + "\r");
+    auto view = Make<TCertificatesView>(CertificatesId);
+    ASSERT_NE(view, nullptr);
+    view->Data->setPlainText(QStringLiteral("kept"));
+    AppTest::Choose(view->CertificateType, TCertificatesView::ClientKeyTarget);
+    view->ButtonRead->click();
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Errors[0], U("Niepoprawna odpowiedź odczytu certyfikatu: ***"));
+    EXPECT_EQ(view->Data->toPlainText(), QStringLiteral("kept"));
+    for (const QString& text : { Errors.join('\n'), LogLines.join('\n'), LogText() })
+        EXPECT_FALSE(text.contains(QString::fromLatin1(keyHex.left(16)))) << text.toStdString();
+
+    AppTest::Choose(view->CertificateType, 0);
+    view->ButtonRead->click();
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_EQ(Errors[1],
+        U("Niepoprawna odpowiedź odczytu certyfikatu: ?CERX") + QString::fromLatin1(keyHex.left(10))
+            + QStringLiteral("\r"));
+}
+
 } // namespace

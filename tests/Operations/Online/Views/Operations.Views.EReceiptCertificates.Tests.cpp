@@ -145,6 +145,52 @@ TEST_F(EReceiptCertificatesTest, AFileThatCannotBeLoadedEmptiesTheMemoWithAWarni
     EXPECT_EQ(view->PemBlocks(), 0);
 }
 
+// A private key picked by mistake (the filter offers "*.pem") is refused
+// as a file, as typed hexadecimal text and in a snapshot: it reaches neither
+// the printer, nor the log, nor the memo's state.
+TEST_F(EReceiptCertificatesTest, APrivateKeyIsRefusedAndKeptNowhere)
+{
+    const QByteArray body = "MC4CAQAwBQYDK2VwBCIEIHN0cmljdGx5LXNlY3JldC1rZXktbWF0ZXJpYWwtMDE=";
+    const QByteArray key = "-----BEGIN PRIVATE KEY-----\n" + body + "\n-----END PRIVATE KEY-----\n";
+    const QByteArray rsaKey = "-----BEGIN RSA PRIVATE KEY-----\n" + body + "\n-----END RSA PRIVATE KEY-----\n";
+    const QByteArray certificate = TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("x")));
+    const QString refusal = U("Dane zawierają klucz prywatny (blok PEM „PRIVATE KEY”). Klucz prywatny nie należy do "
+                              "certyfikatów zaufanych i nie zostanie wysłany.");
+    const struct
+    {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {
+        { "key alone", key },
+        { "RSA key", rsaKey },
+        { "certificate then key", certificate + key },
+        { "key then certificate", key + certificate },
+    };
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    for (const auto& c : cases) {
+        const QString path = WriteFile(QStringLiteral("picked.pem"), c.File);
+        view->Data->setPlainText(QStringLiteral("AA"));
+        view->FCertificateFile->SetPath(QString());
+        EXPECT_EQ(MessageOf([&] { view->FCertificateFile->SetPath(path); }),
+            U("Nie udało się wczytać certyfikatu z pliku:\r\n") + path + QStringLiteral("\r\n\r\n") + refusal)
+            << c.Name;
+        EXPECT_TRUE(view->Data->toPlainText().isEmpty()) << c.Name;
+    }
+
+    // The same bytes typed as hexadecimal text.
+    const QString typed = QString::fromLatin1(key.toHex());
+    view->Data->setPlainText(typed);
+    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), refusal);
+    QStringList snapshot;
+    view->CaptureSnapshot(snapshot);
+    EXPECT_FALSE(snapshot.join('\n').contains(typed.left(40), Qt::CaseInsensitive))
+        << snapshot.join('\n').toStdString();
+
+    EXPECT_TRUE(Uploads().isEmpty());
+    EXPECT_FALSE(LogText().contains(QString::fromLatin1(body.left(24))));
+    EXPECT_FALSE(LogText().contains(typed.left(40), Qt::CaseInsensitive));
+}
+
 TEST_F(EReceiptCertificatesTest, ASixthCertificateIsRefusedByThePrinter)
 {
     Preload(5);

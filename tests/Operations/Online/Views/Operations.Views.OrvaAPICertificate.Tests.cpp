@@ -7,6 +7,7 @@
 #include "Frame.PathEdit.h"
 #include "Operations.Views.CertificateFile.h"
 #include "Operations.Views.OrvaAPICertificate.h"
+#include "Operations.Views.SentSequence.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -167,11 +168,14 @@ TEST_F(OrvaAPICertificateViewTest, KeyPasswordAndVectorReachThePrinterOnly)
     const QList<QByteArray> fields = CertificateFields();
     ASSERT_EQ(fields.size(), 4);
     const QByteArray keyText = Api.Key().toBase64();
-    const QList<QByteArray> secrets = { keyText, fields[1], fields[2], password.toLatin1(), vector.toLatin1() };
+    // The PFX holds the server's private key: its body, and any piece of it
+    // a shortened log line would show, go nowhere but to the printer.
+    const QList<QByteArray> secrets
+        = { keyText, fields[0], fields[0].left(48), fields[1], fields[2], password.toLatin1(), vector.toLatin1() };
     const auto revealsNothing = [&](const QString& where, const QString& text) {
         for (const QByteArray& secret : secrets)
             EXPECT_FALSE(text.contains(QString::fromLatin1(secret)))
-                << where.toStdString() << " shows " << secret.data();
+                << where.toStdString() << " shows " << secret.left(32).constData();
     };
     revealsNothing(QStringLiteral("log lines"), LogLines.join('\n'));
     revealsNothing(QStringLiteral("log file"), LogText());
@@ -201,6 +205,20 @@ TEST_F(OrvaAPICertificateViewTest, KeyPasswordAndVectorReachThePrinterOnly)
     QStringList snapshot;
     view->CaptureSnapshot(snapshot);
     revealsNothing(QStringLiteral("snapshot"), snapshot.join('\n'));
+    // Without the result query the certificate command is the last one
+    // sent: the sent-sequence view opens on it and keeps it in its state
+    // keys.
+    UseErrorMode(ehmDisplayOnPrinter);
+    view->ButtonSend->click();
+    ASSERT_TRUE(Session.LastSentSequence().contains("@NASCP")) << Session.LastSentSequence().constData();
+    auto sentSequence = Make<TSentSequenceView>(47);
+    ASSERT_NE(sentSequence, nullptr);
+    sentSequence->Activate();
+    EXPECT_TRUE(sentSequence->Sequence->toPlainText().contains(QStringLiteral("@NASCP***")))
+        << sentSequence->Sequence->toPlainText().toStdString();
+    snapshot.clear();
+    sentSequence->CaptureSnapshot(snapshot);
+    revealsNothing(QStringLiteral("sent sequence"), snapshot.join('\n'));
 
     revealsNothing(QStringLiteral("log lines"), LogLines.join('\n'));
     revealsNothing(QStringLiteral("log file"), LogText());
