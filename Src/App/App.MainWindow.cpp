@@ -176,6 +176,15 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     FLanguageListener = UI::Language::AddLanguageListener(this, [this] {
         UpdateLanguageMenu();
         StatusChange(FStatusText);
+        // Texts of the other language may need more room than a document
+        // window has.
+        for (QMdiSubWindow* window : FMdiArea->subWindowList())
+            if (const QWidget* document = window->widget();
+                document && !window->isMaximized() && !window->isMinimized()) {
+                const QSize needed = document->minimumSizeHint().expandedTo(document->minimumSize());
+                if (document->width() < needed.width() || document->height() < needed.height())
+                    FitIntoArea(*window);
+            }
     });
     Update::Service::StartAutomaticCheck();
 

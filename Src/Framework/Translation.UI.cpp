@@ -162,6 +162,12 @@ void TranslateComboBox(const TTextOrigin& origin, QComboBox* combo)
         combo->setCurrentIndex(index);
     if (combo->isEditable() && combo->currentText() != editText)
         combo->setEditText(editText);
+    // The box keeps the size its first items gave it; setting the policy
+    // afresh forgets it, so that a layout gives the new items their room.
+    if (const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy(); policy != QComboBox::AdjustToContents) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizeAdjustPolicy(policy);
+    }
 }
 
 // The text of a list or table item.

@@ -11,6 +11,7 @@
 #include "ImageStore.h"
 #include "Protocol.PrintTextMarkup.h"
 #include "Translation.h"
+#include "UI.ComboList.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
 #include "UI.Modal.h"
@@ -547,6 +548,7 @@ TPrintTextEditorFrame::TPrintTextEditorFrame(QWidget* owner)
     PrinterType->setCompleter(nullptr);
     for (const TPrinterTypeInfo& type : PrinterTypes)
         PrinterType->addItem(QString::fromUtf8(type.Item));
+    UI::ComboList::FitListToItems(PrinterType);
 
     QFont boldFont = Bold->font();
     boldFont.setBold(true);

@@ -126,6 +126,8 @@ void TCertificateGrid::SetHeaders()
 {
     for (int column = 0; column < ColumnCount; ++column)
         FGrid->SetCells(column, 0, Translate(HeadingTexts[column]));
+    // The widths hold the headings' widths, which the language changes.
+    FitColumns();
 }
 
 void TCertificateGrid::Fill(const QList<TEReceiptCertificate>& certificates)
