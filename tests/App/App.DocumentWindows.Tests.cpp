@@ -288,8 +288,9 @@ TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
             EXPECT_GE(document->width(), document->minimumSizeHint().width());
             EXPECT_GE(document->height(), document->minimumSizeHint().height());
             EXPECT_TRUE(ControlsCutOff(document).isEmpty()) << ControlsCutOff(document).join(", ").toStdString();
-            if (smallest)
+            if (smallest) {
                 EXPECT_TRUE(screen.contains(Window->frameGeometry())) << "grown within the screen";
+            }
         }
         Window.reset();
     }
