@@ -212,8 +212,6 @@ THeaderView::THeaderView(QWidget* owner)
         FPictures.append(QImage());
     }
 
-    // Its size follows its items, translated ones too.
-    DeviceProfile->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(DeviceProfile, &QComboBox::activated, this, Slot([this] { DeviceProfileChange(); }));
     connect(PossibleLines, &QComboBox::activated, this, Slot([this] { PossibleLinesChange(); }));
     connect(DetectButton, &QPushButton::clicked, this, Slot([this] { DetectButtonClick(); }));
