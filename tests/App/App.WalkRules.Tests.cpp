@@ -154,6 +154,13 @@ TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
         { "an editable combo box whose list cuts an item",
             [](TRulesView& v) { v.Editable->resize(100, v.Editable->height()); },
             { "list item \"Drukarka w sieci lokalnej (TCP/IP)\" cut off" }, false },
+        { "an editable combo box narrower than its chosen item",
+            [](TRulesView& v) {
+                v.Editable->setCurrentIndex(1);
+                v.Editable->view()->setMinimumWidth(400);
+                v.Editable->resize(100, v.Editable->height());
+            },
+            { "shown item \"Drukarka w sieci lokalnej (TCP/IP)\" cut off" }, false },
         { "a list cut short above empty room",
             [](TRulesView& v) { v.List->resize(v.List->width(), v.List->height() / 3); },
             { "QListWidget List: rows cut off while" }, false },

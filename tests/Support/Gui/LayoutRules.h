@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -463,6 +464,14 @@ inline void CheckComboBox(QStringList& faults, const QComboBox* combo, const QWi
         field.adjust(1, 0, -1, 0);
         CheckTextPlace(faults, combo, root, field, TextSize(combo->fontMetrics(), option.currentText, false),
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("shown text \"%1\"").arg(option.currentText));
+    }
+    // An editable box showing one of its items (chosen, not typed) shows
+    // it whole; Qt keeps two pixels free at either side of a line's text.
+    if (const QLineEdit* edit = combo->lineEdit(); edit && combo->currentIndex() >= 0 && !option.currentText.isEmpty()
+        && option.currentText == combo->itemText(combo->currentIndex())) {
+        const QRect field = edit->geometry().adjusted(2, 0, -2, 0);
+        CheckTextPlace(faults, combo, root, field, TextSize(edit->fontMetrics(), option.currentText, false),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("shown item \"%1\"").arg(option.currentText));
     }
     const bool widens = style->styleHint(QStyle::SH_ComboBox_Popup, &option, combo);
     const int boxList
