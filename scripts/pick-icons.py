@@ -159,6 +159,9 @@ ICONS = {
     "fiscalprinterwizard": ("B:actions/22/tools-wizard", "B:actions/22/tools-wizard"),
     "fiscalprinterwrite": ("T:devices/printer", "A:devices/printer", "down"),
     "fiscalprinterzerocash": ("=fiscalprinterdeposits", "=fiscalprinterdeposits", "cancel"),
+    # A dialog's "Nie", told apart from its "Anuluj"; after the others, so
+    # that their indexes stay.
+    "fiscalprinterno": ("O:no", "A:actions/action-unavailable"),
 }
 
 # Our own drawings, on a 48 x 48 canvas. "{ink}" is the main colour, "{fill}"
@@ -263,6 +266,9 @@ def own(name, p):
                    '<circle cx="15" cy="20" r="4" fill="%s"/><circle cx="25" cy="20" r="4" fill="%s"/>'
                    % ("#edd400" if p is PALETTES["full"] else p["line"],
                       "#c4a000" if p is PALETTES["full"] else p["line"]))
+    if name == "no":
+        return svg('<circle cx="24" cy="24" r="17" fill="%s" stroke="%s" stroke-width="5"/>' % (p["fill"], p["accent"]) +
+                   stroke("M 12 12 L 36 36", p["accent"], 5))
     raise KeyError(name)
 
 

@@ -176,6 +176,15 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     FLanguageListener = UI::Language::AddLanguageListener(this, [this] {
         UpdateLanguageMenu();
         StatusChange(FStatusText);
+        // Texts of the other language may need more room than a document
+        // window has.
+        for (QMdiSubWindow* window : FMdiArea->subWindowList())
+            if (const QWidget* document = window->widget();
+                document && !window->isMaximized() && !window->isMinimized()) {
+                const QSize needed = document->minimumSizeHint().expandedTo(document->minimumSize());
+                if (document->width() < needed.width() || document->height() < needed.height())
+                    FitIntoArea(*window);
+            }
     });
     Update::Service::StartAutomaticCheck();
 
@@ -914,10 +923,35 @@ void TMainWindow::FitIntoArea(QMdiSubWindow& window)
             layout()->activate();
         area = FMdiArea->viewport()->size();
     }
-    const QSize size = window.size().boundedTo(area).expandedTo(needed);
+    // The area may have cut the window's own size already.
+    const QSize preferred = window.size().expandedTo(window.sizeHint());
+    const QSize size = preferred.boundedTo(area).expandedTo(needed);
     window.resize(size);
     window.move(qBound(0, window.x(), qMax(0, area.width() - size.width())),
         qBound(0, window.y(), qMax(0, area.height() - size.height())));
+    // The window that opens at start may meet an area the window manager
+    // has yet to give its size: it grows with the area until it has its own
+    // size or the user gives it one.
+    if (size != preferred.expandedTo(needed))
+        FGrowingWindows.push_back({ &window, preferred.expandedTo(needed), needed, size });
+}
+
+void TMainWindow::GrowWindowsWithArea()
+{
+    const QSize area = FMdiArea->viewport()->size();
+    std::erase_if(FGrowingWindows, [&](TGrowingWindow& growing) {
+        QMdiSubWindow* window = growing.Window;
+        if (!window || window->size() != growing.Given || window->isMaximized() || window->isMinimized())
+            return true;
+        const QSize size = growing.Preferred.boundedTo(area).expandedTo(growing.Needed);
+        if (size != window->size()) {
+            window->resize(size);
+            window->move(qBound(0, window->x(), qMax(0, area.width() - size.width())),
+                qBound(0, window->y(), qMax(0, area.height() - size.height())));
+        }
+        growing.Given = window->size();
+        return growing.Given == growing.Preferred;
+    });
 }
 
 QMdiSubWindow* TMainWindow::SubWindowOf(QWidget* document) const
@@ -1148,6 +1182,8 @@ void TMainWindow::AppException(std::exception_ptr error)
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && !FGrowingWindows.empty() && watched == FMdiArea->viewport())
+        GrowWindowsWithArea();
     // Esc during a device action asks the running wait to stop; the key still
     // goes where it was going.
     switch (event->type()) {

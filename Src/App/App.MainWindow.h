@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <exception>
 #include <functional>
+#include <vector>
 
 class IDocumentWindow;
 class QAction;
@@ -194,8 +196,19 @@ private:
     QWidget* CreateDocumentWindow(App::WindowHooks::TDocumentKind kind);
     QMdiSubWindow* SubWindowOf(QWidget* document) const;
     void FitIntoArea(QMdiSubWindow& window);
+    void GrowWindowsWithArea();
 
     QMdiArea* FMdiArea = nullptr;
+    // Document windows the area was too small for when they opened: the
+    // size each wants, the least it needs and the size it was given.
+    struct TGrowingWindow
+    {
+        QPointer<QMdiSubWindow> Window;
+        QSize Preferred;
+        QSize Needed;
+        QSize Given;
+    };
+    std::vector<TGrowingWindow> FGrowingWindows;
     std::array<QLabel*, 2> FStatusPanels {};
     QActionGroup* FLanguageGroup = nullptr;
     TVclStylesSystemMenu* FStylesMenu = nullptr;

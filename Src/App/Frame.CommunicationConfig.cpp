@@ -31,6 +31,8 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Communication::Config::Utils;
 
 namespace Frame::CommunicationConfig {
@@ -704,9 +706,11 @@ void TCommunicationConfigFrame::LayoutControls()
              TCPTimeoutLabel, TCPDetectTimeoutLabel, SendCodePageLabel, RecvCodePageLabel })
         labelWidth = qMax(labelWidth, label->sizeHint().width());
     const int fieldLeft = s(LabelLeft) + labelWidth + s(FieldLeft - LabelLeft - LabelWidth);
-    // Room for the code page fields beside two button columns, and for the
+    // Room for the code page fields beside two button columns, for the
+    // operating mode's longest item beside the side buttons, and for the
     // four log buttons side by side.
-    setMinimumWidth(qMax(4 * logWidth + 3 * s(4) + 2 * m8, fieldLeft + s(100) + 2 * m12 + 2 * logWidth + m8));
+    setMinimumWidth(std::max({ 4 * logWidth + 3 * s(4) + 2 * m8, fieldLeft + s(100) + 2 * m12 + 2 * logWidth + m8,
+        fieldLeft + RoleCombo->sizeHint().width() + m24 + logWidth + m8 }));
     const int fieldWidth = qMax(s(100), lastLeft - m24 - fieldLeft);
     const auto row = [&](QLabel* label, QWidget* field, int top, int width) {
         label->setGeometry(s(LabelLeft), s(top), labelWidth, rowHeight);

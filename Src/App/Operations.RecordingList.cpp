@@ -127,6 +127,7 @@ void UseRecorderDialogImages()
     };
     Theme::OkImageName = QStringLiteral("fiscalprinterok");
     Theme::CancelImageName = QStringLiteral("fiscalprintercancel");
+    Theme::NoImageName = QStringLiteral("fiscalprinterno");
 }
 
 bool AskRepeatCount(int& count)

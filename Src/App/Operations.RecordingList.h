@@ -51,8 +51,9 @@ public:
 
 namespace Operations::RecordingList {
 
-// The dialogs' OK and cancel buttons take their pictures from the image
-// store's recorder images ("fiscalprinterok", "fiscalprintercancel").
+// The dialogs' OK, cancel and no buttons take their pictures from the image
+// store's recorder images ("fiscalprinterok", "fiscalprintercancel",
+// "fiscalprinterno").
 void UseRecorderDialogImages();
 
 // The loop-count question, from 0 (until stopped) to 100000; true on OK.

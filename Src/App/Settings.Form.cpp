@@ -11,6 +11,7 @@
 #include "Styles.SystemMenu.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.Language.h"
 #include "UI.RadioGroup.h"
 #include "Update.Channel.h"
 
@@ -95,6 +96,8 @@ TSettingsForm::TSettingsForm(QWidget* owner)
     LanguageLabel = new QLabel(QStringLiteral("Język programu"), AppearanceTab);
     LanguageCombo = new QComboBox(AppearanceTab);
     LanguageCombo->addItems({ QStringLiteral("Polski"), QStringLiteral("English") });
+    // Each language by its own name, whichever is current.
+    UI::Language::KeepAsWritten(LanguageCombo);
     appearanceLayout->addWidget(IconStyleGroup);
     appearanceLayout->addWidget(IconSizeGroup);
     appearanceLayout->addWidget(StyleLabel);

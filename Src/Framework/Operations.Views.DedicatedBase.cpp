@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -163,7 +164,7 @@ void TDedicatedViewBase::LayOutButtons(const QList<QPushButton*>& buttons)
         // A caption beside its picture may need more than the designed width
         // (a long caption, a translated one).
         if (!button->text().isEmpty())
-            button->resize(qMax(button->width(), button->sizeHint().width()), button->height());
+            WidenToText(button);
         button->move(right - button->width(), height() - Margin - button->height());
         right -= button->width() + Margin;
     }
@@ -176,7 +177,12 @@ void TDedicatedViewBase::StretchDownTo(QWidget* control, int top, int bottom)
 
 void TDedicatedViewBase::WidenToText(QWidget* control)
 {
-    control->resize(qMax(control->width(), control->sizeHint().width()), control->height());
+    int needed = control->sizeHint().width();
+    // Qt's size of a button leaves half its margin on either side; a caption
+    // beside a picture keeps the whole, so that it does not touch the edge.
+    if (const auto* button = qobject_cast<const QPushButton*>(control); button && !button->icon().isNull())
+        needed += button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    control->resize(qMax(control->width(), needed), control->height());
 }
 
 void TDedicatedViewBase::FitColumn(TStringGrid* grid, int column, int minimum)

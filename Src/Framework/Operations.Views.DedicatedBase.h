@@ -69,7 +69,8 @@ protected:
     // to 8 pixels above bottom.
     void StretchDownTo(QWidget* control, int top, int bottom);
 
-    // The control (a label, a check box) at least as wide as its text needs.
+    // The control (a label, a check box, a button) at least as wide as its
+    // text needs; a button's picture and caption keep a margin from its edge.
     static void WidenToText(QWidget* control);
 
     // The column takes the grid's visible width that the other shown columns

@@ -13,13 +13,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // The view
@@ -28,6 +33,34 @@ using namespace Operations::Views;
 using namespace Operations::Views::State;
 
 namespace {
+
+// The least share of a row that a control other than a drop-down list is
+// left with when a list takes room from it.
+constexpr int MinimumShare = 60;
+
+// The width a drop-down list needs to show its longest item whole; none for
+// any other control, which takes the width it is given.
+int WidthToShowWhole(const QWidget* control)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    if (!combo || combo->isEditable() || combo->count() == 0)
+        return 0;
+    const QFontMetrics metrics = combo->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        int itemWidth = metrics.horizontalAdvance(combo->itemText(i));
+        if (!combo->itemIcon(i).isNull())
+            itemWidth += combo->iconSize().width() + 4;
+        widest = std::max(widest, itemWidth);
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    option.iconSize = combo->iconSize();
+    return combo->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), combo)
+        .width();
+}
 
 constexpr char ImageNameProperty[] = "ImageName";
 
@@ -280,15 +313,44 @@ void TOperationView::SpreadControlsIn(
     const int column = (width - margin * (count + 1)) / count;
     if (column < 10)
         return;
-    for (int i = 0; i < count; ++i) {
-        QWidget* control = controls[i];
+    // Equal shares, but a drop-down list whose longest item needs more takes
+    // it from the others' room to spare, when they have enough.
+    std::vector<int> widths(std::size_t(count), column);
+    std::vector<int> spare(std::size_t(count), 0);
+    int deficit = 0;
+    int spareTotal = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const QWidget* control = controls[qsizetype(i)];
         if (!control)
             continue;
-        const int left = margin + i * (margin + column);
-        const int controlWidth = i == count - 1 ? width - margin - left : column;
+        const int needed = WidthToShowWhole(control);
+        if (needed > column) {
+            widths[i] = needed;
+            deficit += needed - column;
+        } else {
+            spare[i] = std::max(0, column - std::max({ needed, control->minimumSizeHint().width(), MinimumShare }));
+            spareTotal += spare[i];
+        }
+    }
+    if (deficit > 0 && deficit <= spareTotal) {
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            widths[i] -= int(qint64(spare[i]) * deficit / spareTotal);
+    } else {
+        std::fill(widths.begin(), widths.end(), column);
+    }
+    int left = margin;
+    for (int i = 0; i < count; ++i) {
+        QWidget* control = controls[i];
+        const int share = widths[std::size_t(i)];
+        if (!control) {
+            left += share + margin;
+            continue;
+        }
+        const int controlWidth = i == count - 1 ? width - margin - left : share;
         control->setGeometry(left, control->y(), controlWidth, control->height());
         if (i < labels.size() && labels[i])
             labels[i]->move(left, labels[i]->y());
+        left += share + margin;
     }
 }
 

@@ -153,19 +153,28 @@ void TranslateComboBox(const TTextOrigin& origin, QComboBox* combo)
     // The edit text of an editable combo box is the user's typing.
     const QString editText = combo->isEditable() ? combo->currentText() : QString();
     for (int i = 0; i < combo->count(); ++i)
-        TranslateText(
-            origin, [&] { return combo->itemText(i); }, [&](const QString& t) { combo->setItemText(i, t); },
-            [&] { return combo->itemData(i, SourceRole); },
-            [&](const QVariant& value) { combo->setItemData(i, value, SourceRole); });
+        if (!::UI::Language::IsItemKeptAsWritten(combo, i))
+            TranslateText(
+                origin, [&] { return combo->itemText(i); }, [&](const QString& t) { combo->setItemText(i, t); },
+                [&] { return combo->itemData(i, SourceRole); },
+                [&](const QVariant& value) { combo->setItemData(i, value, SourceRole); });
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
     if (combo->isEditable() && combo->currentText() != editText)
         combo->setEditText(editText);
+    // The box keeps the size its first items gave it; setting the policy
+    // afresh forgets it, so that a layout gives the new items their room.
+    if (const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy(); policy != QComboBox::AdjustToContents) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizeAdjustPolicy(policy);
+    }
 }
 
 // The text of a list or table item.
 template <typename TItem> void TranslateItem(const TTextOrigin& origin, TItem* item)
 {
+    if (item->data(::UI::Language::KeptAsWrittenRole).toBool())
+        return;
     TranslateText(
         origin, [&] { return item->text(); }, [&](const QString& t) { item->setText(t); },
         [&] { return item->data(SourceRole); }, [&](const QVariant& value) { item->setData(SourceRole, value); });
@@ -173,6 +182,8 @@ template <typename TItem> void TranslateItem(const TTextOrigin& origin, TItem* i
 
 void TranslateTreeItemColumn(const TTextOrigin& origin, QTreeWidgetItem* item, int column)
 {
+    if (item->data(column, ::UI::Language::KeptAsWrittenRole).toBool())
+        return;
     TranslateText(
         origin, [&] { return item->text(column); }, [&](const QString& t) { item->setText(column, t); },
         [&] { return item->data(column, SourceRole); },
@@ -258,6 +269,9 @@ void TranslateWidget(const TTextOrigin& origin, QWidget* widget)
                 [&](const QString& t) { plain->setPlaceholderText(t); });
         return;
     }
+    // A printer's text, a module's name, a code: no words of the program.
+    if (::UI::Language::IsKeptAsWritten(widget))
+        return;
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         TranslateProperty(
             origin, widget, "text", [&] { return label->text(); }, [&](const QString& t) { label->setText(t); });

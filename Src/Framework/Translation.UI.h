@@ -48,7 +48,8 @@ void InstallTranslationHooks();
 // titles, tool tips, label, button, group box, tab and tool box texts, place
 // holder texts, actions and menus, and the items of combo boxes, list, tree
 // and table widgets (each keeping its current index). Typed text in edits,
-// memos, spin boxes and editable combo boxes is never touched. Does nothing
+// memos, spin boxes and editable combo boxes is never touched, nor a text or
+// item marked as kept as written (UI::Language::KeepAsWritten). Does nothing
 // before the first language switch or for a null component.
 void TranslateComponent(QObject* component);
 

@@ -13,6 +13,7 @@ const char* const ImageProperty = "DialogImage";
 TDialogImages DialogImages;
 QString OkImageName;
 QString CancelImageName;
+QString NoImageName;
 
 void ApplyButtonImage(QPushButton* button, const QString& imageName)
 {

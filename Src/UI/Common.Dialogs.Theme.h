@@ -18,6 +18,9 @@ using TDialogImages = std::function<QPixmap(const QString& imageName)>;
 extern TDialogImages DialogImages;
 extern QString OkImageName;
 extern QString CancelImageName;
+// The picture of a message box's "Nie", which declines without cancelling
+// anything; without one it shows the cancel picture.
+extern QString NoImageName;
 
 // With images and a name set the button shows the image left of its caption;
 // otherwise its caption loses surrounding blanks. A null button is ignored.

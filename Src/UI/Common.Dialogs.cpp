@@ -13,6 +13,9 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include <array>
+#include <utility>
+
 using namespace UI::Modal;
 using Common::Dialogs::DialogText;
 using Common::Dialogs::MsgButtonCaptions;
@@ -37,17 +40,15 @@ std::array<QString, 4> MsgButtonCaptions = {
 TModalResult MessageDialog(const QString& caption, const QString& message, TMsgDlgType dlgType,
     const TMsgDlgButtons& buttons, TMsgDlgBtn defaultButton)
 {
-    struct TStandardButton
-    {
-        TModalResult Result;
-        bool OkImage;
-    };
-    static constexpr TStandardButton Standard[4] = {
-        { mrYes, true }, // Yes
-        { mrNo, false }, // No
-        { mrOk, true }, // OK
-        { mrCancel, false } // Cancel
-    };
+    // Each button's picture says what it does: "Nie" declines, which is
+    // not "Anuluj" beside it.
+    const auto noImage = [] { return Theme::NoImageName.isEmpty() ? Theme::CancelImageName : Theme::NoImageName; };
+    const std::array<std::pair<TModalResult, QString>, 4> standard = { {
+        { mrYes, Theme::OkImageName },
+        { mrNo, noImage() },
+        { mrOk, Theme::OkImageName },
+        { mrCancel, Theme::CancelImageName },
+    } };
     // Esc answers Cancel where the box has it, never No beside it (which
     // may mean "discard"); a box with nothing but OK closes with OK.
     TMsgDlgBtn escape = mbCancel;
@@ -55,9 +56,8 @@ TModalResult MessageDialog(const QString& caption, const QString& message, TMsgD
         escape = buttons.contains(mbNo) ? mbNo : mbOK;
     QList<TMsgButtonSpec> specs;
     for (const TMsgDlgBtn kind : buttons) { // a std::set walks Yes, No, OK, Cancel
-        const TStandardButton& standard = Standard[kind];
-        specs.append({ MsgButtonCaptions.at(kind), standard.Result, kind == defaultButton, kind == escape,
-            standard.OkImage ? Theme::OkImageName : Theme::CancelImageName });
+        const auto& [result, image] = standard.at(kind);
+        specs.append({ MsgButtonCaptions.at(kind), result, kind == defaultButton, kind == escape, image });
     }
     TMessageBoxForm form;
     return form.Execute(DialogText(caption), DialogText(message), dlgType, specs);

@@ -11,6 +11,7 @@
 #include "ImageStore.h"
 #include "Protocol.PrintTextMarkup.h"
 #include "Translation.h"
+#include "UI.ComboList.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
 #include "UI.Modal.h"
@@ -547,6 +548,7 @@ TPrintTextEditorFrame::TPrintTextEditorFrame(QWidget* owner)
     PrinterType->setCompleter(nullptr);
     for (const TPrinterTypeInfo& type : PrinterTypes)
         PrinterType->addItem(QString::fromUtf8(type.Item));
+    UI::ComboList::FitListToItems(PrinterType);
 
     QFont boldFont = Bold->font();
     boldFont.setBold(true);
@@ -934,20 +936,30 @@ void TPrintTextEditorFrame::LayoutControls()
     const int shift = width() - DesignWidth;
     PrinterTypeLabel->move(4, 2);
     PrinterTypeLabel->adjustSize();
-    PrinterType->setGeometry(4, 24, qMax(60, 315 + shift), PrinterType->sizeHint().height());
+    // The chosen mechanism's name (a long one lists its printers) shows
+    // whole: where the buttons leave too little room beside it, they go to
+    // a row of their own under the list.
+    const int listHeight = PrinterType->sizeHint().height();
+    const int besideButtons = qMax(60, 315 + shift);
+    const int chosen = PrinterType->currentIndex();
+    const int textWidth = chosen < 0 ? 0 : PrinterType->fontMetrics().horizontalAdvance(PrinterType->itemText(chosen));
+    const int listExtra = PrinterType->sizeHint().width() - PrinterType->lineEdit()->sizeHint().width();
+    const bool ownRow = 4 + textWidth + qMax(listExtra, 0) + 8 > 4 + besideButtons;
+    PrinterType->setGeometry(4, 24, ownRow ? qMax(60, width() - 8) : besideButtons, listHeight);
+    const int buttonsTop = ownRow ? 24 + listHeight + 4 : 20;
     // As high as the picture buttons beside it: the button's frame takes two
     // pixels at each edge, and its picture is 32 high.
-    DetectButton->setGeometry(325 + shift, 20, 90, 36);
-    OpenRTF->setGeometry(421 + shift, 20, 36, 36);
-    SaveRTF->setGeometry(459 + shift, 20, 36, 36);
-    Bold->setGeometry(505 + shift, 20, 36, 36);
-    LeftJustify->setGeometry(543 + shift, 20, 36, 36);
-    Center->setGeometry(581 + shift, 20, 36, 36);
-    RightJustify->setGeometry(619 + shift, 20, 36, 36);
+    DetectButton->setGeometry(325 + shift, buttonsTop, 90, 36);
+    OpenRTF->setGeometry(421 + shift, buttonsTop, 36, 36);
+    SaveRTF->setGeometry(459 + shift, buttonsTop, 36, 36);
+    Bold->setGeometry(505 + shift, buttonsTop, 36, 36);
+    LeftJustify->setGeometry(543 + shift, buttonsTop, 36, 36);
+    Center->setGeometry(581 + shift, buttonsTop, 36, 36);
+    RightJustify->setGeometry(619 + shift, buttonsTop, 36, 36);
     const int editorWidth = qMax(1, width() - 8);
     const int rulerHeight = qMax(22,
         QFontMetrics(Ruler->document()->defaultFont()).lineSpacing() + 2 * qCeil(Ruler->document()->documentMargin()));
-    Ruler->setGeometry(4, 60, editorWidth, rulerHeight);
+    Ruler->setGeometry(4, buttonsTop + 40, editorWidth, rulerHeight);
     const int top = Ruler->geometry().bottom() + 3;
     RTF->setGeometry(4, top, editorWidth, qMax(1, height() - UI::Modal::Scaled(*this, 4) - top));
 }

@@ -140,6 +140,8 @@ constexpr std::array IconNameList = {
     "fiscalprinterwizard",
     "fiscalprinterwrite",
     "fiscalprinterzerocash",
+    // Added after the others, so that their indexes stay.
+    "fiscalprinterno",
 };
 
 TImageStore*& Instance()

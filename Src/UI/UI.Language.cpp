@@ -2,11 +2,16 @@
 
 #include "UI.Listeners.h"
 
+#include <QComboBox>
+#include <QWidget>
+
 namespace UI::Language {
 
 TComponentTranslateHook ComponentTranslateHook;
 
 namespace {
+
+constexpr const char* KeptAsWrittenProperty = "PelmarKeptAsWritten";
 
 Listeners::TListenerList<>& LanguageListeners()
 {
@@ -40,6 +45,28 @@ void RemoveLanguageListener(TLanguageListenerId id)
 void NotifyLanguageListeners()
 {
     LanguageListeners().Call(Listeners::TCallOrder::LastAddedFirst);
+}
+
+void KeepAsWritten(QWidget* control)
+{
+    if (control)
+        control->setProperty(KeptAsWrittenProperty, true);
+}
+
+bool IsKeptAsWritten(const QWidget* control)
+{
+    return control && control->property(KeptAsWrittenProperty).toBool();
+}
+
+void KeepItemAsWritten(QComboBox* combo, int index)
+{
+    if (combo && index >= 0 && index < combo->count())
+        combo->setItemData(index, true, KeptAsWrittenRole);
+}
+
+bool IsItemKeptAsWritten(const QComboBox* combo, int index)
+{
+    return combo && combo->itemData(index, KeptAsWrittenRole).toBool();
 }
 
 } // namespace UI::Language

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <QtGlobal>
 
 #include <functional>
 
+class QComboBox;
 class QObject;
+class QWidget;
 
 // What the kit needs of the language switch, which lies above it: the
 // listeners called after each switch and the translation of a component
@@ -30,5 +33,18 @@ void RemoveLanguageListener(TLanguageListenerId id);
 
 // Calls the registered listeners, the last registered first.
 void NotifyLanguageListeners();
+
+// Values that are no words of the program (a printer's text, a module's
+// name, a code): the translation leaves them as written in either
+// direction, although the dictionary may hold the same word. Marks the
+// control's own text and all of its items.
+void KeepAsWritten(QWidget* control);
+bool IsKeptAsWritten(const QWidget* control);
+
+// The same for one item of a list, tree or table, as data of this role
+// (true), or of a combo box's item.
+constexpr int KeptAsWrittenRole = Qt::UserRole + 0x5B;
+void KeepItemAsWritten(QComboBox* combo, int index);
+bool IsItemKeptAsWritten(const QComboBox* combo, int index);
 
 } // namespace UI::Language

@@ -1,5 +1,7 @@
 #include "UI.StringGrid.h"
 
+#include "UI.Language.h"
+
 #include <QAbstractItemDelegate>
 #include <QCoreApplication>
 #include <QEvent>
@@ -70,7 +72,7 @@ TStringGrid::TStringGrid(QWidget* owner)
         FitCaptions();
     });
     connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-        if (from.row() < FFixedRows)
+        if (from.row() < FFixedRows || from.column() < FFixedCols)
             FitCaptions();
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int) {
@@ -127,6 +129,13 @@ void TStringGrid::SetCells(int col, int row, const QString& text)
     setItem(row, col, cell);
 }
 
+void TStringGrid::SetCellsKeptAsWritten(int col, int row, const QString& text)
+{
+    SetCells(col, row, text);
+    if (QTableWidgetItem* cell = item(row, col))
+        cell->setData(UI::Language::KeptAsWrittenRole, true);
+}
+
 void TStringGrid::SetColumnsFitCaptions(bool fit)
 {
     FColumnsFitCaptions = fit;
@@ -149,6 +158,7 @@ void TStringGrid::FitCaptions()
     };
     const int line = showGrid() ? 1 : 0;
     const int fixed = qMin(FFixedRows, rowCount());
+    const int fixedCols = qMin(FFixedCols, columnCount());
     for (int col = 0; col < columnCount(); ++col) {
         if (isColumnHidden(col))
             continue;
@@ -156,6 +166,11 @@ void TStringGrid::FitCaptions()
         for (int row = 0; row < fixed; ++row)
             if (const QModelIndex index = model()->index(row, col); !index.data().toString().isEmpty())
                 width = qMax(width, needed(index, 1).width() + line);
+        // The captions of the rows, in a fixed column, each on one line.
+        if (col < fixedCols)
+            for (int row = fixed; row < rowCount(); ++row)
+                if (const QModelIndex index = model()->index(row, col); !index.data().toString().isEmpty())
+                    width = qMax(width, needed(index, 1 << 16).width() + line);
         if (columnWidth(col) < width)
             setColumnWidth(col, width);
     }

@@ -39,11 +39,15 @@ public:
     // Empty for a cell outside the grid; writing outside it does nothing.
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
+    // A caption that is a value rather than a word of the program ("PTU"
+    // where a table names it so): the language switch leaves it as written.
+    void SetCellsKeptAsWritten(int col, int row, const QString& text);
 
     // When set, the captions of the fixed rows are never cut: a caption
     // wider than its column wraps onto more lines (the fixed row grows), and
     // a column narrower than the longest word of its captions is widened;
-    // also when a width is set or a caption changes (translated, say).
+    // a fixed column is widened to the longest caption of its rows, on one
+    // line; also when a width is set or a caption changes (translated, say).
     void SetColumnsFitCaptions(bool fit);
 
     // The frozen fixed rows; hidden while the grid has none.

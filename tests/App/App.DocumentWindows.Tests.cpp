@@ -105,6 +105,39 @@ TEST_F(RealDocumentWindowsTest, TheLastReceiptThroughARestart)
     EXPECT_EQ(receipt->windowTitle(), "Nowy paragon");
 }
 
+// The receipt that opens at start may meet a main window that the window
+// manager has yet to give its size (a maximized one): it grows with the
+// window to the size a new receipt opens at, showing as many goods rows.
+TEST_F(RealDocumentWindowsTest, TheReceiptOpenedAtStartGrowsToANewOnesSize)
+{
+    for (const bool sizedByUser : { false, true }) {
+        SCOPED_TRACE(sizedByUser ? "sized by the user" : "as it opened");
+        Create();
+        Window->resize(400, 300);
+        Window->show();
+        RunStartup();
+        QMdiSubWindow* first = Window->MdiArea()->currentSubWindow();
+        ASSERT_NE(first, nullptr);
+        if (sizedByUser)
+            first->resize(first->size() + QSize(10, 10));
+        const QSize atStart = first->size();
+
+        const QSize screen = Window->screen()->availableGeometry().size();
+        Window->resize(screen - (Window->frameGeometry().size() - Window->size()));
+        QCoreApplication::processEvents();
+        if (sizedByUser) {
+            EXPECT_EQ(first->size(), atStart) << "a size the user gives stays";
+            continue;
+        }
+        Window->actNewReceipt->trigger();
+        QMdiSubWindow* fresh = Window->MdiArea()->currentSubWindow();
+        ASSERT_NE(fresh, first);
+        EXPECT_NE(atStart, fresh->size()) << "the window was not too small at start";
+        EXPECT_EQ(first->size(), fresh->size());
+        Window.reset();
+    }
+}
+
 // A document window of each kind with something typed into it.
 struct TEditedDocument
 {
@@ -255,8 +288,9 @@ TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
             EXPECT_GE(document->width(), document->minimumSizeHint().width());
             EXPECT_GE(document->height(), document->minimumSizeHint().height());
             EXPECT_TRUE(ControlsCutOff(document).isEmpty()) << ControlsCutOff(document).join(", ").toStdString();
-            if (smallest)
+            if (smallest) {
                 EXPECT_TRUE(screen.contains(Window->frameGeometry())) << "grown within the screen";
+            }
         }
         Window.reset();
     }

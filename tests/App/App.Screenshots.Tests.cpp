@@ -9,6 +9,7 @@
 #include "FakeDocuments.h"
 #include "Frame.CommunicationConfig.h"
 #include "ImageStore.h"
+#include "LayoutRules.h"
 #include "Screenshot.h"
 #include "Settings.Form.h"
 #include "Translation.h"
@@ -25,10 +26,10 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -46,13 +47,18 @@ void Settle(QWidget& root)
 }
 
 // The labels, buttons and check boxes shown in the tree whose text does not
-// fit the place they got: their size hint is larger than their geometry.
+// fit the place they got: their size hint is larger than their geometry;
+// and the combo boxes whose shown text or list cuts an item.
 QStringList ClippedTexts(const QWidget& root)
 {
     QStringList clipped;
     for (const QWidget* widget : root.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&root))
             continue;
+        if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            AppTest::LayoutRules::CheckComboBox(clipped, combo, &root);
+            continue;
+        }
         QString text;
         bool fits = true;
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {

@@ -19,6 +19,7 @@
 #include "Documents.ReceiptGenerator.h"
 #include "Frame.PathEdit.h"
 #include "ImageStore.h"
+#include "LanguageRules.h"
 #include "LayoutRules.h"
 #include "ModalAnswerer.h"
 #include "Operations.Form.h"
@@ -425,6 +426,29 @@ protected:
         }
     }
 
+    // Switched to the other language while it is open, and back: every
+    // text in the language switched to, and the look's rules kept.
+    void CheckLiveSwitch(QWidget& root)
+    {
+        const quint8 opened = GetParam().Language;
+        const quint8 other
+            = opened == Translation::LanguagePolish ? Translation::LanguageEnglish : Translation::LanguagePolish;
+        for (const quint8 language : { opened, other, opened }) {
+            const std::string where
+                = Name().toStdString() + (language == opened ? ", in its language" : ", switched while open");
+            if (language != Translation::GetLanguage()) {
+                Translation::UI::SetLanguage(language);
+                Settle(root);
+                const QStringList clipped = AppTest::LayoutRules::ClippedTexts(root);
+                EXPECT_TRUE(clipped.isEmpty()) << where << ":\n  " << clipped.join("\n  ").toStdString();
+                const QStringList overlapping = AppTest::LayoutRules::OverlappingControls(root);
+                EXPECT_TRUE(overlapping.isEmpty()) << where << ":\n  " << overlapping.join("\n  ").toStdString();
+            }
+            const QStringList behind = AppTest::LanguageRules::TextsLeftBehind(root, language);
+            EXPECT_TRUE(behind.isEmpty()) << where << ":\n  " << behind.join("\n  ").toStdString();
+        }
+    }
+
     void GiveInputs(QWidget& view, int operationId)
     {
         for (const TUserInput& input : UserInputs) {
@@ -530,6 +554,7 @@ protected:
         ASSERT_EQ(view->parentWidget(), form.HostPanel);
         EXPECT_EQ(view->size(), form.HostPanel->size());
         CheckLook(*view);
+        CheckLiveSwitch(*view);
 
         QPushButton* primary = view->PrimaryButton();
         if (Holds(LocalOperations, operationId)) {
@@ -595,6 +620,7 @@ protected:
         ASSERT_NE(window, before) << Name().toStdString() << ": no new window";
         Settle(*FWindow);
         CheckLook(*window);
+        CheckLiveSwitch(*window);
         Press([this] { FWindow->actSend->trigger(); });
 
         // Saved to a file and opened in a new window, the document saves

@@ -80,6 +80,7 @@ const TAgreeingSources AgreeingSources[] = {
     { "Total", { "Razem", "Suma" } },
     { "Town", { "Miasto", "Miejscowość" } },
     { "Undetermined", { "Nieokreślona", "Nieokreślony" } },
+    { "VAT", { "PTU", "VAT" } },
     { "VAT amount", { "Wartość PTU", "Kwota PTU", "Kwota VAT" } },
     { "VAT rate", { "Stawka PTU", "Stawka VAT" } },
     { "Valid from", { "Początek obowiązywania", "Ważny od" } },

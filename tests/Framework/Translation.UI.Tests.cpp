@@ -356,6 +356,49 @@ TEST_F(LanguageSwitchTest, SwitchesEveryOpenWindowTheDialogsAndTheListeners)
     RemoveLanguageListener(listener);
 }
 
+// A module's name, a printer's text, a code: values the program shows as
+// they are, although the dictionary holds the same word. A window made in
+// English keeps them through a switch to Polish and back, and so does one
+// made in Polish; the words of the program beside them do switch.
+TEST_F(LanguageSwitchTest, ValuesKeptAsWrittenStayInEitherDirection)
+{
+    using UI::Language::KeepAsWritten;
+    using UI::Language::KeepItemAsWritten;
+    using UI::Language::KeptAsWrittenRole;
+    for (const quint8 made : { Translation::LanguageEnglish, Translation::LanguagePolish }) {
+        SCOPED_TRACE(made == Translation::LanguageEnglish ? "made in English" : "made in Polish");
+        SetLanguage(made);
+        QWidget window;
+        auto* module = new QLabel("General", &window);
+        KeepAsWritten(module);
+        auto* modules = new QComboBox(&window);
+        modules->addItems({ "General", "OpenSSL" });
+        KeepAsWritten(modules);
+        // The first item is the printer's, the second the program's.
+        auto* answers = new QComboBox(&window);
+        answers->addItems({ "Tak", made == Translation::LanguageEnglish ? "No" : "Nie" });
+        KeepItemAsWritten(answers, 0);
+        auto* list = new QListWidget(&window);
+        list->addItems({ "Tak", "Ogólne" });
+        list->item(0)->setData(KeptAsWrittenRole, true);
+        auto* word = new QLabel(made == Translation::LanguageEnglish ? "General" : "Ogólne", &window);
+        TranslateComponent(&window);
+
+        for (const quint8 language :
+            { Translation::LanguagePolish, Translation::LanguageEnglish, Translation::LanguagePolish }) {
+            SetLanguage(language);
+            const bool english = language == Translation::LanguageEnglish;
+            EXPECT_EQ(module->text(), "General");
+            EXPECT_EQ(modules->itemText(0), "General");
+            EXPECT_EQ(answers->itemText(0), "Tak");
+            EXPECT_EQ(answers->itemText(1), english ? "No" : "Nie");
+            EXPECT_EQ(list->item(0)->text(), "Tak");
+            EXPECT_EQ(list->item(1)->text(), english ? "General" : "Ogólne");
+            EXPECT_EQ(word->text(), english ? "General" : "Ogólne");
+        }
+    }
+}
+
 TEST_F(LanguageSwitchTest, TheCurrentLanguageAgainChangesNothing)
 {
     int calls = 0;

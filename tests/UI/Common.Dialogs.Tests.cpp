@@ -93,6 +93,7 @@ protected:
         Theme::DialogImages = nullptr;
         Theme::OkImageName.clear();
         Theme::CancelImageName.clear();
+        Theme::NoImageName.clear();
     }
 
     std::array<QString, 4> FSavedCaptions;
@@ -447,6 +448,14 @@ TEST_F(DialogsTest, ButtonsShowImagesOnlyWithATheme)
     EXPECT_EQ(asked,
         (QStringList {
             u"fiscalprinterok"_s, u"fiscalprintercancel"_s, u"fiscalprinterok"_s, u"fiscalprintercancel"_s }));
+
+    // "Nie" declines and "Anuluj" cancels: each has its own picture.
+    Theme::NoImageName = u"fiscalprinterno"_s;
+    asked.clear();
+    answerer.Then([](QDialog&) { return int(mrCancel); });
+    Common::Dialogs::MessageDialog(
+        u"Dokument"_s, u"Zapisać zmiany?"_s, mtConfirmation, { mbYes, mbNo, mbCancel }, mbYes);
+    EXPECT_EQ(asked, (QStringList { u"fiscalprinterok"_s, u"fiscalprinterno"_s, u"fiscalprintercancel"_s }));
 }
 
 TEST_F(DialogsTest, MessageBoxLayout)

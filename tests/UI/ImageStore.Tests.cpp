@@ -39,9 +39,10 @@ protected:
 TEST_F(ImageStoreTest, EveryIconLoadsByNameInBothSetsAndBothSizes)
 {
     const QStringList& names = ImageStore::IconNames();
-    ASSERT_EQ(names.size(), 125);
+    ASSERT_EQ(names.size(), 126);
     EXPECT_EQ(names.first(), "dropimagehere");
-    EXPECT_EQ(names.last(), "fiscalprinterzerocash");
+    EXPECT_EQ(names.at(124), "fiscalprinterzerocash");
+    EXPECT_EQ(names.last(), "fiscalprinterno");
 
     TImageList& list = Store->ButtonImages();
     for (const bool simple : { false, true }) {
@@ -69,13 +70,13 @@ TEST_F(ImageStoreTest, NamesKeepTheirIndexesInBothSets)
     EXPECT_EQ(list.Collection(), &Store->SimpleCollection());
     EXPECT_EQ(list.IndexOf("fiscalprinterok"), ok);
     EXPECT_EQ(list.NameOf(ok), "fiscalprinterok");
-    EXPECT_EQ(list.Count(), 125);
+    EXPECT_EQ(list.Count(), 126);
     EXPECT_NE(list.Pixmap("fiscalprinterok").toImage(), full) << "the simplified set has pictures of its own";
 
     EXPECT_EQ(list.IndexOf("nosuchicon"), -1);
     EXPECT_TRUE(list.Pixmap("nosuchicon").isNull());
     EXPECT_TRUE(list.Icon("nosuchicon").isNull());
-    EXPECT_EQ(list.NameOf(125), QString());
+    EXPECT_EQ(list.NameOf(126), QString());
 }
 
 TEST_F(ImageStoreTest, SmallIconsChangeEveryListAndCallTheListenersOnce)

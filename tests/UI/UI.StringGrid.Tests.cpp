@@ -165,6 +165,12 @@ TEST(StringGrid, ColumnsThatFitTheirCaptionsNeverCutThem)
     // Data rows are no captions.
     grid.SetCells(2, 3, QStringLiteral("a long text in a data cell"));
     EXPECT_EQ(grid.columnWidth(2), 30);
+
+    // A fixed column's captions of the rows each take one line.
+    grid.SetFixedCols(1);
+    grid.SetCells(0, 2, QStringLiteral("Customer account"));
+    grid.setColumnWidth(0, 5);
+    EXPECT_GE(grid.columnWidth(0), advance("Customer account"));
 }
 
 TEST(StringGridColours, DarknessAndOddRows)

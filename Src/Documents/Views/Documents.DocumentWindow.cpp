@@ -2,6 +2,7 @@
 
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
+#include "Common.Format.h"
 #include "Device.Session.h"
 #include "Documents.Amounts.h"
 #include "Operations.Views.Busy.h"
@@ -15,11 +16,33 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+// The folder of the document last opened or saved in this run.
+QString& LastDocumentFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString TDocumentWindow::FirstSaveFolder()
+{
+    const QString& last = LastDocumentFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 TDocumentWindow::TDocumentWindow(TDeviceSession& session, const char* word, const char* newCaption,
     const char* captionPrefix, const char* filter, const char* extension, QWidget* owner)
@@ -42,6 +65,7 @@ QString TDocumentWindow::Word() const
 void TDocumentWindow::BindFile(const QString& fileName)
 {
     FCurrentFile = fileName;
+    LastDocumentFolder() = QFileInfo(fileName).absolutePath();
     setWindowTitle(Translate(QString::fromUtf8(FCaptionPrefix)) + QFileInfo(fileName).fileName());
     MarkUnmodified();
 }
@@ -92,8 +116,11 @@ void TDocumentWindow::SaveDocument()
 void TDocumentWindow::SaveDocumentAs()
 {
     QString fileName = FCurrentFile;
-    if (!UI::FileDialogs::SelectSaveFile(
-            Translate(QString::fromUtf8(FFilter)), fileName, QString::fromLatin1(FExtension), QString(), QString()))
+    // A document never saved starts where documents are kept, rather than
+    // in the program's working folder.
+    if (!UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(FFilter)), fileName,
+            QString::fromLatin1(FExtension), FCurrentFile.isEmpty() ? FirstSaveFolder() : QString(),
+            Common::Format(Translate(TRANSLATABLE("Zapisz dokument: %s")), Word())))
         return;
     WriteDocumentFile(fileName);
     BindFile(fileName);

@@ -47,6 +47,11 @@ public:
     static void InsertGridRow(TStringGrid& grid);
     static void DeleteGridRow(TStringGrid& grid);
 
+    // Where the save dialog of a document never saved starts: the folder of
+    // the document last opened or saved in this run, else the user's
+    // documents folder, else the home folder.
+    static QString FirstSaveFolder();
+
     // An amount shown to the user: the locale's decimal mark, no grouping.
     static QString RegionalAmount(double value);
 

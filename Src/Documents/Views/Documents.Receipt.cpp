@@ -93,6 +93,8 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     PaymentFormSG->SetRowCount(1 + TReceiptModel::PaymentRows);
     PaymentFormSG->SetFixedRows(1);
     PaymentFormSG->SetFixedCols(1);
+    // The payment forms' names (translated, too) are never cut.
+    PaymentFormSG->SetColumnsFitCaptions(true);
     PaymentFormSG->SetCells(0, 0, QStringLiteral("Płatność:"));
     PaymentFormSG->SetCells(1, 0, QStringLiteral("Kwota zł"));
     PaymentFormSG->SetCells(2, 0, QStringLiteral("Nazwa"));
@@ -192,6 +194,10 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     endingLayout->addWidget(ShortEndCB, 0, 2);
     endingLayout->addWidget(EndTypeCO, 1, 2);
     endingLayout->addWidget(ReceiptCloseCO, 1, 3);
+    // The endings' lists show their items whole (longer in Polish): the
+    // short code and number of copies beside them give way first.
+    for (QComboBox* list : { EndTypeCO, ReceiptCloseCO })
+        list->setSizePolicy(QSizePolicy::Minimum, list->sizePolicy().verticalPolicy());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);

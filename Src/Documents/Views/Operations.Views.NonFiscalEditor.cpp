@@ -817,21 +817,24 @@ void TNonFiscalEditorView::LayOut()
     Title->setGeometry(m, 8, w - 2 * m, 20);
     DeviceLabel->adjustSize();
     DeviceLabel->move(m, 38);
+    // The mechanism's names are long: the list shares its row only with
+    // the detect button, and the zoom goes to the options' row.
     Zoom->resize(70, Device->sizeHint().height());
-    Zoom->move(w - m - Zoom->width(), 34);
-    ZoomLabel->adjustSize();
-    ZoomLabel->move(Zoom->x() - 4 - ZoomLabel->width(), 38);
     DetectButton->resize(DetectButton->sizeHint().width(), Zoom->height());
-    DetectButton->move(ZoomLabel->x() - 8 - DetectButton->width(), 34);
+    DetectButton->move(w - m - DetectButton->width(), 34);
     const int deviceLeft = DeviceLabel->x() + DeviceLabel->width() + 6;
     Device->setGeometry(deviceLeft, 34, std::max(DetectButton->x() - 4 - deviceLeft, 160), Zoom->height());
     const int optionsTop = 34 + Zoom->height() + 6;
     NoHeader->adjustSize();
-    NoHeader->move(m, optionsTop);
+    const int optionsHeight = std::max(NoHeader->height(), Zoom->height());
+    NoHeader->move(m, optionsTop + (optionsHeight - NoHeader->height()) / 2);
     NoStripes->adjustSize();
-    NoStripes->move(NoHeader->x() + NoHeader->width() + 8, optionsTop);
+    NoStripes->move(NoHeader->x() + NoHeader->width() + 8, NoHeader->y());
+    Zoom->move(w - m - Zoom->width(), optionsTop);
+    ZoomLabel->adjustSize();
+    ZoomLabel->move(Zoom->x() - 4 - ZoomLabel->width(), optionsTop + (optionsHeight - ZoomLabel->height()) / 2);
     AttrsLabel->adjustSize();
-    AttrsLabel->move(m, optionsTop + NoHeader->height() + 6);
+    AttrsLabel->move(m, optionsTop + optionsHeight + 6);
 
     const int s = ButtonImageSize();
     const auto placeRow = [&](const QList<QToolButton*>& buttons, int top) {

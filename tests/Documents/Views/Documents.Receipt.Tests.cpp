@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -230,6 +232,42 @@ TEST_F(ReceiptDocumentTest, FilesCaptionsAndTheLastReceipt)
     EXPECT_EQ(next->ReceiptLinesSG->Cells(0, 1), "Żurek");
     EXPECT_EQ(next->windowTitle(), "Nowy paragon");
     EXPECT_TRUE(next->CurrentFile().isEmpty());
+}
+
+// A receipt never saved is saved first where documents are kept, then
+// where the last document went, under a title naming what is saved.
+TEST_F(ReceiptDocumentTest, TheFirstSaveStartsInTheDocumentsFolderThenInTheLastOne)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QString folder;
+    QString title;
+    const auto look = [&](const QString& chosen) {
+        return [&, chosen](QDialog& dialog) {
+            folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
+            title = dialog.windowTitle();
+            if (chosen.isEmpty())
+                return int(QDialog::Rejected);
+            static_cast<QFileDialog&>(dialog).selectFile(chosen);
+            return int(QDialog::Accepted);
+        };
+    };
+    TModalAnswerer dialogs;
+    dialogs.Then(look(QString()));
+    Window->DocSave();
+    EXPECT_EQ(folder, QDir(documents).absolutePath());
+    EXPECT_EQ(title, "Zapisz dokument: Paragon");
+    EXPECT_TRUE(Window->CurrentFile().isEmpty());
+
+    const QString path = Folder.filePath(QStringLiteral("zakupy.par"));
+    dialogs.Then(look(path));
+    Window->DocSaveAs();
+    EXPECT_EQ(Window->CurrentFile(), path);
+
+    TReceiptDocument next(Session);
+    dialogs.Then(look(QString()));
+    next.DocSave();
+    EXPECT_EQ(folder, QDir(Folder.path()).absolutePath());
 }
 
 TEST_F(ReceiptDocumentTest, ASendingWindowRefusesToClose)

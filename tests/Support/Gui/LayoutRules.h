@@ -6,20 +6,27 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTextDocument>
 #include <QtMath>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -41,6 +48,8 @@ inline QString Describe(const QWidget* widget)
         text = button->text();
     else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
         text = group->title();
+    else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        text = combo->currentText();
     QString name = QLatin1String(widget->metaObject()->className());
     if (!widget->objectName().isEmpty())
         name += QLatin1Char(' ') + widget->objectName();
@@ -184,6 +193,12 @@ inline void CheckButton(QStringList& faults, const QAbstractButton* button, cons
         if (push->autoDefault())
             option.features |= QStyleOptionButton::AutoDefaultButton;
         place = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        // A caption keeps free room on either side, so that it does not
+        // touch the edge: as much as Qt's own size of a button keeps.
+        if (!button->text().isEmpty()) {
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+            place.adjust(margin, 0, -margin, 0);
+        }
     } else if (qobject_cast<const QToolButton*>(button)) {
         const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         place = button->rect().adjusted(frame, frame, -frame, -frame);
@@ -225,11 +240,11 @@ inline void CheckGroupTitle(QStringList& faults, const QGroupBox* group, const Q
         faults << QStringLiteral("%1: title cut off by its parent").arg(Describe(group));
 }
 
-// The captions of a grid's fixed rows, measured as the column's delegate
-// draws them, wrapped at the cell's width where the grid wraps: each within
-// its cell. A column wholly in the grid's visible area shows its caption
-// whole; one that lies partly or wholly beyond it is what the grid's scroll
-// bar brings into view.
+// The captions of a grid's fixed rows and fixed columns, measured as the
+// cell's delegate draws them, wrapped at the cell's width where the grid
+// wraps: each within its cell. A cell wholly in the grid's visible area
+// shows its caption whole; one that lies partly or wholly beyond it is what
+// the grid's scroll bars bring into view.
 inline void CheckGridCaptions(QStringList& faults, const TStringGrid* grid)
 {
     QStyleOptionViewItem option;
@@ -238,49 +253,144 @@ inline void CheckGridCaptions(QStringList& faults, const TStringGrid* grid)
     if (grid->wordWrap())
         option.features |= QStyleOptionViewItem::WrapText;
     const QRect viewport = grid->viewport()->rect();
+    const auto check = [&](int row, int col, const char* kind) {
+        if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0 || grid->isRowHidden(row))
+            return;
+        const QModelIndex index = grid->model()->index(row, col);
+        const QString text = index.data().toString();
+        if (text.isEmpty())
+            return;
+        const QRect place = grid->visualRect(index);
+        if (place.left() < viewport.left() || place.right() > viewport.right() || place.top() < viewport.top()
+            || place.bottom() > viewport.bottom())
+            return;
+        option.rect = place;
+        const QSize needed = grid->itemDelegateForIndex(index)->sizeHint(option, index);
+        const QString what = QStringLiteral("caption \"%1\" of %2 %3")
+                                 .arg(text.simplified(), QLatin1String(kind))
+                                 .arg(QLatin1String(kind) == QLatin1String("row") ? row : col);
+        if (needed.width() > place.width() || needed.height() > place.height())
+            faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
+                          .arg(Describe(grid), what, Size(needed), Size(place.size()));
+    };
     for (int row = 0; row < grid->FixedRows() && row < grid->RowCount(); ++row)
-        for (int col = 0; col < grid->ColCount(); ++col) {
-            if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0)
-                continue;
-            const QModelIndex index = grid->model()->index(row, col);
-            const QString text = index.data().toString();
-            if (text.isEmpty())
-                continue;
-            const QRect place = grid->visualRect(index);
-            if (place.left() < viewport.left() || place.right() > viewport.right())
-                continue;
-            option.rect = place;
-            const QSize needed = grid->itemDelegateForIndex(index)->sizeHint(option, index);
-            const QString what = QStringLiteral("caption \"%1\" of column %2").arg(text.simplified()).arg(col);
-            if (needed.width() > place.width() || needed.height() > place.height())
-                faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
-                              .arg(Describe(grid), what, Size(needed), Size(place.size()));
-        }
+        for (int col = 0; col < grid->ColCount(); ++col)
+            check(row, col, "column");
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->FixedCols() && col < grid->ColCount(); ++col)
+            check(row, col, "row");
 }
 
-// The captions of a shown header: each within its section and its view.
+// The captions of a shown header, of columns or of rows: each within its
+// section and its view.
 inline void CheckHeaderCaptions(QStringList& faults, const QHeaderView* header)
 {
-    if (!header->model() || header->orientation() != Qt::Horizontal)
+    if (!header->model())
         return;
+    const bool columns = header->orientation() == Qt::Horizontal;
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int extent = columns ? header->viewport()->width() : header->viewport()->height();
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
             continue;
-        const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+        const QString text = header->model()->headerData(section, header->orientation()).toString();
         if (text.isEmpty())
             continue;
-        const int needed = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        const QSize textSize = header->fontMetrics().size(0, text);
+        const int needed = (columns ? textSize.width() : textSize.height()) + 2 * margin;
         const int left = header->sectionViewportPosition(section);
-        const QString what = QStringLiteral("caption \"%1\" of column %2").arg(text.simplified()).arg(section);
+        const QString what = QStringLiteral("caption \"%1\" of %2 %3")
+                                 .arg(text.simplified(), columns ? QStringLiteral("column") : QStringLiteral("row"))
+                                 .arg(section);
         if (needed > header->sectionSize(section))
             faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
                           .arg(Describe(header), what)
                           .arg(needed)
                           .arg(header->sectionSize(section));
-        else if (left < 0 || left + needed > header->viewport()->width())
+        else if (!columns && textSize.width() + 2 * margin > header->width())
+            faults << QStringLiteral("%1: %2 cut off (needs %3, has %4)")
+                          .arg(Describe(header), what)
+                          .arg(textSize.width() + 2 * margin)
+                          .arg(header->width());
+        else if (columns && (left < 0 || left + needed > extent))
             faults << QStringLiteral("%1: %2 lies outside the header's visible area").arg(Describe(header), what);
     }
+}
+
+// The columns of a grid or a tree against the view's width: a view that
+// cannot scroll sideways shows all of them, and one that can is no place
+// for the last column to run a little past the edge.
+inline void CheckColumnsFit(QStringList& faults, const QAbstractItemView* view, const QHeaderView* header)
+{
+    if (!header || !view->model() || view->model()->columnCount(view->rootIndex()) == 0)
+        return;
+    int last = -1;
+    for (int section = header->count() - 1; section >= 0 && last < 0; --section)
+        if (!header->isSectionHidden(section) && header->sectionSize(section) > 0)
+            last = section;
+    if (last < 0)
+        return;
+    // The shown sections' sizes (the header's own length may still hold
+    // sections hidden since).
+    int length = 0;
+    for (int section = 0; section < header->count(); ++section)
+        if (!header->isSectionHidden(section))
+            length += header->sectionSize(section);
+    const int overflow = length - view->viewport()->width();
+    if (overflow <= 0)
+        return;
+    if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        faults << QStringLiteral("%1: the columns need %2 px more than the view's %3 and it cannot scroll")
+                      .arg(Describe(view))
+                      .arg(overflow)
+                      .arg(view->viewport()->width());
+    else if (overflow < header->sectionSize(last))
+        faults << QStringLiteral("%1: the last column runs %2 px past the view's width %3")
+                      .arg(Describe(view))
+                      .arg(overflow)
+                      .arg(view->viewport()->width());
+}
+
+// A list, grid or tree whose rows do not all show while its window leaves
+// room for another one below it, between the controls under it (those that
+// share its columns). The strip under the last of them is the buttons' row
+// and the window's margin.
+inline void CheckRoomBelow(QStringList& faults, const QAbstractItemView* view, const QWidget* root)
+{
+    const QScrollBar* bar = view->verticalScrollBar();
+    const bool overflows = view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        ? view->viewport()->height() < view->viewport()->childrenRect().height()
+        : bar->maximum() > bar->minimum();
+    const QWidget* parent = view->parentWidget();
+    if (!overflows || !parent || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
+        return;
+    const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+    const int rowHeight = std::max(view->visualRect(first).height(), view->sizeHintForRow(0));
+    if (rowHeight <= 0)
+        return;
+    const QRect own = view->geometry();
+    QList<QRect> under;
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (!sibling || sibling == view || sibling->isWindow() || !sibling->isVisibleTo(root))
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.top() > own.bottom() && other.left() <= own.right() && other.right() >= own.left())
+            under << other;
+    }
+    std::sort(under.begin(), under.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    int reached = own.bottom();
+    int room = 0;
+    for (const QRect& other : under) {
+        room = std::max(room, other.top() - reached - 1);
+        reached = std::max(reached, other.bottom());
+    }
+    // A margin on either side of the room, as the views keep between controls.
+    if (room - 2 * 8 >= rowHeight)
+        faults << QStringLiteral("%1: rows cut off while %2 px below it stay empty (a row takes %3)")
+                      .arg(Describe(view))
+                      .arg(room)
+                      .arg(rowHeight);
 }
 
 // The standard item delegate's reading of an item's texts, check box and
@@ -331,6 +441,75 @@ inline void CheckListItems(QStringList& faults, const QListView* list)
     }
 }
 
+// A combo box's text as it shows closed, and its list: in styles that open
+// the list over the box Qt widens it to the widest item, and then it must
+// not outgrow the screen; elsewhere it opens as wide as the box, or as the
+// list's own minimum width, and each item must fit in it.
+inline void CheckComboBox(QStringList& faults, const QComboBox* combo, const QWidget* root)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.currentText = combo->currentText();
+    option.currentIcon = combo->itemIcon(combo->currentIndex());
+    option.iconSize = combo->iconSize();
+    option.subControls = QStyle::SC_All;
+    QStyle* style = combo->style();
+    if (!combo->isEditable() && !option.currentText.isEmpty()) {
+        QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        if (!option.currentIcon.isNull())
+            field.setLeft(field.left() + option.iconSize.width() + 4);
+        // Qt draws the text a pixel in from either side of the field.
+        field.adjust(1, 0, -1, 0);
+        CheckTextPlace(faults, combo, root, field, TextSize(combo->fontMetrics(), option.currentText, false),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("shown text \"%1\"").arg(option.currentText));
+    }
+    // An editable box showing one of its items (chosen, not typed) shows
+    // it whole; Qt keeps two pixels free at either side of a line's text.
+    if (const QLineEdit* edit = combo->lineEdit(); edit && combo->currentIndex() >= 0 && !option.currentText.isEmpty()
+        && option.currentText == combo->itemText(combo->currentIndex())) {
+        const QRect field = edit->geometry().adjusted(2, 0, -2, 0);
+        CheckTextPlace(faults, combo, root, field, TextSize(edit->fontMetrics(), option.currentText, false),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("shown item \"%1\"").arg(option.currentText));
+    }
+    const bool widens = style->styleHint(QStyle::SH_ComboBox_Popup, &option, combo);
+    const int boxList
+        = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, combo).width();
+    const QAbstractItemView* view = combo->view();
+    const int frame = 2 * view->frameWidth();
+    const int scrollBar = combo->count() > combo->maxVisibleItems()
+        ? style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar())
+        : 0;
+    const int listWidth = std::max(boxList - frame, view->minimumWidth()) - scrollBar;
+    const QScreen* screen = combo->screen() ? combo->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1 << 20;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        if (text.isEmpty())
+            continue;
+        if (widens) {
+            // The width Qt opens the list with for the item.
+            int content = combo->fontMetrics().horizontalAdvance(text);
+            if (!combo->itemIcon(i).isNull())
+                content += combo->iconSize().width() + 4;
+            const int wanted = style->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(content, 0), combo).width();
+            const int shown = std::max(boxList, boxList + wanted - combo->width());
+            if (shown > screenWidth)
+                faults << QStringLiteral("%1: list item \"%2\" wider than the screen (%3)")
+                              .arg(Describe(combo), text.simplified())
+                              .arg(shown);
+            continue;
+        }
+        const int needed = view->sizeHintForIndex(combo->model()->index(i, combo->modelColumn())).width();
+        if (needed > listWidth)
+            faults << QStringLiteral("%1: list item \"%2\" cut off (needs %3, has %4)")
+                          .arg(Describe(combo), text.simplified())
+                          .arg(needed)
+                          .arg(listWidth);
+    }
+}
+
 // Every shown text of the tree under the root that does not fit.
 inline QStringList ClippedTexts(const QWidget& root)
 {
@@ -346,12 +525,23 @@ inline QStringList ClippedTexts(const QWidget& root)
                 CheckButton(faults, button, &root);
         } else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
             CheckGroupTitle(faults, group, &root);
-        else if (const auto* grid = qobject_cast<const TStringGrid*>(widget))
-            CheckGridCaptions(faults, grid);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            CheckComboBox(faults, combo, &root);
         else if (const auto* header = qobject_cast<const QHeaderView*>(widget))
             CheckHeaderCaptions(faults, header);
-        else if (const auto* list = qobject_cast<const QListView*>(widget))
-            CheckListItems(faults, list);
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+                 view && !qobject_cast<const QAbstractItemView*>(view->parentWidget())) {
+            // (A view inside another, as a grid's frozen rows, is part of it.)
+            if (const auto* grid = qobject_cast<const TStringGrid*>(view))
+                CheckGridCaptions(faults, grid);
+            else if (const auto* list = qobject_cast<const QListView*>(view))
+                CheckListItems(faults, list);
+            if (const auto* table = qobject_cast<const QTableView*>(view))
+                CheckColumnsFit(faults, table, table->horizontalHeader());
+            else if (const auto* tree = qobject_cast<const QTreeView*>(view); tree && !tree->isHeaderHidden())
+                CheckColumnsFit(faults, tree, tree->header());
+            CheckRoomBelow(faults, view, &root);
+        }
     }
     return faults;
 }

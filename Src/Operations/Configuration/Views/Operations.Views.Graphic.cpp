@@ -19,6 +19,7 @@
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Language.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -270,6 +271,8 @@ TGraphicView::TGraphicView(QWidget* owner)
     FDrop = new TImageDropTarget([this](const QImage& bitmap) { TakePicture(bitmap); }, this);
     FDrop->RegisterTarget(this);
 
+    // The labels hold numbers, so the dictionary cannot turn them over.
+    UI::Language::AddLanguageListener(this, [this] { UpdateLabels(); });
     DeviceChange();
     OperationChange();
     UpdateLabels();

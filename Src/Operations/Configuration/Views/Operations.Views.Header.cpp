@@ -689,7 +689,12 @@ void THeaderView::ArrangeControls()
 {
     const int top = Title->geometry().bottom() + 8;
     DeviceLabel->move(Margin, top + 4);
-    DeviceProfile->setGeometry(DeviceLabel->geometry().right() + 8, top, 380, DeviceProfile->height());
+    // As wide as its longest item needs (in the language shown), within the
+    // room the detect button leaves.
+    const int profileLeft = DeviceLabel->geometry().right() + 8;
+    const int profileRoom = width() - Margin - ButtonWidth - 8 - profileLeft;
+    DeviceProfile->setGeometry(profileLeft, top,
+        std::max(380, std::min(DeviceProfile->sizeHint().width(), profileRoom)), DeviceProfile->height());
     // Just below the title, which spans the view.
     DetectButton->setGeometry(
         DeviceProfile->geometry().right() + 8, Title->geometry().bottom() + 1, ButtonWidth, DetectButton->height());
@@ -701,11 +706,13 @@ void THeaderView::ArrangeControls()
         Margin, previewTop, std::max(0, width() - 2 * Margin), std::max(0, ButtonsPanel->y() - 8 - previewTop));
     int x = 0;
     for (QPushButton* button : { ButtonClear, ButtonWizard, ButtonExample, ButtonOpen, ButtonSave }) {
+        WidenToText(button);
         button->move(x, 0);
         x += button->width() + Margin;
     }
     int right = ButtonsPanel->width();
     for (QPushButton* button : { ButtonSend, ButtonRead }) {
+        WidenToText(button);
         button->move(right - button->width(), 0);
         right -= button->width() + Margin;
     }

@@ -7,6 +7,7 @@
 #include "Protocol.Commands.Tunneling.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
+#include "UI.Language.h"
 #include "UI.MonospacedFont.h"
 
 #include <QCheckBox>
@@ -30,6 +31,8 @@ namespace {
 // What the console port takes to open and to close the console.
 const QByteArray OpenConsoleData = "01";
 const QByteArray CloseConsoleData = "02";
+
+const char* const DefaultConsoleText = TRANSLATABLE("Informacja na konsoli...");
 
 constexpr int ConsoleTextHeight = 60;
 constexpr int ConsoleButtonWidth = 200;
@@ -97,7 +100,7 @@ TConsoleView::TConsoleView(QWidget* owner)
     // The display's lines are columns of characters.
     UseMonospacedFont(ConsoleInput);
     UseMonospacedFont(ConsoleText);
-    ConsoleText->setPlainText(QStringLiteral(TRANSLATABLE("Informacja na konsoli...")));
+    ConsoleText->setPlainText(Translate(DefaultConsoleText));
     ConsoleTimer->setInterval(PollIntervalMs);
     connect(OpenConsole, &QPushButton::clicked, this, Slot([this] { OpenConsoleClick(); }));
     connect(CloseConsole, &QPushButton::clicked, this, Slot([this] { CloseConsoleClick(); }));
@@ -107,6 +110,7 @@ TConsoleView::TConsoleView(QWidget* owner)
     connect(ConsoleText, &QPlainTextEdit::textChanged, this, Slot([this] { ConsoleTextChange(); }));
     connect(Active, &QCheckBox::toggled, this, Slot([this] { ActiveClick(); }));
     connect(ConsoleTimer, &QTimer::timeout, this, Slot([this] { OnConsoleTimer(); }));
+    UI::Language::AddLanguageListener(this, [this] { FollowDefaultText(); });
     UpdateControls();
     ArrangeControls();
 }
@@ -114,6 +118,23 @@ TConsoleView::TConsoleView(QWidget* owner)
 TConsoleView::~TConsoleView()
 {
     ConsoleTimer->stop();
+}
+
+void TConsoleView::AfterLoadState()
+{
+    TDedicatedViewBase::AfterLoadState();
+    FollowDefaultText();
+}
+
+void TConsoleView::FollowDefaultText()
+{
+    const QString polish = QString::fromUtf8(DefaultConsoleText);
+    const QString text = ConsoleText->toPlainText();
+    if (Active->isChecked() || text == Translate(polish))
+        return;
+    if (text == polish
+        || text == Translation::TranslateBetween(polish, Translation::LanguagePolish, Translation::LanguageEnglish))
+        ConsoleText->setPlainText(Translate(polish));
 }
 
 int TConsoleView::PieceSize() const

@@ -56,6 +56,7 @@ public:
     void ActiveClick();
     void OnConsoleTimer();
     void UpdateControls();
+    void AfterLoadState() override;
 
     const TTunnelTimings& Timings() const { return FTimings; }
     void SetTimings(const TTunnelTimings& timings) { FTimings = timings; }
@@ -95,6 +96,9 @@ private:
     void RunAction(QWidget* control, const std::function<void(TDeviceSession&)>& action);
     // Changes Active without its click handler running.
     void SetActiveQuietly(bool checked);
+    // The default text in the current language, unless the user changed it
+    // or the display mirrors it.
+    void FollowDefaultText();
 
     TTunnelTimings FTimings;
     bool FActionsEnabled = true;

@@ -7,6 +7,7 @@
 #include "Operations.Views.Busy.h"
 #include "Translation.h"
 #include "UI.CertificateGrid.h"
+#include "UI.Language.h"
 #include "UI.StringGrid.h"
 
 #include <QClipboard>
@@ -44,6 +45,8 @@ TEReceiptCertificateListView::TEReceiptCertificateListView(QWidget* owner)
     CopyButton->setToolTip(Translate(QStringLiteral(TRANSLATABLE("Kopiuj do schowka"))));
     connect(CopyButton, &QPushButton::clicked, this, Slot([this] { CopyButtonClick(); }));
     connect(ButtonRead, &QPushButton::clicked, this, Slot([this] { ButtonReadClick(); }));
+    // The count holds numbers, so the dictionary cannot turn it over.
+    UI::Language::AddLanguageListener(this, [this] { ShowCount(FShownCount); });
     ShowCount(-1);
 }
 
@@ -54,6 +57,7 @@ void TEReceiptCertificateListView::SetActionsEnabled(bool enabled)
 
 void TEReceiptCertificateListView::ShowCount(int count)
 {
+    FShownCount = count;
     CountInfo->setText(count < 0 ? Translate(TRANSLATABLE("Liczba certyfikatów: —"))
                                  : Common::Format(Translate(TRANSLATABLE("Liczba certyfikatów: %d z %d")), count,
                                      Protocol::Commands::EReceiptCertificates::MaxCertificates));

@@ -31,6 +31,9 @@ public:
 
 protected:
     void ArrangeControls() override;
+
+private:
+    int FShownCount = -1;
 };
 
 namespace Operations::Views::EReceiptCertificateList {

@@ -12,6 +12,7 @@
 #include "Protocol.Commands.Online.h"
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
+#include "UI.Language.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -65,6 +66,8 @@ TEReceiptCertificateUploadView::TEReceiptCertificateUploadView(QWidget* owner)
     connect(FCertificateFile, &TPathEditFrame::OnPathChange, this, Slot([this] { CertificateFileChanged(); }));
     connect(Data, &QPlainTextEdit::textChanged, this, Slot([this] { DataChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
+    // The size text holds numbers, so the dictionary cannot turn it over.
+    UI::Language::AddLanguageListener(this, [this] { UpdateSizeInfo(); });
     UpdateSizeInfo();
 }
 

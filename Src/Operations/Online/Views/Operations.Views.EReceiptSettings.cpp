@@ -8,6 +8,7 @@
 #include "Protocol.Encoding.h"
 #include "Protocol.SecretAnswer.h"
 #include "Translation.h"
+#include "UI.Language.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +105,12 @@ TEReceiptSettingsView::TEReceiptSettingsView(QWidget* owner)
     connect(SettingsType, &QComboBox::activated, this, Slot([this] { SettingsTypeChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     connect(ButtonRead, &QPushButton::clicked, this, Slot([this] { ButtonReadClick(); }));
+    // The server items hold numbers, so the dictionary cannot turn them over.
+    UI::Language::AddLanguageListener(this, [this] {
+        const QStringList items = AdditionalServerItems();
+        for (int i = 0; i < items.size() && i < ServerNumber->count(); ++i)
+            ServerNumber->setItemText(i, items.at(i));
+    });
     SettingsTypeChange();
     ArrangeControls();
 }

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace Online = Protocol::Commands::Online;
 namespace CheckLists = Operations::Views::EDocumentTypes;
 using App::ExceptionGuard::Slot;
@@ -147,7 +149,14 @@ void TProtectedMemoryDocumentView::ArrangeControls()
     const int listTop = SelectAllButton->y() + SelectAllButton->height() + 2;
     DocumentTypeLabel->setGeometry(Margin, listTop - DocumentTypeLabel->height() - 2,
         qMax(0, SelectAllButton->x() - 2 * Margin), DocumentTypeLabel->height());
-    DocumentType->setGeometry(Margin, listTop, full, 5 * 17 + 6);
+    // The list takes the room the range's rows and the buttons leave, up to
+    // all its rows, in whole rows.
+    const int frame = 2 * DocumentType->frameWidth();
+    const int rowHeight = std::max(1, DocumentType->sizeHintForRow(0));
+    const int rangeRows = 6 + 46 + 17 + FromNumber->height() + Margin;
+    const int room = ButtonSend->y() - rangeRows - listTop - frame;
+    const int rows = std::clamp(room / rowHeight, std::min(5, int(DocumentType->count())), int(DocumentType->count()));
+    DocumentType->setGeometry(Margin, listTop, full, frame + rows * rowHeight);
     const int rangeTop = DocumentType->y() + DocumentType->height() + 6;
     LayOutRow(rangeTop, { RangeType }, { RangeTypeLabel });
     LayOutRow(rangeTop + 46, { FromNumber, ToNumber }, { FromLabel, ToLabel });

@@ -6,6 +6,7 @@
 #include "Operations.Views.LogLines.h"
 #include "Protocol.Commands.Online.h"
 #include "Translation.h"
+#include "UI.Language.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -62,6 +63,9 @@ TReadLogsView::TReadLogsView(QWidget* owner)
     , ToDateAndTime(LogTimeSelector(this, "ToDateAndTime",
           Common::Conversions::EncodeDateTime(QDateTime(QDate::currentDate(), QTime(23, 59, 59)))))
 {
+    // Names the printer knows them by, in any language.
+    UI::Language::KeepAsWritten(LogLevel);
+    UI::Language::KeepAsWritten(Module);
     SaveButton->setText(QStringLiteral(TRANSLATABLE("Zapisz...")));
     connect(ButtonRead, &QPushButton::clicked, this, Slot([this] { ButtonReadClick(); }));
     connect(SaveButton, &QPushButton::clicked, this, Slot([this] { SaveButtonClick(); }));

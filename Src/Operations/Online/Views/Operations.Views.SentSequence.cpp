@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 using App::ExceptionGuard::Slot;
 
@@ -58,6 +61,17 @@ QPushButton* NewGroupButton(QGroupBox* group, const QString& name, const QString
     button->setObjectName(name);
     button->resize(InsertButtonWidth, InsertRowHeight);
     return button;
+}
+
+// The designed width, or what the caption needs in the font the button
+// shows it in, with the margins Qt keeps in a button.
+int InsertButtonWidthFor(const QPushButton* button)
+{
+    const QStyle* style = button->style();
+    const int needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()
+        + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+        + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    return std::max(InsertButtonWidth, needed);
 }
 
 QFont SentSequenceFont(int pixelSize)
@@ -268,10 +282,11 @@ void TSentSequenceView::ArrangeControls()
     Sequence->setGeometry(Left, sequenceTop, width, qMax(0, GroupInsert->y() - 8 - sequenceTop));
     int insertLeft = Left;
     for (QPushButton* button : { InsertESC, InsertCR, InsertENQ, InsertDLE, InsertBEL, InsertCAN }) {
-        button->move(insertLeft, 22);
+        button->setGeometry(insertLeft, 22, InsertButtonWidthFor(button), InsertRowHeight);
         insertLeft += button->width() + Margin;
     }
     Code->move(GroupInsert->width() - 8 - Code->width(), 22);
+    InsertChar->resize(InsertButtonWidthFor(InsertChar), InsertRowHeight);
     InsertChar->move(Code->x() - 4 - InsertChar->width(), 22);
     LayOutButtons({ ButtonSend });
 }

@@ -42,8 +42,8 @@ constexpr const char* HeadingTexts[ColumnCount] = {
 };
 
 // Paints every cell in the colours of the grid's palette: the heading like
-// a button in bold, the selected row highlighted while there is a
-// certificate to select, every other data row tinted.
+// a button in bold, the selected row highlighted, every other data row
+// tinted; while there is no certificate, nothing below the heading.
 class TCertificateCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -57,6 +57,12 @@ public:
     {
         const TStringGrid* grid = FOwner->Grid();
         const bool heading = index.row() < grid->FixedRows();
+        // The empty row of an empty list is only there for the grid's
+        // rows to count from 1: it shows as the grid's empty space.
+        if (!heading && FOwner->Certificates().isEmpty()) {
+            painter->fillRect(option.rect, grid->palette().color(QPalette::Active, QPalette::Base));
+            return;
+        }
         const bool selected = (option.state & QStyle::State_Selected) && !FOwner->Certificates().isEmpty();
         UI::StringGrid::PaintCell(painter, option, index, grid->palette(), grid->font(), heading, selected);
     }
@@ -120,6 +126,8 @@ void TCertificateGrid::SetHeaders()
 {
     for (int column = 0; column < ColumnCount; ++column)
         FGrid->SetCells(column, 0, Translate(HeadingTexts[column]));
+    // The widths hold the headings' widths, which the language changes.
+    FitColumns();
 }
 
 void TCertificateGrid::Fill(const QList<TEReceiptCertificate>& certificates)

@@ -6,6 +6,7 @@
 #include "Operations.Views.GridRows.h"
 #include "Protocol.Commands.AdditionalLines.h"
 #include "Translation.h"
+#include "UI.Language.h"
 #include "UI.StringGrid.h"
 
 #include <QComboBox>
@@ -61,6 +62,8 @@ TAdditionalLinesView::TAdditionalLinesView(QWidget* owner)
     , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
           QStringLiteral("fiscalprinterwrite")))
 {
+    // The printer's own keywords, shown as they stand in every language.
+    UI::Language::KeepAsWritten(FooterType);
     DefinedLines->SetFixedRows(0);
     OnResized(DefinedLines->viewport(),
         [this] { DefinedLines->setColumnWidth(0, qMax(20, DefinedLines->viewport()->width() - 1)); });

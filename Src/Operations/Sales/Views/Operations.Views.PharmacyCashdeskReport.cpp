@@ -137,7 +137,8 @@ void TPharmacyCashdeskReportView::LoadState()
 void TPharmacyCashdeskReportView::ProtocolVersionChange()
 {
     const bool seven = ProtocolVersion->currentIndex() == SevenRates;
-    Amounts->SetCells(0, 0, QStringLiteral("PTU"));
+    // The rate column keeps its name in every language.
+    Amounts->SetCellsKeptAsWritten(0, 0, QStringLiteral("PTU"));
     Amounts->SetCells(1, 0, Translate(QString::fromUtf8(TRANSLATABLE("Brutto [zł]"))));
     Amounts->SetCells(2, 0, Translate(QString::fromUtf8(TRANSLATABLE("VAT [zł]"))));
     const auto fill = [this](const auto& rows) {

@@ -201,7 +201,8 @@ void TPrescriptionDrugEvaluationView::ArrangeControls()
         return;
     LayOutButtons({ ButtonSend });
     LayOutRow(22, { Protocol }, { ProtocolLabel });
-    Protocol->resize(qMin(Protocol->width(), 220), Protocol->height());
+    // Narrow, but as wide as its longest item (a translated one, too) needs.
+    Protocol->resize(qMin(Protocol->width(), qMax(220, Protocol->sizeHint().width())), Protocol->height());
     ProtocolLabel->resize(Protocol->width(), ProtocolLabel->height());
     ComponentsGridLabel->setGeometry(8, 64, qMax(0, width() - 16), ComponentsGridLabel->height());
     ComponentsGrid->setGeometry(8, 81, qMax(0, width() - 16), qMax(0, height() - 308 - 81));

@@ -50,11 +50,14 @@ constexpr std::array<std::array<const char*, VariantCount>, MaxColumns> ColumnHe
 } };
 
 // A heading of the table as the user's language shows it; the rate and
-// oil columns keep their names.
-QString Heading(const char* text)
+// oil columns keep their names in every language.
+void SetHeading(TStringGrid* grid, int column, const char* text)
 {
     const QString heading = QString::fromUtf8(text);
-    return heading == QLatin1String("PTU") || heading == QLatin1String("Oil") ? heading : Translate(heading);
+    if (heading == QLatin1String("PTU") || heading == QLatin1String("Oil"))
+        grid->SetCellsKeptAsWritten(column, 0, heading);
+    else
+        grid->SetCells(column, 0, Translate(heading));
 }
 
 // Widths of columns 1 to 4.
@@ -238,14 +241,14 @@ void TReceiptLineView::LayOutColumns()
 {
     const int variant = Protocol->currentIndex();
     for (int column = 0; column < 5; ++column)
-        Lines->SetCells(column, 0, Heading(ColumnHeadings[column][0]));
+        SetHeading(Lines, column, ColumnHeadings[column][0]);
     if (variant >= 0 && variant < VariantCount) {
         int count = 0;
         while (count < MaxColumns && ColumnHeadings[count][variant])
             ++count;
         Lines->SetColCount(count);
         for (int column = 5; column < count; ++column)
-            Lines->SetCells(column, 0, Heading(ColumnHeadings[column][variant]));
+            SetHeading(Lines, column, ColumnHeadings[column][variant]);
     }
     for (int i = 0; i < int(ColumnWidths.size()) && i + 1 < Lines->ColCount(); ++i)
         Lines->setColumnWidth(i + 1, ColumnWidths[i]);

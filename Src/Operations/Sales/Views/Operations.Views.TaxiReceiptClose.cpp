@@ -6,13 +6,13 @@
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.MemoLines.h"
 #include "Operations.Views.SelectorDate.h"
+#include "Operations.Views.TaxiTripSelector.h"
 #include "Protocol.Commands.Taxi.h"
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +21,7 @@
 #include <array>
 
 using App::ExceptionGuard::Slot;
+using Operations::Views::TaxiTripSelector::MakeTripSelector;
 
 namespace {
 
@@ -35,15 +36,6 @@ constexpr std::array<const char*, 5> DiscountTypes = {
 
 // The trip lasts 32 minutes by default.
 constexpr int DefaultTripSeconds = 1920;
-
-TDateTimeSelector* MakeTripEndSelector(QWidget* parent, int secondsFromNow)
-{
-    auto* selector = new TDateTimeSelector(parent);
-    selector->SetDataType(DateTimeSelector::dtDateTime);
-    selector->resize(180, 24);
-    selector->SetDateTime(Common::Conversions::EncodeDateTime(QDateTime::currentDateTime().addSecs(secondsFromNow)));
-    return selector;
-}
 
 QStringList DiscountTypeItems()
 {
@@ -82,8 +74,8 @@ TTaxiReceiptCloseView::TTaxiReceiptCloseView(QWidget* owner)
           QString::fromUtf8(TRANSLATABLE("Możliwość drukowania dowolnej części niefiskalnej"))))
     , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
           QStringLiteral("fiscalprinterwrite")))
-    , FTripBegin(MakeTripEndSelector(this, 0))
-    , FTripEnd(MakeTripEndSelector(this, DefaultTripSeconds))
+    , FTripBegin(MakeTripSelector(this, TripBeginLabel, 0))
+    , FTripEnd(MakeTripSelector(this, TripEndLabel, DefaultTripSeconds))
 {
     AdditionalLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AdditionalLines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

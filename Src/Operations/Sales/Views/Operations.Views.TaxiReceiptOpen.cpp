@@ -6,32 +6,24 @@
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.MemoLines.h"
 #include "Operations.Views.SelectorDate.h"
+#include "Operations.Views.TaxiTripSelector.h"
 #include "Protocol.Commands.Taxi.h"
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 using App::ExceptionGuard::Slot;
+using Operations::Views::TaxiTripSelector::MakeTripSelector;
 
 namespace {
 
 constexpr int OnlineType = 0;
-
-TDateTimeSelector* MakeTripSelector(QWidget* parent)
-{
-    auto* selector = new TDateTimeSelector(parent);
-    selector->SetDataType(DateTimeSelector::dtDateTime);
-    selector->resize(180, 24);
-    selector->SetDateTime(Common::Conversions::EncodeDateTime(QDateTime::currentDateTime()));
-    return selector;
-}
 
 } // namespace
 
@@ -64,8 +56,8 @@ TTaxiReceiptOpenView::TTaxiReceiptOpenView(QWidget* owner)
           QStringLiteral("PLInNIP"), QString::fromUtf8(TRANSLATABLE("NIP sprzedawcy ma być poprzedzony literami PL"))))
     , ButtonSend(AddButton(QStringLiteral("ButtonSend"), QString::fromUtf8(TRANSLATABLE("Wyślij")),
           QStringLiteral("fiscalprinterwrite")))
-    , FTripBegin(MakeTripSelector(this))
-    , FTripEnd(MakeTripSelector(this))
+    , FTripBegin(MakeTripSelector(this, TripBeginLabel, 0))
+    , FTripEnd(MakeTripSelector(this, TripEndLabel, 0))
 {
     AdditionalLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AdditionalLines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -17,6 +17,7 @@
 #include "StyleSync.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Language.h"
 #include "UI.Named.h"
 
 #include <QAction>
@@ -223,6 +224,8 @@ TGeneratedReportView::TGeneratedReportView(QWidget* owner)
     connect(CopyToClipboardItem, &QAction::triggered, this, Slot([this] { CopyToClipboardClick(); }));
     connect(SaveToFileItem, &QAction::triggered, this, Slot([this] { SaveToFileClick(); }));
 
+    // The caption holds numbers, so the dictionary cannot turn it over.
+    UI::Language::AddLanguageListener(this, [this] { UpdateRecordTypesCaption(); });
     UpdateRecordTypesCaption();
     SyncStyle();
     ReportTypeChange();

@@ -1,6 +1,8 @@
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.Console.h"
 #include "Protocol.Encoding.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 #include "TunnelingTestSupport.h"
 #include "UI.MonospacedFont.h"
 
@@ -94,6 +96,23 @@ TEST_F(ConsoleViewTest, TheDefaultTextGoesInOnePieceAfterTheConsoleOpens)
     ASSERT_TRUE(WaitForPC2(3));
     EXPECT_EQ(PC2Sent().last(), CloseRequest);
     EXPECT_FALSE(View->ConsoleOpen());
+}
+
+// The default text is the program's: it shows in the current language and
+// follows a switch; a text the user typed stays as typed.
+TEST_F(ConsoleViewTest, TheDefaultTextFollowsTheLanguageUntilTheUserChangesIt)
+{
+    const QString polish = QStringLiteral("Informacja na konsoli...");
+    const QString english = QStringLiteral("Information on the console...");
+    Translation::UI::SetLanguage(Translation::LanguageEnglish);
+    std::unique_ptr<TConsoleView> englishView = Make<TConsoleView>(ConsoleId);
+    EXPECT_EQ(englishView->ConsoleText->toPlainText(), english);
+    EXPECT_EQ(View->ConsoleText->toPlainText(), english);
+    View->ConsoleText->setPlainText(QStringLiteral("Witaj"));
+    Translation::UI::SetLanguage(Translation::LanguagePolish);
+    EXPECT_EQ(englishView->ConsoleText->toPlainText(), polish);
+    EXPECT_EQ(View->ConsoleText->toPlainText(), QStringLiteral("Witaj"));
+    Translation::ResetForTesting();
 }
 
 TEST_F(ConsoleViewTest, EightyFiveCharactersGoAsPiecesOf80And5InTheOutputCodePage)

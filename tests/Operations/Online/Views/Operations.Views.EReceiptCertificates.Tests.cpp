@@ -6,6 +6,8 @@
 #include "Operations.Views.EReceiptCertificateUpload.h"
 #include "Screenshot.h"
 #include "TestCertificates.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 #include "UI.CertificateGrid.h"
 #include "UI.StringGrid.h"
 
@@ -259,6 +261,32 @@ TEST_F(EReceiptCertificatesTest, TheListShowsWhatThePrinterKeepsAndCopiesIt)
     view->SetActionsEnabled(false);
     EXPECT_FALSE(view->ButtonRead->isEnabled());
     EXPECT_TRUE(view->CopyButton->isEnabled());
+}
+
+// The count and the size hold numbers, so they are built again in the
+// language switched to, both ways.
+TEST_F(EReceiptCertificatesTest, TheCountAndTheSizeFollowALanguageSwitch)
+{
+    Preload(2);
+    auto list = Make<TEReceiptCertificateListView>(ListId);
+    list->ButtonRead->click();
+    auto upload = Make<TEReceiptCertificateUploadView>(UploadId);
+    upload->Data->setPlainText(QStringLiteral("0102030405"));
+    const struct
+    {
+        quint8 Language;
+        const char* Count;
+        const char* Size;
+    } languages[] = {
+        { Translation::LanguageEnglish, "Number of certificates: 2 of 5", "Size: 5 B (at most 2047), packets: 1" },
+        { Translation::LanguagePolish, "Liczba certyfikatów: 2 z 5", "Rozmiar: 5 B (najwyżej 2047), pakietów: 1" },
+    };
+    for (const auto& language : languages) {
+        Translation::UI::SetLanguage(language.Language);
+        EXPECT_EQ(list->CountInfo->text(), U(language.Count));
+        EXPECT_EQ(upload->SizeInfo->text(), U(language.Size));
+    }
+    Translation::ResetForTesting();
 }
 
 TEST_F(EReceiptCertificatesTest, AListAnswerWithoutItsMarkerLeavesTheListAsItWas)

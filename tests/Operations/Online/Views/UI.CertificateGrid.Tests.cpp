@@ -6,6 +6,8 @@
 #include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace UI::CertificateGrid;
@@ -60,6 +62,30 @@ TEST_F(CertificateGridTest, FillShowsOneRowPerCertificateUnderTheHeadings)
     EXPECT_EQ(Row(1), QStringList({ "", "", "", "", "" }));
     EXPECT_FALSE(List->TryGetCertificate(1, found));
     EXPECT_EQ(Row(0)[1], U("Skrót SHA-256"));
+}
+
+// The empty row an empty list keeps draws nothing: below the headings the
+// grid looks as empty as it is; a certificate's row is tinted.
+TEST_F(CertificateGridTest, AnEmptyListShowsNoRowBelowTheHeadings)
+{
+    Grid.resize(600, 200);
+    Grid.show();
+    const QColor empty = Grid.palette().color(QPalette::Active, QPalette::Base);
+    const auto firstRow = [&] {
+        const QImage image = Grid.viewport()->grab().toImage();
+        const QRect row = Grid.visualRect(Grid.model()->index(1, 1)).intersected(image.rect());
+        QSet<QRgb> colours;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                colours.insert(image.pixel(x, y));
+        return colours;
+    };
+    Grid.setCurrentCell(1, 1);
+    EXPECT_EQ(firstRow(), QSet<QRgb>({ empty.rgb() }));
+
+    List->Fill({ Certificate("A1", "a") });
+    Grid.setCurrentCell(0, 0);
+    EXPECT_FALSE(firstRow().contains(empty.rgb()));
 }
 
 TEST_F(CertificateGridTest, FillingIsToldApartFromTheUsersSelection)

@@ -26,12 +26,21 @@ namespace {
 // "Łódź" in the Mazovia code page, the session's default.
 using TaxiViewTest = SalesViewTest;
 
-TEST(TaxiViews, TheTripSelectorsAreMadeAtTheirPartsSize)
+// Made under their labels before any layout moves them.
+TEST(TaxiViews, TheTripSelectorsAreMadeUnderTheirLabelsAtTheirPartsSize)
 {
     const TTaxiReceiptOpenView open(nullptr);
     const TTaxiReceiptCloseView close(nullptr);
-    for (const TDateTimeSelector* selector : { open.TripBegin(), open.TripEnd(), close.TripBegin(), close.TripEnd() })
-        EXPECT_EQ(selector->size(), QSize(180, 24));
+    const std::pair<const TDateTimeSelector*, const QLabel*> selectors[] = {
+        { open.TripBegin(), open.TripBeginLabel },
+        { open.TripEnd(), open.TripEndLabel },
+        { close.TripBegin(), close.TripBeginLabel },
+        { close.TripEnd(), close.TripEndLabel },
+    };
+    for (const auto& [selector, label] : selectors) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(selector->geometry(), QRect(label->x(), label->y() + 17, 180, 24));
+    }
 }
 
 TEST_F(TaxiViewTest, OpenSendsTheTripOnlyOnLine)
