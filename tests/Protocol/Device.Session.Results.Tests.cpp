@@ -82,9 +82,11 @@ protected:
 // ---------------------------------------------------------------------------
 // The table: modes x timings x kinds of request
 
-constexpr int TableTimeoutMs = 800;
-// Past the time-out, but within the time-out after it.
-constexpr int HoldMs = TableTimeoutMs + 300;
+// Long enough that a loaded machine answers an ordinary read within it.
+constexpr int TableTimeoutMs = 1600;
+// Past the time-out, but within the time-out after it, by half a time-out
+// either way: the session gives up first even when it runs late.
+constexpr int HoldMs = TableTimeoutMs * 3 / 2;
 
 struct TTiming
 {
@@ -241,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(ModesAndRequests, SessionResultsTableTest,
 // ---------------------------------------------------------------------------
 // The random sequence
 
-constexpr int SequenceTimeoutMs = 400;
+constexpr int SequenceTimeoutMs = 1200;
 
 class SessionSequenceTest : public SessionResultsTest, public ::testing::WithParamInterface<unsigned>
 {
@@ -289,7 +291,7 @@ TEST_P(SessionSequenceTest, EveryCommandHasTheModelsOutcome)
                 Model.Fail(request, code);
             const bool held = chance(1);
             if (held)
-                Model.HoldReplies(1, SequenceTimeoutMs + 200);
+                Model.HoldReplyTo(request, SequenceTimeoutMs * 3 / 2);
             expected = held            ? QStringLiteral("abandoned")
                 : results && code != 0 ? refusal
                 : withoutAnswer        ? QStringLiteral("abandoned")

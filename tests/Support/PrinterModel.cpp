@@ -104,6 +104,12 @@ struct TPrinterModel::TState
     int ResultDelayMs = 0;
     int HeldReplies = 0;
     int HoldMs = 0;
+    struct THeldCommand
+    {
+        QByteArray Text;
+        int DelayMs = 0;
+    };
+    QList<THeldCommand> HeldCommands;
     int LastError = 0;
     QByteArray Pending; // an automatic answer held while busy or silent
 
@@ -190,6 +196,13 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
         if (!reply.Chunks.empty())
             reply.After(HoldMs);
     }
+    for (qsizetype i = 0; i < HeldCommands.size(); ++i)
+        if (payload.contains(HeldCommands.at(i).Text)) {
+            if (!reply.Chunks.empty())
+                reply.After(HeldCommands.at(i).DelayMs);
+            HeldCommands.removeAt(i);
+            break;
+        }
     return reply;
 }
 
@@ -478,6 +491,12 @@ void TPrinterModel::HoldReplies(int count, int delayMs)
     std::lock_guard lock(F->Lock);
     F->HeldReplies = count;
     F->HoldMs = delayMs;
+}
+
+void TPrinterModel::HoldReplyTo(const QByteArray& command, int delayMs)
+{
+    std::lock_guard lock(F->Lock);
+    F->HeldCommands.append({ command, delayMs });
 }
 
 void TPrinterModel::SetSilent(int requests)

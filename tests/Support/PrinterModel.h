@@ -141,6 +141,10 @@ public:
     // late: held past the session's read time-out, they come once it has
     // given up.
     void HoldReplies(int count, int delayMs);
+    // The reply to the next command containing the text starts delayMs late,
+    // whatever the printer still has to take before it (a send that waits
+    // for nothing may not have reached it yet).
+    void HoldReplyTo(const QByteArray& command, int delayMs);
     // The next count requests get no answer at all.
     void SetSilent(int requests);
     void SetReport(const TReportScript& script);
