@@ -36,17 +36,24 @@ struct TErrorDescription
 };
 TErrorDescription Describe(std::exception_ptr error);
 
+namespace Detail {
+
+template <typename TCallable, typename... TArgs> void Invoke(TCallable& callable, TArgs&&... args)
+{
+    if constexpr (std::is_invocable_v<TCallable&, TArgs...>)
+        callable(std::forward<TArgs>(args)...);
+    else
+        callable();
+}
+
+} // namespace Detail
+
 // Wraps a callable for QObject::connect: the signal's arguments are passed
 // on when the callable takes them, and any exception goes to the handler.
 template <typename TCallable> auto Slot(TCallable callable)
 {
     return [callable = std::move(callable)](auto&&... args) mutable {
-        Run([&] {
-            if constexpr (std::is_invocable_v<TCallable&, decltype(args)...>)
-                callable(std::forward<decltype(args)>(args)...);
-            else
-                callable();
-        });
+        Run([&] { Detail::Invoke(callable, std::forward<decltype(args)>(args)...); });
     };
 }
 
