@@ -38,6 +38,8 @@ TErrorDescription Describe(std::exception_ptr error);
 
 namespace Detail {
 
+// Decided here rather than in Slot's lambda, so that only the call that
+// applies is compiled (clang compiles both inside a nested lambda).
 template <typename TCallable, typename... TArgs> void Invoke(TCallable& callable, TArgs&&... args)
 {
     if constexpr (std::is_invocable_v<TCallable&, TArgs...>)
