@@ -10,8 +10,7 @@
 # made again when that one changes.
 set -u
 original=("$@")
-compiler=$1
-shift
+shift # the compiler
 
 out=
 header=

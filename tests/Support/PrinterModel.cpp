@@ -102,8 +102,8 @@ struct TPrinterModel::TState
     int Silent = 0;
     TResultOrder ResultOrder = TResultOrder::AfterAnswer;
     int ResultDelayMs = 0;
-    int HeldReplies = 0;
-    int HoldMs = 0;
+    // Replies that start late: to the next command containing the text (any
+    // command for an empty text).
     struct THeldCommand
     {
         QByteArray Text;
@@ -190,11 +190,6 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
             Pending = reply.AllBytes();
             return TEmulatorReply::Silence();
         }
-    }
-    if (HeldReplies > 0) {
-        --HeldReplies;
-        if (!reply.Chunks.empty())
-            reply.After(HoldMs);
     }
     for (qsizetype i = 0; i < HeldCommands.size(); ++i)
         if (payload.contains(HeldCommands.at(i).Text)) {
@@ -489,8 +484,8 @@ void TPrinterModel::SetResultTiming(TResultOrder order, int delayMs)
 void TPrinterModel::HoldReplies(int count, int delayMs)
 {
     std::lock_guard lock(F->Lock);
-    F->HeldReplies = count;
-    F->HoldMs = delayMs;
+    for (int i = 0; i < count; ++i)
+        F->HeldCommands.append({ QByteArray(), delayMs });
 }
 
 void TPrinterModel::HoldReplyTo(const QByteArray& command, int delayMs)
