@@ -1,4 +1,3 @@
-#include "Common.Exception.h"
 #include "Communication.Config.Utils.h"
 #include "Control.PortConfigString.h"
 #include "Control.PortTranslation.h"
@@ -26,18 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (Build(again) != built)
         abort();
 
-    try {
-        const auto connection = Control::PortTranslation::Translate(config);
-        // The core must read the host the control was given, whatever the
-        // string held besides.
-        if (connection.Usable && !Communication::Config::Utils::IsSerialConnection(connection.ConfigString)
-            && Communication::Config::Utils::GetHost(connection.ConfigString)
-                != LookupValue(config, QStringLiteral("Host"), QString()))
-            abort();
-        if (!connection.Usable && connection.Refusal.isEmpty())
-            abort();
-    } catch (const EConvertError&) {
-    } catch (const EInvalidConfigValue&) {
-    }
+    // The translation refuses with a reason; nothing it is given raises.
+    const auto connection = Control::PortTranslation::Translate(config);
+    // The core must read the host the control was given, whatever the
+    // string held besides.
+    if (connection.Usable && !Communication::Config::Utils::IsSerialConnection(connection.ConfigString)
+        && Communication::Config::Utils::GetHost(connection.ConfigString)
+            != LookupValue(config, QStringLiteral("Host"), QString()))
+        abort();
+    if (!connection.Usable && connection.Refusal.isEmpty())
+        abort();
     return 0;
 }

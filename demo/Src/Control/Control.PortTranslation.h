@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The port configuration string of the control in the protocol core's terms.
 // The core finds its keys anywhere in the string (a plain substring search),
 // so the control's string is not handed over as it is: the translation reads
@@ -19,11 +21,15 @@ struct TCoreConnection
     int Timeout = 0; // the read time-out the string asks for, in ms
 };
 
-// Raises EConvertError when a number (speed, data or stop bits, port, a
-// time-out) is not a decimal integer. An empty string, a string that is no
-// list of "key=value" pairs (a port name with an optional ":speed" may stand
-// first: "COM3:9600"), a "ZelkCommHub" string, a TCP/IP string without a
-// host, and a value holding "=" or a control character are refused.
-TCoreConnection Translate(const QString& portConfigString);
+// Refuses, never raises: an empty string, a string that is no list of
+// "key=value" pairs (a port name with an optional ":speed" may stand first:
+// "COM3:9600"), an empty "PortName", a key given twice with different
+// values ("COM3:9600;Speed=115200"), a number that is none or out of range,
+// a speed, port or time-out below 1, a "ZelkCommHub" string, a TCP/IP string
+// without a host, and a value holding "=" or a control character.
+//
+// With readStepMs the core's link reads in steps that long (a wait for a
+// notification polls in them); Timeout stays the string's own.
+TCoreConnection Translate(const QString& portConfigString, std::optional<int> readStepMs = std::nullopt);
 
 } // namespace Control::PortTranslation

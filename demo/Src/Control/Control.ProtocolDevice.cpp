@@ -4234,12 +4234,11 @@ TZelkOutcome InitPC2Port(TCall& call)
     const QString config = call.String("PortConfigString");
     if (config.trimmed().isEmpty())
         return Refused(QStringLiteral("InitPC2Port: no port is set for the PC2 channel (PC2PortConfigString)."));
-    const Ports::TCoreConnection connection = Ports::Translate(config);
+    // The link reads in steps; the answer here may take the string's time-out.
+    const Ports::TCoreConnection connection = Ports::Translate(config, NotificationStepMs);
     if (!connection.Usable)
         return Refused(QStringLiteral("InitPC2Port: ") + connection.Refusal);
-    // The first key of a name counts: the step comes before the string's own.
-    const QString stepped = QStringLiteral("Timeout=%1;ReadTimeout=%1;").arg(NotificationStepMs) + config;
-    call.Session.SetPC2ConfigString(Ports::Translate(stepped).ConfigString);
+    call.Session.SetPC2ConfigString(connection.ConfigString);
     const QByteArray answer = call.Session.ExchangeFramed(
         true, Protocol::Commands::Notifications::BuildPendingNotificationsQuery(), true, true, connection.Timeout);
     if (!answer.contains("^e"))

@@ -98,7 +98,6 @@ void TZelkFiscalPrinter::SetActive(bool value)
         Log(QStringLiteral("Port open failed: ") + cause);
         SetError(Control::Errors::Communication, cause);
     };
-    // Raises for a number that is none, before anything is opened.
     const Control::PortTranslation::TCoreConnection connection = Control::PortTranslation::Translate(FPortConfigString);
     if (!connection.Usable) {
         failed(connection.Refusal);

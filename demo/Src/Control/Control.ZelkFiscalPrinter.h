@@ -68,9 +68,9 @@ public:
 
     // True only while the link is connected. Setting true translates the
     // port string and opens the link: false with LastError 2 and the cause
-    // when it cannot be opened (a string that is no port configuration, a
-    // ZelkCommHub string, an empty host, a port that does not answer); a
-    // number in the string that is not one raises EConvertError. Opening
+    // when it cannot be opened (a string the translation refuses, such as
+    // one that is no port configuration, a ZelkCommHub string, an empty
+    // host or a number that is none; a port that does not answer). Opening
     // sets Timeout from the string. The calls of a link that did not open
     // name its cause.
     bool Active() const;

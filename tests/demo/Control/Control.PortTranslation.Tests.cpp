@@ -1,4 +1,3 @@
-#include "Common.Exception.h"
 #include "Communication.Config.Utils.h"
 #include "Control.PortTranslation.h"
 
@@ -85,15 +84,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortTranslationRefusal,
         TRefusalCase { "GarbageAfterPairs", "PortName=COM2;garbage", "is not a list of key=value pairs" },
         TRefusalCase { "ANameAfterPairs", "Speed=9600;COM3", "is not a list of key=value pairs" },
         TRefusalCase { "AKeyWithoutName", "=COM3", "is not a list of key=value pairs" },
-        TRefusalCase { "Empty", "  ", "is empty" }, TRefusalCase { "HubByName", "ZelkCommHub", "Linux" }),
+        TRefusalCase { "Empty", "  ", "is empty" }, TRefusalCase { "HubByName", "ZelkCommHub", "Linux" },
+        // An empty port name is no "COM1".
+        TRefusalCase { "EmptyPortName", "PortName=", "PortName is empty" },
+        TRefusalCase { "BlankPortNameWithPairs", "PortName= ;Speed=9600", "PortName is empty" },
+        // Numbers that are none, too large, or no speed, port or time-out.
+        TRefusalCase { "TimeoutWithUnit", "PortName=COM1;ReadTimeout=5s", "ReadTimeout=5s is not a whole number" },
+        TRefusalCase { "PortNotANumber", "PortName=TCP/IP;Host=h;Port=x", "Port=x is not a whole number" },
+        TRefusalCase { "TimeoutWithExponent", "PortName=TCP/IP;Host=h;Timeout=1e3", "Timeout=1e3 is not a whole" },
+        TRefusalCase { "SpeedAsAWord", "PortName=COM1;Speed=fast", "Speed=fast is not a whole number" },
+        TRefusalCase { "SpeedTooLarge", "PortName=COM1;Speed=99999999999", "Speed=99999999999 is out of range" },
+        TRefusalCase { "SpeedZero", "PortName=COM1;Speed=0", "Speed=0 is not a positive number" },
+        TRefusalCase { "SpeedNegative", "PortName=COM1;Speed=-1", "Speed=-1 is not a positive number" },
+        TRefusalCase { "ReadTimeoutZero", "PortName=COM1;ReadTimeout=0", "ReadTimeout=0 is not a positive" },
+        TRefusalCase { "WriteTimeoutNegative", "ttyS0;WriteTimeout=-5", "WriteTimeout=-5 is not a positive" },
+        TRefusalCase { "PortNegative", "PortName=TCP/IP;Host=h;Port=-5", "Port=-5 is not a positive number" },
+        TRefusalCase { "PortAboveTcp", "PortName=TCP/IP;Host=h;Port=65536", "Port=65536 is out of range (1 to 65535)" },
+        TRefusalCase { "TimeoutNegative", "PortName=TCP/IP;Host=h;Timeout=-1", "Timeout=-1 is not a positive number" },
+        TRefusalCase { "ConnectionTimeoutZero", "PortName=TCP/IP;Host=h;ConnectionTimeout=0", "is not a positive" },
+        // Two values of one key: the reader would take the first silently.
+        TRefusalCase { "TwoSpeeds", "COM3:9600;Speed=115200", "gives Speed twice: \"9600\" and \"115200\"" },
+        TRefusalCase { "TwoSpeedPairs", "PortName=COM3;Speed=;Speed=115200", "gives Speed twice" },
+        TRefusalCase { "TwoPorts", "COM3;PortName=COM4", "gives PortName twice: \"COM3\" and \"COM4\"" },
+        TRefusalCase { "TwoHosts", "PortName=TCP/IP;Host=a;Host=b", "gives Host twice" }),
     [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(PortTranslation, ANumberThatIsNoneRaises)
-{
-    for (const char* config : { "PortName=COM1;ReadTimeout=5s", "PortName=TCP/IP;Host=h;Port=x",
-             "PortName=TCP/IP;Host=h;Timeout=1e3", "PortName=COM1;Speed=fast" })
-        EXPECT_THROW(Translate(QString::fromUtf8(config)), EConvertError) << config;
-}
 
 // A port name may stand first, with the speed after ":", as the runner's
 // help shows it ("/port=COM3:9600").
@@ -109,6 +123,8 @@ TEST(PortTranslation, APortNameFirstStandsForItsPairs)
         { "ttyUSB0", "ttyUSB0", 9600 },
         { "/dev/ttyS1:19200;ReadTimeout=700", "/dev/ttyS1", 19200 },
         { "com7", "com7", 9600 },
+        // The same value twice says one thing.
+        { "COM3:19200;Speed=19200", "COM3", 19200 },
     };
     for (const auto& c : cases) {
         const auto connection = Translate(QString::fromUtf8(c.Config));
@@ -117,4 +133,27 @@ TEST(PortTranslation, APortNameFirstStandsForItsPairs)
         EXPECT_EQ(GetBaudRate(connection.ConfigString), c.Speed) << c.Config;
     }
     EXPECT_EQ(Translate(QStringLiteral("/dev/ttyS1:19200;ReadTimeout=700")).Timeout, 700);
+}
+
+// A link that polls reads in short steps; the string's own time-out stays
+// the wait for an answer. Every form of the string takes the step.
+TEST(PortTranslation, AReadStepReplacesOnlyTheLinksReadTimeOut)
+{
+    const struct
+    {
+        const char* Config;
+        int Timeout;
+    } cases[] = {
+        { "PortName=TCP/IP;Host=127.0.0.1;Port=6001;Timeout=7000", 7000 },
+        { "PortName=/dev/ttyS1;ReadTimeout=700", 700 },
+        { "/dev/ttyS1", 40000 },
+        { "COM3:9600;ReadTimeout=900", 900 },
+    };
+    for (const auto& c : cases) {
+        const auto connection = Translate(QString::fromUtf8(c.Config), 100);
+        ASSERT_TRUE(connection.Usable) << c.Config << ": " << connection.Refusal.toStdString();
+        const QString& core = connection.ConfigString;
+        EXPECT_EQ(IsSerialConnection(core) ? GetReadTimeout(core) : GetTCPIPTimeout(core), 100) << c.Config;
+        EXPECT_EQ(connection.Timeout, c.Timeout) << c.Config;
+    }
 }

@@ -3181,3 +3181,51 @@ TEST_F(ProtocolMembersTest, ThePC2ChannelOpensOnItsOwnPortAndAWaitEndsOnItsNotif
     EXPECT_FALSE(FP.InitPC2Port());
     EXPECT_EQ(FP.LastError(), 2);
 }
+
+// The channel takes its port string in every form the control's own port
+// string takes, a bare port name and a name with its speed too.
+TEST_F(ProtocolMembersTest, ThePC2ChannelTakesEveryFormOfThePortString)
+{
+    TPrinterModel pc2Model;
+    pc2Model.Answer("9^e//", "^e0/1/", true);
+    TPrinterEmulator overTcp;
+    overTcp.SetResponder(pc2Model.Responder());
+    TPrinterEmulator overSerial;
+    overSerial.SetResponder(pc2Model.Responder());
+    const QString line = overSerial.OpenPseudoTerminal();
+    const struct
+    {
+        QString Config;
+        TPrinterEmulator& Peer;
+    } forms[] = {
+        { QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=%1;Timeout=1000").arg(overTcp.Listen()), overTcp },
+        { QStringLiteral("PortName=%1;Speed=115200;ReadTimeout=1000").arg(line), overSerial },
+        { line, overSerial },
+        { line + QStringLiteral(":115200"), overSerial },
+        { line + QStringLiteral(":115200;ReadTimeout=1000"), overSerial },
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.Config.toStdString());
+        const size_t asked = form.Peer.Requests().size();
+        FP.SetPC2PortConfigString(form.Config);
+        ASSERT_TRUE(FP.InitPC2Port()) << FP.LastErrorMessage().toStdString();
+        ASSERT_EQ(form.Peer.Requests().size(), asked + 1);
+        EXPECT_EQ(form.Peer.Requests().back().Payload, "9^e//");
+        // Closing the link closes the channel too; the next form opens anew.
+        FP.SetActive(false);
+        FP.SetActive(true);
+        ASSERT_TRUE(FP.Active()) << FP.LastErrorMessage().toStdString();
+    }
+    // A name with its speed that names no device here: the link fails to
+    // open, the string itself is taken.
+    FP.SetPC2PortConfigString(QStringLiteral("COM3:9600"));
+    EXPECT_FALSE(FP.InitPC2Port());
+    EXPECT_EQ(FP.LastError(), 2);
+    EXPECT_FALSE(FP.LastErrorMessage().contains(QLatin1String("key=value"))) << FP.LastErrorMessage().toStdString();
+    // A string the translation refuses names its fault.
+    FP.SetPC2PortConfigString(QStringLiteral("COM3:9600;Speed=115200"));
+    EXPECT_FALSE(FP.InitPC2Port());
+    EXPECT_EQ(FP.LastError(), 1);
+    EXPECT_TRUE(FP.LastErrorMessage().contains(QLatin1String("gives Speed twice")))
+        << FP.LastErrorMessage().toStdString();
+}

@@ -99,10 +99,14 @@ TEST_F(ZelkControlTest, AnOpeningThatFailsReadsFalseWithLastError2)
         { "empty host", QStringLiteral("PortName=TCP/IP;Host=;Port=5002"), "no host" },
         { "COM port", QStringLiteral("PortName=COM1;ReadTimeout=100"), "" },
         { "no port configuration", QStringLiteral("garbage"), "names no port" },
+        // A number that is none is refused like any other fault of the string.
+        { "port not a number", QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=x"), "Port=x is not a whole" },
+        { "time-out not a number", QStringLiteral("PortName=COM1;ReadTimeout=soon"), "ReadTimeout=soon" },
+        { "speed too large", QStringLiteral("PortName=COM1;Speed=99999999999"), "Speed=99999999999 is out of range" },
     };
     for (const TOpenFailureCase& c : cases) {
         FP.SetPortConfigString(c.Config);
-        FP.SetActive(true);
+        EXPECT_NO_THROW(FP.SetActive(true)) << c.Name;
         EXPECT_FALSE(FP.Active()) << c.Name;
         EXPECT_EQ(FP.LastError(), 2) << c.Name;
         EXPECT_TRUE(FP.LastErrorMessage().contains(QLatin1String(c.Message))) << c.Name;
@@ -126,15 +130,6 @@ TEST_F(ZelkControlTest, TheCallsOfALinkThatDidNotOpenNameItsCause)
     EXPECT_FALSE(FP.Beep());
     EXPECT_EQ(FP.LastErrorMessage(), QStringLiteral("Beep: the device is not connected."));
     EXPECT_TRUE(FP.Script().Journal().isEmpty());
-}
-
-TEST_F(ZelkControlTest, ANonNumericTimeoutOrPortRaises)
-{
-    FP.SetPortConfigString(QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=x"));
-    EXPECT_THROW(FP.SetActive(true), EConvertError);
-    FP.SetPortConfigString(QStringLiteral("PortName=COM1;ReadTimeout=soon"));
-    EXPECT_THROW(FP.SetActive(true), EConvertError);
-    EXPECT_FALSE(FP.Active());
 }
 
 TEST_F(ZelkControlTest, ReopensAfterTheLinkDropped)
