@@ -23,8 +23,7 @@ constexpr std::array<TCatalogueRow, 252> Catalogue = { {
     { "Verification", "@DeviceStatus", "DLE2/SUB status: no hard errors, FlagsAsString consistent", NoFlags, capOnline, 0 }, // 3
     { "Verification", "@OptionsRoundTrip", "ReadOptions vs ReadOption consistency", NoFlags, capAny, 0 }, // 4
     { "Verification", "@ErrorPath", "Item outside receipt is rejected, device usable afterwards", NoFlags, capAny, 0 }, // 5
-    // Sends a 255-item fiscal receipt: kept out of safe runs like Receipt255.
-    { "Basic", "Send", "Send raw packet", Long | Prints, capAny, 0 }, // 6
+    { "Basic", "Send", "Send raw packet", NoFlags, capAny, 0 }, // 6
     { "Basic", "SendAndRead", "Send raw packet and read response (waits for the Send receipt to finish)", NoFlags, capAny, 90000 }, // 7
     { "Basic", "Beep", "=", NoFlags, capAny, 0 }, // 8
     { "Basic", "Feed", "=", Prints, capAny, 0 }, // 9

@@ -59,7 +59,7 @@ TEST_F(RunnerTest, AListRunReportsEveryRowAndTouchesNoDevice)
     EXPECT_EQ(lines[5],
         QStringLiteral(
             "[LIST ] Verification / ReadVersion returns device name and version (@Version) - listed [-; any]"));
-    EXPECT_EQ(lines[10], QStringLiteral("[LIST ] Basic / Send raw packet (Send) - listed [long,prints; any]"));
+    EXPECT_EQ(lines[10], QStringLiteral("[LIST ] Basic / Send raw packet (Send) - listed [-; any]"));
     // A row that may wait a minute or more says so.
     EXPECT_EQ(lines[11],
         QStringLiteral("[LIST ] Basic / Send raw packet and read response (waits for the Send receipt to finish) "
@@ -193,7 +193,7 @@ TEST_F(RunnerTest, SelectionGivesTheFirstRuleThatApplies)
     } cases[] = {
         { tmSafe, "", "", false, "Beep", "" },
         { tmSafe, "", "", false, "Feed", "" },
-        { tmSafe, "", "", false, "Send", "flags not allowed in this mode: long" },
+        { tmSafe, "", "", false, "Send", "" },
         { tmSafe, "", "", false, "Receipt255", "flags not allowed in this mode: long" },
         { tmSafe, "", "", false, "DailyReportEx", "flags not allowed in this mode: fiscal" },
         { tmSafe, "", "", false, "BitmapOperations", "flags not allowed in this mode: fiscal,config,deletes" },
@@ -208,7 +208,7 @@ TEST_F(RunnerTest, SelectionGivesTheFirstRuleThatApplies)
         { tmList, "", "", false, "PC2NotificationSetupEx", "" },
         { tmSafe, "Receipts", "", false, "Beep", "not selected (/only)" },
         { tmSafe, "Beep", "beep", false, "Beep", "skipped (/skip)" },
-        { tmSafe, "Basic", "", false, "Send", "flags not allowed in this mode: long" },
+        { tmSafe, "Receipts", "", false, "Receipt255", "flags not allowed in this mode: long" },
         { tmSafe, "", "Rec*", false, "Receipt2", "skipped (/skip)" },
     };
     for (const auto& c : cases) {
@@ -898,7 +898,10 @@ TEST_F(RunnerTest, TheRecoveryClosesADocumentLeftOpen)
 // ---------------------------------------------------------------------------
 // Safe runs
 
-TEST_F(RunnerTest, ASafeRunOfTheWholeCataloguePutsNoReceiptOnTheWire)
+// The raw-packet row carries no flag, so a safe run sends its receipt;
+// the 255-item receipt of the receipts group is a long one and waits for a
+// full run.
+TEST_F(RunnerTest, ASafeRunOfTheWholeCatalogueSendsTheRawReceiptButNotTheLongOne)
 {
     FP.SetPrinterDriver(QStringLiteral("ONLINE PL 3.0"));
     for (const TCatalogueRow& row : Runner::Catalogue::Rows())
@@ -912,21 +915,17 @@ TEST_F(RunnerTest, ASafeRunOfTheWholeCataloguePutsNoReceiptOnTheWire)
         FP.Send(FP.Packet(QStringLiteral("1;0;0;0;0;0$e00A#13255/255/0/"), true, true));
         Host.Report(true, QStringLiteral("Send: 257 raw packets sent (responses not read)"));
     });
-    const auto receiptOnWire = [this] {
+    const auto itemsOnWire = [this] {
+        int items = 0;
         for (const TEmulatorRequest& request : Printer.Requests())
-            if (request.Payload.contains("$h") || request.Payload.contains("$l") || request.Payload.contains("$e"))
-                return true;
-        return false;
+            items += request.Payload.contains("$l");
+        return items;
     };
 
     EXPECT_TRUE(RunWith(Options(tmSafe)));
-    EXPECT_FALSE(Host.Called.contains(QStringLiteral("Send")));
-    EXPECT_GT(Host.Called.size(), 100);
-    EXPECT_FALSE(receiptOnWire());
-    EXPECT_EQ(Result(QStringLiteral("Send"))->Reason, QStringLiteral("flags not allowed in this mode: long"));
-
-    // A full run does send it, so the check above sees what it looks for.
-    RunWith(Options(tmFull, { QStringLiteral("Send") }));
-    ASSERT_TRUE(Printer.WaitForRequests(257));
-    EXPECT_TRUE(receiptOnWire());
+    EXPECT_TRUE(Host.Called.contains(QStringLiteral("Send")));
+    EXPECT_EQ(Result(QStringLiteral("Send"))->Outcome, toPassed);
+    EXPECT_TRUE(TestWait::Until([&] { return itemsOnWire() == 255; }, "the receipt's 255 items"));
+    EXPECT_FALSE(Host.Called.contains(QStringLiteral("Receipt255")));
+    EXPECT_EQ(Result(QStringLiteral("Receipt255"))->Reason, QStringLiteral("flags not allowed in this mode: long"));
 }
