@@ -15,6 +15,7 @@
 #include "Runner.TestRunner.h"
 #include "Styles.SystemMenu.h"
 #include "UI.MonospacedFont.h"
+#include "UI.ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QtDebug>
@@ -43,7 +43,10 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <span>
+#include <system_error>
 
 namespace {
 
@@ -133,6 +136,23 @@ QString DescribeError(std::exception_ptr error)
 {
     const App::ExceptionGuard::TErrorDescription description = App::ExceptionGuard::Describe(error);
     return description.ClassName + QStringLiteral(": ") + description.Message;
+}
+
+// What an unattended run tells its caller, a line at a time: the report's
+// name on standard output, each reason for a failed run on standard error.
+void WriteLine(std::FILE* stream, const QByteArray& line)
+{
+    std::fputs((line + '\n').constData(), stream);
+    std::fflush(stream);
+}
+
+// Makes the folder with its missing parents; the system's reason when it
+// cannot.
+QString MakeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    return error ? QString::fromLocal8Bit(error.message()) : QString();
 }
 
 // Leaves the run state on every way out of a run.
@@ -379,8 +399,7 @@ void TZelkFiscalPrinterLibTest::CreateControls()
     layout->addWidget(Panel, 1);
 
     resize(835, 460);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    UI::ScreenFit::CentreOnScreen(*this);
 }
 
 void TZelkFiscalPrinterLibTest::ConnectEvents()
@@ -918,6 +937,7 @@ bool TZelkFiscalPrinterLibTest::RunTestsFromCommandLine()
     TTestRunOptions options;
     if (!TTestRunOptions::FromCommandLine(Arguments, options))
         return false;
+    const QString askedFolder = options.ResultsFolder;
     if (options.ResultsFolder.isEmpty())
         options.ResultsFolder = LogFolderName->Path();
     if (!options.PortConfigString.isEmpty())
@@ -946,15 +966,28 @@ bool TZelkFiscalPrinterLibTest::RunTestsFromCommandLine()
         runner.NoteRunError(error);
     }
     int exitCode = runner.ExitCode();
+    QStringList reasons = runner.ExitReasons();
+    // The report goes elsewhere when the folder asked for cannot be made;
+    // the caller learns why.
+    const QString folderFault = askedFolder.isEmpty() ? QString() : MakeFolder(askedFolder);
     try {
         const QString report = runner.SaveReport();
         AddOutput(QStringLiteral("Report: ") + report);
-        std::fputs(QFile::encodeName(report + QLatin1Char('\n')).constData(), stdout);
-        std::fflush(stdout);
+        if (!askedFolder.isEmpty() && QFileInfo(report).absoluteDir() != QDir(askedFolder)) {
+            reasons << QStringLiteral("Report not saved in \"%1\" (%2); saved as \"%3\" instead.")
+                           .arg(askedFolder, folderFault.isEmpty() ? QStringLiteral("no such folder") : folderFault,
+                               report);
+            AddOutput(reasons.last());
+            exitCode = 2;
+        }
+        WriteLine(stdout, QFile::encodeName(report));
     } catch (...) {
-        AddOutput(QStringLiteral("Report not saved: ") + DescribeError(std::current_exception()));
+        reasons << QStringLiteral("Report not saved: ") + DescribeError(std::current_exception());
+        AddOutput(reasons.last());
         exitCode = 2;
     }
+    for (const QString& reason : reasons)
+        WriteLine(stderr, reason.toLocal8Bit());
     if (ExitProgram)
         ExitProgram(exitCode);
     return true;
@@ -1299,6 +1332,10 @@ void TZelkFiscalPrinterLibTest::SaySettingsFailure(const QString& message)
 
 void TZelkFiscalPrinterLibTest::SaveSettings()
 {
+    // An unattended run placed the window, and took its port and driver,
+    // for itself: what the user chose stays.
+    if (CommandLineRun())
+        return;
     const QRect placement = normalGeometry().isValid() ? normalGeometry() : geometry();
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     FSettings.Update([&](TIniFile& ini) {
@@ -1335,8 +1372,17 @@ void TZelkFiscalPrinterLibTest::RestoreSettings()
         = [&text](const char* key, bool current) { return TDemoSettings::BoolValue(text(key, QString()), current); };
     const int width = number("Width", 0);
     const int height = number("Height", 0);
-    if (width > 0 && height > 0)
-        setGeometry(number("Left", x()), number("Top", y()), width, height);
+    if (width > 0 && height > 0) {
+        // A place stored while another screen was attached, or partly off
+        // the screen, would hide the window or cut its labels.
+        const QRect stored(number("Left", x()), number("Top", y()), width, height);
+        if (const std::optional<QPoint> kept = UI::ScreenFit::KeptOnScreen(stored)) {
+            setGeometry(QRect(*kept, stored.size()));
+        } else {
+            resize(stored.size());
+            UI::ScreenFit::CentreOnScreen(*this);
+        }
+    }
     const int state = number("WindowState", 0);
     setWindowState(state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
 

@@ -17,11 +17,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
@@ -325,6 +326,48 @@ TEST_F(DemoMainWindowTest, SettingsRoundTrip)
     EXPECT_EQ(TDemoSettings(SettingsFile())
                   .ReadString(QStringLiteral("PortConfigStringEditor"), QStringLiteral("TCPIPHost.Text"), QString()),
         QStringLiteral("h"));
+}
+
+// The window takes its stored place on the screen: a place partly off it
+// moves just back onto its work area, one on no screen starts centred, and
+// a window wider than the offscreen screen starts at its left edge, never
+// left of it.
+TEST_F(DemoMainWindowTest, AStoredPlaceIsKeptOnTheScreen)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    const QSize size(area.width() / 2, area.height() / 2);
+    const struct
+    {
+        const char* Name;
+        QPoint Stored;
+        QPoint Expected;
+    } cases[] = {
+        { "inside", area.topLeft() + QPoint(10, 20), area.topLeft() + QPoint(10, 20) },
+        { "a little left of the screen", area.topLeft() + QPoint(-16, 20), area.topLeft() + QPoint(0, 20) },
+        { "on no screen", QPoint(-20000, -20000),
+            area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2) },
+    };
+    const QString section = QLatin1String(TZelkFiscalPrinterLibTest::SettingsSection);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TDemoSettings(SettingsFile()).Update([&](TIniFile& ini) {
+            ini.WriteInteger(section, QStringLiteral("Left"), c.Stored.x());
+            ini.WriteInteger(section, QStringLiteral("Top"), c.Stored.y());
+            ini.WriteInteger(section, QStringLiteral("Width"), size.width());
+            ini.WriteInteger(section, QStringLiteral("Height"), size.height());
+        }));
+        const QRect placed = MakeWindow().geometry();
+        EXPECT_EQ(placed.topLeft(), c.Expected) << c.Name;
+        EXPECT_EQ(placed.size(), size) << c.Name;
+        Window.reset();
+    }
+    // No stored place: the design size, centred, its left edge on the
+    // screen however narrow the screen is.
+    ASSERT_TRUE(QFile::remove(SettingsFile()));
+    const QRect placed = MakeWindow().geometry();
+    EXPECT_GE(placed.left(), area.left());
+    EXPECT_GE(placed.top(), area.top());
 }
 
 TEST_F(DemoMainWindowTest, AStoredStyleNameIsMatchedIgnoringCase)

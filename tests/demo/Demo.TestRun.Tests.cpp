@@ -1,4 +1,5 @@
 #include "AnimationStore.h"
+#include "Common.IniFile.h"
 #include "Control.ProtocolDevice.h"
 #include "Control.ScriptedDevice.h"
 #include "Demo.Commands.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -33,7 +35,14 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <optional>
+#include <system_error>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -259,27 +268,45 @@ protected:
         ASSERT_TRUE(FOut.isValid());
     }
 
-    // Runs the program to its end; what it printed goes to Output.
-    int RunProgram(const QStringList& arguments, const QString& configHome = QString())
+    // Runs the program to its end; what it printed goes to Output and
+    // Errors (and on to the test's own standard error). The modifier runs in
+    // the child before the program starts.
+    int RunProgram(const QStringList& arguments, const QString& configHome = QString(),
+        const std::function<void()>& childModifier = nullptr)
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.isEmpty() ? FHome.path() : configHome);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (childModifier)
+            program.setChildProcessModifier(childModifier);
         program.start(QStringLiteral(DEMO_PROGRAM), arguments + QStringList({ QStringLiteral("/out=") + FOut.path() }));
         EXPECT_TRUE(program.waitForStarted(TestWait::DeadlockGuardMs)) << "the program did not start";
         // The emulator runs on its own thread; this one only waits.
         EXPECT_TRUE(program.waitForFinished(TestWait::DeadlockGuardMs)) << "the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         Output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QByteArray errors = program.readAllStandardError();
+        std::fputs(errors.constData(), stderr);
+        Errors = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return program.exitCode();
     }
 
     QString Home() const { return FHome.path(); }
     QString Out() const { return FOut.path(); }
     QString Output;
+    QStringList Errors;
+
+    // The lines of standard error that begin so.
+    QStringList ErrorsStartingWith(const QString& start) const
+    {
+        QStringList found;
+        for (const QString& line : Errors)
+            if (line.startsWith(start))
+                found << line;
+        return found;
+    }
 
     QStringList ReportLines(const QString& pattern) const
     {
@@ -569,6 +596,117 @@ TEST_F(DemoProgramRunTest, NothingListeningExitsWith2AndThePreflightReport)
     EXPECT_TRUE(lines.last().startsWith(failure)) << lines.last().toStdString();
     EXPECT_TRUE(lines.last().contains(QLatin1String("Connection refused"))) << lines.last().toStdString();
     EXPECT_EQ(lines.filter(failure).size(), 2);
+}
+
+// A script learns why a run failed: one line on standard error with the
+// cause, the report's name alone on standard output.
+TEST_F(DemoProgramRunTest, APreflightFailureIsSaidOnStandardErrorWithItsCause)
+{
+    const QString nobody = TcpString(EmulatorConfig::FreeTcpPort());
+    // The emulator listens and answers nothing.
+    const QString silent = TcpString(Printer.Listen());
+    const QString refused = QStringLiteral("PortName=COM1;Speed=0");
+    const struct
+    {
+        const char* Name;
+        QString Port;
+        QString Reason; // the start of the line
+        const char* Cause; // a part of it
+    } cases[] = {
+        { "nobody listens", nobody,
+            QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + nobody + QStringLiteral(" ("),
+            "Connection refused" },
+        { "a silent printer", silent, QStringLiteral("PREFLIGHT FAILED: ReadVersion failed: LastError=3 ("), "" },
+        { "a port string refused", refused, QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + refused,
+            "(Speed=0 is not a positive number.)" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunProgram({ QStringLiteral("/test"), QStringLiteral("/port=") + c.Port }), 2) << c.Name;
+        const QStringList reasons = ErrorsStartingWith(QStringLiteral("PREFLIGHT FAILED: "));
+        ASSERT_EQ(reasons.size(), 1) << c.Name << ": " << Errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(reasons.first().startsWith(c.Reason)) << c.Name << ": " << reasons.first().toStdString();
+        EXPECT_TRUE(reasons.first().contains(QLatin1String(c.Cause)))
+            << c.Name << ": " << reasons.first().toStdString();
+        const QStringList reports = QDir(Out()).entryList({ QStringLiteral("TestRun-*.txt") }, QDir::Files);
+        ASSERT_EQ(reports.size(), 1) << c.Name;
+        const QString report = QDir(Out()).absoluteFilePath(reports.first());
+        EXPECT_EQ(Output, report + QLatin1Char('\n')) << c.Name;
+        // The report ends with the same line.
+        EXPECT_EQ(ReportLines(QStringLiteral("TestRun-*.txt")).last(), reasons.first()) << c.Name;
+        QFile::remove(report);
+    }
+}
+
+// A report that cannot be written where /out asks is said on standard
+// error, with the system's reason, and the run ends with 2. A folder that
+// cannot be made leaves the report in the temporary folder, whose name
+// standard output carries; a write that fails leaves no report and nothing
+// on standard output.
+TEST_F(DemoProgramRunTest, AReportNotSavedWhereAskedIsSaidOnStandardErrorAndExitsWith2)
+{
+    // A file where a folder of the path should be: no folder can be made
+    // there, root or not.
+    const QString file = QDir(Home()).filePath(QStringLiteral("file"));
+    QFile blocker(file);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString underAFile = file + QStringLiteral("/reports");
+    EXPECT_EQ(RunProgram({ QStringLiteral("/test=list"), QStringLiteral("/out=") + underAFile }), 2);
+    const QString notMade = QStringLiteral("Report not saved in \"%1\" (%2); saved as \"")
+                                .arg(underAFile, QString::fromStdString(std::generic_category().message(ENOTDIR)));
+    const QStringList reasons = ErrorsStartingWith(QStringLiteral("Report not saved"));
+    ASSERT_EQ(reasons.size(), 1) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(reasons.first().startsWith(notMade)) << reasons.first().toStdString();
+    ASSERT_TRUE(Output.endsWith(QLatin1Char('\n'))) << Output.toStdString();
+    const QString elsewhere = Output.chopped(1);
+    EXPECT_TRUE(reasons.first().endsWith(elsewhere + QStringLiteral("\" instead."))) << reasons.first().toStdString();
+    EXPECT_EQ(QFileInfo(elsewhere).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(QFile::remove(elsewhere)) << elsewhere.toStdString();
+
+    // No file may grow at all: the report's write fails (root included)
+    // and says why.
+    const auto noFileGrows = [] {
+        const rlimit limit { 0, 0 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+    };
+    EXPECT_EQ(RunProgram({ QStringLiteral("/test=list") }, QString(), noFileGrows), 2);
+    const QStringList failed = ErrorsStartingWith(QStringLiteral("Report not saved: "));
+    ASSERT_EQ(failed.size(), 1) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failed.first().contains(Out())) << failed.first().toStdString();
+    EXPECT_TRUE(Output.isEmpty()) << Output.toStdString();
+    EXPECT_TRUE(QDir(Out()).entryList(QDir::Files).isEmpty());
+}
+
+// An unattended run keeps the window's own settings as the user left them:
+// neither the place the offscreen window took nor the port of /port.
+TEST_F(DemoProgramRunTest, ARunFromTheCommandLineStoresNoWindowSettings)
+{
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", Home().toUtf8());
+    const QString settingsFile = TDemoSettings::DefaultFileName();
+    qputenv("XDG_CONFIG_HOME", previous);
+    const QString section = QLatin1String(TZelkFiscalPrinterLibTest::SettingsSection);
+    const QStringList run { QStringLiteral("/test=list"), QStringLiteral("/port=PortName=COM5") };
+
+    EXPECT_EQ(RunProgram(run), 0);
+    EXPECT_EQ(TDemoSettings(settingsFile).ReadString(section, QStringLiteral("Left"), QStringLiteral("none")),
+        QStringLiteral("none"));
+
+    ASSERT_TRUE(TDemoSettings(settingsFile).Update([&section](TIniFile& ini) {
+        ini.WriteInteger(section, QStringLiteral("Left"), 100);
+        ini.WriteInteger(section, QStringLiteral("Top"), 50);
+        ini.WriteInteger(section, QStringLiteral("Width"), 600);
+        ini.WriteInteger(section, QStringLiteral("Height"), 400);
+        ini.WriteString(section, QStringLiteral("PortConfigString.Text"), QStringLiteral("PortName=COM2"));
+    }));
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+    EXPECT_EQ(RunProgram(run), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
 }
 
 TEST_F(DemoTestRunTest, AFullRunOnOnlinePL30PassesEveryRowOfTheBasicInformationProgrammingReceiptAndInvoiceCommands)

@@ -559,14 +559,31 @@ QString TTestRunner::ElapsedText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+bool TTestRunner::AnyTestFailed() const
+{
+    for (const TTestResult& result : FResults)
+        if (result.Outcome == toFailed || result.Outcome == toError)
+            return true;
+    return false;
+}
+
 int TTestRunner::ExitCode() const
 {
     if (!FPreflightError.isEmpty() || FDeviceProblem || !FRunError.isEmpty())
         return 2;
-    for (const TTestResult& result : FResults)
-        if (result.Outcome == toFailed || result.Outcome == toError)
-            return 1;
-    return 0;
+    return AnyTestFailed() ? 1 : 0;
+}
+
+QStringList TTestRunner::ExitReasons() const
+{
+    QStringList reasons;
+    // The summary names the preflight's failure, or counts the failures and
+    // names what aborted the run.
+    if (!FPreflightError.isEmpty() || FDeviceProblem || AnyTestFailed())
+        reasons << Summary();
+    if (!FRunError.isEmpty())
+        reasons << QStringLiteral("RUN ERROR: ") + FRunError;
+    return reasons;
 }
 
 QString TTestRunner::CommandLineHelp()

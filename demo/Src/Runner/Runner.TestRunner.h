@@ -63,6 +63,10 @@ public:
     // EFCreateError when it cannot be written.
     QString SaveReport() const;
     int ExitCode() const;
+    // Why the exit code is not 0, one line each (none for 0): the summary
+    // when the preflight failed, a test failed or a device problem aborted
+    // the run, and the error that escaped the run.
+    QStringList ExitReasons() const;
 
     // An error that escaped Run, as "<class>: <message>": the report names
     // it and the exit code is 2.
@@ -96,6 +100,7 @@ public:
 
 private:
     void AddTest(const TTestDef& def);
+    bool AnyTestFailed() const;
     void Progress(const QString& text);
     void RunTest(const TTestDef& def);
     void RunBuiltIn(const QString& method);

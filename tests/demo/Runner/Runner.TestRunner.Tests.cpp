@@ -282,6 +282,14 @@ TEST_F(RunnerTest, OutcomesDecideTheSummaryAndTheExitCode)
         EXPECT_EQ(Runner->ExitCode(), c.ExitCode) << c.Name;
         EXPECT_EQ(passed, c.ExitCode == 0) << c.Name;
         EXPECT_EQ(ProgressLines.last(), Runner->Summary()) << c.Name;
+        // A run that failed says why in one line, a run that passed says nothing.
+        EXPECT_EQ(Runner->ExitReasons(), c.ExitCode == 0 ? QStringList() : QStringList({ Runner->Summary() }))
+            << c.Name;
+        // An error that escaped the run is a reason of its own.
+        Runner->NoteRunError(QStringLiteral("EZelkFiscalPrinter: boom"));
+        EXPECT_EQ(Runner->ExitCode(), 2) << c.Name;
+        EXPECT_EQ(Runner->ExitReasons().last(), QStringLiteral("RUN ERROR: EZelkFiscalPrinter: boom")) << c.Name;
+        EXPECT_EQ(Runner->ExitReasons().size(), c.ExitCode == 0 ? 1 : 2) << c.Name;
         if (QLatin1String(c.Name) == QLatin1String("a command missing")) {
             EXPECT_EQ(Result(QStringLiteral("Refresh"))->Reason,
                 QStringLiteral("Exception: Demo command \"Refresh\" not found (published method)"));
@@ -492,8 +500,9 @@ TEST_F(RunnerTest, AFailedPreflightEndsTheRunWithExitCode2)
         bool PortOpen; // afterwards
     } cases[] = {
         { "nothing listening", nothing, false, QStringLiteral("Port open failed: ") + nothing, false },
-        { "a port string that raises", QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=x"), false,
-            QStringLiteral("Port open failed: "), false },
+        { "a port string refused", QStringLiteral("PortName=TCP/IP;Host=127.0.0.1;Port=x"), false,
+            QStringLiteral("Port open failed: PortName=TCP/IP;Host=127.0.0.1;Port=x (Port=x is not a whole number.)"),
+            false },
         { "no version", Port, true,
             QStringLiteral("ReadVersion failed: LastError=1 (The operation was refused) LastNativeError=7 (Nie (7))"),
             true },
@@ -512,6 +521,7 @@ TEST_F(RunnerTest, AFailedPreflightEndsTheRunWithExitCode2)
             << c.Name << ": " << Runner->Summary().toStdString();
         EXPECT_GT(Runner->Summary().size(), QStringLiteral("PREFLIGHT FAILED: Port open failed: ").size()) << c.Name;
         EXPECT_EQ(ProgressLines, QStringList({ Runner->Summary() })) << c.Name;
+        EXPECT_EQ(Runner->ExitReasons(), QStringList({ Runner->Summary() })) << c.Name;
         const QStringList lines = ReportLines(*Runner);
         const qsizetype at = lines.indexOf(Runner->Summary());
         ASSERT_GT(at, 0) << c.Name << ": " << Runner->Summary().toStdString() << "\n"
@@ -662,6 +672,8 @@ TEST_F(OverdueRunnerTest, ASafeRunAbortsWithExitCode2AndPrintsNoReport)
     const QString abort = QStringLiteral(
         "daily report overdue (device error 1116) - use /test=full or print the daily report on the device first");
     EXPECT_EQ(Runner->AbortReason(), abort);
+    EXPECT_EQ(Runner->ExitReasons(), QStringList({ Runner->Summary() }));
+    EXPECT_TRUE(Runner->Summary().endsWith(QStringLiteral(" - ABORTED: ") + abort));
     EXPECT_TRUE(ProgressHas(QStringLiteral("WARNING: sales after the daily report of %1 not closed - if the device "
                                            "answers 1116 the run is aborted")
                                 .arg(ShortDate(DaysAgo(2)))));
