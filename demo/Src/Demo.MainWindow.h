@@ -108,8 +108,10 @@ public:
 
     // Test runs. The command-line run reads Arguments (the program's, without
     // its name) and is true when they asked for one; it prints the report
-    // file's name on standard output and ends the program through
-    // ExitProgram (a queued exit of the event loop by default).
+    // file's name on standard output, each reason of an exit code 1 or 2 on
+    // standard error (a /out folder the report did not go to among them),
+    // stores no window settings, and ends the program through ExitProgram
+    // (a queued exit of the event loop by default).
     void RunTestsSafe();
     void RunTestsFull();
     void RunTests(bool safeMode);
