@@ -16,6 +16,7 @@
 // fails, 3 when all that was measured is within its limit but receiptline
 // could not be measured.
 #include "Bench.Alternation.h"
+#include "Common.WholeFile.h"
 #include "ORVPrintoutRendering.h"
 #include "ProtectedMemory.Viewer.Fonts.h"
 #include "RenderingEngine.h"
@@ -211,15 +212,18 @@ public:
         if (lockChanged || !QFileInfo::exists(work.filePath(QStringLiteral("node_modules/receiptline/package.json"))))
             if (!Install(work))
                 return false;
-        QFile text(work.filePath(QStringLiteral("receipt.txt")));
-        if (!text.open(QIODevice::WriteOnly))
-            return Fail(QStringLiteral("cannot write its receipt to %1").arg(text.fileName()));
+        QByteArray text;
         for (const QByteArray& line : receipt.Lines)
-            text.write(line + '\n');
-        text.write("BAR " + receipt.Barcode + "\nQR " + receipt.QRCode + '\n');
-        text.close();
+            text += line + '\n';
+        text += "BAR " + receipt.Barcode + "\nQR " + receipt.QRCode + '\n';
+        const QString textFile = work.filePath(QStringLiteral("receipt.txt"));
+        try {
+            Common::WholeFile::Write(textFile, text);
+        } catch (const EFileWriteError& e) {
+            return Fail(QStringLiteral("cannot write its receipt to %1: %2").arg(textFile, e.Reason()));
+        }
         FProcess.setWorkingDirectory(work.path());
-        FProcess.start(node, { QStringLiteral("render.js"), text.fileName() });
+        FProcess.start(node, { QStringLiteral("render.js"), textFile });
         QByteArray ready;
         if (!ReadLine(ready) || !ready.startsWith("receiptline "))
             return Fail(QStringLiteral("its process did not start"));

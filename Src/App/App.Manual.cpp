@@ -1,5 +1,6 @@
 #include "App.Manual.h"
 
+#include "Common.WholeFile.h"
 #include "Configuration.h"
 #include "Cryptography.CRC32.h"
 #include "Translation.h"
@@ -13,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QUrl>
@@ -88,24 +88,23 @@ bool RenderPdf(const QString& resourceName, const QString& fileName)
     document.setDefaultFont(font);
     document.setHtml(QString::fromUtf8(source.readAll()));
 
-    QSaveFile target(fileName);
-    if (!target.open(QIODevice::WriteOnly))
+    try {
+        Common::WholeFile::Write(fileName, [&](QIODevice& device) {
+            {
+                QPdfWriter writer(&device);
+                writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
+                writer.setCreator(QStringLiteral("Pelmar 3"));
+                writer.setPageLayout(QPageLayout(
+                    QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+                document.print(&writer);
+            }
+            // A painter that could not start leaves nothing behind.
+            return device.size() > 0;
+        });
+        return true;
+    } catch (const EFileWriteError&) {
         return false;
-    {
-        QPdfWriter writer(&target);
-        writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
-        writer.setCreator(QStringLiteral("Pelmar 3"));
-        writer.setPageLayout(QPageLayout(
-            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
-        document.print(&writer);
     }
-    // A painter that could not start leaves nothing behind, and a short write
-    // leaves the device in error: either way the old file stays.
-    if (target.size() == 0 || target.error() != QFileDevice::NoError) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
 }
 
 QString StampFileName(const QString& manualFileName)
@@ -128,9 +127,11 @@ QString PrepareManual(quint8 language, const QString& programVersion)
     // taken for the current one.
     QFile::remove(stampFile);
     if (RenderPdf(ResourceName(language), copy)) {
-        QSaveFile file(stampFile);
-        if (file.open(QIODevice::WriteOnly) && file.write(stamp) == stamp.size())
-            file.commit();
+        try {
+            Common::WholeFile::Write(stampFile, stamp);
+        } catch (const EFileWriteError&) {
+            // Without its stamp the manual is only laid out again next time.
+        }
     }
     return copy;
 }

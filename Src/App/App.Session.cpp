@@ -5,6 +5,7 @@
 #include "Common.Dialogs.h"
 #include "Common.Exception.h"
 #include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Communication.Config.Utils.h"
 #include "Communication.Hosting.h"
 #include "Communication.Logger.h"
@@ -12,11 +13,11 @@
 #include "Device.Session.h"
 #include "Translation.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -24,6 +25,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -173,42 +175,43 @@ void RaiseZipError(const QString& fileName, const QString& reason)
 // file is never replaced.
 QString ZipLogFile(const QString& fileName)
 {
+    const QString firstName = FreeZipName(fileName, 1);
     QFile source(fileName);
     if (!source.open(QIODevice::ReadOnly))
-        RaiseZipError(fileName + QStringLiteral(".zip"), source.errorString());
+        RaiseZipError(firstName, source.errorString());
 
-    const QFileInfo info(fileName);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.zip-XXXXXX"));
-    if (!temp.open())
-        RaiseZipError(fileName + QStringLiteral(".zip"), temp.errorString());
+    // Made in memory, so that only a whole archive reaches the disk.
+    QByteArray zipped;
     {
-        QuaZip zip(temp.fileName());
+        QBuffer buffer(&zipped);
+        QuaZip zip(&buffer);
         if (!zip.open(QuaZip::mdCreate))
-            RaiseZipError(temp.fileName(), QStringLiteral("zip %1").arg(zip.getZipError()));
+            RaiseZipError(firstName, QStringLiteral("zip %1").arg(zip.getZipError()));
         QuaZipFile entry(&zip);
+        const QFileInfo info(fileName);
         if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(info.fileName(), fileName), nullptr, 0, Z_DEFLATED,
                 Z_DEFAULT_COMPRESSION))
-            RaiseZipError(temp.fileName(), QStringLiteral("zip %1").arg(entry.getZipError()));
+            RaiseZipError(firstName, QStringLiteral("zip %1").arg(entry.getZipError()));
         while (!source.atEnd()) {
             const QByteArray block = source.read(1 << 16);
             if (block.isEmpty() || entry.write(block) != block.size())
-                RaiseZipError(temp.fileName(), source.errorString());
+                RaiseZipError(firstName, source.errorString());
         }
         entry.close();
         zip.close();
         if (entry.getZipError() != 0 || zip.getZipError() != 0)
-            RaiseZipError(temp.fileName(), QStringLiteral("zip %1").arg(zip.getZipError()));
+            RaiseZipError(firstName, QStringLiteral("zip %1").arg(zip.getZipError()));
     }
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const QString zipName = FreeZipName(fileName, attempt);
-        if (QFileInfo::exists(zipName))
-            continue;
-        if (temp.rename(zipName)) {
-            temp.setAutoRemove(false);
-            return zipName;
+        try {
+            if (Common::WholeFile::WriteNew(zipName, zipped))
+                return zipName;
+        } catch (const EFileWriteError& e) {
+            RaiseZipError(zipName, e.Reason());
         }
     }
-    RaiseZipError(fileName + QStringLiteral(".zip"), temp.errorString());
+    RaiseZipError(firstName, qt_error_string(EEXIST));
     return {};
 }
 

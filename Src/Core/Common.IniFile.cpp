@@ -1,13 +1,13 @@
 #include "Common.IniFile.h"
 
 #include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "Translation.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -404,8 +404,9 @@ QString TIniFile::DecodeBytesByLine(const QByteArray& bytes)
 
 void TIniFile::UpdateFile() const
 {
-    QSaveFile file(FFileName);
-    const QByteArray bytes = ToBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileError(Common::Format(Translate("Nie można zapisać pliku %s: %s"), FFileName, file.errorString()));
+    try {
+        Common::WholeFile::Write(FFileName, ToBytes());
+    } catch (const EFileWriteError& e) {
+        throw EIniFileError(e.Message());
+    }
 }

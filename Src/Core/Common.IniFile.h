@@ -92,8 +92,9 @@ public:
     void SetText(const QString& text);
     void SetBytes(const QByteArray& bytes);
 
-    // Writes the document to its file through a temporary file renamed over
-    // the old one. Raises EIniFileError when that fails; the old file stays.
+    // Writes the document to its file whole or not at all. Raises
+    // EIniFileError with the system's reason when that fails; the old file
+    // stays.
     void UpdateFile() const;
 
     // The text of file bytes: a byte-order mark selects the encoding, valid

@@ -11,8 +11,7 @@ namespace Common::TextExport {
 
 QByteArray ExportBytes(const QStringList& lines);
 
-// Replaces the file only once the whole text is written; a failure raises
-// EFCreateError naming the file and leaves an existing file as it was.
+// Writes the file whole or not at all (Common::WholeFile::Write).
 void SaveLines(const QString& fileName, const QStringList& lines);
 
 } // namespace Common::TextExport

@@ -2,12 +2,12 @@
 
 #include "Common.Exception.h"
 #include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "Translation.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -134,10 +134,7 @@ QByteArray ReadFileBytes(const QString& fileName, qint64 maxSize)
 
 void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(
-            Common::Format(Translate(QStringLiteral("Nie można zapisać pliku %s: %s")), fileName, file.errorString()));
+    Common::WholeFile::Write(fileName, bytes);
 }
 
 } // namespace Common::TextFile

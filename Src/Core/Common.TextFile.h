@@ -42,8 +42,7 @@ QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding);
 // cannot be read.
 QByteArray ReadFileBytes(const QString& fileName, qint64 maxSize);
 
-// Replaces the file only once all bytes are written; a failure raises
-// EFCreateError naming the file and leaves an existing file as it was.
+// Writes the file whole or not at all (Common::WholeFile::Write).
 void WriteFileBytes(const QString& fileName, const QByteArray& bytes);
 
 } // namespace Common::TextFile

@@ -70,6 +70,11 @@ private:
     std::atomic<const TDictionaryState*> FCurrent { nullptr };
 };
 
+// Set by the first language switch. Until then a text stays as written and
+// no state is made: a program that never switches (the rendering library,
+// which a host may load and unload many times) keeps none.
+std::atomic<bool> EverSwitched { false };
+
 TPublishedState& Published()
 {
     // Never freed: a communication thread left running at the program's end
@@ -155,6 +160,8 @@ QString Translate(const char* text)
 
 QString Translate(const QString& text)
 {
+    if (!EverSwitched.load(std::memory_order_acquire))
+        return text;
     const TDictionaryState& state = State();
     if (!state.TranslationActive || text.isEmpty() || !IsKnownLanguage(state.Language))
         return text;
@@ -185,6 +192,7 @@ void SetLanguage(quint8 language)
     state.Language = language;
     state.TranslationActive = true;
     Published().Publish(state);
+    EverSwitched.store(true, std::memory_order_release);
 }
 
 quint8 GetLanguage()

@@ -3,11 +3,11 @@
 #include "Common.EdgeBlanks.h"
 #include "Common.Format.h"
 #include "Common.IniFile.h"
+#include "Common.WholeFile.h"
 #include "Configuration.h"
 #include "Translation.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace Configuration::LockPassword {
 
@@ -75,13 +75,12 @@ void SetValue(const QString& password)
     TIniFile ini;
     ini.SetEncoding(TIniEncoding::Utf8Bom);
     ini.WriteString(Section, Key, Common::EdgeBlanks::Escape(password));
-    QSaveFile file(fileName);
-    // Owner-only before a byte of the secret is written.
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly)
-        && file.write(ini.ToBytes()) >= 0 && file.commit();
-    if (!written)
-        throw EIniFileError(
-            Common::Format(Translate(QStringLiteral("Nie można zapisać pliku %s: %s")), fileName, file.errorString()));
+    try {
+        // Owner-only before a byte of the secret is written.
+        Common::WholeFile::Write(fileName, ini.ToBytes(), OwnerOnly);
+    } catch (const EFileWriteError& e) {
+        throw EIniFileError(e.Message());
+    }
 }
 
 } // namespace Configuration::LockPassword

@@ -1,12 +1,12 @@
 #include "Img.Processing.h"
 
+#include "Common.WholeFile.h"
 #include "Translation.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -487,14 +487,12 @@ bool SavePNGToStream(const QImage& bitmap, QIODevice& stream)
 
 bool SavePNG(const QImage& bitmap, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!SavePNGToStream(bitmap, file)) {
-        file.cancelWriting();
+    try {
+        Common::WholeFile::Write(fileName, [&](QIODevice& device) { return SavePNGToStream(bitmap, device); });
+        return true;
+    } catch (const EFileWriteError&) {
         return false;
     }
-    return file.commit();
 }
 
 int RowBytes(int width)

@@ -76,7 +76,7 @@ QSize FitSize(int width, int height, int maxWidth, int maxHeight);
 // declared too large.
 bool LoadPicture(QImage& bitmap, const QString& fileName);
 bool LoadPictureFromStream(QImage& bitmap, QIODevice& stream);
-// Written atomically; false on any error.
+// Written whole or not at all; false on any error.
 bool SavePNG(const QImage& bitmap, const QString& fileName);
 bool SavePNGToStream(const QImage& bitmap, QIODevice& stream);
 

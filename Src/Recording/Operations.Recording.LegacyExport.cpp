@@ -1,14 +1,11 @@
 #include "Operations.Recording.LegacyExport.h"
 
-#include "Common.Exception.h"
-#include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "Operations.Recording.h"
 #include "Protocol.FrameCodec.h"
 #include "Protocol.SequenceCodec.h"
-#include "Translation.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace Operations::Recording::LegacyExport {
@@ -85,10 +82,7 @@ QByteArray OprBytes(const TRecordedOperations& list)
 
 void WriteOprFile(const QString& fileName, const TRecordedOperations& list)
 {
-    const QByteArray bytes = OprBytes(list);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(Common::Format(Translate("Nie można zapisać pliku %s: %s"), fileName, file.errorString()));
+    Common::WholeFile::Write(fileName, OprBytes(list));
 }
 
 } // namespace Operations::Recording::LegacyExport

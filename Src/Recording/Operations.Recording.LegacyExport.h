@@ -20,8 +20,8 @@ QByteArray WireSequence(const TRecordedOperation& op);
 QByteArray OprRecord(const TRecordedOperation& op);
 QByteArray OprBytes(const TRecordedOperations& list);
 
-// Writes the file through a temporary file renamed over the old one;
-// raises EFCreateError when that fails (the old file stays).
+// Writes the file whole or not at all; raises EFileWriteError when that
+// fails (the old file stays).
 void WriteOprFile(const QString& fileName, const TRecordedOperations& list);
 
 } // namespace Operations::Recording::LegacyExport

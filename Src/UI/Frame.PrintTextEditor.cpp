@@ -7,6 +7,7 @@
 #include "Common.Exception.h"
 #include "Common.Format.h"
 #include "Common.IniFile.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "ImageStore.h"
 #include "Protocol.PrintTextMarkup.h"
@@ -29,7 +30,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -899,14 +899,7 @@ void TPrintTextEditorFrame::SaveRTFClick()
     QList<TPrintLine> paragraphs;
     for (QTextBlock block = RTF->document()->begin(); block.isValid(); block = block.next())
         paragraphs.append({ block.text(), IsBoldBlock(block), AlignOf(block) });
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(
-            Common::Format(Translate(u"Nie można utworzyć pliku %s (%s)."_s), fileName, file.errorString()));
-    file.write(RichTextOf(paragraphs, FRulerPointSize, FBoldSize));
-    if (!file.commit())
-        throw EFCreateError(
-            Common::Format(Translate(u"Nie można zapisać pliku %s: %s"_s), fileName, file.errorString()));
+    Common::WholeFile::Write(fileName, RichTextOf(paragraphs, FRulerPointSize, FBoldSize));
 }
 
 void TPrintTextEditorFrame::resizeEvent(QResizeEvent* event)

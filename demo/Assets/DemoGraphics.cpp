@@ -6,11 +6,12 @@
 // folder, where the program finds them.
 //
 // Usage: DemoGraphics output-folder
+#include "Common.WholeFile.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -190,12 +191,6 @@ void DrawPresent(QPainter& painter, int width, int height)
     painter.drawEllipse(QRectF(w * 0.50, h * 0.10, w * 0.20, h * 0.18));
 }
 
-bool Save(const QImage& picture, const QString& path)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,8 +230,10 @@ int main(int argc, char** argv)
         const QImage mono
             = canvas.convertToFormat(QImage::Format_Mono, graphic.Dithered ? Qt::OrderedDither : Qt::ThresholdDither);
         const QString path = folder + QLatin1Char('/') + QString::fromUtf8(graphic.Name);
-        if (!Save(mono, path)) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        try {
+            Common::WholeFile::Write(path, [&](QIODevice& device) { return mono.save(&device, "BMP"); });
+        } catch (const EFileWriteError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Common.UserFolders.h"
 #include "Common.Windows1250.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using TestFiles::ReadFile;
@@ -245,15 +244,10 @@ TEST_F(IniFileOnDisk, AFailedSaveKeepsTheOldFile)
         ini.WriteString("New", QStringLiteral("Key%1").arg(i), QString(40, QLatin1Char('x')));
 
     // The disk fills up halfway through the new file.
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(ini.UpdateFile(), EIniFileError);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        TFileSizeLimit limit(4096);
+        EXPECT_THROW(ini.UpdateFile(), EIniFileError);
+    }
 
     EXPECT_EQ(ReadFile(path), "[Old]\r\nKey=1\r\n");
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList({ "keep.ini" })) << "no temporary file is left";

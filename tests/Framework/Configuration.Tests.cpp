@@ -1,5 +1,6 @@
 #include "Configuration.h"
 
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
@@ -257,6 +258,29 @@ TEST_F(SettingsFile, AReadOnlySettingsFileGivesTheMessageAndKeepsTheFile)
         EXPECT_EQ(failures.Messages.size(), 1);
         EXPECT_EQ(ReadFile(path), original);
     }
+}
+
+// A disk that refuses the new file (here the process may not make a file
+// longer than the old one) is told with its reason; the old file stays whole.
+TEST_F(SettingsFile, ASaveTheDiskRefusesKeepsTheOldFileAndTellsWhy)
+{
+    const QByteArray original = "\xEF\xBB\xBF[Program]\r\nJezyk=1\r\n";
+    const QString path = Folder.filePath("Pelmar3.ini");
+    WriteFile(path, original);
+    SaveFailures failures;
+    TConfiguration config(path);
+    config.WriteString("OknoGlowne", "Uwagi", QString(1000, QLatin1Char('x')));
+    bool flushed = true;
+    {
+        TFileSizeLimit limit(original.size());
+        flushed = config.Flush();
+    }
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList { "Pelmar3.ini" });
+    ASSERT_EQ(failures.Messages.size(), 1);
+    EXPECT_TRUE(failures.Messages.at(0).contains(path + ": " + TFileSizeLimit::Reason()))
+        << failures.Messages.at(0).toStdString();
 }
 
 TEST_F(SettingsFile, ALineThatIsNotUtf8IsReadAsWindows1250AndTheRestStaysUtf8)

@@ -3,6 +3,7 @@
 #include "Common.Exception.h"
 #include "Common.Windows1250.h"
 #include "Communication.Hosting.h"
+#include "FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -122,16 +121,11 @@ TEST_F(LoggerTest, AFullDiskIsToldOnceAndTheLogGoesOnWhenThereIsRoom)
     logger.Log("before");
     const qint64 size = QFileInfo(logger.FileName()).size();
 
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit full = saved;
-    full.rlim_cur = rlim_t(size + 10); // room for a part of the next line only
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    for (int i = 0; i < 5; ++i)
-        logger.Log(QStringLiteral("lost %1").arg(i));
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    signal(SIGXFSZ, previousHandler);
+    {
+        TFileSizeLimit limit(size + 10); // room for a part of the next line only
+        for (int i = 0; i < 5; ++i)
+            logger.Log(QStringLiteral("lost %1").arg(i));
+    }
 
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith("Nie można zapisać dziennika transmisji " + logger.FileName() + " ("))

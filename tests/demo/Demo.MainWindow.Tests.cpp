@@ -5,6 +5,7 @@
 #include "Demo.SourceCode.h"
 #include "Demo.SourceView.h"
 #include "DemoTestSupport.h"
+#include "FileSizeLimit.h"
 #include "Frame.PathEdit.h"
 #include "ModalAnswerer.h"
 #include "PrinterEmulator.h"
@@ -30,10 +31,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -628,16 +626,11 @@ TEST_F(DemoMainWindowTest, AFullDiskIsToldOnceAndTheLostLinesAreCounted)
     const qint64 size = QFileInfo(fileName).size();
     ASSERT_GT(size, 0);
 
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit full = saved;
-    full.rlim_cur = rlim_t(size + 10);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    for (int i = 0; i < 5; ++i)
-        window.FP.ResetPort();
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    signal(SIGXFSZ, previousHandler);
+    {
+        TFileSizeLimit limit(size + 10);
+        for (int i = 0; i < 5; ++i)
+            window.FP.ResetPort();
+    }
 
     const QString notice = QStringLiteral("Nie można zapisać dziennika transmisji ") + fileName;
     ASSERT_TRUE(

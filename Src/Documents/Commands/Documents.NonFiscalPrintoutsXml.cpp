@@ -1,9 +1,7 @@
 #include "Documents.NonFiscalPrintoutsXml.h"
 
-#include "Common.Format.h"
-#include "Translation.h"
+#include "Common.WholeFile.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace Documents::NonFiscalPrintoutsXml {
@@ -81,11 +79,11 @@ QByteArray BuildPrintoutXml(const NonFiscalPrintoutsFile::TPrintoutsFileContent&
 
 void WritePrintoutXml(const QString& fileName, const NonFiscalPrintoutsFile::TPrintoutsFileContent& content)
 {
-    const QByteArray bytes = BuildPrintoutXml(content);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EPrintoutsFileError(
-            Common::Format(Translate("Nie można zapisać pliku %s: %s"), fileName, file.errorString()));
+    try {
+        Common::WholeFile::Write(fileName, BuildPrintoutXml(content));
+    } catch (const EFileWriteError& e) {
+        throw EPrintoutsFileError(e.Message());
+    }
 }
 
 } // namespace Documents::NonFiscalPrintoutsXml

@@ -1,6 +1,7 @@
 #include "Commands.Helpers.h"
 
 #include "Common.Exception.h"
+#include "Common.WholeFile.h"
 #include "Control.Timings.h"
 #include "Control.ZelkFiscalPrinter.h"
 #include "Demo.MainWindow.h"
@@ -14,7 +15,6 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <array>
 
@@ -118,9 +118,13 @@ QString FittedBitmapFile(const QString& fileName, int maxWidth, const QString& f
     }
     const QImage fitted = canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
     const QString target = WithSeparator(fittedFolder) + info.fileName();
-    QSaveFile file(target);
-    if (fitted.isNull() || !file.open(QIODevice::WriteOnly) || !fitted.save(&file, "BMP") || !file.commit())
+    if (fitted.isNull())
         return {};
+    try {
+        Common::WholeFile::Write(target, [&](QIODevice& device) { return fitted.save(&device, "BMP"); });
+    } catch (const EFileWriteError&) {
+        return {};
+    }
     return target;
 }
 
@@ -370,10 +374,12 @@ QString TZelkFiscalPrinterLibTest::AnimationSourceFile() const
     const QString generated = WorkFilePath(QStringLiteral("ORVANTA.PNG"));
     if (QFileInfo(generated).isFile())
         return generated;
-    QSaveFile file(generated);
-    if (!file.open(QIODevice::WriteOnly) || !Commands::Helpers::AnimationPicture().save(&file, "PNG") || !file.commit())
-        throw EFCreateError(
-            QStringLiteral("Cannot create the animation picture %1: %2").arg(generated, file.errorString()));
+    try {
+        Common::WholeFile::Write(
+            generated, [](QIODevice& device) { return Commands::Helpers::AnimationPicture().save(&device, "PNG"); });
+    } catch (const EFileWriteError& e) {
+        throw EFCreateError(QStringLiteral("Cannot create the animation picture %1: %2").arg(generated, e.Reason()));
+    }
     return generated;
 }
 

@@ -1,9 +1,8 @@
 #include "Control.Objects.h"
 
 #include "Common.Exception.h"
+#include "Common.WholeFile.h"
 #include "Protocol.Commands.PrinterSettings.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -783,9 +782,11 @@ void IZelkFPEReceipt::Assign(const QVariantMap& values)
 
 void IZelkFPEReceipt::SavePNGToFile(const QString& FileName) const
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FPicture) != FPicture.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create the file %1: %2").arg(FileName, file.errorString()));
+    try {
+        Common::WholeFile::Write(FileName, FPicture);
+    } catch (const EFileWriteError& e) {
+        throw EFCreateError(QStringLiteral("Cannot create the file %1: %2").arg(FileName, e.Reason()));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Control.ZelkFiscalPrinter.h"
 
 #include "Common.Conversions.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "Communication.h"
 #include "Communication.Logger.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -1221,11 +1221,10 @@ bool TZelkFiscalPrinter::PrepareBitmapForDevice(const QString& DeviceName, const
 
 bool TZelkFiscalPrinter::SaveFile(const QString& fileName, const QByteArray& bytes)
 {
-    // Through a temporary file: a failed write leaves no half file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        SetError(
-            Control::Errors::Refused, QStringLiteral("Cannot write the file %1: %2").arg(fileName, file.errorString()));
+    try {
+        Common::WholeFile::Write(fileName, bytes);
+    } catch (const EFileWriteError& e) {
+        SetError(Control::Errors::Refused, QStringLiteral("Cannot write the file %1: %2").arg(fileName, e.Reason()));
         FLastCmdOK = false;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "App.ExceptionGuard.h"
 #include "Common.Exception.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "Control.DeviceStatus.h"
 #include "Control.Objects.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -520,33 +520,31 @@ QString TTestRunner::SaveReport() const
     const QString baseName = (FOptions.Mode == tmList ? QStringLiteral("TestList") : QStringLiteral("TestRun"))
         + FStartTime.toString(QStringLiteral("-yyyyMMdd-HHmmss"));
     const QByteArray content = QByteArrayLiteral("\xEF\xBB\xBF") + ReportText().toUtf8();
+    const auto write = [&](const QString& name) {
+        try {
+            Common::WholeFile::Write(name, content);
+        } catch (const EFileWriteError& e) {
+            throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, e.Reason()));
+        }
+    };
     QString folder = FOptions.ResultsFolder;
     if (!folder.isEmpty() && !QDir(folder).exists())
         QDir().mkpath(folder);
     if (folder.isEmpty() || !QDir(folder).exists()) {
         // Anyone may write to the temporary folder: at a name one can guess
         // a link may wait to send the report elsewhere. The report gets a
-        // name of its own there, made by creating the file exclusively.
+        // name of its own there, made by creating the file exclusively; the
+        // report then replaces that empty file, which goes when that fails.
         QTemporaryFile file(QDir(QDir::tempPath()).absoluteFilePath(baseName + QStringLiteral("-XXXXXX.txt")));
-        file.setAutoRemove(false);
         if (!file.open())
             throw EFCreateError(
                 QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileTemplate(), file.errorString()));
-        const QString name = file.fileName();
-        if (file.write(content) != content.size() || !file.flush()) {
-            const QString error = file.errorString();
-            file.remove();
-            throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, error));
-        }
-        return name;
+        write(file.fileName());
+        file.setAutoRemove(false);
+        return file.fileName();
     }
     const QString name = QDir(folder).absoluteFilePath(baseName + QStringLiteral(".txt"));
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString()));
-    file.write(content);
-    if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, file.errorString()));
+    write(name);
     return name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common.Format.h"
 #include "Common.IniFile.h"
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 #include "Library.Common.h"
 #include "ProgressInfo.h"
@@ -15,7 +16,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace ProtectedMemory::Viewer::Printer {
@@ -79,29 +79,15 @@ bool ShowFileDialog(TSaveDialogRequest& request)
     return true;
 }
 
-QSaveFile& OpenForWriting(QSaveFile& file)
-{
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(
-            Common::Format(QStringLiteral("Nie można utworzyć pliku %s: %s"), file.fileName(), file.errorString()));
-    return file;
-}
-
-void Commit(QSaveFile& file)
-{
-    if (!file.commit())
-        throw EFCreateError(
-            Common::Format(QStringLiteral("Nie udało się zapisać pliku %s: %s"), file.fileName(), file.errorString()));
-}
-
 void WritePicture(const QImage& bitmap, const QString& fileName, const char* format)
 {
-    QSaveFile file(fileName);
-    QImageWriter writer(&OpenForWriting(file), format);
-    if (!writer.write(bitmap))
-        throw EFCreateError(
-            Common::Format(QStringLiteral("Nie udało się zapisać obrazu %s: %s"), fileName, writer.errorString()));
-    Commit(file);
+    Common::WholeFile::Write(fileName, [&](QIODevice& device) {
+        QImageWriter writer(&device, format);
+        if (!writer.write(bitmap))
+            throw EFCreateError(
+                Common::Format(QStringLiteral("Nie udało się zapisać obrazu %s: %s"), fileName, writer.errorString()));
+        return true;
+    });
 }
 
 // The PDF page: one unit drawn is one unit of the page.
@@ -250,12 +236,7 @@ void SaveAsPng(const QImage& bitmap, const QString& fileName)
     const QByteArray png = RenderingEngine::EncodePng(bitmap);
     if (png.isEmpty())
         throw EPrintoutSaveError(QStringLiteral("Wydruk nie zawiera żadnego wiersza."));
-    QSaveFile file(fileName);
-    OpenForWriting(file);
-    if (file.write(png) != png.size())
-        throw EFCreateError(
-            Common::Format(QStringLiteral("Nie udało się zapisać obrazu %s: %s"), fileName, file.errorString()));
-    Commit(file);
+    Common::WholeFile::Write(fileName, png);
 }
 
 void SaveAsJpeg(const QImage& bitmap, const QString& fileName)
@@ -270,15 +251,10 @@ void SaveAsBmp(const QImage& bitmap, const QString& fileName)
 
 void SaveAsText(const QStringList& lines, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    OpenForWriting(file);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += Common::Windows1250::Encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size())
-        throw EFCreateError(
-            Common::Format(QStringLiteral("Nie udało się zapisać pliku %s: %s"), fileName, file.errorString()));
-    Commit(file);
+    Common::WholeFile::Write(fileName, bytes);
 }
 
 QFont FitTitleFont(const QString& title, QPaintDevice* device)
@@ -304,10 +280,8 @@ void SaveAsPdf(const QImage& bitmap, const QString& fileName, const QString& tit
         throw EPrintoutSaveError(QStringLiteral("Zapis do PDF wymaga programu z interfejsem graficznym."));
     ProgressInfo::ShowPdfProgress();
     const auto hide = qScopeGuard([] { ProgressInfo::HideProgressInfo(); });
-    QSaveFile file(fileName);
-    OpenForWriting(file);
-    {
-        QPdfWriter writer(&file);
+    Common::WholeFile::Write(fileName, [&](QIODevice& device) {
+        QPdfWriter writer(&device);
         writer.setPageSize(
             QPageSize(QSizeF(PdfPageWidth, PdfPageHeight), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -322,8 +296,8 @@ void SaveAsPdf(const QImage& bitmap, const QString& fileName, const QString& tit
         PrintBitmapOnPages(canvas, title, bitmap);
         if (!painter.end())
             throw EFCreateError(Common::Format(QStringLiteral("Nie udało się zakończyć dokumentu PDF %s."), fileName));
-    }
-    Commit(file);
+        return true;
+    });
 }
 
 int CutAtBlankRows(const QImage& piece)

@@ -71,8 +71,8 @@ QString SaveDialogSettingsFile();
 
 // Asks for a name when outputFile is empty (a cancelled dialog writes
 // nothing), then writes by the extension in upper case; an extension none
-// of the writers knows writes nothing. Every file goes through a temporary
-// file: a failure leaves no file and raises.
+// of the writers knows writes nothing. Every file is written whole or
+// not at all: a failure leaves what was there as it was and raises.
 void SavePrintout(const QImage& bitmap, const QStringList* textSource, QString outputFile, const QString& title);
 
 void SaveAsPdf(const QImage& bitmap, const QString& fileName, const QString& title);

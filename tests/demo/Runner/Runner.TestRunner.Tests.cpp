@@ -1,6 +1,8 @@
 #include "Common.Conversions.h"
+#include "FileSizeLimit.h"
 #include "Runner.Catalogue.h"
 #include "RunnerTestSupport.h"
+#include "TestFiles.h"
 #include "TestWait.h"
 
 #include <QDate>
@@ -154,6 +156,44 @@ TEST_F(RunnerTest, AReportInTheTemporaryFolderNeverFollowsAPlantedLink)
     QFile victimFile(victim);
     ASSERT_TRUE(victimFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(victimFile.readAll(), "untouched");
+}
+
+// A report the disk refuses (here the process may not make a file longer
+// than a few bytes) raises with the system's reason: an older report of the
+// name stays whole, and in the temporary folder nothing is left.
+TEST_F(RunnerTest, AReportTheDiskRefusesRaisesWithTheReasonAndLeavesWhatWasThere)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("tmp"))));
+    TTestRunOptions options = Options(tmList);
+    options.ResultsFolder = folder.filePath(QStringLiteral("results"));
+    RunWith(options);
+    const QString name = Runner->SaveReport();
+    TestFiles::WriteFile(name, "stary raport");
+    const auto refused = [&] {
+        TFileSizeLimit limit(8);
+        try {
+            Runner->SaveReport();
+        } catch (const EFCreateError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const QString inResults = refused();
+    options.ResultsFolder.clear();
+    RunWith(options);
+    const QString inTemporary = refused();
+    qputenv("TMPDIR", previousTemp);
+
+    EXPECT_EQ(inResults, QStringLiteral("Cannot write file \"%1\". %2").arg(name, TFileSizeLimit::Reason()));
+    EXPECT_EQ(TestFiles::ReadFile(name), "stary raport");
+    EXPECT_EQ(QDir(QFileInfo(name).absolutePath()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(inTemporary.endsWith(QStringLiteral(".txt\". ") + TFileSizeLimit::Reason()))
+        << inTemporary.toStdString();
+    EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("tmp"))).isEmpty());
 }
 
 TEST(TestRunnerTexts, ElapsedTimeCountsHoursPastADay)

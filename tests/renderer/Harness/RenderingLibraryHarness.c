@@ -2,20 +2,23 @@
    its three exports looked up by name, every result code and output
    checked, then unloaded; several times in a row, so that the sanitizers
    see whatever a load, a render or an unload leaves behind. Also: renders
-   on two threads at once, a long barcode read back with zbar, and a
-   DISPLAY that names no server. */
+   on two threads at once, a long barcode read back with zbar, a DISPLAY
+   that names no server, and writes the disk refuses. */
 #define _POSIX_C_SOURCE 200809L
 
 #include "ORVPrintoutRendering.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <png.h>
 #include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zbar.h>
@@ -555,34 +558,44 @@ static void TwoThreads(const TLibrary* library)
     free(stream);
 }
 
-/* What a call writes to standard error, for the messages of RenderPrintout. */
+/* What a call writes to standard error, for the messages of RenderPrintout:
+   through a pipe, which a file-size limit does not cut short. The messages
+   are far fewer than a pipe holds. */
 typedef struct
 {
     int Saved;
-    char Path[PathCapacity];
+    int Read;
 } TErrorCapture;
 
-static void CaptureErrors(TErrorCapture* capture, const char* folder)
+static void CaptureErrors(TErrorCapture* capture)
 {
+    int ends[2];
+    capture->Saved = -1;
+    capture->Read = -1;
+    if (pipe(ends) != 0)
+        return;
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
     fflush(stderr);
-    snprintf(capture->Path, sizeof capture->Path, "%s/stderr.txt", folder);
-    const int file = open(capture->Path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     capture->Saved = dup(2);
-    dup2(file, 2);
-    close(file);
+    dup2(ends[1], 2);
+    close(ends[1]);
+    capture->Read = ends[0];
 }
 
-/* Restores standard error and answers whether the text was written to it. */
-static int ErrorsHold(TErrorCapture* capture, const char* text)
+/* Restores standard error and gives what was written to it. */
+static const char* ReleaseErrors(TErrorCapture* capture)
 {
+    static char written[16384];
+    written[0] = 0;
+    if (capture->Read < 0)
+        return written;
     fflush(stderr);
     dup2(capture->Saved, 2);
     close(capture->Saved);
-    static char written[16384];
-    const size_t size = ReadStart(capture->Path, (unsigned char*)written, sizeof written - 1);
-    written[size] = 0;
-    remove(capture->Path);
-    return strstr(written, text) != NULL;
+    const ssize_t size = read(capture->Read, written, sizeof written - 1);
+    close(capture->Read);
+    written[size > 0 ? size : 0] = 0;
+    return written;
 }
 
 /* The display variables of the environment, kept to be put back. */
@@ -659,9 +672,9 @@ static void StaleDisplay(const TLibrary* library, const char* folder)
     }
 
     TErrorCapture capture;
-    CaptureErrors(&capture, folder);
+    CaptureErrors(&capture);
     const int32_t result = library->RenderPrintout(input16, u"", RecordSize);
-    CHECK(ErrorsHold(&capture,
+    CHECK(strstr(ReleaseErrors(&capture),
               "nie mo\xC5\xBC"
               "e pokaza\xC4\x87 okna zapisu"),
         "stale display, dialog: no message");
@@ -676,6 +689,51 @@ static void StaleDisplay(const TLibrary* library, const char* folder)
     remove(input);
     free(stream);
     RestoreDisplayEnvironment(&saved);
+}
+
+/* A write the disk refuses (here the process may not make a file longer
+   than a few bytes, as a full disk would refuse it): result 2, the message
+   names the file and the system's reason, and the file that was there
+   stays byte for byte. */
+static void RefusedWrites(const TLibrary* library, const char* folder)
+{
+    static const char* const names[] = { "pelny.png", "pelny.pdf", "pelny.jpg", "pelny.bmp" };
+    static const char old[] = "stary wydruk";
+    char input[PathCapacity];
+    char output[PathCapacity];
+    char16_t input16[PathCapacity];
+    char16_t output16[PathCapacity];
+    TStream* stream = WriteReceipt(folder, input, sizeof input);
+    Utf16(input, input16);
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        snprintf(output, sizeof output, "%.200s/%.200s", folder, names[i]);
+        WriteFile(output, (const unsigned char*)old, sizeof old - 1);
+        TErrorCapture capture;
+        CaptureErrors(&capture);
+        struct sigaction ignore = { 0 };
+        struct sigaction savedSignal;
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &savedSignal);
+        struct rlimit savedLimit;
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        struct rlimit limit = savedLimit;
+        limit.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int32_t result = library->RenderPrintout(input16, Utf16(output, output16), RecordSize);
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        sigaction(SIGXFSZ, &savedSignal, NULL);
+        const char* told = ReleaseErrors(&capture);
+
+        CHECK(result == 2, "%s refused: result %d", names[i], (int)result);
+        CHECK(strstr(told, output) && strstr(told, strerror(EFBIG)), "%s refused: the message gives no reason: %s",
+            names[i], told);
+        unsigned char start[32] = { 0 };
+        CHECK(ReadStart(output, start, sizeof start) == sizeof old - 1 && memcmp(start, old, sizeof old - 1) == 0,
+            "%s refused: the old file was not kept", names[i]);
+        remove(output);
+    }
+    remove(input);
+    free(stream);
 }
 
 int main(int argc, char** argv)
@@ -702,8 +760,10 @@ int main(int argc, char** argv)
         LongBarcodes(&library);
         PrintoutInputs(&library, folder);
         OutputFiles(&library, folder);
-        if (round == 0)
+        if (round == 0) {
             StaleDisplay(&library, folder);
+            RefusedWrites(&library, folder);
+        }
         Unload(&library);
     }
     CHECK(FolderIsEmpty(folder), "files left in %s", folder);

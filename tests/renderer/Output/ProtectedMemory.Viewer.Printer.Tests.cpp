@@ -1,6 +1,8 @@
+#include "Common.Format.h"
 #include "Common.IniFile.h"
 #include "Common.UserFolders.h"
 #include "Common.Windows1250.h"
+#include "FileSizeLimit.h"
 #include "Graphics.MonoImage.h"
 #include "Library.Common.h"
 #include "Library.Dialogs.h"
@@ -10,9 +12,11 @@
 #include "ProtectedMemory.Viewer.Printer.h"
 #include "RenderingEngine.Flags.h"
 #include "RenderingEngine.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -437,6 +441,32 @@ TEST_F(PrinterTest, AFileThatCannotBeWrittenRaisesAndLeavesNothing)
         EXPECT_THROW(P::SavePrintout(Printout(384, 10), nullptr, name + QLatin1String(ext), {}), EFCreateError) << ext;
         EXPECT_FALSE(QFile::exists(name + QLatin1String(ext))) << ext;
     }
+}
+
+// A write the disk refuses (here the process may not make a file longer than
+// a few bytes) keeps the old file byte for byte and names the reason.
+TEST_F(PrinterTest, AWriteTheDiskRefusesKeepsTheOldFile)
+{
+    const QStringList lines = { QStringLiteral("Paragon"), QStringLiteral("Łódź") };
+    const QByteArray old = "stary wydruk";
+    for (const char* name : { "wydruk.pdf", "wydruk.png", "wydruk.jpg", "wydruk.bmp", "wydruk.txt" }) {
+        SCOPED_TRACE(name);
+        const QString file = File(QString::fromLatin1(name));
+        TestFiles::WriteFile(file, old);
+        QString message;
+        {
+            TFileSizeLimit limit(8);
+            try {
+                P::SavePrintout(Printout(384, 60), &lines, file, QStringLiteral("Tytuł"));
+            } catch (const EFCreateError& e) {
+                message = e.Message();
+            }
+        }
+        EXPECT_EQ(TestFiles::ReadFile(file), old);
+        EXPECT_EQ(
+            message, Common::Format(QStringLiteral("Nie można zapisać pliku %s: %s"), file, TFileSizeLimit::Reason()));
+    }
+    EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files).size(), 5) << "no temporary file is left";
 }
 
 TEST_F(PrinterTest, CancelledDialogWritesNothing)

@@ -5,6 +5,7 @@
 #include "Common.Conversions.h"
 #include "Common.Dialogs.h"
 #include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Configuration.h"
 #include "Device.Session.h"
 #include "Frame.GraphicDeviceDetector.h"
@@ -35,7 +36,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -601,19 +601,17 @@ void TGraphicView::SavePreviewClick()
             Translation::Translate(QStringLiteral("Do jakiego pliku zapisać grafikę?"))))
         return;
     const QString extension = QFileInfo(fileName).suffix().toLower();
-    bool saved = false;
-    if (extension == QLatin1String("bmp") || extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) {
-        QSaveFile file(fileName);
-        const char* format = extension == QLatin1String("bmp") ? "BMP" : "JPEG";
-        const QImage picture
-            = extension == QLatin1String("bmp") ? FPreview : FPreview.convertToFormat(QImage::Format_RGB888);
-        saved = file.open(QIODevice::WriteOnly) && picture.save(&file, format) && file.commit();
-    } else {
-        saved = IP::SavePNG(FPreview, fileName);
+    try {
+        Common::WholeFile::Write(fileName, [&](QIODevice& device) {
+            if (extension == QLatin1String("bmp"))
+                return FPreview.save(&device, "BMP");
+            if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+                return FPreview.convertToFormat(QImage::Format_RGB888).save(&device, "JPEG");
+            return IP::SavePNGToStream(FPreview, device);
+        });
+    } catch (const EFileWriteError& e) {
+        TDialog::ShowError(e.Message());
     }
-    if (!saved)
-        TDialog::ShowError(Common::Format(
-            Translation::Translate(QStringLiteral("Nie udało się zapisać grafiki do pliku %s.")), fileName));
 }
 
 void TGraphicView::SaveState()

@@ -3,6 +3,7 @@
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
 #include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Device.Session.h"
 #include "HeaderWizard.Form.h"
 #include "ImageStore.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
@@ -584,11 +584,13 @@ void THeaderView::ButtonSaveClick()
         return;
     const QByteArray line
         = Operations::Views::Header::HeaderFileLine(FHeader, PossibleLines->currentIndex() > 0).toLatin1() + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
+    try {
+        Common::WholeFile::Write(fileName, line);
+    } catch (const EFileWriteError& e) {
         throw EFCreateError(Common::Format(
             Translation::Translate(QStringLiteral(TRANSLATABLE("Nie udało się zapisać nagłówka do pliku %s: %s"))),
-            fileName, file.errorString()));
+            fileName, e.Reason()));
+    }
 }
 
 void THeaderView::AddFieldClick()

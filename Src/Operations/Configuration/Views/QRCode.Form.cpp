@@ -3,6 +3,7 @@
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
 #include "Common.Format.h"
+#include "Common.WholeFile.h"
 #include "Configuration.h"
 #include "DateTimeSelector.h"
 #include "Frame.PrintTextEditor.h"
@@ -29,7 +30,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <cmath>
@@ -290,10 +290,7 @@ void TQRCodeForm::SaveBitmapClick()
         QString fileName;
         if (UI::FileDialogs::SelectSaveFile(Translate(QStringLiteral("Bitmapy (*.bmp)|*.bmp")), fileName,
                 QStringLiteral("bmp"), QString(), QString())) {
-            QSaveFile file(fileName);
-            if (!file.open(QIODevice::WriteOnly) || !FBitmap.save(&file, "BMP") || !file.commit())
-                throw EFCreateError(Common::Format(
-                    Translate(QStringLiteral("Nie można zapisać pliku %s: %s")), fileName, file.errorString()));
+            Common::WholeFile::Write(fileName, [&](QIODevice& device) { return FBitmap.save(&device, "BMP"); });
         }
     }
     QRCodeJSON->setFocus();

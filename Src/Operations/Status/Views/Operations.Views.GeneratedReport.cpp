@@ -6,6 +6,7 @@
 #include "Common.Format.h"
 #include "Common.JsonFormat.h"
 #include "Common.TextFile.h"
+#include "Common.WholeFile.h"
 #include "Configuration.h"
 #include "DateTimeSelector.h"
 #include "Device.Session.h"
@@ -599,12 +600,12 @@ void TGeneratedReportView::SaveToFile(const QString& fileName)
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         if (!text.isEmpty())
             text += QLatin1String("\r\n");
-        Files::WriteBytes(fileName, text.toUtf8());
+        Common::WholeFile::Write(fileName, text.toUtf8());
     } else if (!FMaster.isNull()) {
         if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
             Files::WriteImage(fileName, FMaster, "bmp");
         else
-            Files::WriteBytes(fileName, FMasterBytes);
+            Common::WholeFile::Write(fileName, FMasterBytes);
     }
 }
 

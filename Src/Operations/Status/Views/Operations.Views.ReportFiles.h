@@ -6,11 +6,9 @@
 
 // The files the report views write: saves chosen by the user, the report
 // picture the program cannot show, and the e-document picture handed to the
-// desktop's viewer. A save replaces its file only once the whole content is
-// written; a failure raises EFCreateError naming the file.
+// desktop's viewer. Each is written whole or not at all; a failure raises
+// EFileWriteError naming the file and the reason.
 namespace Operations::Views::ReportFiles {
-
-void WriteBytes(const QString& fileName, const QByteArray& data);
 
 // The picture in the format ("png", "jpg", "bmp").
 void WriteImage(const QString& fileName, const QImage& image, const char* format);

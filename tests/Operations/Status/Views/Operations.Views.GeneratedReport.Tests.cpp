@@ -1,11 +1,15 @@
 #include "Operations.Views.GeneratedReport.h"
 
+#include "Common.Format.h"
 #include "Configuration.h"
 #include "DateTimeSelector.h"
+#include "FileSizeLimit.h"
 #include "Operations.Views.JSONEditor.h"
 #include "Operations.Views.RenderingLibrary.h"
 #include "Operations.Views.ReportPicture.h"
 #include "StatusRecordsTestSupport.h"
+#include "TestFiles.h"
+#include "Translation.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -216,6 +220,43 @@ TEST_F(GeneratedReportViewTest, APNGReportIsShownTintedAndCopiedAndSavedAsReceiv
     QImage bitmap;
     ASSERT_TRUE(bitmap.load(folder.filePath(QStringLiteral("r.BMP")), "BMP"));
     EXPECT_EQ(bitmap.convertToFormat(QImage::Format_RGB32), Report());
+}
+
+// A save the disk refuses (here the process may not make a file longer than
+// a few bytes) keeps the old file byte for byte and tells why.
+TEST_F(GeneratedReportViewTest, ASaveTheDiskRefusesKeepsTheOldFileAndTellsWhy)
+{
+    const struct
+    {
+        int DataFormat;
+        QByteArray Data;
+        const char* Name;
+    } cases[] = {
+        { 0, PngBytes(Report()), "r.png" },
+        { 0, PngBytes(Report()), "r.bmp" },
+        { 2, R"({"zeta":2.10,"alfa":[1,2]})", "r.json" },
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* view = MakeView(c.DataFormat);
+        ASSERT_NE(view, nullptr);
+        ScriptReport(c.Data, c.DataFormat);
+        view->ButtonRead->click();
+        ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        const QString name = folder.filePath(QString::fromLatin1(c.Name));
+        TestFiles::WriteFile(name, "stary raport");
+        {
+            TFileSizeLimit limit(8);
+            App::ExceptionGuard::Run([&] { view->SaveToFile(name); });
+        }
+        EXPECT_EQ(TestFiles::ReadFile(name), "stary raport");
+        EXPECT_EQ(Errors,
+            QStringList {
+                Common::Format(Translate("Nie można zapisać pliku %s: %s"), name, TFileSizeLimit::Reason()) });
+        Errors.clear();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left";
 }
 
 TEST_F(GeneratedReportViewTest, PrintoutRecordsAreRenderedByTheLibraryLoadedForTheCall)
