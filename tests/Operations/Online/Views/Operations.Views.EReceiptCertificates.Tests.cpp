@@ -187,7 +187,9 @@ TEST_F(EReceiptCertificatesTest, NothingButCertificatesIsSentLoggedOrKept)
     EXPECT_TRUE(Errors.isEmpty()) << ErrorText().toStdString();
     const QString log = LogText();
     for (const TestCertificates::TNotACertificate& c : TestCertificates::NotCertificates())
-        EXPECT_FALSE(log.contains(QString::fromLatin1(c.Bytes.left(24).toHex()), Qt::CaseInsensitive)) << c.Name;
+        EXPECT_FALSE(
+            log.contains(QString::fromLatin1(c.Bytes.mid(c.Bytes.size() / 2, 16).toHex()), Qt::CaseInsensitive))
+            << c.Name;
 }
 
 TEST_F(EReceiptCertificatesTest, ASixthCertificateIsRefusedByThePrinter)
