@@ -425,6 +425,12 @@ void ForgetLines(TViewStateStore& store, const QString& section, const QString& 
     store.DeleteKey(section, countKey);
 }
 
+void EmptyLines(TViewStateStore& store, const QString& section, const QString& key)
+{
+    ForgetLines(store, section, key);
+    WriteLines(store, section, key, {});
+}
+
 } // namespace Operations::Views::State
 
 // ---------------------------------------------------------------------------

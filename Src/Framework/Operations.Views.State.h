@@ -109,6 +109,9 @@ void LoadControls(const QWidget* view, TViewStateStore& store, const QString& se
 // the store again (a memo that turned out to hold a secret, say), so that
 // applying the store leaves the control as it is.
 void ForgetLines(TViewStateStore& store, const QString& section, const QString& key);
+// The same, leaving an empty list under the key: applying the store
+// empties the control.
+void EmptyLines(TViewStateStore& store, const QString& section, const QString& key);
 
 // A memo's lines as the settings know them: none for an empty memo, and a
 // final line break starts no further line.

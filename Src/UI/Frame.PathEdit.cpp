@@ -40,6 +40,10 @@ TPathEditFrame::TPathEditFrame(QWidget* owner)
     BrowseButton->setGeometry(374, 0, 26, 23);
     resize(400, 24);
     connect(PathEdit, &QLineEdit::textChanged, this, &TPathEditFrame::PathEditChange);
+    // Enter confirms even an unchanged path (to load a file again); leaving
+    // the edit only a changed one. Enter comes first, so it is not doubled.
+    connect(PathEdit, &QLineEdit::returnPressed, this, &TPathEditFrame::Confirm);
+    connect(PathEdit, &QLineEdit::editingFinished, this, &TPathEditFrame::ConfirmPath);
     connect(BrowseButton, &QPushButton::clicked, this, &TPathEditFrame::BrowseButtonClick);
 }
 
@@ -51,6 +55,21 @@ QString TPathEditFrame::Path() const
 void TPathEditFrame::SetPath(const QString& path)
 {
     PathEdit->setText(path);
+    Confirm();
+}
+
+bool TPathEditFrame::ConfirmPath()
+{
+    if (PathEdit->text() == FConfirmedPath)
+        return false;
+    Confirm();
+    return true;
+}
+
+void TPathEditFrame::Confirm()
+{
+    FConfirmedPath = PathEdit->text();
+    Q_EMIT OnPathConfirm(this);
 }
 
 void TPathEditFrame::PathEditChange()

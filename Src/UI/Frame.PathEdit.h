@@ -30,7 +30,12 @@ public:
     const QString& DialogTitle() const { return FDialogTitle; }
     void SetDialogTitle(const QString& title) { FDialogTitle = title; }
     QString Path() const;
+    // Sets the path as chosen: OnPathChange when the text changes, then
+    // OnPathConfirm.
     void SetPath(const QString& path);
+    // OnPathConfirm for a typed path not yet confirmed; whether there was
+    // one.
+    bool ConfirmPath();
 
     void BrowseButtonClick();
 
@@ -40,12 +45,19 @@ public:
 Q_SIGNALS:
     // Whenever the edit's text changes, typed or set.
     void OnPathChange(QObject* sender);
+    // When a path is settled, never per keystroke: chosen in the browse
+    // dialog, set by SetPath, or typed and confirmed with Enter or by
+    // leaving the edit with a text other than the last confirmed one.
+    void OnPathConfirm(QObject* sender);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PathEditChange();
+    void Confirm();
+
+    QString FConfirmedPath;
 
     TPathEditMode FMode = pemFileOpen;
     QString FFilter;

@@ -224,6 +224,10 @@ TEST(ViewStateStore, ForgottenLinesLeaveTheOtherKeys)
     // Nothing to forget: nothing changes.
     ForgetLines(store, QStringLiteral("S"), QStringLiteral("None"));
     EXPECT_EQ(store.Lines().size(), 4);
+    // Emptied: applied, the list empties its control.
+    EmptyLines(store, QStringLiteral("S"), QStringLiteral("Other"));
+    EXPECT_EQ(store.Lines(),
+        QStringList({ QStringLiteral("[S]"), QStringLiteral("Data_2=stray"), QStringLiteral("Other_Linie=0") }));
 }
 
 TEST_F(ViewState, DefaultsRestoreTheDesignValuesButLeaveASecretAlone)

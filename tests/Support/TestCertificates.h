@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // X.509 certificates made with libcrypto for the tests: self-signed with a
@@ -21,6 +22,22 @@ QByteArray ToPEM(const QByteArray& der);
 
 // SHA-256 of the bytes in upper-case hexadecimal.
 QByteArray Fingerprint(const QByteArray& der);
+
+// Data a certificate upload must refuse, with the refusal naming what it
+// is, in Polish.
+struct TNotACertificate
+{
+    const char* Name;
+    QByteArray Bytes;
+    QString Refusal;
+};
+
+// Made fresh with libcrypto once per run: private keys in every form a
+// file may hold them (PEM of each kind, lower-case armour, DER PKCS #8
+// plain and encrypted, PKCS #1, SEC 1, bare Base64, a PGP block), PKCS #12
+// with an empty password, a key beside a certificate, other PEM blocks, a
+// certificate with bytes after it and plain text.
+const QList<TNotACertificate>& NotCertificates();
 
 // What the certificate says: the subject as an RFC 2253 text and the
 // validity bounds as "DD-MM-YYYY HH:NN"; false when the bytes are no

@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +50,41 @@ TEST(PathEditFrame, EveryChangeOfTheTextIsReported)
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(0).at(0).value<QObject*>(), &frame);
     EXPECT_EQ(frame.Path(), u"/tmp/ab"_s);
+}
+
+// A path is confirmed when set, on Enter and on leaving the edit changed,
+// never per keystroke.
+TEST(PathEditFrame, APathIsConfirmedWhenSettledNotPerKeystroke)
+{
+    TPathEditFrame frame;
+    QSignalSpy confirmed(&frame, &TPathEditFrame::OnPathConfirm);
+    const auto leave = [&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(frame.PathEdit, &out);
+    };
+    frame.SetPath(u"/tmp/a"_s);
+    ASSERT_EQ(confirmed.count(), 1);
+    EXPECT_EQ(confirmed.at(0).at(0).value<QObject*>(), &frame);
+
+    QTest::keyClicks(frame.PathEdit, u"bc"_s);
+    EXPECT_EQ(frame.Path(), u"/tmp/abc"_s);
+    EXPECT_EQ(confirmed.count(), 1);
+    QTest::keyClick(frame.PathEdit, Qt::Key_Return);
+    EXPECT_EQ(confirmed.count(), 2);
+    // Enter again confirms again; leaving unchanged does not.
+    QTest::keyClick(frame.PathEdit, Qt::Key_Enter);
+    EXPECT_EQ(confirmed.count(), 3);
+    leave();
+    EXPECT_FALSE(frame.ConfirmPath());
+    EXPECT_EQ(confirmed.count(), 3);
+
+    QTest::keyClick(frame.PathEdit, Qt::Key_Backspace);
+    leave();
+    EXPECT_EQ(confirmed.count(), 4);
+    QTest::keyClick(frame.PathEdit, Qt::Key_Backspace);
+    EXPECT_TRUE(frame.ConfirmPath());
+    EXPECT_EQ(confirmed.count(), 5);
+    EXPECT_EQ(frame.Path(), u"/tmp/a"_s);
 }
 
 TEST(PathEditFrame, BrowseStartsInTheTypedFolderOrTheFolderOfTheTypedFile)
@@ -98,6 +135,7 @@ TEST(PathEditFrame, ConfirmedChoiceBecomesThePath)
     frame.SetDefaultExt(u"txt"_s);
     frame.SetPath(dir.path() + u"/stary.txt"_s);
     QSignalSpy spy(&frame, &TPathEditFrame::OnPathChange);
+    QSignalSpy confirmed(&frame, &TPathEditFrame::OnPathConfirm);
     TModalAnswerer answerer;
     answerer.Then([&](QDialog& dialog) {
         auto& fileDialog = static_cast<QFileDialog&>(dialog);
@@ -110,6 +148,7 @@ TEST(PathEditFrame, ConfirmedChoiceBecomesThePath)
     EXPECT_EQ(Canonical(QFileInfo(frame.Path()).path()), Canonical(dir.path()));
     EXPECT_EQ(QFileInfo(frame.Path()).fileName(), u"nowy.txt"_s);
     EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(confirmed.count(), 1);
 }
 
 } // namespace

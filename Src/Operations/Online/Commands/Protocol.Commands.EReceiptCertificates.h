@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-// A list answer without its marker, or a PEM file without a whole
-// certificate.
+// A list answer without its marker, or a certificate file that holds
+// anything but certificates.
 PELMAR_DECLARE_EXCEPTION(EEReceiptCertificatesInvalid, Exception)
 
 // One trusted e-receipt server certificate as the printer lists it.
@@ -44,9 +44,11 @@ int HexByteCount(const QString& hex);
 int ChunkCount(const QString& hex);
 
 // True and an empty message when the (blank-free) text may be uploaded;
-// otherwise false and the first failing check's message, translated. Bytes
-// holding a PEM private key are refused: a key has no place among trusted
-// certificates, and it would go to the printer and the log in the open.
+// otherwise false and the first failing check's message, translated. The
+// bytes must be one or more DER certificates and nothing else: anything
+// else (a key in any form, a PKCS #12 file, text) is refused with a message
+// naming what it is, since it would go to the printer and the log in the
+// open.
 bool ValidateCertificateHex(const QString& hex, QString& message);
 
 // The upload commands of the text, upper-cased, in chunks of 224.
@@ -71,10 +73,14 @@ QByteArray BuildDeleteCommand(const QString& fingerprint, int codePage);
 QString BytesToRawString(const QByteArray& bytes);
 
 // The DER bytes of the first certificate of a PEM file, with certCount the
-// number of certificates it holds; bytes without a PEM certificate come back
-// unchanged (certCount 0). Raises EEReceiptCertificatesInvalid when the
-// bytes hold a PEM private key, or when the first certificate has no end
-// boundary or no valid Base64 body.
+// number of certificates it holds; DER certificates (one or more, nothing
+// else) and empty bytes come back unchanged (certCount 0). A PEM file may
+// hold text around its blocks, but only "CERTIFICATE" blocks, each one
+// whole certificate. Anything else raises EEReceiptCertificatesInvalid
+// with a message naming what was found: armour of any other kind in any
+// case (a private key, a PGP block), a key or PKCS #12 file in DER or bare
+// Base64, a block without its end boundary or certificate, or data that is
+// no certificate.
 QByteArray PEMToDER(const QByteArray& data, int& certCount);
 
 } // namespace Protocol::Commands::EReceiptCertificates

@@ -2,6 +2,7 @@
 
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
+#include "Common.Exception.h"
 #include "Common.Format.h"
 #include "Device.Session.h"
 #include "Frame.PathEdit.h"
@@ -63,7 +64,8 @@ TEReceiptCertificateUploadView::TEReceiptCertificateUploadView(QWidget* owner)
     Note->setWordWrap(true);
     Data->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Data->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(FCertificateFile, &TPathEditFrame::OnPathChange, this, Slot([this] { CertificateFileChanged(); }));
+    // Loaded when the path is settled, not per keystroke of a path typed.
+    connect(FCertificateFile, &TPathEditFrame::OnPathConfirm, this, Slot([this] { CertificateFileChanged(); }));
     connect(Data, &QPlainTextEdit::textChanged, this, Slot([this] { DataChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     // The size text holds numbers, so the dictionary cannot turn it over.
@@ -75,10 +77,13 @@ void TEReceiptCertificateUploadView::SaveState()
 {
     TDedicatedViewBase::SaveState();
     StateStore().WriteString(StateSection(), CertificateFileKey, FCertificateFile->Path());
-    // A private key typed or pasted into the memo is never sent; it is not
-    // kept either.
-    if (InSnapshot() && Online::HexHoldsPrivateKey(EReceiptCertificates::StripWhitespace(Data->toPlainText())))
-        Operations::Views::State::ForgetLines(
+    // A snapshot keeps only data the send would take: a key typed or pasted
+    // into the memo, or anything else refused, leaves it empty.
+    QString refusal;
+    if (InSnapshot()
+        && !EReceiptCertificates::ValidateCertificateHex(
+            EReceiptCertificates::StripWhitespace(Data->toPlainText()), refusal))
+        Operations::Views::State::EmptyLines(
             StateStore(), StateSection(), Operations::Views::State::ComponentKey(this, Data));
 }
 
@@ -92,7 +97,7 @@ void TEReceiptCertificateUploadView::LoadState()
             FCertificateFile->SetPath(path);
         }
         UpdateSizeInfo();
-    } else {
+    } else if (path != FCertificateFile->Path()) {
         FCertificateFile->SetPath(path);
     }
 }
@@ -104,13 +109,24 @@ void TEReceiptCertificateUploadView::SetActionsEnabled(bool enabled)
 
 void TEReceiptCertificateUploadView::CertificateFileChanged()
 {
+    LoadCertificateFile();
+}
+
+bool TEReceiptCertificateUploadView::LoadCertificateFile()
+{
     FPemBlocks = 0;
+    FFileRefused = false;
     const QString path = FCertificateFile->Path();
-    if (!QFileInfo(path).isFile()) {
+    // Whatever the path names, the data of the file before goes: nothing
+    // stale stays ready to send. No path is no file and nothing to tell.
+    if (path.isEmpty()) {
+        Data->clear();
         UpdateSizeInfo();
-        return;
+        return true;
     }
     try {
+        if (!QFileInfo(path).isFile())
+            throw EFOpenError(Translate(TRANSLATABLE("Pod tą ścieżką nie ma pliku.")));
         const QByteArray bytes = Operations::Views::CertificateFile::ReadCertificateFile(path);
         int blocks = 0;
         const QByteArray der = EReceiptCertificates::PEMToDER(bytes, blocks);
@@ -118,11 +134,15 @@ void TEReceiptCertificateUploadView::CertificateFileChanged()
         Data->setPlainText(Online::BytesToHex(der));
     } catch (const Exception& error) {
         FPemBlocks = 0;
+        FFileRefused = true;
         Data->clear();
+        UpdateSizeInfo();
         TDialog::ShowWarning(Translate(TRANSLATABLE("Nie udało się wczytać certyfikatu z pliku:"))
             + QStringLiteral("\r\n") + path + QStringLiteral("\r\n\r\n") + error.Message());
+        return false;
     }
     UpdateSizeInfo();
+    return true;
 }
 
 void TEReceiptCertificateUploadView::UpdateSizeInfo()
@@ -150,6 +170,10 @@ void TEReceiptCertificateUploadView::DataChange()
 void TEReceiptCertificateUploadView::ButtonSendClick()
 {
     using namespace EReceiptCertificates;
+    // A path typed and not left yet is loaded first, so nothing of the file
+    // before goes out; a path that loads nothing has been told already.
+    if (FCertificateFile->ConfirmPath() && FFileRefused)
+        return;
     const QString hex = StripWhitespace(Data->toPlainText());
     QString message;
     if (!ValidateCertificateHex(hex, message)) {

@@ -5,9 +5,10 @@
 class TPathEditFrame;
 
 // Uploads a trusted e-receipt server certificate (DER, or the first one of
-// a PEM file) to the printer, which keeps at most five: the file becomes
-// hexadecimal DER in the memo, which may also be typed; blanks are dropped,
-// the text is checked and sent in "@CERT6" chunks of 112 bytes.
+// a PEM file) to the printer, which keeps at most five: the file, loaded
+// when its path is chosen or confirmed, becomes hexadecimal DER in the memo,
+// which may also be typed; blanks are dropped, the text is checked to be
+// certificates only and sent in "@CERT6" chunks of 112 bytes.
 class TEReceiptCertificateUploadView : public TDedicatedViewBase
 {
     Q_OBJECT
@@ -44,6 +45,11 @@ protected:
 
 private:
     void PlaceSizeInfo();
+    // The file at the path into the memo, or the memo emptied: empty for no
+    // path; with a warning (false) for a path to no readable file or a
+    // file that holds anything but certificates.
+    bool LoadCertificateFile();
 
     int FPemBlocks = 0;
+    bool FFileRefused = false; // the last load warned
 };

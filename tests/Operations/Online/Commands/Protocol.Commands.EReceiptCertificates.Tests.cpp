@@ -9,8 +9,18 @@ using namespace Protocol::Commands::EReceiptCertificates;
 
 namespace {
 
+QString HexOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
 TEST(EReceiptCertificates, HexTextIsValidatedInOrder)
 {
+    const QByteArray largest = TestCertificates::MakeCertificateOfSize(QStringLiteral("largest"), MaxCertificateBytes);
+    ASSERT_EQ(largest.size(), MaxCertificateBytes);
+    const QByteArray first = TestCertificates::MakeCertificate(QStringLiteral("first"));
+    const QByteArray second = TestCertificates::MakeCertificate(QStringLiteral("second"));
+    const QString noCertificate = U("Dane nie są certyfikatem X.509 (DER albo PEM).");
     const struct
     {
         QString Hex;
@@ -22,11 +32,13 @@ TEST(EReceiptCertificates, HexTextIsValidatedInOrder)
         { QStringLiteral("00 11"), U("Dane certyfikatu zawierają znaki spoza zapisu szesnastkowego.") },
         { QStringLiteral("ABC"), U("Dane certyfikatu mają nieparzystą liczbę znaków szesnastkowych.") },
         { QString(4096, QLatin1Char('a')), U("Certyfikat ma 2048 bajtów, a urządzenie przyjmuje najwyżej 2047.") },
-        { QString(4094, QLatin1Char('a')), QString() },
-        { QStringLiteral("00ff"), QString() },
-        { QString::fromLatin1(QByteArray("-----BEGIN EC PRIVATE KEY-----\nAAAA\n-----END EC PRIVATE KEY-----").toHex()),
-            U("Dane zawierają klucz prywatny (blok PEM „PRIVATE KEY”). Klucz prywatny nie należy do certyfikatów "
-              "zaufanych i nie zostanie wysłany.") },
+        { HexOf(largest), QString() },
+        { HexOf(first).toUpper(), QString() },
+        // Certificates one after another, nothing else.
+        { HexOf(first + second), QString() },
+        { HexOf(first.left(first.size() - 1)), noCertificate },
+        { HexOf(first + '\0'), noCertificate },
+        { QStringLiteral("00ff"), noCertificate },
     };
     for (const auto& c : cases) {
         QString message = QStringLiteral("stale");
@@ -155,7 +167,7 @@ TEST_F(PEMToDERTest, TheFirstCertificateOfAPEMFile)
         { "LF", FirstPEM, First, 1 },
         { "CR LF", crlf, First, 1 },
         { "trailing blanks", blanks + "  \n", First, 1 },
-        { "text around it", "Subject: x\n" + FirstPEM + "trailer\n", First, 1 },
+        { "text around it", "subject=CN=Łódź\n" + FirstPEM + "trailer\n", First, 1 },
         { "three", FirstPEM + TestCertificates::ToPEM(Second) + FirstPEM, First, 3 },
         { "second first", TestCertificates::ToPEM(Second) + FirstPEM, Second, 2 },
         // No begin boundary: DER as it is.
@@ -166,6 +178,30 @@ TEST_F(PEMToDERTest, TheFirstCertificateOfAPEMFile)
         int count = -1;
         EXPECT_EQ(Convert(c.File, count), c.Der) << c.What;
         EXPECT_EQ(count, c.Count) << c.What;
+    }
+}
+
+TEST_F(PEMToDERTest, DERCertificatesComeBackAsTheyAre)
+{
+    for (const QByteArray& der : { First, First + Second }) {
+        int count = -1;
+        EXPECT_EQ(Convert(der, count), der);
+        EXPECT_EQ(count, 0);
+    }
+}
+
+// Whatever form the data has, anything but certificates is refused, by
+// name, both as a file and as typed hexadecimal text.
+TEST_F(PEMToDERTest, EveryFormOfAKeyAndAnythingButCertificatesIsRefusedByName)
+{
+    for (const TestCertificates::TNotACertificate& c : TestCertificates::NotCertificates()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Bytes.isEmpty());
+        EXPECT_EQ(Failure(c.Bytes), c.Refusal);
+        ASSERT_LE(c.Bytes.size(), MaxCertificateBytes);
+        QString message;
+        EXPECT_FALSE(ValidateCertificateHex(QString::fromLatin1(c.Bytes.toHex()), message));
+        EXPECT_EQ(message, c.Refusal);
     }
 }
 
@@ -182,6 +218,36 @@ TEST_F(PEMToDERTest, ABrokenFirstCertificateIsRefused)
     // Bytes above 127 are no Base64 either.
     EXPECT_EQ(Failure("-----BEGIN CERTIFICATE-----\nQUJD\xF3\n-----END CERTIFICATE-----"),
         U("Plik PEM nie zawiera danych certyfikatu."));
+}
+
+// Every block must be one whole certificate, not only the first.
+TEST_F(PEMToDERTest, EveryBlockMustBeOneCertificate)
+{
+    const QByteArray secondPEM = TestCertificates::ToPEM(Second);
+    QByteArray brokenSecond = secondPEM;
+    brokenSecond.insert(secondPEM.indexOf('\n') + 10, '*');
+    // The first is a PEM PKCS #8 key.
+    QByteArray keyAsCertificate = TestCertificates::NotCertificates().front().Bytes;
+    keyAsCertificate.replace("PRIVATE KEY", "CERTIFICATE");
+    const struct
+    {
+        const char* What;
+        QByteArray File;
+    } cases[] = {
+        { "broken second", FirstPEM + brokenSecond },
+        { "two certificates in one block",
+            "-----BEGIN CERTIFICATE-----\n" + (First + Second).toBase64() + "\n-----END CERTIFICATE-----\n" },
+        { "bytes after the certificate",
+            "-----BEGIN CERTIFICATE-----\n" + (First + QByteArray(3, '\0')).toBase64()
+                + "\n-----END CERTIFICATE-----\n" },
+        // A key under a certificate's label is still no certificate.
+        { "key labelled a certificate", keyAsCertificate },
+        { "end before begin", "-----END CERTIFICATE-----\n" + FirstPEM },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Failure(c.File), U("Plik PEM nie zawiera danych certyfikatu.")) << c.What;
+    EXPECT_EQ(Failure(FirstPEM + secondPEM.left(secondPEM.indexOf("-----END"))),
+        U("Plik PEM nie ma znacznika końca certyfikatu."));
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 #include "UI.StringGrid.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace OnlineIdentityTest;
@@ -105,14 +109,22 @@ TEST_F(EReceiptCertificatesTest, APEMFileGivesItsFirstCertificate)
 
 TEST_F(EReceiptCertificatesTest, TypedHexLosesItsBlanksAndGoesUpperCase)
 {
+    const QByteArray der = TestCertificates::MakeCertificate(QStringLiteral("typed"));
+    const QString hex = QString::fromLatin1(der.toHex());
+    QString typed;
+    for (qsizetype at = 0; at < hex.size(); at += 32)
+        typed += hex.mid(at, 32) + (at % 64 == 0 ? QStringLiteral(" \t") : QStringLiteral("\r\n"));
     auto view = Make<TEReceiptCertificateUploadView>(UploadId);
-    view->Data->setPlainText(QStringLiteral("0a 1b\r\n2c\t3d\n"));
-    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: 4 B (najwyżej 2047), pakietów: 1"));
+    view->Data->setPlainText(typed);
+    EXPECT_EQ(view->SizeInfo->text(),
+        U("Rozmiar: %1 B (najwyżej 2047), pakietów: %2").arg(der.size()).arg((hex.size() + 223) / 224));
     view->ButtonSend->click();
-    // Not a certificate: the printer refuses it.
-    EXPECT_EQ(Uploads(), QList<QByteArray>({ "@CERT6/4/0/0A1B2C3D\r" }));
-    ASSERT_EQ(Errors.size(), 1);
-    EXPECT_TRUE(Store.Trusted().isEmpty());
+    EXPECT_TRUE(Errors.isEmpty()) << ErrorText().toStdString();
+    QByteArray sent;
+    for (const QByteArray& upload : Uploads())
+        sent += upload.mid(upload.lastIndexOf('/') + 1).chopped(1);
+    EXPECT_EQ(sent, der.toHex().toUpper());
+    EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ der }));
 }
 
 TEST_F(EReceiptCertificatesTest, AFileThatCannotBeLoadedEmptiesTheMemoWithAWarning)
@@ -140,57 +152,44 @@ TEST_F(EReceiptCertificatesTest, AFileThatCannotBeLoadedEmptiesTheMemoWithAWarni
     }
     // At the limit a file is still read.
     EXPECT_EQ(Operations::Views::CertificateFile::ReadCertificateFile(fitPath).size(), 1024 * 1024);
-    // A path to no file keeps the memo.
-    view->Data->setPlainText(QStringLiteral("AA"));
-    view->FCertificateFile->SetPath(Folder.filePath(QStringLiteral("missing.der")));
-    EXPECT_EQ(view->Data->toPlainText(), QStringLiteral("AA"));
-    EXPECT_EQ(view->PemBlocks(), 0);
 }
 
-// A private key picked by mistake (the filter offers "*.pem") is refused
-// as a file, as typed hexadecimal text and in a snapshot: it reaches neither
-// the printer, nor the log, nor the memo's state.
-TEST_F(EReceiptCertificatesTest, APrivateKeyIsRefusedAndKeptNowhere)
+// A key or anything else but certificates, picked by mistake (the filter
+// offers "*.pem") or typed as hexadecimal text, is refused by name: it
+// reaches neither the printer, nor the log, nor the memo's snapshot.
+TEST_F(EReceiptCertificatesTest, NothingButCertificatesIsSentLoggedOrKept)
 {
-    const QByteArray body = "MC4CAQAwBQYDK2VwBCIEIHN0cmljdGx5LXNlY3JldC1rZXktbWF0ZXJpYWwtMDE=";
-    const QByteArray key = "-----BEGIN PRIVATE KEY-----\n" + body + "\n-----END PRIVATE KEY-----\n";
-    const QByteArray rsaKey = "-----BEGIN RSA PRIVATE KEY-----\n" + body + "\n-----END RSA PRIVATE KEY-----\n";
-    const QByteArray certificate = TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("x")));
-    const QString refusal = U("Dane zawierają klucz prywatny (blok PEM „PRIVATE KEY”). Klucz prywatny nie należy do "
-                              "certyfikatów zaufanych i nie zostanie wysłany.");
-    const struct
-    {
-        const char* Name;
-        QByteArray File;
-    } cases[] = {
-        { "key alone", key },
-        { "RSA key", rsaKey },
-        { "certificate then key", certificate + key },
-        { "key then certificate", key + certificate },
-    };
     auto view = Make<TEReceiptCertificateUploadView>(UploadId);
-    for (const auto& c : cases) {
-        const QString path = WriteFile(QStringLiteral("picked.pem"), c.File);
-        view->Data->setPlainText(QStringLiteral("AA"));
+    const QString picked = Folder.filePath(QStringLiteral("picked.pem"));
+    for (const TestCertificates::TNotACertificate& c : TestCertificates::NotCertificates()) {
+        SCOPED_TRACE(c.Name);
+        const QString typed = QString::fromLatin1(c.Bytes.toHex());
+        const auto memoInSnapshot = [&] {
+            QStringList snapshot;
+            view->CaptureSnapshot(snapshot);
+            return snapshot.filter(QRegularExpression(QStringLiteral("^Data_"))).join(QLatin1Char(' '));
+        };
+
+        view->Data->setPlainText(QString::fromLatin1(TestCertificates::MakeCertificate(QStringLiteral("x")).toHex()));
+        WriteFile(QStringLiteral("picked.pem"), c.Bytes);
+        EXPECT_EQ(MessageOf([&] { view->FCertificateFile->SetPath(picked); }),
+            U("Nie udało się wczytać certyfikatu z pliku:\r\n") + picked + QStringLiteral("\r\n\r\n") + c.Refusal);
+        EXPECT_TRUE(view->Data->toPlainText().isEmpty());
+        EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: —"));
+        EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), U("Brak danych certyfikatu — wskaż plik."));
+
+        view->Data->setPlainText(typed);
+        EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), c.Refusal);
+        EXPECT_EQ(memoInSnapshot(), QStringLiteral("Data_Linie=0"));
         view->FCertificateFile->SetPath(QString());
-        EXPECT_EQ(MessageOf([&] { view->FCertificateFile->SetPath(path); }),
-            U("Nie udało się wczytać certyfikatu z pliku:\r\n") + path + QStringLiteral("\r\n\r\n") + refusal)
-            << c.Name;
-        EXPECT_TRUE(view->Data->toPlainText().isEmpty()) << c.Name;
     }
-
-    // The same bytes typed as hexadecimal text.
-    const QString typed = QString::fromLatin1(key.toHex());
-    view->Data->setPlainText(typed);
-    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), refusal);
-    QStringList snapshot;
-    view->CaptureSnapshot(snapshot);
-    EXPECT_FALSE(snapshot.join('\n').contains(typed.left(40), Qt::CaseInsensitive))
-        << snapshot.join('\n').toStdString();
-
-    EXPECT_TRUE(Uploads().isEmpty());
-    EXPECT_FALSE(LogText().contains(QString::fromLatin1(body.left(24))));
-    EXPECT_FALSE(LogText().contains(typed.left(40), Qt::CaseInsensitive));
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().join(' ').toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << ErrorText().toStdString();
+    const QString log = LogText();
+    for (const TestCertificates::TNotACertificate& c : TestCertificates::NotCertificates())
+        EXPECT_FALSE(
+            log.contains(QString::fromLatin1(c.Bytes.mid(c.Bytes.size() / 2, 16).toHex()), Qt::CaseInsensitive))
+            << c.Name;
 }
 
 TEST_F(EReceiptCertificatesTest, ASixthCertificateIsRefusedByThePrinter)
@@ -218,7 +217,8 @@ TEST_F(EReceiptCertificatesTest, TheFilePathIsKeptAndASnapshotBringsItsOwnMemo)
     EXPECT_EQ(view->Data->toPlainText(), QString::fromLatin1(der.toHex().toUpper()));
 
     QStringList snapshot;
-    view->Data->setPlainText(QStringLiteral("0011"));
+    const QByteArray typed = TestCertificates::MakeCertificate(QStringLiteral("typed"));
+    view->Data->setPlainText(QString::fromLatin1(typed.toHex()));
     view->CaptureSnapshot(snapshot);
     EXPECT_TRUE(snapshot.contains(QStringLiteral("CertificateFile=") + path));
     // Applying it sets the path without loading the file over the memo.
@@ -226,8 +226,93 @@ TEST_F(EReceiptCertificatesTest, TheFilePathIsKeptAndASnapshotBringsItsOwnMemo)
     view->FCertificateFile->SetPath(QString());
     view->ApplySnapshot(snapshot);
     EXPECT_EQ(view->FCertificateFile->Path(), path);
-    EXPECT_EQ(view->Data->toPlainText(), QStringLiteral("0011"));
-    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: 2 B (najwyżej 2047), pakietów: 1"));
+    EXPECT_EQ(view->Data->toPlainText(), QString::fromLatin1(typed.toHex()));
+    EXPECT_EQ(view->SizeInfo->text(),
+        U("Rozmiar: %1 B (najwyżej 2047), pakietów: %2").arg(typed.size()).arg((typed.size() * 2 + 223) / 224));
+    // The memo restored stands for the path: leaving the path's edit loads
+    // nothing over it, and it is what goes out.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(view->FCertificateFile->PathEdit, &out);
+    view->ButtonSend->click();
+    EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ typed }));
+
+    // A snapshot of a memo the send refuses keeps it empty, so applying it
+    // leaves nothing of the memo before either.
+    view->Data->setPlainText(QStringLiteral("0011"));
+    view->CaptureSnapshot(snapshot);
+    view->Data->setPlainText(QString::fromLatin1(der.toHex()));
+    view->ApplySnapshot(snapshot);
+    EXPECT_TRUE(view->Data->toPlainText().isEmpty());
+    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: —"));
+}
+
+// The file is loaded when its path is chosen or confirmed, not per
+// keystroke; a path to no file empties the memo and says so; a send with a
+// path typed but not confirmed loads it first, so nothing stale goes out.
+TEST_F(EReceiptCertificatesTest, ThePathLoadsWhenChosenOrConfirmedAndAMissingFileLeavesNothingToSend)
+{
+    const QByteArray first = TestCertificates::MakeCertificate(QStringLiteral("first"));
+    const QByteArray second = TestCertificates::MakeCertificate(QStringLiteral("second"));
+    const QString firstPath = WriteFile(QStringLiteral("first.der"), first);
+    const QString secondPath = WriteFile(QStringLiteral("second.pem"), TestCertificates::ToPEM(second));
+    const QString missing = Folder.filePath(QStringLiteral("missing.der"));
+    const QString missingMessage
+        = U("Nie udało się wczytać certyfikatu z pliku:\r\n") + missing + U("\r\n\r\nPod tą ścieżką nie ma pliku.");
+    const auto hexOf = [](const QByteArray& der) { return QString::fromLatin1(der.toHex().toUpper()); };
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    QLineEdit* edit = view->FCertificateFile->PathEdit;
+    const auto leave = [&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+    };
+
+    {
+        // Typed key by key: each partial path ("/", a folder) would warn.
+        TModalAnswerer noBox;
+        QTest::keyClicks(edit, firstPath);
+        EXPECT_TRUE(view->Data->toPlainText().isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(view->Data->toPlainText(), hexOf(first));
+        // Left for another control: a changed path loads.
+        edit->setText(secondPath);
+        EXPECT_EQ(view->Data->toPlainText(), hexOf(first));
+        leave();
+        EXPECT_EQ(view->Data->toPlainText(), hexOf(second));
+        EXPECT_EQ(view->PemBlocks(), 1);
+    }
+
+    // Chosen in the browse dialog.
+    {
+        TModalAnswerer answerer;
+        answerer.Then([&](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(firstPath);
+            return int(QDialog::Accepted);
+        });
+        view->FCertificateFile->BrowseButton->click();
+    }
+    EXPECT_EQ(view->Data->toPlainText(), hexOf(first));
+
+    // Missing: what was loaded goes, the user is told, nothing is sent.
+    edit->setText(missing);
+    EXPECT_EQ(MessageOf([&] { QTest::keyClick(edit, Qt::Key_Return); }), missingMessage);
+    EXPECT_TRUE(view->Data->toPlainText().isEmpty());
+    EXPECT_EQ(view->SizeInfo->text(), U("Rozmiar: —"));
+    EXPECT_EQ(view->PemBlocks(), 0);
+    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), U("Brak danych certyfikatu — wskaż plik."));
+
+    // A path typed and sent without leaving the edit: the send loads it
+    // first, tells once and sends nothing of the file before.
+    view->FCertificateFile->SetPath(firstPath);
+    EXPECT_EQ(view->Data->toPlainText(), hexOf(first));
+    edit->setText(missing);
+    EXPECT_EQ(MessageOf([&] { view->ButtonSend->click(); }), missingMessage);
+    EXPECT_TRUE(view->Data->toPlainText().isEmpty());
+    edit->setText(secondPath);
+    view->ButtonSend->click();
+    EXPECT_TRUE(Errors.isEmpty()) << ErrorText().toStdString();
+    EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ second }));
+    for (const QByteArray& upload : Uploads())
+        EXPECT_TRUE(upload.startsWith("@CERT6/" + QByteArray::number(second.size()) + "/")) << upload.constData();
 }
 
 // ---------------------------------------------------------------------------
