@@ -496,10 +496,17 @@ QByteArray BuildReadSettingsRangeRequest(int fromIndex, int toIndex)
 
 QList<TPrinterSetting> ParseSettingsAnswer(const QByteArray& answer, int inputCodePage)
 {
-    QList<TPrinterSetting> settings;
+    return ParsePrinterSettingsAnswer(answer, inputCodePage).Settings;
+}
+
+TPrinterSettingsAnswer ParsePrinterSettingsAnswer(const QByteArray& answer, int inputCodePage)
+{
+    TPrinterSettingsAnswer parsed;
+    QList<TPrinterSetting>& settings = parsed.Settings;
     const qsizetype marker = answer.indexOf("^c");
+    parsed.Answered = marker >= 0;
     if (marker < 0)
-        return settings;
+        return parsed;
     const QString text = Protocol::Encoding::DecodeFromPrinter(answer.mid(marker + 2), inputCodePage);
 
     // CR, LF and CR LF each end a line; a last line without its end counts.
@@ -523,7 +530,7 @@ QList<TPrinterSetting> ParseSettingsAnswer(const QByteArray& answer, int inputCo
         setting.Value = lines.at(i + 1);
         settings.append(setting);
     }
-    return settings;
+    return parsed;
 }
 
 QByteArray BuildWriteSettingsCommand(const QList<TPrinterSetting>& settings, int outputCodePage)

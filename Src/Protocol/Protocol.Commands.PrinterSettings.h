@@ -39,6 +39,13 @@ struct TPrinterSetting
     QString Value;
 };
 
+// The settings of one answer, and whether it carried "^c".
+struct TPrinterSettingsAnswer
+{
+    bool Answered = false;
+    QList<TPrinterSetting> Settings;
+};
+
 // The printer's print-look parameters that printout previews draw with.
 struct TCodePrintParams
 {
@@ -60,8 +67,10 @@ QByteArray BuildReadAllSettingsRequest();
 QByteArray BuildReadSettingsRangeRequest(int fromIndex, int toIndex);
 
 // The index/value pairs after the first "^c" of an answer, the values decoded
-// from the printer's code page; never raises.
+// from the printer's code page; an index that is no number reads -1. Never
+// raises.
 QList<TPrinterSetting> ParseSettingsAnswer(const QByteArray& answer, int inputCodePage);
+TPrinterSettingsAnswer ParsePrinterSettingsAnswer(const QByteArray& answer, int inputCodePage);
 
 // "<count>^c" and for each setting "<index>" CR "<value>" CR; values are
 // encoded into the printer's code page. A value holding any control character

@@ -68,8 +68,10 @@ TCashDeskInfoAnswer CashDeskInfo(int variantIdx, const QString& answer)
     // The compatible dialect answers with the prefix "2" and leaves out the
     // "Z" totalizer when an exempt rate is in use.
     const bool compatible = cursor.TakeTo(QStringLiteral("#")) == u"2";
-    cursor.SkipTo(QStringLiteral("X"));
     TCashDeskInfoAnswer info;
+    const qsizetype hash = answer.indexOf(u'#');
+    info.Answered = hash >= 0 && answer.mid(hash + 1, 1) == u"X";
+    cursor.SkipTo(QStringLiteral("X"));
     info.LastError = cursor.TakeTo(Semicolon);
     info.PrinterIsFiscal = cursor.TakeTo(Semicolon) == u"1";
     info.ReceiptIsOpen = cursor.TakeTo(Semicolon) == u"1";
@@ -185,6 +187,7 @@ TDocumentsInfoAnswer DocumentsInfo(const QString& answer)
     cursor.Init(answer);
     cursor.SkipTo(QStringLiteral("X"));
     TDocumentsInfoAnswer info;
+    info.Answered = answer.contains(QLatin1String("#X"));
     info.DocumentCount = cursor.TakeTo(Slash);
     info.ZeroTotals = cursor.TakeTo(Slash) == u"1";
     info.InvoiceCount = cursor.TakeTo(Slash);

@@ -55,6 +55,8 @@ struct TCashDeskTotal
 // fields as the printer sent them.
 struct TCashDeskInfoAnswer
 {
+    // The answer carried its marker: "X" right after the first "#".
+    bool Answered = false;
     QString LastError; // the printer's error number
     bool PrinterIsFiscal = false;
     bool ReceiptIsOpen = false; // a receipt or an invoice
@@ -75,6 +77,8 @@ struct TCashDeskInfoAnswer
 // own dialect).
 struct TDocumentsInfoAnswer
 {
+    // The answer carried its marker "#X".
+    bool Answered = false;
     QString DocumentCount;
     bool ZeroTotals = false;
     QString InvoiceCount;

@@ -483,7 +483,8 @@ TLastEReceiptAnswer ParseLastEReceiptAnswer(const QString& answer)
     receipt.Answered = cursor.SkipTo(QStringLiteral("?e"));
     if (!receipt.Answered)
         return receipt;
-    const int flags = DecimalOr(cursor.TakeTo(QStringLiteral("/")), 0);
+    receipt.State = cursor.TakeTo(QStringLiteral("/"));
+    const int flags = DecimalOr(receipt.State, 0);
     receipt.PrintoutNumber = cursor.TakeTo(QStringLiteral("/"));
     receipt.Sent = (flags & 1) != 0;
     receipt.Printed = (flags & 2) != 0;
@@ -497,7 +498,8 @@ TProgrammedGraphicsAnswer ParseProgrammedGraphicsAnswer(const QString& answer)
     TReadCursor cursor;
     cursor.Init(answer);
     TProgrammedGraphicsAnswer graphics;
-    if (!cursor.SkipTo(QStringLiteral("?f")))
+    graphics.Answered = cursor.SkipTo(QStringLiteral("?f"));
+    if (!graphics.Answered)
         return graphics;
     for (QString field = cursor.TakeTo(QStringLiteral("/")); !field.isEmpty();
          field = cursor.TakeTo(QStringLiteral("/")))

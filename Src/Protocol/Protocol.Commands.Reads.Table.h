@@ -47,6 +47,7 @@ struct TLastEReceiptAnswer
 {
     bool Answered = false;
     QString PrintoutNumber;
+    QString State; // the bits below, as sent
     bool Sent = false;
     bool Printed = false;
     bool QueuedForSending = false;
@@ -56,6 +57,7 @@ struct TLastEReceiptAnswer
 // "?f": the numbers of the programmed graphics, blanks trimmed.
 struct TProgrammedGraphicsAnswer
 {
+    bool Answered = false;
     QStringList Numbers;
 };
 

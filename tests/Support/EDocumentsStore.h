@@ -31,8 +31,8 @@ public:
         QByteArray Protocol = "0";
         QByteArray Key;
         QByteArray Mode = "0";
-        QByteArray ConfirmationTimeout;
-        QByteArray TimeOfDisplayingMessage;
+        QByteArray ConfirmationTimeout = "0";
+        QByteArray TimeOfDisplayingMessage = "0";
         QByteArray InternetChecking = "0";
         QByteArray RemoteSettings = "0/0/0/0/0/"; // five fields, never set by a command
         QByteArray DocumentTypes = "0";
@@ -45,7 +45,7 @@ public:
     struct THub
     {
         QByteArray Address;
-        QByteArray MaxSize;
+        QByteArray MaxSize = "0";
         QByteArray DocumentTypes = "0";
     };
     struct TVisualization

@@ -34,6 +34,7 @@
 #include "Protocol.Commands.EDocuments.h"
 #include "Protocol.Commands.EFTReceipt.h"
 #include "Protocol.Commands.Events.h"
+#include "Protocol.Commands.Fields.h"
 #include "Protocol.Commands.Fiscalization.h"
 #include "Protocol.Commands.FiscalMemory.h"
 #include "Protocol.Commands.Graphic.h"
@@ -52,6 +53,7 @@
 #include "Protocol.Commands.Pharmacy.h"
 #include "Protocol.Commands.PharmacyReceiptLine.h"
 #include "Protocol.Commands.PreparePTUChange.h"
+#include "Protocol.Commands.PrinterInfo.h"
 #include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.Commands.Reads.ComboTable.h"
 #include "Protocol.Commands.Reads.h"
@@ -70,6 +72,7 @@
 #include "Protocol.Commands.TransactionEnd3.h"
 #include "Protocol.Encoding.h"
 #include "Protocol.Errors.h"
+#include "Protocol.FrameCodec.h"
 #include "Protocol.Status.h"
 #include "Protocol.Translation.h"
 #include "Translation.h"
@@ -84,6 +87,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -125,7 +129,8 @@ struct TProtocolZelkDevice::TState
 
 namespace {
 
-// The printer's answer does not read as its parser expects.
+// The printer's answer does not read as its parser expects: the text says
+// what was missing, and the member's name goes in front of it.
 PELMAR_DECLARE_EXCEPTION(EProtocolAnswer, Exception)
 
 // The catalogue operations whose tables hold the commands used here.
@@ -152,6 +157,7 @@ constexpr int CashDeskInfo = 0; // "#u"
 constexpr int CurrentReceiptInfo = 5; // "22#s"
 constexpr int EuroCashDeskInfo = 6; // "99#s"
 constexpr int DocumentsInfo = 7; // "50#s"
+constexpr int DocumentsCounters = 9; // "51#s"
 
 // The printer parameters the members name.
 constexpr int InputCodePageParam = 91;
@@ -355,46 +361,101 @@ QStringList TextLines(const QString& text)
 }
 
 // ---------------------------------------------------------------------------
-// Values as the parsers' records give them
+// Answers and the values their records give
 
-// A count or a number as the printer sent it; 0 when it is none.
-int IntOf(const QString& text)
+// An answer is the member's only when it carries its marker: another
+// command's answer or an empty one fails the member instead of giving the
+// values of an empty record.
+void CheckAnswered(bool answered, const QString& what)
 {
-    return text.trimmed().toInt();
+    if (!answered)
+        throw EProtocolAnswer(QStringLiteral("the printer's answer carries no %1.").arg(what));
 }
 
-TCurrency CurrencyOf(const QString& text)
+// Every record that says whether it was answered goes through here.
+template <typename TRecord> TRecord Answered(TRecord record, const QString& what)
 {
-    QString number = text.trimmed();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    return TCurrency::FromDouble(number.toDouble());
+    CheckAnswered(record.Answered, what);
+    return record;
+}
+
+[[noreturn]] void NotANumber(const char* field, const QString& text)
+{
+    throw EProtocolAnswer(
+        QStringLiteral("the field %1 \"%2\" is not a number.").arg(QLatin1String(field), text.trimmed()));
+}
+
+// A number the member gives from a field of the answer; a field that holds
+// none fails the member, naming the field.
+int IntOf(const QString& text, const char* field)
+{
+    int value = 0;
+    if (!Protocol::Commands::Fields::TryParseInt(Protocol::Commands::Fields::Trim(text), value))
+        NotANumber(field, text);
+    return value;
+}
+
+qint64 Int64Of(const QString& text, const char* field)
+{
+    bool ok = false;
+    const qint64 value = Protocol::Commands::Fields::Trim(text).toLongLong(&ok);
+    if (!ok)
+        NotANumber(field, text);
+    return value;
+}
+
+// A decimal number: "." or "," before the decimals.
+double DoubleOf(const QString& text, const char* field)
+{
+    double value = 0;
+    if (!Protocol::Commands::Fields::TryReadNumber(Protocol::Commands::Fields::Amount(text), value))
+        NotANumber(field, text);
+    return value;
+}
+
+TCurrency CurrencyOf(const QString& text, const char* field)
+{
+    return TCurrency::FromDouble(DoubleOf(text, field));
+}
+
+// The parsers that give indexes read -1 for a field that holds no number.
+void CheckIndexes(std::initializer_list<std::pair<const char*, int>> indexes)
+{
+    for (const auto& [field, index] : indexes)
+        if (index < 0)
+            throw EProtocolAnswer(QStringLiteral("the field %1 is not a number.").arg(QLatin1String(field)));
+}
+
+// A printer prints from 1 to 255 characters on a line: a width outside
+// them is no printer's, and nothing is sized from it.
+int LineWidthOf(const QString& text)
+{
+    const int width = IntOf(text, "LineCharCount");
+    if (width < 1 || width > Protocol::Commands::PrinterInfo::MaxLineCharCount)
+        throw EProtocolAnswer(QStringLiteral("the printer's line width %1 is not within 1 to %2 characters.")
+                                  .arg(width)
+                                  .arg(Protocol::Commands::PrinterInfo::MaxLineCharCount));
+    return width;
 }
 
 // The number at the start of a quantity and the unit after it.
-void SplitQuantity(const QString& text, double& quantity, QString& unit)
+void SplitQuantity(const QString& text, const char* field, double& quantity, QString& unit)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*(-?[0-9]+(?:[.,][0-9]*)?)(.*)$"));
     const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch()) {
-        quantity = 0;
-        unit = text.trimmed();
-        return;
-    }
-    quantity = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (!match.hasMatch())
+        NotANumber(field, text);
+    quantity = DoubleOf(match.captured(1), field);
     unit = match.captured(2).trimmed();
 }
 
-// A year of two or four digits, a month and a day; 0 when they are no date.
-TDateTime DateOf(const QString& yearText, const QString& monthText, const QString& dayText)
+// A year of two or four digits, a month and a day; 0 when the numbers make
+// no date (a printer without a record sends zeros).
+TDateTime DateOf(const QString& yearText, const QString& monthText, const QString& dayText, const char* field)
 {
-    bool yearOk = false;
-    bool monthOk = false;
-    bool dayOk = false;
-    int year = yearText.trimmed().toInt(&yearOk);
-    const int month = monthText.trimmed().toInt(&monthOk);
-    const int day = dayText.trimmed().toInt(&dayOk);
-    if (!yearOk || !monthOk || !dayOk)
-        return 0;
+    int year = IntOf(yearText, field);
+    const int month = IntOf(monthText, field);
+    const int day = IntOf(dayText, field);
     if (year < 100)
         year += 2000;
     TDateTime date = 0;
@@ -418,7 +479,7 @@ IZelkFPAmounts TotalsOf(const TCashDeskInfoAnswer& info, bool ratesOnly)
     for (const TCashDeskTotal& total : info.Totals) {
         if (ratesOnly && total.Letter > QLatin1Char('G'))
             continue;
-        amounts.Add(zfpatTotal, QString(total.Letter), CurrencyOf(total.Value), QString());
+        amounts.Add(zfpatTotal, QString(total.Letter), CurrencyOf(total.Value, "Totals"), QString());
     }
     return amounts;
 }
@@ -463,18 +524,26 @@ public:
             Session.SendAndReceive(request, requestHasCRC, responseHasCRC), Session.InputCodePage());
     }
 
-    // The decoded answer of one variant of a read-combo operation.
-    QString ReadVariantAnswer(int operationId, int variantIndex)
+    // One variant of a read-combo operation; none for one it does not offer.
+    static std::optional<TReadVariant> Variant(int operationId, int variantIndex)
     {
         TReadComboSpec spec;
         if (!Protocol::Commands::Reads::TryGetReadComboCommand(operationId, spec)
             || variantIndex >= spec.Variants.size())
+            return std::nullopt;
+        return spec.Variants.at(variantIndex);
+    }
+
+    // The decoded answer of one variant of a read-combo operation.
+    QString ReadVariantAnswer(int operationId, int variantIndex)
+    {
+        const std::optional<TReadVariant> variant = Variant(operationId, variantIndex);
+        if (!variant)
             return {};
-        const TReadVariant& variant = spec.Variants.at(variantIndex);
-        QByteArray request = variant.Request;
-        if (variant.PrefixIgnoredParameter)
+        QByteArray request = variant->Request;
+        if (variant->PrefixIgnoredParameter)
             request.prepend(Protocol::Encoding::EncodeForPrinter(Session.IgnoredParameter(), CodePage()));
-        return Read(request, variant.RequestHasCRC, variant.ResponseHasCRC);
+        return Read(request, variant->RequestHasCRC, variant->ResponseHasCRC);
     }
 
     TDeviceSession& Session;
@@ -490,7 +559,7 @@ IZelkFPDeviceStatus ReadStatus(TCall& call)
 {
     TExtendedStatus extended;
     if (!Protocol::Status::TryParseExtendedStatus(call.Session.ReadExtendedStatus(false), extended))
-        throw EProtocolAnswer(QStringLiteral("The printer's status answer could not be read."));
+        throw EProtocolAnswer(QStringLiteral("the printer's status answer could not be read."));
     IZelkFPDeviceStatus status;
     for (const TStatusBit& bit : StatusBits)
         status.SetFlag(bit.Flag, (extended.Flags & bit.Mask) != 0);
@@ -604,7 +673,11 @@ TZelkOutcome ReadDLEStatus(TCall& call)
 
 TZelkOutcome ReadLastError(TCall& call)
 {
-    return WithValues({ { QStringLiteral("LastErrorCode"), call.Session.ReadLastErrorCode() } });
+    try {
+        return WithValues({ { QStringLiteral("LastErrorCode"), call.Session.ReadLastErrorCode() } });
+    } catch (const EInvalidLastErrorResponse& e) {
+        throw EProtocolAnswer(e.Message());
+    }
 }
 
 TZelkOutcome ReadClock(TCall& call)
@@ -612,8 +685,8 @@ TZelkOutcome ReadClock(TCall& call)
     const QByteArray request
         = Protocol::Commands::Clock::BuildReadClockRequest(call.Session.IgnoredParameter(), call.CodePage());
     TDateTime clock = 0;
-    if (!Protocol::Commands::Clock::ParseClockAnswer(call.Read(request, true, false), clock))
-        throw EProtocolAnswer(QStringLiteral("The printer's clock answer could not be read."));
+    CheckAnswered(Protocol::Commands::Clock::ParseClockAnswer(call.Read(request, true, false), clock),
+        "clock (\"#C\" and a date and time)");
     return WithValues({ { QStringLiteral("Clock"), clock } });
 }
 
@@ -653,23 +726,25 @@ TZelkOutcome ReadVersionEx(TCall& call)
 // The values of one kind of the device information.
 TDeviceInfoAnswer ReadDeviceInfo(TCall& call, int kind)
 {
-    return Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(
-        kind, call.ReadVariantAnswer(DeviceInfoOperation, kind));
+    return Answered(
+        Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(kind, call.ReadVariantAnswer(DeviceInfoOperation, kind)),
+        QStringLiteral("device information of \"%1\"")
+            .arg(QString::fromLatin1(TCall::Variant(DeviceInfoOperation, kind).value_or(TReadVariant()).Request)));
 }
 
 TZelkOutcome ReadProducerOptions(TCall& call)
 {
     using namespace Protocol::Commands::DeviceInfo;
     const TDeviceInfoAnswer options = ReadDeviceInfo(call, ProducerOptionsVariant);
-    if (!options.Answered)
-        throw EProtocolAnswer(QStringLiteral("The printer's producer options could not be read."));
-    return WithValues({ { QStringLiteral("Pharmacy"), (ProducerOptions(options) & poPharmacy) != 0 } });
+    const int bits = IntOf(options.Value("ProducerOptions"), "ProducerOptions");
+    return WithValues({ { QStringLiteral("Pharmacy"), (bits & poPharmacy) != 0 } });
 }
 
 TCashDeskInfoAnswer ReadCashDeskInfo(TCall& call, int variant)
 {
-    return Protocol::Commands::Reads::ParseCashDeskInfoAnswer(
-        variant, call.ReadVariantAnswer(CashDeskInfoOperation, variant));
+    return Answered(Protocol::Commands::Reads::ParseCashDeskInfoAnswer(
+                        variant, call.ReadVariantAnswer(CashDeskInfoOperation, variant)),
+        "cash-register information (\"#X\")");
 }
 
 TZelkOutcome RefreshPrinterInfo(TCall& call)
@@ -685,7 +760,7 @@ TZelkOutcome RefreshPrinterInfo(TCall& call)
             rates << -2.0;
             break;
         case TCashDeskRate::Used:
-            rates << rate.Value.toDouble();
+            rates << DoubleOf(rate.Value, "TaxRates");
             break;
         }
     }
@@ -695,24 +770,25 @@ TZelkOutcome RefreshPrinterInfo(TCall& call)
         totals << amounts.Items(index).Value.ToVariant();
     return WithValues({ { QStringLiteral("PrinterIsFiscal"), info.PrinterIsFiscal },
         { QStringLiteral("ReceiptIsOpen"), info.ReceiptIsOpen }, { QStringLiteral("LastReceiptOK"), info.LastSaleOK },
-        { QStringLiteral("LastRecordDate"), DateOf(info.LastRecordYear, info.LastRecordMonth, info.LastRecordDay) },
+        { QStringLiteral("LastRecordDate"),
+            DateOf(info.LastRecordYear, info.LastRecordMonth, info.LastRecordDay, "LastRecordDate") },
         { QStringLiteral("TaxRates"), rates }, { QStringLiteral("SaleTotals"), totals },
-        { QStringLiteral("ReceiptCount"), IntOf(info.ReceiptCount) },
-        { QStringLiteral("TotalCash"), CurrencyOf(info.Cash).ToVariant() } });
+        { QStringLiteral("ReceiptCount"), IntOf(info.ReceiptCount, "ReceiptCount") },
+        { QStringLiteral("TotalCash"), CurrencyOf(info.Cash, "Cash").ToVariant() } });
 }
 
-// The printer's codes: font "0" regular, cutter "1" or "2" cutting, paper
-// "0" below its critical level.
+// The printer's codes: font 0 regular, cutter 1 or 2 cutting, paper 0
+// below its critical level.
 QVariantMap PrintoutInfoOf(const TDeviceInfoAnswer& values)
 {
     IZelkFPPrintoutInfo info;
     info.PrintingModuleVersion = values.Value("PrintingModuleVersion").trimmed();
-    info.LineCharCount = IntOf(values.Value("LineCharCount"));
-    info.PaperWidth = IntOf(values.Value("PaperWidth"));
-    info.FontType = values.Value("FontType") == u"0" ? 0 : 1;
-    const QString cutter = values.Value("CutterMode");
-    info.CutterMode = cutter == u"1" || cutter == u"2" ? 1 : 0;
-    info.PaperQuantity = values.Value("PaperQuantity") == u"0" ? 0 : 1;
+    info.LineCharCount = LineWidthOf(values.Value("LineCharCount"));
+    info.PaperWidth = IntOf(values.Value("PaperWidth"), "PaperWidth");
+    info.FontType = IntOf(values.Value("FontType"), "FontType") == 0 ? 0 : 1;
+    const int cutter = IntOf(values.Value("CutterMode"), "CutterMode");
+    info.CutterMode = cutter == 1 || cutter == 2 ? 1 : 0;
+    info.PaperQuantity = IntOf(values.Value("PaperQuantity"), "PaperQuantity") == 0 ? 0 : 1;
     return info.ToVariant();
 }
 
@@ -734,6 +810,9 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
             continue;
         read = true;
         const TDeviceInfoAnswer answer = ReadDeviceInfo(call, info.Variant);
+        // The line width callers size their lines from.
+        if (info.Bit == zfpitPrnGeneralInfo)
+            LineWidthOf(answer.Value("LineCharCount"));
         if (info.Bit == zfpitPrintoutInfo)
             values.insert(QLatin1String(info.Part), PrintoutInfoOf(answer));
         else
@@ -749,21 +828,23 @@ TZelkOutcome ReadPrinterInfo(TCall& call)
 
 TDocumentsInfoAnswer ReadDocumentsInfo(TCall& call)
 {
-    return Protocol::Commands::Reads::ParseDocumentsInfoAnswer(
-        call.ReadVariantAnswer(CashDeskInfoOperation, DocumentsInfo));
+    return Answered(Protocol::Commands::Reads::ParseDocumentsInfoAnswer(
+                        call.ReadVariantAnswer(CashDeskInfoOperation, DocumentsInfo)),
+        "documents information (\"#X\")");
 }
 
 TZelkOutcome ReadDocumentInfo(TCall& call)
 {
     const TDocumentsInfoAnswer info = ReadDocumentsInfo(call);
-    return WithValues(
-        { { QStringLiteral("Number"), IntOf(info.DocumentCount) }, { QStringLiteral("ZeroTotals"), info.ZeroTotals },
-            { QStringLiteral("InvoiceNumber"), IntOf(info.InvoiceCount) } });
+    return WithValues({ { QStringLiteral("Number"), IntOf(info.DocumentCount, "DocumentCount") },
+        { QStringLiteral("ZeroTotals"), info.ZeroTotals },
+        { QStringLiteral("InvoiceNumber"), IntOf(info.InvoiceCount, "InvoiceCount") } });
 }
 
 TZelkOutcome ReadInvoicesCount(TCall& call)
 {
-    return WithValues({ { QStringLiteral("InvoicesCount"), IntOf(ReadDocumentsInfo(call).InvoiceCount) } });
+    return WithValues(
+        { { QStringLiteral("InvoicesCount"), IntOf(ReadDocumentsInfo(call).InvoiceCount, "InvoiceCount") } });
 }
 
 // The open transaction's state and its totals by tax rate.
@@ -784,7 +865,7 @@ TZelkOutcome ReadOpenReceiptAmount(TCall& call)
         return Refused(QStringLiteral("ReadOpenReceiptAmount: no receipt is open."));
     const IZelkFPAmounts totals = TotalsOf(info, true);
     if (totals.Count() == 0)
-        throw EProtocolAnswer(QStringLiteral("The printer's open receipt value could not be read."));
+        throw EProtocolAnswer(QStringLiteral("the printer's answer carries no totals of the open receipt."));
     IZelkFPAmount amount;
     amount.AmountType = zfpatTotal;
     for (int index = 0; index < totals.Count(); ++index)
@@ -803,9 +884,11 @@ TZelkOutcome ReadServiceBlockadeData(TCall& call)
             = call.Session.SendAndReceive(Protocol::Commands::InspectionDate::BuildReadLockDateRequest(), true, true);
     }
     TInspectionDateState state;
-    if (!Protocol::Commands::InspectionDate::ParseInspectionDateAnswer(
-            answer, true, state, call.Session.InputCodePage()))
-        throw EProtocolAnswer(QStringLiteral("The printer's lock date answer could not be read."));
+    CheckAnswered(Protocol::Commands::InspectionDate::ParseInspectionDateAnswer(
+                      answer, true, state, call.Session.InputCodePage()),
+        "lock date (\"^t\")");
+    if (!state.DateNumbers)
+        throw EProtocolAnswer(QStringLiteral("the fields of the lock date are not numbers."));
     return WithValues({ { QStringLiteral("Date"), state.DateValid ? state.Date : 0.0 },
         { QStringLiteral("PhoneNumber"), state.Phone } });
 }
@@ -815,13 +898,13 @@ TZelkOutcome ReadDisplayConnections(TCall& call)
     const int connections = call.Int("Connections");
     if (connections != 0 && connections != zfpdcUSBAndEthernetDisplays)
         return NotAvailable();
-    const TDisplayConnectionsAnswer displays = Protocol::Commands::Reads::ParseDisplayConnectionsAnswer(
-        call.ReadVariantAnswer(DisplaysOperation, connections), connections == zfpdcUSBAndEthernetDisplays);
-    if (!displays.Answered)
-        throw EProtocolAnswer(QStringLiteral("The printer's connected displays could not be read."));
+    const TDisplayConnectionsAnswer displays = Answered(
+        Protocol::Commands::Reads::ParseDisplayConnectionsAnswer(
+            call.ReadVariantAnswer(DisplaysOperation, connections), connections == zfpdcUSBAndEthernetDisplays),
+        "connected displays (\"?D\")");
     QStringList names;
     for (const TDisplayConnection& display : displays.Displays)
-        if (display.State == u"1")
+        if (IntOf(display.State, "Connections") == 1)
             names << display.Key;
     return WithValues({ { QStringLiteral("Names"), names } });
 }
@@ -851,8 +934,16 @@ TZelkOutcome SyncClocks(TCall& call)
 QList<TPrinterSetting> ReadSettings(TCall& call, const QByteArray& request)
 {
     using namespace Protocol::Commands::PrinterSettings;
-    const TDeviceSession::TSecretScope secrets(call.Session, MaskSecretSettings);
-    return ParseSettingsAnswer(call.Session.SendAndReceive(request, true), call.Session.InputCodePage());
+    QByteArray answer;
+    {
+        const TDeviceSession::TSecretScope secrets(call.Session, MaskSecretSettings);
+        answer = call.Session.SendAndReceive(request, true);
+    }
+    const QList<TPrinterSetting> settings
+        = Answered(ParsePrinterSettingsAnswer(answer, call.Session.InputCodePage()), "options (\"^c\")").Settings;
+    for (const TPrinterSetting& setting : settings)
+        CheckIndexes({ { "Index", setting.Index } });
+    return settings;
 }
 
 void WriteSettings(TCall& call, const QList<TPrinterSetting>& settings)
@@ -927,14 +1018,10 @@ TZelkOutcome ReadExchangeRate(TCall& call)
     Protocol::Commands::Reads::TryGetReadInputCommand(ExchangeRateRead, spec);
     const QByteArray request
         = Protocol::Commands::Reads::BuildReadInputRequest(spec, { call.String("CurrencyCode") }, call.CodePage());
-    QString text = Protocol::Commands::Reads::ParseExchangeRateAnswer(call.Read(request, true, spec.ResponseHasCRC))
-                       .Rate.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool isNumber = false;
-    const double rate = text.toDouble(&isNumber);
-    if (!isNumber)
-        throw EProtocolAnswer(QStringLiteral("The printer's exchange rate could not be read."));
-    return WithValues({ { QStringLiteral("Rate"), rate } });
+    const TExchangeRateAnswer answer
+        = Answered(Protocol::Commands::Reads::ParseExchangeRateAnswer(call.Read(request, true, spec.ResponseHasCRC)),
+            "exchange rate (\"#M\")");
+    return WithValues({ { QStringLiteral("Rate"), DoubleOf(answer.Rate, "Rate") } });
 }
 
 // The bar-code types are the printer parameters of their heights.
@@ -1003,7 +1090,7 @@ TZelkOutcome WriteUSBSettings(TCall& call)
 {
     TUSBSettings usb = ReadUSB(call);
     if (usb.ModemTypeIndex < 0 || usb.ExTypeIndex < 0)
-        throw EProtocolAnswer(QStringLiteral("The printer's USB settings carry no device types."));
+        throw EProtocolAnswer(QStringLiteral("the printer's USB settings carry no device types."));
     IZelkFPUSBSettings modem;
     modem.Assign(call.Map("Modem"));
     IZelkFPUSBSettings extended;
@@ -1368,19 +1455,52 @@ QString ReadLastReceiptAnswer(TCall& call, TLastReceiptKind kind, int index)
     return call.Read(Protocol::Commands::LastReceipt::BuildRequest(kind, 0, 0, index), true, true);
 }
 
+// The code the printer answers each kind of piece with, in the versions the
+// control asks for.
+struct TLastReceiptCodeRow
+{
+    TLastReceiptKind Kind;
+    int Code;
+};
+
+constexpr TLastReceiptCodeRow LastReceiptCodes[] = {
+    { lrkSummary, 0 },
+    { lrkItem, 1 },
+    { lrkDeposit, 2 },
+    { lrkPaymentForm, 3 },
+    { lrkEFTData, 7 },
+    { lrkCashback, 8 },
+};
+
+// A piece of the kind asked for, or the end of its list; the answer of
+// another piece is none.
 TLastReceiptAnswer ReadLastReceiptPiece(TCall& call, TLastReceiptKind kind, int index)
 {
-    return Protocol::Commands::LastReceipt::ParseAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0);
+    const TLastReceiptAnswer answer
+        = Answered(Protocol::Commands::LastReceipt::ParseAnswer(ReadLastReceiptAnswer(call, kind, index), 0, 0),
+            "piece of the last receipt (\"?l\")");
+    for (const TLastReceiptCodeRow& row : LastReceiptCodes)
+        if (row.Kind == kind && row.Code != answer.Code)
+            throw EProtocolAnswer(QStringLiteral("the printer answered piece %1 of the last receipt for piece %2.")
+                                      .arg(answer.Code)
+                                      .arg(row.Code));
+    return answer;
+}
+
+TLastReceiptSummary ReadLastReceiptSummaryPiece(TCall& call)
+{
+    const TLastReceiptAnswer answer = ReadLastReceiptPiece(call, lrkSummary, 0);
+    CheckAnswered(answer.Summary.has_value(), "summary of the last receipt (\"0?l\")");
+    return *answer.Summary;
 }
 
 void AddLastReceiptSummary(TCall& call, QVariantMap& values)
 {
-    const TLastReceiptSummary summary
-        = ReadLastReceiptPiece(call, lrkSummary, 0).Summary.value_or(TLastReceiptSummary());
-    values.insert(QStringLiteral("ItemsCount"), IntOf(summary.Value("ItemsCount")));
-    values.insert(QStringLiteral("DepositsCount"), IntOf(summary.Value("DepositsCount")));
-    values.insert(QStringLiteral("PaymentsCount"), IntOf(summary.Value("PaymentsCount")));
-    values.insert(QStringLiteral("Total"), CurrencyOf(summary.Value("Total")).ToVariant());
+    const TLastReceiptSummary summary = ReadLastReceiptSummaryPiece(call);
+    values.insert(QStringLiteral("ItemsCount"), IntOf(summary.Value("ItemsCount"), "ItemsCount"));
+    values.insert(QStringLiteral("DepositsCount"), IntOf(summary.Value("DepositsCount"), "DepositsCount"));
+    values.insert(QStringLiteral("PaymentsCount"), IntOf(summary.Value("PaymentsCount"), "PaymentsCount"));
+    values.insert(QStringLiteral("Total"), CurrencyOf(summary.Value("Total"), "Total").ToVariant());
 }
 
 // The entry of one piece of its kind's list; none when the answer ends the
@@ -1394,9 +1514,9 @@ std::optional<QVariantMap> LastReceiptItem(const TLastReceiptAnswer& answer)
     TZelkFPReceiptItem item;
     item.Name = answer.Item->Name.trimmed();
     item.PTU = answer.Item->TaxRate.trimmed();
-    SplitQuantity(answer.Item->Quantity, item.Quantity, item.Unit);
-    item.Price = CurrencyOf(answer.Item->Price);
-    item.Amount = CurrencyOf(answer.Item->Gross);
+    SplitQuantity(answer.Item->Quantity, "Quantity", item.Quantity, item.Unit);
+    item.Price = CurrencyOf(answer.Item->Price, "Price");
+    item.Amount = CurrencyOf(answer.Item->Gross, "Gross");
     return item.ToVariant();
 }
 
@@ -1407,8 +1527,8 @@ std::optional<QVariantMap> LastReceiptDeposit(const TLastReceiptAnswer& answer)
     IZelkFPDeposit deposit;
     deposit.Number = answer.Deposit->Code.trimmed();
     QString unit;
-    SplitQuantity(answer.Deposit->Quantity, deposit.Quantity, unit);
-    deposit.Value = CurrencyOf(answer.Deposit->Gross);
+    SplitQuantity(answer.Deposit->Quantity, "Quantity", deposit.Quantity, unit);
+    deposit.Value = CurrencyOf(answer.Deposit->Gross, "Gross");
     return deposit.ToVariant();
 }
 
@@ -1417,9 +1537,9 @@ std::optional<QVariantMap> LastReceiptPayment(const TLastReceiptAnswer& answer)
     if (!answer.PaymentForm)
         return std::nullopt;
     IZelkFPAmount payment;
-    payment.AmountType = AmountTypeOf(IntOf(answer.PaymentForm->Form));
+    payment.AmountType = AmountTypeOf(IntOf(answer.PaymentForm->Form, "Form"));
     payment.Name = answer.PaymentForm->Name.trimmed();
-    payment.Value = CurrencyOf(answer.PaymentForm->Amount);
+    payment.Value = CurrencyOf(answer.PaymentForm->Amount, "Amount");
     return payment.ToVariant();
 }
 
@@ -1651,13 +1771,8 @@ public:
     {
         if (!Protocol::Commands::NonFiscalPrintouts::NeedsSpaceCentering(attrs))
             return 0;
-        if (FWidth == 0) {
-            FWidth = IntOf(Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(
-                PrintoutInfoVariant, FCall.ReadVariantAnswer(DeviceInfoOperation, PrintoutInfoVariant))
-                               .Value("LineCharCount"));
-            if (FWidth <= 0)
-                throw EProtocolAnswer(QStringLiteral("The printer's line width could not be read."));
-        }
+        if (FWidth == 0)
+            FWidth = LineWidthOf(ReadDeviceInfo(FCall, PrintoutInfoVariant).Value("LineCharCount"));
         return FWidth;
     }
 
@@ -1898,10 +2013,9 @@ TZelkOutcome ReadLastDailyReport(TCall& call)
     const int kind = call.Int("Kind");
     if (kind < 0 || kind >= LastDailyReportVariants)
         return NotAvailable();
-    const TLastDailyReportAnswer values = Protocol::Commands::Reads::ParseLastDailyReportAnswer(
-        kind, call.ReadVariantAnswer(LastDailyReportOperation, kind));
-    if (!values.Answered)
-        throw EProtocolAnswer(QStringLiteral("The printer's daily report answer could not be read."));
+    const TLastDailyReportAnswer values = Answered(Protocol::Commands::Reads::ParseLastDailyReportAnswer(
+                                                       kind, call.ReadVariantAnswer(LastDailyReportOperation, kind)),
+        "last daily report (\"101#X\" to \"103#X\")");
     IZelkFPInfoPart report;
     report.Values = FieldsOf(values);
     return WithValues({ { QStringLiteral("Values"), report.ToVariant() } });
@@ -2268,12 +2382,15 @@ TZelkOutcome ReadEReceiptConfiguration(TCall& call)
     const TEReceiptSettings settings = ParsedAnswer(
         [&] { return Protocol::Commands::EDocuments::ParseEReceiptSettings(answer, ExtendedEReceiptSettings); });
     const auto remote = [&settings](int bit) { return (settings.RemoteSettingsFlags & (1 << bit)) != 0; };
+    CheckIndexes({ { "Encryption", settings.EncryptionIndex }, { "Format", settings.DataFormatIndex },
+        { "Protocol", settings.ProtocolIndex }, { "Mode", settings.ModeIndex } });
     return WithValues({ { QStringLiteral("ServerAddress"), settings.ServerAddress },
         { QStringLiteral("Encryption"), settings.EncryptionIndex == 1 },
         { QStringLiteral("Format"), settings.DataFormatIndex }, { QStringLiteral("Protocol"), settings.ProtocolIndex },
         { QStringLiteral("Key"), settings.Key }, { QStringLiteral("Mode"), settings.ModeIndex },
-        { QStringLiteral("ConfirmationTimeout"), settings.ConfirmationTimeout.toInt() },
-        { QStringLiteral("MessageDisplayInterval"), settings.TimeOfDisplayingMessage.toInt() },
+        { QStringLiteral("ConfirmationTimeout"), IntOf(settings.ConfirmationTimeout, "ConfirmationTimeout") },
+        { QStringLiteral("MessageDisplayInterval"),
+            IntOf(settings.TimeOfDisplayingMessage, "TimeOfDisplayingMessage") },
         { QStringLiteral("CheckInternetConnection"), settings.InternetChecking },
         { QStringLiteral("DocumentTypes"), settings.DocumentTypesFlags },
         { QStringLiteral("CanChangeAddressFromPrinter"), remote(0) },
@@ -2308,7 +2425,7 @@ TZelkOutcome ReadEReceiptHUBConfiguration(TCall& call)
     const TEReceiptMFHUBSettings hub
         = ParsedAnswer([&] { return Protocol::Commands::EDocuments::ParseMFHUBSettings(answer); });
     return WithValues({ { QStringLiteral("ServerAddress"), hub.ServerAddress },
-        { QStringLiteral("MaxDataSize"), hub.MaxSize.trimmed().toInt() },
+        { QStringLiteral("MaxDataSize"), IntOf(hub.MaxSize, "MaxSize") },
         { QStringLiteral("DocumentTypes"), hub.DocumentTypesFlags } });
 }
 
@@ -2330,7 +2447,8 @@ TVisualizationParameters ReadVisualization(TCall& call)
 
 TZelkOutcome ReadEDocumentVisualizationParameters(TCall& call)
 {
-    return WithValues({ { QStringLiteral("Compression"), ReadVisualization(call).CompressionLevel.toInt() } });
+    return WithValues(
+        { { QStringLiteral("Compression"), IntOf(ReadVisualization(call).CompressionLevel, "CompressionLevel") } });
 }
 
 // The control sets the compression level only: the strategy and the
@@ -2355,18 +2473,12 @@ QString ReadPlainAnswer(TCall& call, int operationId)
     return call.Read(request, true, spec.ResponseHasCRC);
 }
 
-// An answer without its marker has no values.
-void CheckAnswered(bool answered, const char* what)
-{
-    if (!answered)
-        throw EProtocolAnswer(QStringLiteral("The printer's %1 answer could not be read.").arg(QLatin1String(what)));
-}
-
 TZelkOutcome ReadEReceiptStatus(TCall& call)
 {
     const TLastEReceiptAnswer receipt
-        = Protocol::Commands::Reads::ParseLastEReceiptAnswer(ReadPlainAnswer(call, LastEReceiptRead));
-    CheckAnswered(receipt.Answered, "e-receipt status");
+        = Answered(Protocol::Commands::Reads::ParseLastEReceiptAnswer(ReadPlainAnswer(call, LastEReceiptRead)),
+            "state of the last e-receipt (\"?e\")");
+    IntOf(receipt.State, "State");
     IZelkFPInfoPart status;
     status.Values << TZelkField { QStringLiteral("PrintoutNumber"), receipt.PrintoutNumber.trimmed() }
                   << TZelkField { QStringLiteral("Sent"), receipt.Sent }
@@ -2409,11 +2521,7 @@ TZelkOutcome ReadEDocumentCount(TCall& call)
         Protocol::Commands::EDocuments::ParseEDocumentCount(answer, protocol, state, count);
         return 0;
     });
-    bool isNumber = false;
-    const int value = count.trimmed().toInt(&isNumber);
-    if (!isNumber)
-        throw EProtocolAnswer(QStringLiteral("The printer's e-document count could not be read."));
-    return WithValues({ { QStringLiteral("Count"), value } });
+    return WithValues({ { QStringLiteral("Count"), IntOf(count, "Count") } });
 }
 
 // The JPK identifiers of the documents in the list, as the printer gives
@@ -2434,7 +2542,7 @@ TZelkOutcome ReadEDocumentList(TCall& call)
                 QStringLiteral("ReadEDocumentList: the printer refused the protocol or the state asked for."));
         list << entry.JPKId;
     }
-    throw EProtocolAnswer(QStringLiteral("The printer's e-document list did not end."));
+    throw EProtocolAnswer(QStringLiteral("the printer's e-document list did not end."));
 }
 
 TZelkOutcome RemoveRejectedEDocument(TCall& call)
@@ -2469,7 +2577,7 @@ TZelkOutcome ReadEDocument(TCall& call)
     if (download.State == edsNoData || download.State == edsInvalidParameters)
         return Refused(QStringLiteral("ReadEDocument: the printer has no e-document %1.").arg(request.Number));
     if (download.State != edsEndOfData)
-        throw EProtocolAnswer(QStringLiteral("The printer did not hand out the e-document."));
+        throw EProtocolAnswer(QStringLiteral("the printer did not hand out the e-document."));
     IZelkFPInfoPart document;
     document.Values << TZelkField { QStringLiteral("Number"), download.Number }
                     << TZelkField { QStringLiteral("JWS"), QString::fromLatin1(download.JWS) };
@@ -2489,18 +2597,23 @@ constexpr int CurrentTransactionInfo = 1;
 TECREFTSettings ReadEFTLink(TCall& call)
 {
     const QByteArray answer = call.Session.SendAndReceive(Protocol::Commands::OrvaAPI::ECREFTSettingsQuery, true);
+    TECREFTSettings link;
     try {
-        return Protocol::Commands::OrvaAPI::ParseECREFTSettings(answer, call.Session.InputCodePage());
+        link = Protocol::Commands::OrvaAPI::ParseECREFTSettings(answer, call.Session.InputCodePage());
     } catch (const EOrvaAPIInvalid& e) {
         throw EProtocolAnswer(e.Message());
     }
+    // A write sends them back.
+    CheckIndexes({ { "Mode", link.ModeIndex }, { "Speed", link.SpeedIndex }, { "FlowControl", link.FlowControlIndex },
+        { "LoggerState", link.LoggerStateIndex } });
+    return link;
 }
 
 TZelkOutcome ReadEFTSettings(TCall& call)
 {
     const TECREFTSettings link = ReadEFTLink(call);
     if (link.SpeedIndex < 0 || link.SpeedIndex >= int(std::size(EFTSpeeds)))
-        throw EProtocolAnswer(QStringLiteral("The printer's terminal speed could not be read."));
+        throw EProtocolAnswer(QStringLiteral("the printer's answer carries no terminal speed it knows."));
     return WithValues({ { QStringLiteral("Speed"), EFTSpeeds[link.SpeedIndex] } });
 }
 
@@ -2591,13 +2704,10 @@ constexpr int NoCopy = 2;
 
 TZelkOutcome ReadPrintedPaperLength(TCall& call)
 {
-    bool isNumber = false;
-    const int millimetres = Protocol::Commands::Reads::ParsePaperLengthAnswer(ReadPlainAnswer(call, PaperLengthRead))
-                                .Millimetres.trimmed()
-                                .toInt(&isNumber);
-    if (!isNumber)
-        throw EProtocolAnswer(QStringLiteral("The printer's printed paper length could not be read."));
-    return WithValues({ { QStringLiteral("Millimetres"), millimetres } });
+    const TPaperLengthAnswer paper
+        = Answered(Protocol::Commands::Reads::ParsePaperLengthAnswer(ReadPlainAnswer(call, PaperLengthRead)),
+            "printed paper length (\"@p\")");
+    return WithValues({ { QStringLiteral("Millimetres"), IntOf(paper.Millimetres, "Millimetres") } });
 }
 
 // A read's reset command, as the read sends it.
@@ -2619,11 +2729,12 @@ TZelkOutcome ResetPrintedPaperLength(TCall& call)
 
 TZelkOutcome ReadDeviceUniqueID(TCall& call)
 {
-    const TDeviceIdentifierAnswer id = Protocol::Commands::Reads::ParseDeviceIdentifierAnswer(
-        call.ReadVariantAnswer(DeviceIdOperation, DeviceIdVariant));
+    const TDeviceIdentifierAnswer id = Answered(Protocol::Commands::Reads::ParseDeviceIdentifierAnswer(
+                                                    call.ReadVariantAnswer(DeviceIdOperation, DeviceIdVariant)),
+        "device identifier (\"$DevID\")");
     const QString identifier = id.Identifier.trimmed();
-    if (!id.Answered || identifier.isEmpty())
-        throw EProtocolAnswer(QStringLiteral("The printer's device identifier could not be read."));
+    if (identifier.isEmpty())
+        throw EProtocolAnswer(QStringLiteral("the printer's answer carries an empty device identifier."));
     return WithValues({ { QStringLiteral("DeviceUniqueID"), identifier } });
 }
 
@@ -2650,11 +2761,9 @@ TZelkOutcome CheckDrawer(TCall& call)
     if (!IsTheDrawer(call))
         return NotAvailable();
     const TDeviceInfoAnswer drawer = ReadDeviceInfo(call, DrawerStateVariant);
-    if (!drawer.Answered)
-        throw EProtocolAnswer(QStringLiteral("The printer's drawer state could not be read."));
-    // "0" open, "1" closed; any other state is a printer without a drawer.
-    const QString state = drawer.Value("DrawerState");
-    const int value = state == u"0" ? 0 : state == u"1" ? 1 : 2;
+    // 0 open, 1 closed; any other state is a printer without a drawer.
+    const int state = IntOf(drawer.Value("DrawerState"), "DrawerState");
+    const int value = state == 0 || state == 1 ? state : 2;
     return WithValues({ { QStringLiteral("State"), value } });
 }
 
@@ -2662,13 +2771,10 @@ TZelkOutcome ReadDrawerOpenCounter(TCall& call)
 {
     if (!IsTheDrawer(call))
         return NotAvailable();
-    bool isNumber = false;
-    const int counter = Protocol::Commands::Reads::ParseDrawerCounterAnswer(ReadPlainAnswer(call, DrawerCounterRead))
-                            .Counter.trimmed()
-                            .toInt(&isNumber);
-    if (!isNumber)
-        throw EProtocolAnswer(QStringLiteral("The printer's drawer opening counter could not be read."));
-    return WithValues({ { QStringLiteral("Counter"), counter } });
+    const TDrawerCounterAnswer counter
+        = Answered(Protocol::Commands::Reads::ParseDrawerCounterAnswer(ReadPlainAnswer(call, DrawerCounterRead)),
+            "drawer opening counter (\"@dc\")");
+    return WithValues({ { QStringLiteral("Counter"), IntOf(counter.Counter, "Counter") } });
 }
 
 TZelkOutcome ResetDrawerOpenCounter(TCall& call)
@@ -2684,12 +2790,10 @@ TZelkOutcome ReadPrintoutGraphicList(TCall& call)
 {
     QVariantList list;
     for (const QString& field :
-        Protocol::Commands::Reads::ParseProgrammedGraphicsAnswer(ReadPlainAnswer(call, GraphicListRead)).Numbers) {
-        bool isNumber = false;
-        const int number = field.toInt(&isNumber);
-        if (isNumber)
-            list << number;
-    }
+        Answered(Protocol::Commands::Reads::ParseProgrammedGraphicsAnswer(ReadPlainAnswer(call, GraphicListRead)),
+            "programmed graphics (\"?f\")")
+            .Numbers)
+        list << IntOf(field, "Numbers");
     return WithValues({ { QStringLiteral("List"), list } });
 }
 
@@ -2734,10 +2838,11 @@ TZelkOutcome ReadBitmapCRC(TCall& call)
     if (call.Int("BitmapType") != btPrintout)
         return NotAvailable();
     Protocol::Commands::Graphic::TGraphicAnswer answer;
-    if (!Protocol::Commands::Graphic::ParseGraphicAnswer(
+    CheckAnswered(
+        Protocol::Commands::Graphic::ParseGraphicAnswer(
             call.Session.SendAndReceive(Protocol::Commands::Graphic::BuildChecksumCommand(call.Int("BitmapId")), true),
-            answer))
-        throw EProtocolAnswer(QStringLiteral("The printer's graphic checksum answer could not be read."));
+            answer),
+        "graphic checksum (\"^f\")");
     return WithValues({ { QStringLiteral("CRC"), QString::fromLatin1(answer.Data.trimmed()) } });
 }
 
@@ -2780,9 +2885,10 @@ TZelkOutcome CheckSalePossibility(TCall& call)
     const QByteArray request = Protocol::Commands::Reads::BuildReadInputRequest(
         spec, { call.String("Name"), call.String("TaxRate") }, call.CodePage());
     const TSalePossibilityAnswer possibility
-        = Protocol::Commands::Reads::ParseSalePossibilityAnswer(call.Read(request, true, spec.ResponseHasCRC));
+        = Answered(Protocol::Commands::Reads::ParseSalePossibilityAnswer(call.Read(request, true, spec.ResponseHasCRC)),
+            "sale possibility (\"$G\")");
     if (!possibility.Blocked)
-        throw EProtocolAnswer(QStringLiteral("The printer's sale possibility answer could not be read."));
+        throw EProtocolAnswer(QStringLiteral("the printer's answer carries no sale state it knows."));
     return WithValues({ { QStringLiteral("CanBeSold"), !*possibility.Blocked } });
 }
 
@@ -2976,7 +3082,7 @@ TZelkOutcome ReadServerInfo(TCall& call)
         throw EProtocolAnswer(e.Message());
     }
     if (answeredKind != kind)
-        throw EProtocolAnswer(QStringLiteral("The printer answered another server than the one asked for."));
+        throw EProtocolAnswer(QStringLiteral("the printer answered another server than the one asked for."));
     static const QRegularExpression port(QStringLiteral(":(\\d{1,5})(?:/|$)"));
     const QRegularExpressionMatch match = port.match(address);
     return WithValues({ { QStringLiteral("Address"), address },
@@ -3065,29 +3171,13 @@ TZelkOutcome SDReadNext(TCall& call)
     return ReadECopyPacket(call, ContinueReading);
 }
 
-// The field after a marker and the fields before it, each ended by the
-// delimiter; empty when the answer lacks the marker.
-QString FieldAfter(const QString& answer, const QString& marker, int skipped, const QString& delimiter)
-{
-    TReadCursor cursor;
-    cursor.Init(answer);
-    if (!cursor.SkipTo(marker))
-        return {};
-    for (int field = 0; field < skipped; ++field)
-        cursor.TakeTo(delimiter);
-    return cursor.TakeTo(delimiter).trimmed();
-}
-
 // The number of the last receipt, as the last receipt's summary gives it.
 QString LastReceiptNumber(TCall& call)
 {
-    constexpr int NumberField = 2; // after the state and the type
-    const QString number = FieldAfter(
-        ReadLastReceiptAnswer(call, lrkSummary, 0), QStringLiteral("?l"), NumberField, QStringLiteral("/"));
-    bool ok = false;
-    if (number.toLongLong(&ok) <= 0 || !ok)
-        throw EProtocolAnswer(QStringLiteral("The printer's last receipt number could not be read."));
-    return number;
+    const qint64 number = Int64Of(ReadLastReceiptSummaryPiece(call).Value("ReceiptNumber"), "ReceiptNumber");
+    if (number <= 0)
+        throw EProtocolAnswer(QStringLiteral("the printer's last receipt has no number."));
+    return QString::number(number);
 }
 
 // The reprint takes a range of dates ("ddmmyyyy") or of numbers, as the card
@@ -3135,7 +3225,15 @@ TZelkOutcome ReadBitmap(TCall& call)
     if (call.Int("BitmapType") != btPrintout)
         return NotAvailable();
     const int slot = call.Int("BitmapId");
-    const QByteArray text = Protocol::Commands::Graphic::ReadGraphicText(call.Session, slot);
+    QByteArray text;
+    try {
+        text = Protocol::Commands::Graphic::ReadGraphicText(call.Session, slot);
+    } catch (const EDeviceSession&) {
+        throw;
+    } catch (const Exception& e) {
+        // The read's answers were not the graphic's.
+        throw EProtocolAnswer(e.Message());
+    }
     int width = 0;
     int height = 0;
     QByteArray bits;
@@ -3198,15 +3296,14 @@ TZelkOutcome WriteAnimationFile(TCall& call)
 QByteArray AnimationAnswer(TCall& call, const QByteArray& request, const char* what)
 {
     const QByteArray answer = call.Session.SendAndReceive(request, true, true);
-    if (!answer.contains("@A"))
-        throw EProtocolAnswer(QStringLiteral("The printer's animation %1 could not be read.").arg(QLatin1String(what)));
+    CheckAnswered(answer.contains("@A"), what);
     return answer;
 }
 
 QString AnimationField(TCall& call, const QByteArray& request)
 {
     return Protocol::Commands::Animation::ParseFirstField(
-        AnimationAnswer(call, request, "answer"), call.Session.InputCodePage());
+        AnimationAnswer(call, request, "animation field (\"@A\")"), call.Session.InputCodePage());
 }
 
 // A command on one stored animation.
@@ -3246,7 +3343,8 @@ TZelkOutcome DeleteAllAnimationFiles(TCall& call)
 
 TZelkOutcome ReadAnimationFilesList(TCall& call)
 {
-    const QByteArray answer = AnimationAnswer(call, Protocol::Commands::Animation::BuildReadListRequest(), "list");
+    const QByteArray answer
+        = AnimationAnswer(call, Protocol::Commands::Animation::BuildReadListRequest(), "animation list (\"@A\")");
     QVariantList ids;
     for (const QString& name : Protocol::Commands::Animation::ParseAnimationList(answer, call.Session.InputCodePage()))
         ids << name;
@@ -3400,9 +3498,11 @@ std::optional<QVariantMap> EFTTransactionOf(const TLastReceiptAnswer& answer)
 std::optional<QVariantMap> CashbackOf(const TLastReceiptAnswer& answer)
 {
     const QString text = answer.Cashback ? answer.Cashback->Amount.trimmed() : QString();
+    if (text.isEmpty())
+        return std::nullopt;
     IZelkFPAmount cashback;
-    cashback.Value = CurrencyOf(text);
-    if (text.isEmpty() || cashback.Value.Value == 0)
+    cashback.Value = CurrencyOf(text, "Amount");
+    if (cashback.Value.Value == 0)
         return std::nullopt;
     return cashback.ToVariant();
 }
@@ -3630,8 +3730,8 @@ TZelkOutcome NextFiscalMemoryRecord(TCall& call, const char* member)
     const TFiscalMemoryRecordAnswer record
         = ParseRecord(Common::Windows1250::Decode(call.Session.SendAndReceive(request, true, false)),
             ++call.State.FiscalMemoryRecords);
-    if (!record.Known)
-        throw EProtocolAnswer(QStringLiteral("The printer's fiscal-memory record could not be read."));
+    // A record of a type the printer does not name is none either.
+    Answered(record.Values, "fiscal-memory record of a known type (\"#X\")");
     IZelkFPInfoPart values;
     values.Values << TZelkField { QStringLiteral("RecordType"), record.IsEnd ? int(zfmrtEndOfData) : record.Type }
                   << TZelkField { QStringLiteral("RecordNumber"), record.Number };
@@ -3694,16 +3794,17 @@ TZelkOutcome SetReadFMEventRange(TCall& call)
 TZelkOutcome ReadFMEvent(TCall& call)
 {
     using namespace Protocol::Commands::Events;
-    const TEventChunk event = DecodeEventRecord(
-        Common::Windows1250::Decode(call.Session.SendAndReceive(BuildNextRecordRequest(), true, false)));
+    const TEventChunk event = Answered(DecodeEventRecord(Common::Windows1250::Decode(
+                                           call.Session.SendAndReceive(BuildNextRecordRequest(), true, false))),
+        "event record (\"40#X\" and its number, type and size)");
     IZelkFPInfoPart values;
     if (event.Type == 0) {
         values.Values << TZelkField { QStringLiteral("DataSize"), 0 };
         return WithValues({ { QStringLiteral("Values"), values.ToVariant() } });
     }
-    // No marker, or a type without a name: the read cannot go on.
+    // A type without a name: the read cannot go on.
     if (!event.ContinueReading)
-        throw EProtocolAnswer(QStringLiteral("The printer's event record could not be read."));
+        throw EProtocolAnswer(QStringLiteral("the printer's event record is of a type it does not name."));
     values.Values << TZelkField { QStringLiteral("DataSize"), event.DataSize }
                   << TZelkField { QStringLiteral("Number"), event.Number }
                   << TZelkField { QStringLiteral("Event"),
@@ -3716,13 +3817,9 @@ TZelkOutcome ReadFMEvent(TCall& call)
 // the device information.
 TZelkOutcome ReadProtectedMemoryInfo(TCall& call)
 {
-    const QString answer = call.ReadVariantAnswer(DeviceInfoOperation, ProtectedMemoryVariant);
-    const TDeviceInfoAnswer memory
-        = Protocol::Commands::DeviceInfo::ParseDeviceInfoAnswer(ProtectedMemoryVariant, answer);
-    if (!memory.Answered)
-        throw EProtocolAnswer(QStringLiteral("The printer's protected memory answer could not be read."));
+    const TDeviceInfoAnswer memory = ReadDeviceInfo(call, ProtectedMemoryVariant);
     IZelkFPInfoPart info;
-    info.Values << TZelkField { QStringLiteral("LastJPKID"), Protocol::Commands::JPK::DecodeRangeAnswer(answer) };
+    info.Values << TZelkField { QStringLiteral("LastJPKID"), Int64Of(memory.Value("LastJPKID"), "LastJPKID") };
     // The last JPK id is given as a number above.
     for (const TZelkField& field : FieldsOf(memory))
         if (field.Name != QLatin1String("LastJPKID"))
@@ -3747,15 +3844,15 @@ TZelkOutcome ReadJPKDocument(TCall& call, const char* member, qint64 id, int typ
             return Refused(QStringLiteral("%1: the printer sent no document with the JPK id %2.")
                                .arg(QLatin1String(member))
                                .arg(id));
-        if (chunk.Status < 0 || chunk.Status > 2)
-            throw EProtocolAnswer(QStringLiteral("The printer's JPK answer could not be read."));
+        // The parser reads -1 for an answer without "@PMD" or its status.
+        CheckAnswered(chunk.Status >= 0 && chunk.Status <= 2, "JPK document (\"@PMD\" and a status it knows)");
         content += chunk.Data;
         if (chunk.EndOfFile)
             break;
         // A printer that never sends the last chunk must not fill the memory.
         if (content.size() > MaxJPKCharacters)
             throw EProtocolAnswer(
-                QStringLiteral("The printer's JPK document has no end within %1 characters.").arg(MaxJPKCharacters));
+                QStringLiteral("the printer's JPK document has no end within %1 characters.").arg(MaxJPKCharacters));
     }
     return WithValues({ { QStringLiteral("Content"), content } });
 }
@@ -3769,11 +3866,12 @@ TZelkOutcome ReadJPK(TCall& call)
 
 TZelkOutcome ReadRepositoryDataTransferInfo(TCall& call)
 {
-    const TRepositoryTransmissionsAnswer transmissions = Protocol::Commands::Reads::ParseRepositoryTransmissionsAnswer(
-        ReadPlainAnswer(call, RepositoryTransmissionsRead));
-    CheckAnswered(transmissions.Answered, "repository transmissions");
-    const qint64 last = transmissions.LastJPK.trimmed().toLongLong();
-    const qint64 shipped = transmissions.LastShippedJPK.trimmed().toLongLong();
+    const TRepositoryTransmissionsAnswer transmissions
+        = Answered(Protocol::Commands::Reads::ParseRepositoryTransmissionsAnswer(
+                       ReadPlainAnswer(call, RepositoryTransmissionsRead)),
+            "repository transmissions (\"?PROC\")");
+    const qint64 last = Int64Of(transmissions.LastJPK, "LastJPK");
+    const qint64 shipped = Int64Of(transmissions.LastShippedJPK, "LastShippedJPK");
     return WithValues({ { QStringLiteral("LastShippingDate"), transmissions.LastShippingDate.trimmed() },
         { QStringLiteral("LastCorrectShippingDate"), transmissions.LastCorrectShippingDate.trimmed() },
         // The documents after the last one shipped wait for shipping.
@@ -4266,10 +4364,11 @@ TZelkOutcome WaitForPC2Notification(TCall& call)
 void ReadPendingNotifications(TCall& call, qint32& mask, qint32& options)
 {
     using namespace Protocol::Commands::Notifications;
-    const QByteArray answer = call.Session.SendAndReceive(BuildPendingNotificationsQuery(), true, true);
-    if (!answer.contains("^e"))
-        throw EProtocolAnswer(QStringLiteral("The printer's pending notifications could not be read."));
-    ParseNotifications(answer, mask, options);
+    const TNotificationsAnswer answer
+        = Answered(ParseNotificationsAnswer(call.Session.SendAndReceive(BuildPendingNotificationsQuery(), true, true)),
+            "pending notifications (\"^e\")");
+    mask = IntOf(answer.Mask, "Mask");
+    options = IntOf(answer.Options, "Options");
 }
 
 TZelkOutcome GetPC2NotificationFlags(TCall& call)
@@ -4339,8 +4438,8 @@ TZelkOutcome ReadDiscountCalculationMethod(TCall& call)
 {
     using namespace Protocol::Commands::ConcessionMethod;
     const int method = ParseMethodAnswer(call.Read(BuildReadMethodRequest(), true, true));
-    if (method < 0)
-        throw EProtocolAnswer(QStringLiteral("The printer's discount calculation method could not be read."));
+    // The parser reads -1 for an answer without "$R" or its number.
+    CheckAnswered(method >= 0, "discount calculation method (\"$R\" and a number)");
     return WithValues({ { QStringLiteral("Method"), method } });
 }
 
@@ -4389,44 +4488,23 @@ constexpr int GeneralInfoVariant = 0; // "0$i"
 constexpr int DisplayTypeVariant = 7; // "21$i"
 constexpr int GoodsDatabaseVariant = 12; // "6$i"
 
-// A number of a device information answer, the fields before it each ended
-// by CR; nothing when the answer holds none there.
-std::optional<int> DeviceInfoNumber(TCall& call, int variantIndex, int skipped)
-{
-    TReadComboSpec spec;
-    Protocol::Commands::Reads::TryGetReadComboCommand(DeviceInfoOperation, spec);
-    const TReadVariant& variant = spec.Variants.at(variantIndex);
-    QByteArray marker = variant.Request;
-    marker.back() = 'I'; // "21$i" answers "21$I"
-    bool ok = false;
-    const int value = FieldAfter(call.Read(variant.Request, variant.RequestHasCRC, variant.ResponseHasCRC),
-        QString::fromLatin1(marker), skipped, QStringLiteral("\r"))
-                          .toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 // The display types ("21$i": bits of the built-in, external, network and
 // second network display; 1000 the printer does not know) and the number of
-// displays (the sixth field of "0$i"). No command gives a display's lines,
-// their length or whether it shows graphics.
+// displays ("0$i"). No command gives a display's lines, their length or
+// whether it shows graphics.
 TZelkOutcome ReadDisplayInfo(TCall& call)
 {
-    constexpr int DisplaysField = 5;
-    const std::optional<int> types = DeviceInfoNumber(call, DisplayTypeVariant, 0);
-    const std::optional<int> count = DeviceInfoNumber(call, GeneralInfoVariant, DisplaysField);
-    if (!types || !count)
-        throw EProtocolAnswer(QStringLiteral("The printer's display information could not be read."));
-    return WithValues({ { QStringLiteral("DisplayTypes"), *types }, { QStringLiteral("Displays"), *count } });
+    const int types = IntOf(ReadDeviceInfo(call, DisplayTypeVariant).Value("DisplayKinds"), "DisplayKinds");
+    const int count = IntOf(ReadDeviceInfo(call, GeneralInfoVariant).Value("DisplayCount"), "DisplayCount");
+    return WithValues({ { QStringLiteral("DisplayTypes"), types }, { QStringLiteral("Displays"), count } });
 }
 
 // The number of goods in the database ("6$i"); no command gives its size
 // or the precision of its prices.
 TZelkOutcome ReadPLUDBInfo(TCall& call)
 {
-    const std::optional<int> count = DeviceInfoNumber(call, GoodsDatabaseVariant, 0);
-    if (!count)
-        throw EProtocolAnswer(QStringLiteral("The printer's goods database information could not be read."));
-    return WithValues({ { QStringLiteral("TotalCount"), 0 }, { QStringLiteral("CurrentCount"), *count },
+    const int count = IntOf(ReadDeviceInfo(call, GoodsDatabaseVariant).Value("Articles"), "Articles");
+    return WithValues({ { QStringLiteral("TotalCount"), 0 }, { QStringLiteral("CurrentCount"), count },
         { QStringLiteral("Precision"), 0 } });
 }
 
@@ -4443,7 +4521,8 @@ TZelkOutcome GoodsRecord(TCall& call, bool first)
         = call.Read(first ? spec.StartRequest : spec.ContinueRequest, spec.RequestHasCRC, spec.ResponseHasCRC);
     TReadCursor cursor;
     cursor.Init(answer);
-    if (!answer.contains(QLatin1String("$db")) || cursor.TakeTo(QStringLiteral("$db")).trimmed() != u"1")
+    CheckAnswered(answer.contains(QLatin1String("$db")), "goods record (\"$db\")");
+    if (IntOf(cursor.TakeTo(QStringLiteral("$db")), "DataFlag") != 1)
         return WithValues({ { QStringLiteral("PLUEndOfData"), true } });
     const QString name = cursor.TakeTo(QStringLiteral("\r"));
     const QString tax = cursor.TakeTo(QStringLiteral("/"));
@@ -4528,14 +4607,14 @@ TZelkOutcome CanPrintInvoices(TCall& call)
 TZelkOutcome ReadReceiptJPK(TCall& call)
 {
     constexpr int ReceiptType = 2; // "Paragon"
-    constexpr int LastReceiptJPKField = 16;
     if (call.Int("ContentType") != zfpctJPK)
         return NotAvailable();
-    bool ok = false;
-    const qint64 id = FieldAfter(
-        call.Read(QByteArrayLiteral("51#s"), true, true), QStringLiteral("X"), LastReceiptJPKField, QStringLiteral("/"))
-                          .toLongLong(&ok);
-    if (!ok || id <= 0)
+    const TDocumentsCountersAnswer counters
+        = Answered(Protocol::Commands::Reads::ParseDocumentsCountersAnswer(
+                       call.ReadVariantAnswer(CashDeskInfoOperation, DocumentsCounters)),
+            "document counters (\"51#X\")");
+    const qint64 id = Int64Of(counters.Value("LastReceiptJPK"), "LastReceiptJPK");
+    if (id <= 0)
         return Refused(QStringLiteral("ReadReceiptJPK: the printer names no receipt in its protected memory."));
     return ReadJPKDocument(call, "ReadReceiptJPK", id, ReceiptType);
 }
@@ -4826,6 +4905,12 @@ const TMemberRow* FindRow(const QString& member)
     return nullptr;
 }
 
+// The member did not get the answer it reads: its name and what was missing.
+TZelkOutcome NotTheAnswer(const TZelkCall& call, const Exception& e)
+{
+    return Failure(Control::Errors::Communication, call.Name + QStringLiteral(": ") + e.Message());
+}
+
 // The printer refused the command: its number and its text, the number in
 // parentheses at the end.
 TZelkOutcome PrinterRefusal(const EDeviceCommandFailed& e)
@@ -4910,7 +4995,13 @@ TZelkOutcome TProtocolZelkDevice::Invoke(const TZelkCall& call, TDeviceSession& 
     } catch (const EDeviceSession& e) {
         return Failure(Control::Errors::Communication, e.Message());
     } catch (const EProtocolAnswer& e) {
-        return Failure(Control::Errors::Communication, e.Message());
+        return NotTheAnswer(call, e);
+    } catch (const EInvalidPacketFrame& e) {
+        // An answer that is no frame (an empty one without check digits) is
+        // no answer either.
+        return NotTheAnswer(call, e);
+    } catch (const EInvalidPacketCRC& e) {
+        return NotTheAnswer(call, e);
     } catch (const Exception& e) {
         // A value no command can carry: nothing was sent.
         return Failure(Control::Errors::Refused, e.Message());

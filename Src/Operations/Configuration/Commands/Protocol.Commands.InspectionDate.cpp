@@ -60,9 +60,14 @@ bool ParseInspectionDateAnswer(const QByteArray& answer, bool withPassword, TIns
     cursor.Init(Protocol::Encoding::DecodeFromPrinter(answer, codePage));
     if (!cursor.SkipTo(QStringLiteral("^t")))
         return false;
-    const int year = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
-    const int month = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
-    const int day = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), -1);
+    int year = -1;
+    int month = -1;
+    int day = -1;
+    state.DateNumbers = Fields::TryParseInt(cursor.TakeTo(QStringLiteral("/")), year);
+    state.DateNumbers = Fields::TryParseInt(cursor.TakeTo(QStringLiteral("/")), month) && state.DateNumbers;
+    state.DateNumbers = Fields::TryParseInt(cursor.TakeTo(QStringLiteral("/")), day) && state.DateNumbers;
+    if (!state.DateNumbers)
+        year = -1;
     TDateTime date = 0;
     // A year of -1 or beyond the calendar makes no date either.
     state.DateValid = year >= 0 && year <= 7999 && Common::Conversions::TryEncodeDate(year + 2000, month, day, date);

@@ -9,6 +9,7 @@
 struct TInspectionDateState
 {
     bool DateValid = false; // the answer held a real date
+    bool DateNumbers = false; // its year, month and day were numbers
     TDateTime Date = 0; // that date, or 2000-01-01 when it was not one
     QString Password; // the lock password (lock date only)
     QString Phone; // the service telephone number the printer shows

@@ -19,12 +19,21 @@ QByteArray BuildPendingNotificationsQuery()
 
 void ParseNotifications(const QByteArray& answer, qint32& mask, qint32& options)
 {
+    const TNotificationsAnswer fields = ParseNotificationsAnswer(answer);
+    mask = Fields::IntOr(fields.Mask, 0);
+    options = Fields::IntOr(fields.Options, 0);
+}
+
+TNotificationsAnswer ParseNotificationsAnswer(const QByteArray& answer)
+{
     TReadCursor cursor;
     // The fields are ASCII numbers.
     cursor.Init(QString::fromLatin1(answer));
-    cursor.SkipTo(QStringLiteral("^e"));
-    mask = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), 0);
-    options = Fields::IntOr(cursor.TakeTo(QStringLiteral("/")), 0);
+    TNotificationsAnswer fields;
+    fields.Answered = cursor.SkipTo(QStringLiteral("^e"));
+    fields.Mask = cursor.TakeTo(QStringLiteral("/"));
+    fields.Options = cursor.TakeTo(QStringLiteral("/"));
+    return fields;
 }
 
 } // namespace Protocol::Commands::Notifications

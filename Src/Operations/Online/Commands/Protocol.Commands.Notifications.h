@@ -1,7 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+
+// The answer to the pending query: the mask and the options as sent, and
+// whether the answer carried "^e".
+struct TNotificationsAnswer
+{
+    bool Answered = false;
+    QString Mask;
+    QString Options;
+};
 
 // The printer's notifications ("^e"): the PC sets a 32-bit mask of the
 // events it wants to hear of (bit n for kind n) and two options; the printer
@@ -43,5 +53,6 @@ QByteArray BuildPendingNotificationsQuery();
 // The mask (up to "/" after "^e") and the options (up to the next "/"); a
 // field that is not a signed 32-bit decimal number, or is missing, gives 0.
 void ParseNotifications(const QByteArray& answer, qint32& mask, qint32& options);
+TNotificationsAnswer ParseNotificationsAnswer(const QByteArray& answer);
 
 } // namespace Protocol::Commands::Notifications

@@ -123,14 +123,20 @@ TEventChunk DecodeEventRecord(const QString& answer)
     using Protocol::Translation::TranslateText;
     TReadCursor cursor;
     cursor.Init(answer);
-    cursor.SkipTo(QStringLiteral("40#X"));
+    const bool marked = cursor.SkipTo(QStringLiteral("40#X"));
     const QString slash = QStringLiteral("/");
-    const int number = IntegerOr(cursor.TakeTo(slash), 0);
-    const int type = IntegerOr(cursor.TakeTo(slash), -1);
-    const int size = IntegerOr(cursor.TakeTo(slash), 0);
+    const QString numberText = cursor.TakeTo(slash);
+    const QString typeText = cursor.TakeTo(slash);
+    const QString sizeText = cursor.TakeTo(slash);
+    const int number = IntegerOr(numberText, 0);
+    const int type = IntegerOr(typeText, -1);
+    const int size = IntegerOr(sizeText, 0);
     const QString data = cursor.TakeTo(QStringLiteral("\r"));
 
     TEventChunk chunk;
+    int unused = 0;
+    chunk.Answered = marked && Fields::TryParseInt(numberText, unused) && Fields::TryParseInt(typeText, unused)
+        && Fields::TryParseInt(sizeText, unused);
     chunk.Number = number;
     chunk.Type = type;
     chunk.DataSize = size;

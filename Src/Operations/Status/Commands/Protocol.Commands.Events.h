@@ -19,6 +19,9 @@ class TDeviceSession;
 // requested.
 struct TEventChunk
 {
+    // The answer carried "40#X" and numbers in the record's number, type
+    // and size.
+    bool Answered = false;
     QStringList Lines;
     bool ContinueReading = false;
     // The record's fields: type 0 ends the read, -1 is no number.

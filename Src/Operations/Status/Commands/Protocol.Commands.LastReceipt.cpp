@@ -442,15 +442,18 @@ QString ItemKindText(const QString& value)
 TLastReceiptAnswer ParseAnswer(const QString& answer, int summaryVersion, int lineVersion)
 {
     TLastReceiptAnswer result;
+    TReadCursor cursor;
+    cursor.Init(answer);
+    int code = -1;
+    const QString head = cursor.TakeTo(QStringLiteral("?l"));
+    if (!Fields::TryParseInt(head, code))
+        code = -1;
+    result.Answered = code >= 0 && head.size() < answer.size();
+    result.Code = result.Answered ? code : -1;
     if (answer.size() < 4) {
         result.IsEnd = true;
         return result;
     }
-    TReadCursor cursor;
-    cursor.Init(answer);
-    int code = -1;
-    if (!Fields::TryParseInt(cursor.TakeTo(QStringLiteral("?l")), code))
-        code = -1;
     const QString rest = cursor.FData.mid(cursor.FPos - 1);
     switch (code) {
     case 0:

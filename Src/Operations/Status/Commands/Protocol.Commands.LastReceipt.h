@@ -129,9 +129,12 @@ struct TLastReceiptCashback
 };
 
 // One answer: the piece its code names (none for a code not listed), and
-// whether it ends a list.
+// whether it ends a list. Answered when it carries "?l" after a code, which
+// Code then holds (-1 otherwise).
 struct TLastReceiptAnswer
 {
+    bool Answered = false;
+    int Code = -1;
     bool IsEnd = false;
     std::optional<TLastReceiptSummary> Summary;
     std::optional<TLastReceiptItem> Item;
