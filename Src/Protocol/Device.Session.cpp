@@ -726,21 +726,22 @@ void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
 //   frame, in whichever order they come, each told from the other by its
 //   form; other frames are skipped. A result other than 0 raises
 //   EDeviceCommandFailed for the request, at once.
-// - modes 0, 1 and 4: a read takes the next frame as its answer; in mode 4 a
-//   command without an answer takes the next frame as its result.
+// - mode 4: a command without an answer takes a result frame as modes 2 and
+//   3 do; a data frame ends its wait, skipped, as the printer sends no
+//   result after data.
+// - modes 0, 1 and 4: a read takes the next frame as its answer.
 // Status answers are never result frames, and the second channel's requests
 // take their answer as in mode 0. A request that ends before all its frames
 // came owes the rest.
 QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2)
 {
     using namespace Protocol::Commands::Control;
-    const bool classified = !pc2 && ResultFramesFollowEveryCommand() && reply != TReply::StatusAnswer;
     const bool hasAnswer = reply == TReply::Answer || reply == TReply::WaitedAnswer || reply == TReply::StatusAnswer;
+    const bool sentInMode4 = !pc2 && !hasAnswer && FErrorHandlingMode == ehmAutoSendIfNoAnswer;
+    // Told apart, and a command without a data answer gets its result, in
+    // every automatic mode.
+    const bool classified = !pc2 && reply != TReply::StatusAnswer && (ResultFramesFollowEveryCommand() || sentInMode4);
     const bool waited = !pc2 && (reply == TReply::WaitedAnswer || reply == TReply::Result || reply == TReply::SentOnly);
-    // A command without a data answer gets its result in every automatic mode.
-    const bool withResult = classified
-        || (!pc2 && (reply == TReply::Result || reply == TReply::SentOnly)
-            && GetResultCheckKind(FErrorHandlingMode) == ResultCheckAutoAnswer);
     struct TPending
     {
         TDeviceSession& Session;
@@ -752,7 +753,7 @@ QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2
             if (Answers + Results > 0)
                 Session.Owe(PC2, Answers + Results);
         }
-    } pending { *this, pc2, hasAnswer ? 1 : 0, withResult ? 1 : 0 };
+    } pending { *this, pc2, hasAnswer ? 1 : 0, classified ? 1 : 0 };
 
     QByteArray answer;
     QByteArray resultFrame;
@@ -762,6 +763,11 @@ QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2
         int& left = isResult ? pending.Results : pending.Answers;
         if (left == 0) {
             LogSkipped(pc2, raw);
+            // In mode 4 no result follows a data answer.
+            if (sentInMode4) {
+                pending.Results = 0;
+                break;
+            }
             continue;
         }
         --left;

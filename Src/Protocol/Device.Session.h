@@ -98,14 +98,16 @@ struct TDeviceSessionTimings
 // returns with its answer once its result came too, and a non-zero result
 // raises EDeviceCommandFailed for the read, the command, the packet or the
 // framed send that caused it; in mode 4 a command without a data answer
-// (a framed send among them) takes its result the same way. A request that
-// ends early (time-out, abort, refusal) leaves the frames still owed to it
-// noted, per channel; the next send on that channel first takes them as they
-// arrive, within the read time-out from the end of that request, and logs
-// them as skipped, so a late frame is never taken for a later request's.
-// Nothing is waited for when nothing was left owed. A status byte query
-// takes only a byte that is not part of a frame as its answer, and the
-// notification poll looks past whole frames that belong to no request.
+// (a framed send among them) takes its result the same way, and a data
+// frame ends its wait: the printer sends no result after a data answer. A
+// request that ends early (time-out, abort, refusal) leaves the frames still
+// owed to it noted, per channel; the next send on that channel first takes
+// them as they arrive, within the read time-out from the end of that
+// request, and logs them as skipped, so a late frame is never taken for a
+// later request's. Nothing is waited for when nothing was left owed. A
+// status byte query takes only a byte that is not part of a frame as its
+// answer, and the notification poll looks past whole frames that belong to
+// no request.
 //
 // Secrets: a caller marks the secret parts of what it sends (and, when the
 // answer is secret, of what it reads) with a TSecretScope:

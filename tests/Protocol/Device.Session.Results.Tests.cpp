@@ -456,6 +456,32 @@ TEST_P(SessionFramedSendTest, ANotificationBehindTheResultIsFound)
 INSTANTIATE_TEST_SUITE_P(Modes, SessionFramedSendTest,
     ::testing::Values(ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer));
 
+// A framed send of a command the printer answers with data takes that
+// answer as skipped in the modes that send results (in mode 4 no result
+// follows it), and a real refusal is still the send's; the next read gets
+// its own answer, never the send's.
+TEST_P(SessionFramedSendTest, ADataAnswerIsNoResultAndNoLaterReadsAnswer)
+{
+    const TErrorHandlingMode mode = GetParam();
+    const bool results = mode >= ehmDisplayAndAutoSend;
+    UseMode(mode);
+    Model.Answer("1;2;1^x", "^x5/");
+    Model.Answer("#v", "#V1/");
+    Model.Fail("3;2;2^x", 5);
+    EXPECT_EQ(DoneOrOutcome([&] { Session.SendFramed(false, "1;2;1^x0/\r", true); }), QStringLiteral("done"));
+    if (!results) {
+        // Nothing is read after the send: its answer waits in the buffer,
+        // which the read empties first.
+        ASSERT_TRUE(TestWait::Until(
+            [&] { return Session.Communication().PeekReadBuffer(64).contains("^x5/"); }, "the send's answer"));
+    }
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_EQ(Logged(U("<- (pominięto) <ESC>P^x5/<ESC>\\")), results) << LogLines.join('\n').toStdString();
+    EXPECT_EQ(DoneOrOutcome([&] { Session.SendFramed(false, "3;2;2^x1/00\r", true); }),
+        results ? QStringLiteral("refused 5") : QStringLiteral("done"));
+    EXPECT_EQ(SkippedFrames(), results ? 1 : 0) << LogLines.join('\n').toStdString();
+}
+
 class SessionNotificationPollTest : public SessionResultsTest, public ::testing::WithParamInterface<bool>
 {
 };
