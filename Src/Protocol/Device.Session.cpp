@@ -173,34 +173,6 @@ private:
     bool FHeld = true;
 };
 
-// While it lives, the session masks as the requests that still owe a
-// channel's frames masked their own, outside their secret scopes.
-class TDeviceSession::TOwedMask
-{
-public:
-    TOwedMask(TDeviceSession& session, bool pc2)
-        : FSession(session)
-        , FSecrets(session.FSecrets)
-        , FAnswerIsSecret(session.FAnswerIsSecret)
-    {
-        const TOwedFrames& owed = session.FOwed[pc2 ? 1 : 0];
-        session.FSecrets += owed.Secrets;
-        session.FAnswerIsSecret = session.FAnswerIsSecret || owed.AnswerIsSecret;
-    }
-    ~TOwedMask()
-    {
-        FSession.FSecrets = FSecrets;
-        FSession.FAnswerIsSecret = FAnswerIsSecret;
-    }
-    TOwedMask(const TOwedMask&) = delete;
-    TOwedMask& operator=(const TOwedMask&) = delete;
-
-private:
-    TDeviceSession& FSession;
-    QList<QByteArray> FSecrets;
-    bool FAnswerIsSecret;
-};
-
 // Sets a link's read time-out and puts the old one back on every way out.
 class TDeviceSession::TTimeoutOverride
 {
@@ -220,44 +192,44 @@ private:
 
 TDeviceSession::TSecretScope::TSecretScope(TDeviceSession& session, const QStringList& secretTexts, bool answerIsSecret)
     : FSession(session)
-    , FPreviousCount(session.FSecrets.size())
-    , FPreviousMaskCount(session.FSecretMasks.size())
-    , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
+    , FPreviousCount(session.FMasking.Secrets.size())
+    , FPreviousMaskCount(session.FMasking.Masks.size())
+    , FPreviousAnswerIsSecret(session.FMasking.AnswerIsSecret)
 {
     for (const QString& text : secretTexts)
         if (!text.isEmpty())
-            FSession.FSecrets.append(FSession.Encode(text));
-    FSession.FAnswerIsSecret = FSession.FAnswerIsSecret || answerIsSecret;
+            FSession.FMasking.Secrets.append(FSession.Encode(text));
+    FSession.FMasking.AnswerIsSecret = FSession.FMasking.AnswerIsSecret || answerIsSecret;
 }
 
 TDeviceSession::TSecretScope::TSecretScope(
     TDeviceSession& session, const QList<QByteArray>& secretBytes, bool answerIsSecret)
     : FSession(session)
-    , FPreviousCount(session.FSecrets.size())
-    , FPreviousMaskCount(session.FSecretMasks.size())
-    , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
+    , FPreviousCount(session.FMasking.Secrets.size())
+    , FPreviousMaskCount(session.FMasking.Masks.size())
+    , FPreviousAnswerIsSecret(session.FMasking.AnswerIsSecret)
 {
     for (const QByteArray& bytes : secretBytes)
         if (!bytes.isEmpty())
-            FSession.FSecrets.append(bytes);
-    FSession.FAnswerIsSecret = FSession.FAnswerIsSecret || answerIsSecret;
+            FSession.FMasking.Secrets.append(bytes);
+    FSession.FMasking.AnswerIsSecret = FSession.FMasking.AnswerIsSecret || answerIsSecret;
 }
 
 TDeviceSession::TSecretScope::TSecretScope(TDeviceSession& session, TSecretMask mask)
     : FSession(session)
-    , FPreviousCount(session.FSecrets.size())
-    , FPreviousMaskCount(session.FSecretMasks.size())
-    , FPreviousAnswerIsSecret(session.FAnswerIsSecret)
+    , FPreviousCount(session.FMasking.Secrets.size())
+    , FPreviousMaskCount(session.FMasking.Masks.size())
+    , FPreviousAnswerIsSecret(session.FMasking.AnswerIsSecret)
 {
     if (mask)
-        FSession.FSecretMasks.append(std::move(mask));
+        FSession.FMasking.Masks.append(std::move(mask));
 }
 
 TDeviceSession::TSecretScope::~TSecretScope()
 {
-    FSession.FSecrets.resize(FPreviousCount);
-    FSession.FSecretMasks.resize(FPreviousMaskCount);
-    FSession.FAnswerIsSecret = FPreviousAnswerIsSecret;
+    FSession.FMasking.Secrets.resize(FPreviousCount);
+    FSession.FMasking.Masks.resize(FPreviousMaskCount);
+    FSession.FMasking.AnswerIsSecret = FPreviousAnswerIsSecret;
 }
 
 // ---------------------------------------------------------------------------
@@ -406,16 +378,16 @@ void TDeviceSession::Log(bool pc2, const QString& text)
         FPC2Logger->Log(text, lfDateAndTime);
 }
 
-QByteArray TDeviceSession::Masked(const QByteArray& data, bool received) const
+QByteArray TDeviceSession::Masked(const TMasking& masking, const QByteArray& data, bool received)
 {
-    if (received && FAnswerIsSecret && !data.isEmpty())
+    if (received && masking.AnswerIsSecret && !data.isEmpty())
         return Mask;
     QByteArray result = data;
-    for (const TSecretMask& mask : FSecretMasks)
+    for (const TSecretMask& mask : masking.Masks)
         result = mask(result);
-    if (FSecrets.isEmpty())
+    if (masking.Secrets.isEmpty())
         return result;
-    QList<QByteArray> secrets = FSecrets;
+    QList<QByteArray> secrets = masking.Secrets;
     // A secret inside a longer one must not split it before it is masked.
     std::stable_sort(
         secrets.begin(), secrets.end(), [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
@@ -424,28 +396,47 @@ QByteArray TDeviceSession::Masked(const QByteArray& data, bool received) const
     return result;
 }
 
-bool TDeviceSession::HoldsSecret(const QByteArray& data) const
+TDeviceSession::TMasking TDeviceSession::ReceivedMasking(bool pc2) const
 {
-    return std::any_of(
-               FSecrets.begin(), FSecrets.end(), [&data](const QByteArray& secret) { return data.contains(secret); })
-        || std::any_of(
-            FSecretMasks.begin(), FSecretMasks.end(), [&data](const TSecretMask& mask) { return mask(data) != data; });
+    TMasking masking = FMasking;
+    for (const TLateMask& late : FOwed[pc2 ? 1 : 0].Masks) {
+        masking.Secrets += late.Masking.Secrets;
+        masking.Masks += late.Masking.Masks;
+        masking.AnswerIsSecret = masking.AnswerIsSecret || late.Masking.AnswerIsSecret;
+    }
+    return masking;
 }
 
-QString TDeviceSession::MaskedMessage(const QString& message, const QByteArray& received) const
+QByteArray TDeviceSession::MaskedReceived(bool pc2, const QByteArray& data) const
 {
-    if (FSecrets.isEmpty() && FSecretMasks.isEmpty() && !FAnswerIsSecret)
+    if (FOwed[pc2 ? 1 : 0].Masks.isEmpty())
+        return Masked(FMasking, data, true);
+    return Masked(ReceivedMasking(pc2), data, true);
+}
+
+bool TDeviceSession::HoldsSecret(const QByteArray& data) const
+{
+    const QList<QByteArray>& secrets = FMasking.Secrets;
+    const QList<TSecretMask>& masks = FMasking.Masks;
+    return std::any_of(secrets.begin(), secrets.end(), [&data](const QByteArray& secret) {
+        return data.contains(secret);
+    }) || std::any_of(masks.begin(), masks.end(), [&data](const TSecretMask& mask) { return mask(data) != data; });
+}
+
+QString TDeviceSession::MaskedMessage(const TMasking& masking, const QString& message, const QByteArray& received)
+{
+    if (masking.Secrets.isEmpty() && masking.Masks.isEmpty() && !masking.AnswerIsSecret)
         return message;
     QString result = message;
-    if (FAnswerIsSecret && !received.isEmpty())
+    if (masking.AnswerIsSecret && !received.isEmpty())
         result.replace(TConverter::StrToPrintable(received), QString::fromLatin1(Mask));
-    if (!FSecretMasks.isEmpty() && !received.isEmpty()) {
+    if (!masking.Masks.isEmpty() && !received.isEmpty()) {
         QByteArray masked = received;
-        for (const TSecretMask& mask : FSecretMasks)
+        for (const TSecretMask& mask : masking.Masks)
             masked = mask(masked);
         result.replace(TConverter::StrToPrintable(received), TConverter::StrToPrintable(masked));
     }
-    for (const QByteArray& secret : FSecrets)
+    for (const QByteArray& secret : masking.Secrets)
         result.replace(TConverter::StrToPrintable(secret), QString::fromLatin1(Mask));
     return result;
 }
@@ -455,7 +446,8 @@ void TDeviceSession::LogData(bool pc2, const QString& arrow, const QByteArray& d
     // Nobody listens: spare the printable form.
     if (!OnLog && (pc2 ? FPC2Logger == nullptr : Communication::Logger::GetLogger() == nullptr))
         return;
-    Log(pc2, arrow + Communication::Logger::PacketText(Masked(data, received), FMaxLoggedPacketLength));
+    const QByteArray masked = received ? MaskedReceived(pc2, data) : MaskedSent(data);
+    Log(pc2, arrow + Communication::Logger::PacketText(masked, FMaxLoggedPacketLength));
 }
 
 // ---------------------------------------------------------------------------
@@ -464,7 +456,7 @@ void TDeviceSession::LogData(bool pc2, const QString& arrow, const QByteArray& d
 void TDeviceSession::CheckFramable(const QByteArray& payload) const
 {
     if (payload.contains(FrameEnd))
-        Protocol::FrameCheck::CheckFramable(payload, Masked(payload, false));
+        Protocol::FrameCheck::CheckFramable(payload, MaskedSent(payload));
 }
 
 QByteArray TDeviceSession::Frame(const QByteArray& payload, bool withCRC) const
@@ -476,13 +468,13 @@ void TDeviceSession::WriteData(bool pc2, const QByteArray& data, bool raw)
 {
     LogData(pc2, QStringLiteral("-> "), data, false);
     if (data.size() > 1)
-        FLastSentSequence = Masked(data, false);
+        FLastSentSequence = MaskedSent(data);
     TCommunication& link = Link(pc2);
     if (!(raw ? link.WriteRaw(data) : link.Write(data))) {
         if (link.ConnectionLost())
             throw ConnectionLost();
         throw EDeviceWriteFailed(Common::Format(
-            Translate("Nie powiódł się zapis %s do urządzenia."), TConverter::StrToPrintable(Masked(data, false))));
+            Translate("Nie powiódł się zapis %s do urządzenia."), TConverter::StrToPrintable(MaskedSent(data))));
     }
 }
 
@@ -494,12 +486,12 @@ void TDeviceSession::WriteStatusQuery(const QByteArray& query)
     (void)FCommunication->Write(query);
 }
 
-void TDeviceSession::NoteReceived(const QByteArray& raw)
+void TDeviceSession::NoteReceived(bool pc2, const QByteArray& raw)
 {
-    FLastReceivedSequence = Masked(raw, true);
+    FLastReceivedSequence = MaskedReceived(pc2, raw);
 }
 
-QByteArray TDeviceSession::Unframe(const QByteArray& raw, bool responseHasCRC) const
+QByteArray TDeviceSession::Unframe(bool pc2, const QByteArray& raw, bool responseHasCRC) const
 {
     QByteArray text = Protocol::FrameCodec::SkipToFrameStart(raw);
     if (text.isEmpty())
@@ -508,9 +500,9 @@ QByteArray TDeviceSession::Unframe(const QByteArray& raw, bool responseHasCRC) c
         return responseHasCRC ? Protocol::FrameCodec::DecodeFrame(text)
                               : Protocol::FrameCodec::DecodeFrameNoCheck(text);
     } catch (const EInvalidPacketCRC& e) {
-        throw EInvalidPacketCRC(MaskedMessage(e.Message(), text));
+        throw EInvalidPacketCRC(MaskedMessage(ReceivedMasking(pc2), e.Message(), text));
     } catch (const EInvalidPacketFrame& e) {
-        throw EInvalidPacketFrame(MaskedMessage(e.Message(), text));
+        throw EInvalidPacketFrame(MaskedMessage(ReceivedMasking(pc2), e.Message(), text));
     }
 }
 
@@ -520,6 +512,7 @@ bool TDeviceSession::ReceiveFrame(bool pc2, QByteArray& raw)
         return false;
     if (!pc2)
         FDeviceResponse = drAnswering;
+    CountReceivedFrames(pc2, 1);
     if (!raw.startsWith(ESC))
         NoteNotification(pc2, raw.left(raw.indexOf(ESC)));
     return true;
@@ -547,7 +540,8 @@ void TDeviceSession::LogBrokenAnswer(bool pc2)
     const bool dropped = Channel(pc2).ConnectionLost();
     if (!partial.isEmpty()) {
         LogData(pc2, QStringLiteral("<- "), partial, true);
-        NoteReceived(partial);
+        NoteReceived(pc2, partial);
+        CountReceivedFrames(pc2, partial.count(FrameEnd));
     }
     if (dropped && !FDropLogged[pc2 ? 1 : 0]) {
         FDropLogged[pc2 ? 1 : 0] = true;
@@ -562,7 +556,7 @@ bool TDeviceSession::TryReadFrame(QByteArray& raw)
     if (!ReceiveFrame(false, raw))
         return false;
     LogData(false, QStringLiteral("<- "), raw, true);
-    NoteReceived(raw);
+    NoteReceived(false, raw);
     return true;
 }
 
@@ -587,6 +581,16 @@ QByteArray TDeviceSession::TakeWaiting(bool pc2, qsizetype limit)
     return taken;
 }
 
+void TDeviceSession::EmptyReadBuffer(bool pc2)
+{
+    if (FOwed[pc2 ? 1 : 0].Frames > 0) {
+        CountReceivedFrames(pc2, TakeWaiting(pc2, RawSequenceLimit).count(FrameEnd));
+        // Dropped unlogged, those frames need no mask.
+        DropSpentMasks(pc2);
+    }
+    Channel(pc2).ClearReadBuffer();
+}
+
 bool TDeviceSession::TryReadLatestByte(quint8& value)
 {
     QByteArray first;
@@ -594,12 +598,13 @@ bool TDeviceSession::TryReadLatestByte(quint8& value)
         return false;
     FDeviceResponse = drAnswering;
     const QByteArray all = first + TakeWaiting(false, RawSequenceLimit);
+    CountReceivedFrames(false, all.count(FrameEnd));
     if (all.size() == 1)
         LogData(false, QStringLiteral("<- "), all, true);
     else
         Log(false,
             Common::Format(Translate("<- %s (pominięto %d nieaktualnych, użyto ostatniego)"),
-                TConverter::StrToPrintable(Masked(all, true)), int(all.size() - 1)));
+                TConverter::StrToPrintable(MaskedReceived(false, all)), int(all.size() - 1)));
     value = quint8(all.back());
     return true;
 }
@@ -613,7 +618,7 @@ bool TDeviceSession::CaptureCommand(
     if (FCapturing && FSendDepth == 1) {
         TDeviceCommand command { data, kind, requestHasCRC, responseHasCRC, usePC2, false };
         if (HoldsSecret(data)) {
-            command.Data = Masked(data, false);
+            command.Data = MaskedSent(data);
             command.HasSecret = true;
         }
         FCaptured.append(command);
@@ -686,7 +691,7 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         if (CaptureCommand(cmd.Data, dckStatusPacket, false, cmd.ResponseHasCRC, false))
             return;
         BeginRequest();
-        FCommunication->ClearReadBuffer();
+        EmptyReadBuffer(false);
         WriteStatusQuery(cmd.Data);
         TakeReply(TReply::StatusAnswer, cmd.ResponseHasCRC);
         break;
@@ -708,8 +713,7 @@ bool TDeviceSession::ResultFramesFollowEveryCommand() const
 // connection that dropped refuses at once.
 void TDeviceSession::BeginRequest(bool pc2)
 {
-    if (FOwed[pc2 ? 1 : 0].Frames > 0)
-        DrainOwedFrames(pc2);
+    SettleOwedFrames(pc2);
     if (Channel(pc2).ConnectionLost())
         throw ConnectionLost();
 }
@@ -717,7 +721,7 @@ void TDeviceSession::BeginRequest(bool pc2)
 void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
 {
     BeginRequest();
-    FCommunication->ClearReadBuffer();
+    EmptyReadBuffer(false);
     WriteData(false, Frame(data, requestHasCRC));
 }
 
@@ -726,21 +730,23 @@ void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
 //   frame, in whichever order they come, each told from the other by its
 //   form; other frames are skipped. A result other than 0 raises
 //   EDeviceCommandFailed for the request, at once.
-// - modes 0, 1 and 4: a read takes the next frame as its answer; in mode 4 a
-//   command without an answer takes the next frame as its result.
+// - mode 4: a command without an answer takes a result frame as modes 2 and
+//   3 do; a data frame ends its wait, skipped, as the printer sends no
+//   result after data (unless the frame may be an abandoned request's: then
+//   the result is owed).
+// - modes 0, 1 and 4: a read takes the next frame as its answer.
 // Status answers are never result frames, and the second channel's requests
 // take their answer as in mode 0. A request that ends before all its frames
 // came owes the rest.
 QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2)
 {
     using namespace Protocol::Commands::Control;
-    const bool classified = !pc2 && ResultFramesFollowEveryCommand() && reply != TReply::StatusAnswer;
     const bool hasAnswer = reply == TReply::Answer || reply == TReply::WaitedAnswer || reply == TReply::StatusAnswer;
+    const bool sentInMode4 = !pc2 && !hasAnswer && FErrorHandlingMode == ehmAutoSendIfNoAnswer;
+    // Told apart, and a command without a data answer gets its result, in
+    // every automatic mode.
+    const bool classified = !pc2 && reply != TReply::StatusAnswer && (ResultFramesFollowEveryCommand() || sentInMode4);
     const bool waited = !pc2 && (reply == TReply::WaitedAnswer || reply == TReply::Result || reply == TReply::SentOnly);
-    // A command without a data answer gets its result in every automatic mode.
-    const bool withResult = classified
-        || (!pc2 && (reply == TReply::Result || reply == TReply::SentOnly)
-            && GetResultCheckKind(FErrorHandlingMode) == ResultCheckAutoAnswer);
     struct TPending
     {
         TDeviceSession& Session;
@@ -752,16 +758,23 @@ QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2
             if (Answers + Results > 0)
                 Session.Owe(PC2, Answers + Results);
         }
-    } pending { *this, pc2, hasAnswer ? 1 : 0, withResult ? 1 : 0 };
+    } pending { *this, pc2, hasAnswer ? 1 : 0, classified ? 1 : 0 };
 
     QByteArray answer;
     QByteArray resultFrame;
     while (pending.Answers + pending.Results > 0) {
+        const bool mayBeLate = FOwed[pc2 ? 1 : 0].Frames > 0;
         const QByteArray raw = waited ? WaitForFrame() : ReadRawFrame(pc2);
         const bool isResult = classified ? IsResultFrame(raw) : pending.Answers == 0;
         int& left = isResult ? pending.Results : pending.Answers;
         if (left == 0) {
             LogSkipped(pc2, raw);
+            // In mode 4 no result follows a data answer.
+            if (sentInMode4) {
+                if (!mayBeLate)
+                    pending.Results = 0;
+                break;
+            }
             continue;
         }
         --left;
@@ -772,30 +785,47 @@ QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2
         }
         resultFrame = raw;
         QByteArray rest;
-        const int code = ParseAutoErrorAnswer(Unframe(raw, false), rest);
+        const int code = ParseAutoErrorAnswer(Unframe(pc2, raw, false), rest);
         if (code != 0) {
-            NoteReceived(raw);
+            NoteReceived(pc2, raw);
             throw EDeviceCommandFailed(code);
         }
     }
     if (!answer.isEmpty() || !resultFrame.isEmpty())
-        NoteReceived(hasAnswer ? answer : resultFrame);
-    return hasAnswer ? Unframe(answer, responseHasCRC) : QByteArray();
+        NoteReceived(pc2, hasAnswer ? answer : resultFrame);
+    return hasAnswer ? Unframe(pc2, answer, responseHasCRC) : QByteArray();
 }
 
 void TDeviceSession::Owe(bool pc2, int frames)
 {
     TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
+    owed.Awaited += frames;
     owed.Frames += frames;
     // A late frame is expected within the read time-out of the request's end.
     owed.Until = Now() + qMax(0, Channel(pc2).Timeout());
-    owed.Secrets += FSecrets;
-    owed.AnswerIsSecret = owed.AnswerIsSecret || FAnswerIsSecret;
+    // The frames still owed before it come first: its mask covers them too.
+    if (!FMasking.Secrets.isEmpty() || !FMasking.Masks.isEmpty() || FMasking.AnswerIsSecret)
+        owed.Masks.append({ owed.Frames, FMasking });
+}
+
+void TDeviceSession::SettleOwedFrames(bool pc2)
+{
+    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
+    if (owed.Awaited > 0)
+        DrainOwedFrames(pc2);
+    // Kept until now: the request that took the last frame logged it masked.
+    DropSpentMasks(pc2);
+}
+
+void TDeviceSession::DropSpentMasks(bool pc2)
+{
+    QList<TLateMask>& masks = FOwed[pc2 ? 1 : 0].Masks;
+    if (!masks.isEmpty())
+        masks.removeIf([](const TLateMask& late) { return late.Frames == 0; });
 }
 
 void TDeviceSession::DrainOwedFrames(bool pc2)
 {
-    TOwedMask mask(*this, pc2);
     TCommunication& link = Channel(pc2);
     TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
 
@@ -816,7 +846,7 @@ void TDeviceSession::DrainOwedFrames(bool pc2)
     link.SetReadWaitCheck([] { throw TTimeUp(); });
     TTimeoutOverride timeout(link);
     try {
-        while (owed.Frames > 0) {
+        while (owed.Awaited > 0) {
             const qint64 left = owed.Until - Now();
             // Past the time, only frames that are in already.
             if (left <= 0 && !link.PeekReadBuffer(int(RawSequenceLimit)).contains(FrameEnd))
@@ -825,17 +855,29 @@ void TDeviceSession::DrainOwedFrames(bool pc2)
             QByteArray raw;
             if (!ReceiveFrame(pc2, raw))
                 break;
-            --owed.Frames;
             LogSkipped(pc2, raw);
         }
     } catch (const TTimeUp&) {
     }
-    ForgetOwedFrames(pc2);
+    // The rest is no longer waited for; whoever takes it still masks it.
+    owed.Awaited = 0;
 }
 
 void TDeviceSession::ForgetOwedFrames(bool pc2)
 {
     FOwed[pc2 ? 1 : 0] = TOwedFrames();
+}
+
+void TDeviceSession::CountReceivedFrames(bool pc2, qsizetype frames)
+{
+    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
+    if (owed.Frames == 0 || frames <= 0)
+        return;
+    const auto less = [frames](int count) { return int(qMax<qsizetype>(0, count - frames)); };
+    owed.Awaited = less(owed.Awaited);
+    owed.Frames = less(owed.Frames);
+    for (TLateMask& late : owed.Masks)
+        late.Frames = less(late.Frames);
 }
 
 void TDeviceSession::LogSkipped(bool pc2, const QByteArray& raw)
@@ -845,8 +887,6 @@ void TDeviceSession::LogSkipped(bool pc2, const QByteArray& raw)
 
 void TDeviceSession::SkipReceived(bool pc2, const QByteArray& bytes)
 {
-    TOwedMask mask(*this, pc2);
-    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
     qsizetype at = 0;
     while (at < bytes.size()) {
         qsizetype end = bytes.size();
@@ -857,8 +897,7 @@ void TDeviceSession::SkipReceived(bool pc2, const QByteArray& bytes)
             const qsizetype frameEnd = bytes.indexOf(FrameEnd, at);
             if (frameEnd >= 0) {
                 end = frameEnd + FrameEnd.size();
-                if (owed.Frames > 0 && --owed.Frames == 0)
-                    ForgetOwedFrames(pc2);
+                CountReceivedFrames(pc2, 1);
             }
         }
         const QByteArray piece = bytes.mid(at, end - at);
@@ -997,7 +1036,7 @@ void TDeviceSession::SendRaw(const QByteArray& buffer)
     if (CaptureCommand(buffer, dckRaw, false, false, false))
         return;
     BeginRequest();
-    FLastSentSequence = Masked(buffer, false);
+    FLastSentSequence = MaskedSent(buffer);
     WriteData(false, buffer, true);
 }
 
@@ -1119,7 +1158,7 @@ QByteArray TDeviceSession::ReadExtendedStatus(bool noteSequence)
         return {};
     depth.Release();
     BeginRequest();
-    FCommunication->ClearReadBuffer();
+    EmptyReadBuffer(false);
     WriteStatusQuery(QByteArray(1, SUB));
     if (noteSequence)
         FLastSentSequence = QByteArray(1, SUB);
@@ -1132,9 +1171,8 @@ bool TDeviceSession::ProbeDevice()
         return false;
     bool answered = false;
     try {
-        if (FOwed[0].Frames > 0)
-            DrainOwedFrames(false);
-        FCommunication->ClearReadBuffer();
+        SettleOwedFrames(false);
+        EmptyReadBuffer(false);
         if (FAvailabilityProbe == apDLE) {
             WriteStatusQuery(QByteArray(1, DLE));
             quint8 byte = 0;
@@ -1187,7 +1225,7 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
     CheckAbort();
     Pause(FTimings.AvailabilityPauseMs);
     CheckAbort();
-    FCommunication->ClearReadBuffer();
+    EmptyReadBuffer(false);
     bool answered = false;
     bool available = false;
     if (FAvailabilityProbe == apDLE) {
@@ -1203,7 +1241,7 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
         answered = TryReadFrame(raw);
         if (answered) {
             TExtendedStatus status;
-            if (Protocol::Status::TryParseExtendedStatus(Unframe(raw, true), status)) {
+            if (Protocol::Status::TryParseExtendedStatus(Unframe(false, raw, true), status)) {
                 const QString busy = Protocol::Status::BusyText(status);
                 NotifyStatusChange(busy.isEmpty() ? Translate(WaitingText) : busy);
                 available = !(status.Flags & Protocol::Status::BusyFlag);
@@ -1231,7 +1269,7 @@ TEnqStatus TDeviceSession::WaitForEnqStatus()
     qint64 startTick = Now();
     for (;;) {
         CheckAbort();
-        FCommunication->ClearReadBuffer();
+        EmptyReadBuffer(false);
         WriteStatusQuery(QByteArray(1, ENQ));
         quint8 byte = 0;
         if (TryReadLatestByte(byte)) {
@@ -1248,8 +1286,8 @@ QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
 {
     const QByteArray raw = WaitForFrame();
     LogData(false, QStringLiteral("<- "), raw, true);
-    NoteReceived(raw);
-    return Unframe(raw, responseHasCRC);
+    NoteReceived(false, raw);
+    return Unframe(false, raw, responseHasCRC);
 }
 
 QByteArray TDeviceSession::WaitForFrame()
@@ -1274,7 +1312,7 @@ QByteArray TDeviceSession::WaitForFrame()
                     && Protocol::Status::TryParseExtendedStatus(payload, status)))
                 return raw;
             LogData(false, QStringLiteral("<- "), raw, true);
-            NoteReceived(raw);
+            NoteReceived(false, raw);
             if (frame.isEmpty())
                 continue;
             const QString busy = Protocol::Status::BusyText(status);
@@ -1361,7 +1399,7 @@ QByteArray TDeviceSession::ExchangeFramed(
         return {};
     TCommunication& link = Link(usePC2);
     BeginRequest(usePC2);
-    link.ClearReadBuffer();
+    EmptyReadBuffer(usePC2);
     WriteData(usePC2, Frame(request, requestHasCRC));
     TTimeoutOverride timeout(link);
     if (readTimeoutMs > 0)
@@ -1409,7 +1447,7 @@ QByteArray TDeviceSession::ReadRawOn(bool usePC2, int count, const QByteArray& t
     if (!read)
         return {};
     LogData(usePC2, QStringLiteral("<- "), data, true);
-    NoteReceived(data);
+    NoteReceived(usePC2, data);
     return data;
 }
 
@@ -1422,7 +1460,7 @@ QByteArray TDeviceSession::ReadRawSequence(int count, const QByteArray& terminat
         data = TakeWaiting(false, RawSequenceLimit);
     if (!data.isEmpty()) {
         LogData(false, QStringLiteral("<- "), data, true);
-        NoteReceived(data);
+        NoteReceived(false, data);
     }
     return data;
 }

@@ -98,14 +98,24 @@ struct TDeviceSessionTimings
 // returns with its answer once its result came too, and a non-zero result
 // raises EDeviceCommandFailed for the read, the command, the packet or the
 // framed send that caused it; in mode 4 a command without a data answer
-// (a framed send among them) takes its result the same way. A request that
-// ends early (time-out, abort, refusal) leaves the frames still owed to it
-// noted, per channel; the next send on that channel first takes them as they
-// arrive, within the read time-out from the end of that request, and logs
-// them as skipped, so a late frame is never taken for a later request's.
-// Nothing is waited for when nothing was left owed. A status byte query
-// takes only a byte that is not part of a frame as its answer, and the
-// notification poll looks past whole frames that belong to no request.
+// (a framed send among them) takes its result the same way, and a data
+// frame ends its wait: the printer sends no result after a data answer. A
+// request that ends early (time-out, abort, refusal) leaves the frames still
+// owed to it noted, per channel; the next send on that channel first takes
+// them as they arrive, within the read time-out from the end of that
+// request, and logs them as skipped, so a late frame is never taken for a
+// later request's. Nothing is waited for when nothing was left owed. A
+// status byte query takes only a byte that is not part of a frame as its
+// answer, and the notification poll looks past whole frames that belong to
+// no request.
+//
+// Late frames of secret requests: the printer answers in order, so the late
+// frames of an abandoned request, if they come at all, are among the next n
+// frames its channel receives, n being what it and the requests before it
+// still owed. Those n frames, whichever path takes them and however late
+// they come, are masked as that request masked its own (in the logs, the
+// last received sequence and exception messages), until n frames have come
+// or the link is opened again. An innocent answer among them is masked too.
 //
 // Secrets: a caller marks the secret parts of what it sends (and, when the
 // answer is secret, of what it reads) with a TSecretScope:
@@ -118,9 +128,11 @@ struct TDeviceSessionTimings
 // LastReceivedSequence and exception messages; with answerIsSecret every
 // answer is shown as "***" too. A mask finds secrets by their place rather
 // than their text (the values of a parameter write and of its read-back)
-// and works on everything sent and received alike. A command captured
-// meanwhile that holds a secret is stored with the secret replaced by "***"
-// and HasSecret set, and ReplayCommand refuses it with ESecretCommandReplay.
+// and works on everything sent and received alike; it may still be applied
+// to late frames after the scope ended, so it must not refer to anything the
+// scope owns. A command captured meanwhile that holds a secret is stored
+// with the secret replaced by "***" and HasSecret set, and ReplayCommand
+// refuses it with ESecretCommandReplay.
 class TDeviceSession
 {
 public:
@@ -254,7 +266,15 @@ public:
 private:
     class TSendDepth;
     class TTimeoutOverride;
-    class TOwedMask;
+
+    // What data are masked with: secret texts, masks that find secrets by
+    // their place, and whether a whole answer is secret.
+    struct TMasking
+    {
+        QList<QByteArray> Secrets;
+        QList<TSecretMask> Masks;
+        bool AnswerIsSecret = false;
+    };
 
     // What a request takes after its send (see TakeReply).
     enum class TReply
@@ -275,8 +295,13 @@ private:
     // Logging and masking.
     void Log(bool pc2, const QString& text);
     void LogData(bool pc2, const QString& arrow, const QByteArray& data, bool received);
-    QByteArray Masked(const QByteArray& data, bool received) const;
-    QString MaskedMessage(const QString& message, const QByteArray& received) const;
+    static QByteArray Masked(const TMasking& masking, const QByteArray& data, bool received);
+    static QString MaskedMessage(const TMasking& masking, const QString& message, const QByteArray& received);
+    QByteArray MaskedSent(const QByteArray& data) const { return Masked(FMasking, data, false); }
+    // What a channel receives is masked as the scopes alive mask it, and as
+    // every abandoned secret request whose late frames it may be.
+    TMasking ReceivedMasking(bool pc2) const;
+    QByteArray MaskedReceived(bool pc2, const QByteArray& data) const;
     bool HoldsSecret(const QByteArray& data) const;
 
     // Wire operations.
@@ -288,14 +313,14 @@ private:
     void WriteData(bool pc2, const QByteArray& data, bool raw = false);
     // A status query byte on the main channel.
     void WriteStatusQuery(const QByteArray& query);
-    void NoteReceived(const QByteArray& raw);
+    void NoteReceived(bool pc2, const QByteArray& raw);
     // The next frame as it came, stray bytes before it included; not logged.
     // A notification byte among the stray bytes is kept for the poll.
     bool ReceiveFrame(bool pc2, QByteArray& raw);
     // The same; a time-out raises EDeviceReadTimeout, a drop
     // EDeviceConnectionLost.
     QByteArray ReadRawFrame(bool pc2);
-    QByteArray Unframe(const QByteArray& raw, bool responseHasCRC) const;
+    QByteArray Unframe(bool pc2, const QByteArray& raw, bool responseHasCRC) const;
     bool TryReadFrame(QByteArray& raw);
     // The frames of the answer wait (WaitForPacket): probe answers consumed,
     // the next other frame returned as it came, not logged.
@@ -303,6 +328,9 @@ private:
     bool TryReadByte(quint8& value);
     bool TryReadLatestByte(quint8& value);
     QByteArray TakeWaiting(bool pc2, qsizetype limit);
+    // Empties a channel's read buffer before a request; the frames in it
+    // still count against what abandoned requests owe.
+    void EmptyReadBuffer(bool pc2);
     // After a failed frame read: logs the bytes of a partial answer and
     // whether the link dropped.
     void LogBrokenAnswer(bool pc2);
@@ -315,8 +343,15 @@ private:
     void SendRequest(const QByteArray& data, bool requestHasCRC);
     QByteArray TakeReply(TReply reply, bool responseHasCRC, bool pc2 = false);
     void Owe(bool pc2, int frames);
+    // Before a request: the frames owed since the last request are waited
+    // for, and masks whose frames have all come are dropped.
+    void SettleOwedFrames(bool pc2);
+    // Drops the masks whose frames have all come.
+    void DropSpentMasks(bool pc2);
     void DrainOwedFrames(bool pc2);
     void ForgetOwedFrames(bool pc2);
+    // Frames the channel received, whoever took them.
+    void CountReceivedFrames(bool pc2, qsizetype frames);
     void LogSkipped(bool pc2, const QByteArray& raw);
     // Bytes that belong to no request, taken from the buffer: whole frames
     // and stray bytes logged as skipped (a frame counts against what is
@@ -371,18 +406,24 @@ private:
     bool FCaptureUsedRead = false;
     int FSendDepth = 0;
 
-    QList<QByteArray> FSecrets; // longest first
-    QList<TSecretMask> FSecretMasks;
-    bool FAnswerIsSecret = false;
+    TMasking FMasking; // of the secret scopes alive
 
-    // Frames that abandoned requests on a channel still owe, until when they
-    // are waited for, and the secrets to mask them with.
-    struct TOwedFrames
+    // An abandoned secret request's mask and how many of the next frames it
+    // still covers.
+    struct TLateMask
     {
         int Frames = 0;
+        TMasking Masking;
+    };
+    // Frames that abandoned requests on a channel still owe: those the next
+    // request waits for and until when, all that may still come, and the
+    // masks of the secret ones.
+    struct TOwedFrames
+    {
+        int Awaited = 0;
         qint64 Until = 0;
-        QList<QByteArray> Secrets;
-        bool AnswerIsSecret = false;
+        int Frames = 0;
+        QList<TLateMask> Masks;
     };
     TOwedFrames FOwed[2];
     // A notification byte that came before a frame a request read, or among

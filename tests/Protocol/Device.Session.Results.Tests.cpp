@@ -396,6 +396,96 @@ TEST_F(SessionResultsTest, ASkippedSecretAnswerStaysMasked)
 }
 
 // ---------------------------------------------------------------------------
+// Late frames of an abandoned secret read
+
+constexpr char DLE = 0x10;
+constexpr char OnLineStatus = 0x74;
+const QByteArray ClientKey = "0123SECRETKEY4567";
+
+// Where the late answer meets the request after the abandoned read.
+enum class TLatePath
+{
+    StatusRead,
+    FramedSend,
+    Read
+};
+
+// When it comes: once the printer got something else, so it waits in the
+// buffer before that request, or after the request's own write.
+enum class TArrival
+{
+    Buffered,
+    AfterTheWrite
+};
+
+class SessionLateSecretTest : public SessionResultsTest,
+                              public ::testing::WithParamInterface<std::tuple<TErrorHandlingMode, TLatePath, TArrival>>
+{
+};
+
+// A client key read whose answer is secret gives up; the printer sends the
+// key once the session has stopped waiting for it and sent the next request.
+// Whichever request meets it, the key is in no log line, no last received
+// sequence and no error; once it has come, answers are logged in clear again.
+TEST_P(SessionLateSecretTest, TheKeyNeverReachesALogOrAText)
+{
+    const auto [mode, path, arrival] = GetParam();
+    UseMode(mode);
+    // Long enough that a loaded machine answers an ordinary read within it.
+    Session.Communication().SetTimeout(1000);
+    Model.Answer("#k", "#k" + ClientKey);
+    Model.Answer("#v", "#V1/");
+    Model.HoldReplyUntilNextRequest("#k");
+    {
+        const TDeviceSession::TSecretScope secret(Session, QList<QByteArray> {}, true);
+        EXPECT_THROW(Session.SendAndReceive("#k", false), EDeviceReadTimeout);
+    }
+    if (arrival == TArrival::Buffered) {
+        Session.SendRaw(QByteArray(1, DLE));
+        ASSERT_TRUE(TestWait::Until(
+            [&] { return Session.Communication().PeekReadBuffer(4096).endsWith(OnLineStatus); }, "the late answer"));
+    }
+    QString outcome;
+    switch (path) {
+    case TLatePath::StatusRead:
+        outcome = OutcomeOf([&] { return QStringLiteral("on line %1").arg(Session.ReadDleStatus(true).OnLine); });
+        EXPECT_EQ(outcome, QStringLiteral("on line 1"));
+        break;
+    case TLatePath::FramedSend:
+        outcome = DoneOrOutcome([&] { Session.SendFramed(false, "C#c", true); });
+        EXPECT_EQ(outcome, QStringLiteral("done"));
+        break;
+    case TLatePath::Read:
+        // Arriving after the write, the key is the next frame: the read
+        // takes it for its answer, as no byte tells it apart.
+        outcome = OutcomeOf([&] { return Answered(Session.SendAndReceive("#v", false)); });
+        EXPECT_TRUE(outcome.startsWith(QStringLiteral("answer "))) << outcome.toStdString();
+        break;
+    }
+    EXPECT_FALSE(Session.LastReceivedSequence().contains(ClientKey));
+    // Whatever the request left is skipped before the status byte.
+    EXPECT_TRUE(Session.ReadDleStatus(false).OnLine);
+    const qsizetype before = LogLines.size();
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_TRUE(LogLines.mid(before).contains(U("<- <ESC>P#V1/<ESC>\\"))) << LogLines.join('\n').toStdString();
+
+    if (path == TLatePath::Read)
+        outcome.remove(Answered("#k" + ClientKey));
+    EXPECT_FALSE(outcome.contains(QString::fromLatin1(ClientKey))) << outcome.toStdString();
+    for (const QString& line : LogLines)
+        EXPECT_FALSE(line.contains(QString::fromLatin1(ClientKey))) << line.toStdString();
+    EXPECT_FALSE(LogText().contains(QString::fromLatin1(ClientKey)));
+    // Emptied with the buffer before a read, the key is not logged at all.
+    const bool logged = !(arrival == TArrival::Buffered && path == TLatePath::Read);
+    EXPECT_EQ(Logged(QStringLiteral("***")), logged) << LogLines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesPathsAndArrivals, SessionLateSecretTest,
+    ::testing::Combine(::testing::Values(ehmDisplayOnPrinter, ehmDisplayAndAutoSend, ehmAutoSendIfNoAnswer),
+        ::testing::Values(TLatePath::StatusRead, TLatePath::FramedSend, TLatePath::Read),
+        ::testing::Values(TArrival::Buffered, TArrival::AfterTheWrite)));
+
+// ---------------------------------------------------------------------------
 // Framed sends and notifications
 
 constexpr char ENQ = 0x05;
@@ -455,6 +545,32 @@ TEST_P(SessionFramedSendTest, ANotificationBehindTheResultIsFound)
 
 INSTANTIATE_TEST_SUITE_P(Modes, SessionFramedSendTest,
     ::testing::Values(ehmDisplayOnPrinter, ehmQueryResults, ehmDisplayAndAutoSend, ehmAutoSend, ehmAutoSendIfNoAnswer));
+
+// A framed send of a command the printer answers with data takes that
+// answer as skipped in the modes that send results (in mode 4 no result
+// follows it), and a real refusal is still the send's; the next read gets
+// its own answer, never the send's.
+TEST_P(SessionFramedSendTest, ADataAnswerIsNoResultAndNoLaterReadsAnswer)
+{
+    const TErrorHandlingMode mode = GetParam();
+    const bool results = mode >= ehmDisplayAndAutoSend;
+    UseMode(mode);
+    Model.Answer("1;2;1^x", "^x5/");
+    Model.Answer("#v", "#V1/");
+    Model.Fail("3;2;2^x", 5);
+    EXPECT_EQ(DoneOrOutcome([&] { Session.SendFramed(false, "1;2;1^x0/\r", true); }), QStringLiteral("done"));
+    if (!results) {
+        // Nothing is read after the send: its answer waits in the buffer,
+        // which the read empties first.
+        ASSERT_TRUE(TestWait::Until(
+            [&] { return Session.Communication().PeekReadBuffer(64).contains("^x5/"); }, "the send's answer"));
+    }
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_EQ(Logged(U("<- (pominięto) <ESC>P^x5/<ESC>\\")), results) << LogLines.join('\n').toStdString();
+    EXPECT_EQ(DoneOrOutcome([&] { Session.SendFramed(false, "3;2;2^x1/00\r", true); }),
+        results ? QStringLiteral("refused 5") : QStringLiteral("done"));
+    EXPECT_EQ(SkippedFrames(), results ? 1 : 0) << LogLines.join('\n').toStdString();
+}
 
 class SessionNotificationPollTest : public SessionResultsTest, public ::testing::WithParamInterface<bool>
 {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -108,8 +109,10 @@ struct TPrinterModel::TState
     {
         QByteArray Text;
         int DelayMs = 0;
+        bool UntilNextRequest = false;
     };
     QList<THeldCommand> HeldCommands;
+    std::optional<TEmulatorReply> HeldUntilNextRequest;
     int LastError = 0;
     QByteArray Pending; // an automatic answer held while busy or silent
 
@@ -135,6 +138,7 @@ struct TPrinterModel::TState
     QList<char> EDocumentModes;
 
     TEmulatorReply Handle(const TEmulatorRequest& request);
+    TEmulatorReply Reply(const TEmulatorRequest& request);
     TEmulatorReply Command(const QByteArray& payload);
     // A data answer to the command, if it has one, and the code of its
     // result; sets LastError for every command but the last-error query and
@@ -159,6 +163,15 @@ struct TPrinterModel::TState
 };
 
 TEmulatorReply TPrinterModel::TState::Handle(const TEmulatorRequest& request)
+{
+    std::optional<TEmulatorReply> late = std::exchange(HeldUntilNextRequest, std::nullopt);
+    TEmulatorReply reply = Reply(request);
+    if (!late)
+        return reply;
+    return late->Then(reply);
+}
+
+TEmulatorReply TPrinterModel::TState::Reply(const TEmulatorRequest& request)
 {
     const bool frame = request.Kind == TEmulatorRequest::TKind::Frame;
     if (Silent > 0) {
@@ -193,7 +206,9 @@ TEmulatorReply TPrinterModel::TState::Command(const QByteArray& payload)
     }
     for (qsizetype i = 0; i < HeldCommands.size(); ++i)
         if (payload.contains(HeldCommands.at(i).Text)) {
-            if (!reply.Chunks.empty())
+            if (HeldCommands.at(i).UntilNextRequest)
+                HeldUntilNextRequest = std::exchange(reply, TEmulatorReply::Silence());
+            else if (!reply.Chunks.empty())
                 reply.After(HeldCommands.at(i).DelayMs);
             HeldCommands.removeAt(i);
             break;
@@ -492,6 +507,12 @@ void TPrinterModel::HoldReplyTo(const QByteArray& command, int delayMs)
 {
     std::lock_guard lock(F->Lock);
     F->HeldCommands.append({ command, delayMs });
+}
+
+void TPrinterModel::HoldReplyUntilNextRequest(const QByteArray& command)
+{
+    std::lock_guard lock(F->Lock);
+    F->HeldCommands.append({ command, 0, true });
 }
 
 void TPrinterModel::SetSilent(int requests)

@@ -145,6 +145,11 @@ public:
     // whatever the printer still has to take before it (a send that waits
     // for nothing may not have reached it yet).
     void HoldReplyTo(const QByteArray& command, int delayMs);
+    // The reply to the next command containing the text is held until the
+    // printer gets another request (a frame or a status byte), and goes out
+    // just before that request's reply: a late answer that comes only once
+    // the session has stopped waiting for it and sent something else.
+    void HoldReplyUntilNextRequest(const QByteArray& command);
     // The next count requests get no answer at all.
     void SetSilent(int requests);
     void SetReport(const TReportScript& script);

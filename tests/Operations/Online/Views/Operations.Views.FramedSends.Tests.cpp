@@ -1,7 +1,8 @@
 // The views that send framed commands without reading an answer, on the main
 // link in an error-handling mode whose printer reports every result: a
-// refusal is shown as a checked command's is, and the notification the
-// printer sends after a result reaches the automatic read.
+// refusal is shown as a checked command's is, the notification the printer
+// sends after a result reaches the automatic read, and in mode 4 a data
+// answer to such a send is no result.
 #include "Device.Session.h"
 #include "Operations.Views.Console.h"
 #include "Operations.Views.ModemLines.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace TunnelingTest;
@@ -35,7 +37,24 @@ constexpr int Console = 89;
 
 constexpr int ClockErrorCode = 5;
 
-using FramedSendViewTest = TunnelViewTest;
+class FramedSendViewTest : public TunnelViewTest
+{
+protected:
+    // Sends on the main link.
+    void DeleteLog()
+    {
+        auto view = Make<TTransmissionLogView>(FramedSendOperations::TransmissionLog);
+        view->UsePC2->setChecked(false);
+        view->DeleteButton->click();
+    }
+    void SendTunnelFunction0()
+    {
+        auto view = Make<TTransmissionTunnelingView>(FramedSendOperations::Tunneling);
+        view->UsePC2->setChecked(false);
+        Choose(view->FunctionType, 0);
+        view->ButtonSend->click();
+    }
+};
 
 // A refusal of each view's framed send in mode 3 reaches the user with the
 // printer's error, and the refused command was the view's own on the main
@@ -49,19 +68,8 @@ TEST_F(FramedSendViewTest, ARefusedSendShowsThePrintersError)
         QByteArray Refused; // the text of the refused command
         std::function<void()> Click;
     } cases[] = {
-        { "Usuń log", "2;1?m",
-            [this] {
-                auto view = Make<TTransmissionLogView>(FramedSendOperations::TransmissionLog);
-                view->UsePC2->setChecked(false);
-                view->DeleteButton->click();
-            } },
-        { "tunnelling function 0", "0;2;1^x0/\r",
-            [this] {
-                auto view = Make<TTransmissionTunnelingView>(FramedSendOperations::Tunneling);
-                view->UsePC2->setChecked(false);
-                Choose(view->FunctionType, 0);
-                view->ButtonSend->click();
-            } },
+        { "Usuń log", "2;1?m", [this] { DeleteLog(); } },
+        { "tunnelling function 0", "0;2;1^x0/\r", [this] { SendTunnelFunction0(); } },
         { "modem lines", "0;2^m0/0/",
             [this] {
                 auto view = Make<TModemLinesView>(FramedSendOperations::ModemLines);
@@ -120,6 +128,46 @@ TEST_F(FramedSendViewTest, ARefusedSendShowsThePrintersError)
         EXPECT_TRUE(Sent().last().startsWith(c.Refused)) << Sent().last().toStdString();
     }
     EXPECT_TRUE(PC2Sent().isEmpty());
+}
+
+// In mode 4 a printer that answers a view's framed send with data sends no
+// result after it: the send passes, the answer is logged as skipped, and the
+// next read gets its own answer.
+TEST_F(FramedSendViewTest, ADataAnswerInMode4IsNoResult)
+{
+    UseErrorMode(ehmAutoSendIfNoAnswer);
+    Model.Answer("2;1?m", "?m1/0/");
+    Model.Answer("0;2;1^x", "^x0/");
+    Model.Answer("3;99;2^x", "^x2/");
+    Model.Answer("#v", "#V1/");
+    const struct
+    {
+        const char* Name;
+        const char* Answer; // the start of the answer's payload
+        std::function<void()> Click;
+    } cases[] = {
+        { "Usuń log", "?m1/0/", [this] { DeleteLog(); } },
+        { "tunnelling function 0", "^x0/", [this] { SendTunnelFunction0(); } },
+        { "console open", "^x2/",
+            [this] {
+                auto view = Make<TConsoleView>(FramedSendOperations::Console);
+                view->UsePC2->setChecked(false);
+                view->OpenConsole->click();
+                EXPECT_TRUE(view->CloseConsole->isEnabled());
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Errors.clear();
+        LogLines.clear();
+        c.Click();
+        EXPECT_TRUE(Errors.isEmpty()) << ErrorText().toStdString();
+        const QString skipped = U("<- (pominięto) <ESC>P") + QString::fromLatin1(c.Answer);
+        EXPECT_TRUE(std::any_of(LogLines.begin(), LogLines.end(), [&](const QString& line) {
+            return line.startsWith(skipped);
+        })) << LogLines.join('\n').toStdString();
+        EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    }
 }
 
 class NotificationAfterResultTest : public TunnelViewTest, public ::testing::WithParamInterface<TErrorHandlingMode>
