@@ -7,6 +7,8 @@
 #include "Frame.PathEdit.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.Control.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 #include "UI.StringGrid.h"
 #include "ViewTestSupport.h"
 
@@ -268,6 +270,35 @@ TEST_F(ReceiptDocumentTest, TheFirstSaveStartsInTheDocumentsFolderThenInTheLastO
     dialogs.Then(look(QString()));
     next.DocSave();
     EXPECT_EQ(folder, QDir(Folder.path()).absolutePath());
+}
+
+// A window bound to a file names it after a prefix in the window's
+// language, also when the language is switched while it is open, and a new
+// document's caption follows the switch too.
+TEST_F(ReceiptDocumentTest, TheCaptionOfABoundFileFollowsALanguageSwitch)
+{
+    const QString path = Folder.filePath(QStringLiteral("paragon1.par"));
+    TModalAnswerer dialogs;
+    dialogs.Then([&](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    Window->DocSaveAs();
+    TReceiptDocument fresh(Session);
+    const struct
+    {
+        quint8 Language;
+        const char* Bound;
+        const char* New;
+    } cases[] = {
+        { Translation::LanguageEnglish, "Receipt - paragon1.par", "New receipt" },
+        { Translation::LanguagePolish, "Paragon - paragon1.par", "Nowy paragon" },
+    };
+    for (const auto& c : cases) {
+        Translation::UI::SetLanguage(c.Language);
+        EXPECT_EQ(Window->windowTitle(), QString::fromUtf8(c.Bound));
+        EXPECT_EQ(fresh.windowTitle(), QString::fromUtf8(c.New));
+    }
 }
 
 TEST_F(ReceiptDocumentTest, ASendingWindowRefusesToClose)
