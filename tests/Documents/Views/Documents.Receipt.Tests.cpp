@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -243,31 +242,20 @@ TEST_F(ReceiptDocumentTest, TheFirstSaveStartsInTheDocumentsFolderThenInTheLastO
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(documents));
     QString folder;
-    QString title;
-    const auto look = [&](const QString& chosen) {
-        return [&, chosen](QDialog& dialog) {
-            folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
-            title = dialog.windowTitle();
-            if (chosen.isEmpty())
-                return int(QDialog::Rejected);
-            static_cast<QFileDialog&>(dialog).selectFile(chosen);
-            return int(QDialog::Accepted);
-        };
-    };
     TModalAnswerer dialogs;
-    dialogs.Then(look(QString()));
+    dialogs.Then(LookAtFileDialog(folder));
     Window->DocSave();
     EXPECT_EQ(folder, QDir(documents).absolutePath());
-    EXPECT_EQ(title, "Zapisz dokument: Paragon");
+    EXPECT_EQ(dialogs.Titles.value(0), "Zapisz dokument: Paragon");
     EXPECT_TRUE(Window->CurrentFile().isEmpty());
 
     const QString path = Folder.filePath(QStringLiteral("zakupy.par"));
-    dialogs.Then(look(path));
+    dialogs.Then(LookAtFileDialog(folder, path));
     Window->DocSaveAs();
     EXPECT_EQ(Window->CurrentFile(), path);
 
     TReceiptDocument next(Session);
-    dialogs.Then(look(QString()));
+    dialogs.Then(LookAtFileDialog(folder));
     next.DocSave();
     EXPECT_EQ(folder, QDir(Folder.path()).absolutePath());
 }
@@ -277,12 +265,9 @@ TEST_F(ReceiptDocumentTest, TheFirstSaveStartsInTheDocumentsFolderThenInTheLastO
 // document's caption follows the switch too.
 TEST_F(ReceiptDocumentTest, TheCaptionOfABoundFileFollowsALanguageSwitch)
 {
-    const QString path = Folder.filePath(QStringLiteral("paragon1.par"));
+    QString folder;
     TModalAnswerer dialogs;
-    dialogs.Then([&](QDialog& dialog) {
-        static_cast<QFileDialog&>(dialog).selectFile(path);
-        return int(QDialog::Accepted);
-    });
+    dialogs.Then(LookAtFileDialog(folder, Folder.filePath(QStringLiteral("paragon1.par"))));
     Window->DocSaveAs();
     TReceiptDocument fresh(Session);
     const struct

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -280,17 +279,6 @@ TEST_F(NonFiscalEditorViewTest, TheFirstSaveStartsWhereADocumentsWould)
     const QString printouts = QDir(documents).filePath(QStringLiteral("WydrukNiefiskalny"));
     ASSERT_TRUE(QDir().mkpath(documents));
     QString folder;
-    QString title;
-    const auto look = [&](const QString& chosen) {
-        return [&, chosen](QDialog& dialog) {
-            folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
-            title = dialog.windowTitle();
-            if (chosen.isEmpty())
-                return int(QDialog::Rejected);
-            static_cast<QFileDialog&>(dialog).selectFile(chosen);
-            return int(QDialog::Accepted);
-        };
-    };
     const struct
     {
         const char* Case;
@@ -308,16 +296,16 @@ TEST_F(NonFiscalEditorViewTest, TheFirstSaveStartsWhereADocumentsWould)
         TDocumentWindow::NoteDocumentFolder(c.LastDocument);
         if (c.PrintoutsFolder)
             ASSERT_TRUE(QDir().mkpath(printouts));
-        dialogs.Then(look(QString()));
+        dialogs.Then(LookAtFileDialog(folder));
         View->SaveToFileClick();
         EXPECT_EQ(folder, QDir(c.Expected).absolutePath());
-        EXPECT_EQ(title, U("Zapisz dokument: Wydruk niefiskalny"));
+        EXPECT_EQ(dialogs.Titles.last(), U("Zapisz dokument: Wydruk niefiskalny"));
     }
     EXPECT_TRUE(View->PrintoutFile().isEmpty());
 
     QTemporaryDir chosen;
     const QString file = QDir(chosen.path()).filePath(QStringLiteral("druk.wnf"));
-    dialogs.Then(look(file));
+    dialogs.Then(LookAtFileDialog(folder, file));
     View->SaveToFileClick();
     EXPECT_EQ(View->PrintoutFile(), file);
     EXPECT_TRUE(QFile::exists(file));
