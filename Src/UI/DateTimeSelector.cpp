@@ -141,13 +141,16 @@ int FieldNeed(const QFontMetrics& metrics, int kind)
 int FittingWidth(TDataType dataType, const QFont& font)
 {
     const QFontMetrics metrics(font);
+    std::array<int, 6> needs {};
+    for (int position = 0; position < KindCount(dataType); ++position)
+        needs[FirstKind(dataType) + position] = FieldNeed(metrics, FirstKind(dataType) + position);
     const int standard = StandardWidth(dataType);
     for (int width = standard; width < 3 * standard; ++width) {
         const std::array<TFieldPlace, 6> places = FieldPlaces(dataType, width);
         bool fits = true;
         for (int position = 0; position < KindCount(dataType) && fits; ++position) {
             const int kind = FirstKind(dataType) + position;
-            fits = places[kind].Width >= FieldNeed(metrics, kind);
+            fits = places[kind].Width >= needs[kind];
         }
         if (fits)
             return width;
