@@ -3,6 +3,8 @@
 #include "App.ExceptionGuard.h"
 #include "Common.Dialogs.h"
 
+#include <QFont>
+
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -38,6 +40,13 @@ void RunStartupStep(const std::function<void()>& step)
     } catch (...) {
         ShowErrorBox(App::ExceptionGuard::Describe(std::current_exception()).Message);
     }
+}
+
+void UseFormFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(FormFontPoints);
+    QApplication::setFont(font);
 }
 
 } // namespace App::Application

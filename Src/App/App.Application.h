@@ -37,4 +37,10 @@ void ShowErrorBox(const QString& message);
 // Polish).
 void RunStartupStep(const std::function<void()>& step);
 
+// The forms' font: the desktop's family at the size the forms are laid out
+// for (9 points, 12 pixels at 96 dpi), whatever size the desktop's theme
+// gives its own windows. Run by the program entry before any window.
+inline constexpr int FormFontPoints = 9;
+void UseFormFont();
+
 } // namespace App::Application

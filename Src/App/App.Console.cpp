@@ -12,6 +12,7 @@
 #include "Protocol.Encoding.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.CaptionButton.h"
 #include "UI.MonospacedFont.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ QString YesNo(bool value)
 
 QPushButton* NewButton(const char* name, const char* caption, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new TCaptionButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromUtf8(name));
     return button;
 }

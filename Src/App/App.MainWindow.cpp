@@ -477,7 +477,7 @@ void TMainWindow::ConnectActions()
         connect(action, &QAction::triggered, this,
             Guard::Slot([this, action] { ProtocolItemClick(action->data().toInt()); }));
 
-    connect(actWindowCascade, &QAction::triggered, this, Guard::Slot([this] { FMdiArea->cascadeSubWindows(); }));
+    connect(actWindowCascade, &QAction::triggered, this, Guard::Slot([this] { CascadeWindows(); }));
     connect(actWindowTileHorizontal, &QAction::triggered, this, Guard::Slot([this] { TileWindows(Qt::Horizontal); }));
     connect(actWindowTileVertical, &QAction::triggered, this, Guard::Slot([this] { TileWindows(Qt::Vertical); }));
 
@@ -1039,6 +1039,27 @@ void TMainWindow::CloseAllWindows()
     UpdateActions();
 }
 
+void TMainWindow::CascadeWindows()
+{
+    // Qt's cascade gives each window its preferred size, which may run
+    // beyond the area.
+    FMdiArea->cascadeSubWindows();
+    KeepWindowsInArea();
+}
+
+void TMainWindow::KeepWindowsInArea()
+{
+    const QSize area = FMdiArea->viewport()->size();
+    for (QMdiSubWindow* window : FMdiArea->subWindowList()) {
+        if (!window->isVisible() || window->isMinimized() || window->isMaximized())
+            continue;
+        const QSize room = (area - QSize(window->x(), window->y())).expandedTo(QSize(0, 0));
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint()));
+        window->move(qBound(0, window->x(), qMax(0, area.width() - window->width())),
+            qBound(0, window->y(), qMax(0, area.height() - window->height())));
+    }
+}
+
 void TMainWindow::TileWindows(Qt::Orientation orientation)
 {
     QList<QMdiSubWindow*> windows;
@@ -1062,6 +1083,8 @@ void TMainWindow::TileWindows(Qt::Orientation orientation)
             window->setGeometry(area.left() + i * width, area.top(), width, area.height());
         }
     }
+    // A window's least size may be more than its share.
+    KeepWindowsInArea();
 }
 
 void TMainWindow::SetLanguage(int language)

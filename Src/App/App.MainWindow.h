@@ -175,6 +175,8 @@ private:
     void DocumentCommand(void (IDocumentWindow::*command)(), const char* noDocumentText);
     void CloseAllWindows();
     void TileWindows(Qt::Orientation orientation);
+    // The window menu's cascade, each window inside the window area.
+    void CascadeWindows();
     void SetLanguage(int language);
     void OpenManual();
     void PopupUnder(QAction* action, QMenu* menu);
@@ -196,6 +198,10 @@ private:
     QWidget* CreateDocumentWindow(App::WindowHooks::TDocumentKind kind);
     QMdiSubWindow* SubWindowOf(QWidget* document) const;
     void FitIntoArea(QMdiSubWindow& window);
+    // Every shown window inside the window area: no larger than the room
+    // from its place (nor smaller than its least size), moved in where
+    // that size needs more.
+    void KeepWindowsInArea();
     void GrowWindowsWithArea();
 
     QMdiArea* FMdiArea = nullptr;

@@ -5,8 +5,8 @@
 #include "App.Session.h"
 #include "Common.Dialogs.h"
 #include "Communication.Config.Utils.h"
-#include "Communication.Socket.h"
 #include "Communication.h"
+#include "Communication.Socket.h"
 #include "Configuration.h"
 #include "Detect.Form.h"
 #include "Detect.NetParams.h"
@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -296,9 +297,9 @@ void TCommunicationConfigFrame::CreateControls()
         connect(combo, &QComboBox::activated, this, [this] { MarkLinkChanged(); });
     for (QComboBox* combo : { PortCombo, SpeedCombo })
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { MarkLinkChanged(); });
-    for (QLineEdit* edit : { ReadTimeoutEdit, WriteTimeoutEdit, RS232DetectTimeoutEdit, TCPPortEdit, ConnTimeoutEdit,
-             TCPTimeoutEdit, TCPDetectTimeoutEdit, AllowedPeerEdit, FHost->Octet(0), FHost->Octet(1), FHost->Octet(2),
-             FHost->Octet(3) })
+    for (QLineEdit* edit :
+        { ReadTimeoutEdit, WriteTimeoutEdit, RS232DetectTimeoutEdit, TCPPortEdit, ConnTimeoutEdit, TCPTimeoutEdit,
+            TCPDetectTimeoutEdit, AllowedPeerEdit, FHost->Octet(0), FHost->Octet(1), FHost->Octet(2), FHost->Octet(3) })
         connect(edit, &QLineEdit::textEdited, this, [this] { MarkLinkChanged(); });
 }
 
@@ -702,8 +703,7 @@ void TCommunicationConfigFrame::LayoutControls()
     int labelWidth = s(LabelWidth);
     for (const QLabel* label : { ConnectionTypeLabel, PortLabel, SpeedLabel, FlowControlLabel, ReadTimeoutLabel,
              WriteTimeoutLabel, RS232DetectTimeoutLabel, RoleLabel, HostLabel, AllowedPeerLabel, TCPPortLabel,
-             ConnTimeoutLabel,
-             TCPTimeoutLabel, TCPDetectTimeoutLabel, SendCodePageLabel, RecvCodePageLabel })
+             ConnTimeoutLabel, TCPTimeoutLabel, TCPDetectTimeoutLabel, SendCodePageLabel, RecvCodePageLabel })
         labelWidth = qMax(labelWidth, label->sizeHint().width());
     const int fieldLeft = s(LabelLeft) + labelWidth + s(FieldLeft - LabelLeft - LabelWidth);
     // Room for the code page fields beside two button columns, for the
@@ -739,7 +739,12 @@ void TCommunicationConfigFrame::LayoutControls()
     LogEnabledCheck->setGeometry(m8, s(294), width() - 2 * m8, rowHeight);
     const int browseWidth = s(32);
     const int browseLeft = lastLeft + logWidth - browseWidth;
-    LogFolderBrowseButton->setGeometry(browseLeft, s(316), browseWidth, s(28));
+    // In the folder's row, below the check box, its picture within its frame.
+    LogFolderBrowseButton->setGeometry(browseLeft, s(318), browseWidth, rowHeight);
+    const QStyle* style = LogFolderBrowseButton->style();
+    const int picture = rowHeight - style->pixelMetric(QStyle::PM_ButtonMargin)
+        - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    LogFolderBrowseButton->setIconSize(QSize(picture, picture));
     LogFolderEdit->setGeometry(m8 + s(16), s(318), qMax(s(100), browseLeft - s(4) - m8 - s(16)), rowHeight);
     const int truncateWidth = qMin(TruncateCheck->sizeHint().width(), qMax(s(100), width() - m8 - s(140)));
     TruncateCheck->setGeometry(m8, s(348), truncateWidth, rowHeight);

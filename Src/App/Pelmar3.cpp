@@ -16,6 +16,7 @@ int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(App::Application::ProgramTitle));
+    App::Application::UseFormFont();
     // Settings that cannot be saved are said where the user sees them.
     Configuration::SaveFailureReport = [](const QString& message) { App::Application::ShowErrorBox(message); };
     App::Session::StartUnit();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -91,6 +92,72 @@ int KindCount(TDataType dataType)
     return dataType == dtDateTime ? 6 : 3;
 }
 
+struct TFieldPlace
+{
+    int Left;
+    int Width;
+};
+
+// The fields of the kind across a selector of the width: the year field
+// 49 and the others 33 of the kind's standard width, scaled to the width
+// less the button's room; each overlaps the one before by a pixel, the
+// time stands 4 pixels right of the date, and the last field of each group
+// ends within the room.
+std::array<TFieldPlace, 6> FieldPlaces(TDataType dataType, int width)
+{
+    std::array<TFieldPlace, 6> places {};
+    const int available = qMax(1, width - 37);
+    const double scale = double(available) / StandardWidth(dataType);
+    const int yearWidth = int(std::lround(49 * scale));
+    const int otherWidth = int(std::lround(33 * scale));
+    int left = 0;
+    for (int position = 0; position < KindCount(dataType); ++position) {
+        const int kind = FirstKind(dataType) + position;
+        int fieldWidth = kind == 0 ? yearWidth : otherWidth;
+        if (kind == 2 || kind == 5)
+            fieldWidth = qMax(0, qMin(fieldWidth, available - left));
+        places[kind] = { left, fieldWidth };
+        left = kind == 2 && dataType == dtDateTime ? left + fieldWidth + 4 : left + fieldWidth - 1;
+    }
+    return places;
+}
+
+// A field's box and the room at either side of its digits, as an edit
+// keeps it.
+constexpr int FieldFrame = 1;
+constexpr int FieldTextMargin = 2;
+
+// The width of a field that shows its widest number clear of its box.
+int FieldNeed(const QFontMetrics& metrics, int kind)
+{
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = qMax(widest, metrics.horizontalAdvance(QString(kind == 0 ? 4 : 2, QLatin1Char(digit))));
+    return widest + 2 * (FieldFrame + FieldTextMargin);
+}
+
+// The least width, from the kind's standard width up, whose fields show
+// their widest numbers in the font; at most three standard widths.
+int FittingWidth(TDataType dataType, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    std::array<int, 6> needs {};
+    for (int position = 0; position < KindCount(dataType); ++position)
+        needs[FirstKind(dataType) + position] = FieldNeed(metrics, FirstKind(dataType) + position);
+    const int standard = StandardWidth(dataType);
+    for (int width = standard; width < 3 * standard; ++width) {
+        const std::array<TFieldPlace, 6> places = FieldPlaces(dataType, width);
+        bool fits = true;
+        for (int position = 0; position < KindCount(dataType) && fits; ++position) {
+            const int kind = FirstKind(dataType) + position;
+            fits = places[kind].Width >= needs[kind];
+        }
+        if (fits)
+            return width;
+    }
+    return 3 * standard;
+}
+
 QElapsedTimer& Clock()
 {
     static QElapsedTimer clock = [] {
@@ -119,7 +186,13 @@ TDateTimeSelector::TDateTimeSelector(QWidget* owner)
     FButton->setText(QStringLiteral("..."));
     FButton->setAutoRaise(true);
     connect(FButton, &QToolButton::clicked, this, &TDateTimeSelector::ButtonClick);
-    resize(113, StandardHeight);
+    // The standard width, or wider where the font's digits need it; a view
+    // that sets a width gets at least that.
+    setMinimumWidth(FittingWidth(FDataType, font()));
+    resize(minimumWidth(), StandardHeight);
+    // A layout gives it the width its fields need: stretched further, a
+    // row of numbers no longer reads as one value.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     BuildFields();
     TDateTime start = 0;
     TryEncodeDate(2016, 1, 1, start);
@@ -133,7 +206,7 @@ TDateTimeForm* TDateTimeSelector::DropForm() const
 
 QSize TDateTimeSelector::sizeHint() const
 {
-    return QSize(StandardWidth(FDataType), StandardHeight);
+    return QSize(FittingWidth(FDataType, font()), StandardHeight);
 }
 
 QSize TDateTimeSelector::minimumSizeHint() const
@@ -192,13 +265,14 @@ void TDateTimeSelector::SetDataType(TDataType dataType)
     if (dataType == FDataType)
         return;
     const TDateTime value = DateTime();
-    const bool standardWidth = width() == StandardWidth(FDataType);
+    const bool standardWidth = width() == FittingWidth(FDataType, font());
     FDataType = dataType;
     BuildFields();
     FActiveIndex = 0;
     FDigits = 0;
+    setMinimumWidth(FittingWidth(dataType, font()));
     if (standardWidth)
-        resize(StandardWidth(dataType), height());
+        resize(FittingWidth(dataType, font()), height());
     LayoutFields();
     ApplyFieldColors();
     SetDateTime(value);
@@ -424,23 +498,16 @@ void TDateTimeSelector::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange
         || event->type() == QEvent::FontChange)
         ApplyFieldColors();
+    if (event->type() == QEvent::FontChange)
+        setMinimumWidth(FittingWidth(FDataType, font()));
 }
 
 void TDateTimeSelector::LayoutFields()
 {
-    const int available = qMax(1, width() - 37);
-    const double scale = double(available) / StandardWidth(FDataType);
-    const int yearWidth = int(std::lround(49 * scale));
-    const int otherWidth = int(std::lround(33 * scale));
-    int left = 0;
+    const std::array<TFieldPlace, 6> places = FieldPlaces(FDataType, width());
     for (int position = 0; position < FieldCount(); ++position) {
         const TFieldKind kind = KindAt(position);
-        QLabel* field = FFields[kind];
-        int fieldWidth = kind == fkYear ? yearWidth : otherWidth;
-        if (kind == fkDay || kind == fkSecond)
-            fieldWidth = qMax(0, qMin(fieldWidth, available - left));
-        field->setGeometry(left, 0, fieldWidth, height());
-        left = kind == fkDay && FDataType == dtDateTime ? left + fieldWidth + 4 : left + fieldWidth - 1;
+        FFields[kind]->setGeometry(places[kind].Left, 0, places[kind].Width, height());
     }
     FButton->setGeometry(width() - 32, 0, 27, height());
 }

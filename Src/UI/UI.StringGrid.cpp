@@ -202,6 +202,38 @@ void TStringGrid::updateGeometries()
 {
     QTableWidget::updateGeometries();
     UpdateFrozenRows();
+    ShowWholeRows();
+}
+
+int TStringGrid::PartRowShown() const
+{
+    const int height = viewport()->height();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isRowHidden(row) || rowHeight(row) <= 0)
+            continue;
+        const int top = rowViewportPosition(row);
+        const int bottom = top + rowHeight(row);
+        if (top > 0 && top < height && bottom > height)
+            return height - top;
+    }
+    return 0;
+}
+
+void TStringGrid::ShowWholeRows()
+{
+    // Once the geometry at work now has settled: the grid's new height
+    // changes its scroll bars and viewport, which their watchers must see.
+    if (FWholeRowsQueued)
+        return;
+    FWholeRowsQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FWholeRowsQueued = false;
+            if (const int part = PartRowShown(); part > 0)
+                resize(width(), height() - part);
+        },
+        Qt::QueuedConnection);
 }
 
 int TStringGrid::FrozenHeight() const
@@ -229,6 +261,10 @@ void TStringGrid::UpdateFrozenRows()
     for (int row = 0; row < qMin(FFixedRows, rowCount()); ++row) {
         FFrozenRows->setRowHidden(row, isRowHidden(row));
         FFrozenRows->setRowHeight(row, rowHeight(row));
+        // A caption spanning columns spans them in the copy too.
+        for (int col = 0; col < columnCount(); ++col)
+            if (const int span = columnSpan(row, col); span != FFrozenRows->columnSpan(row, col))
+                FFrozenRows->setSpan(row, col, 1, span);
     }
     const QRect cells = viewport()->geometry();
     FFrozenRows->setGeometry(cells.left(), cells.top(), cells.width(), qMin(cells.height(), FrozenHeight()));

@@ -13,7 +13,8 @@ class QTableView;
 // cells are addressed by absolute column and row, and the fixed rows and
 // columns at the top and left are real cells (headings), shown shaded and
 // not editable. The fixed rows stay in view when the rows scroll: a frozen
-// copy of them lies over the top of the cells.
+// copy of them lies over the top of the cells. A grid whose rows do not all
+// show ends below the last row it shows whole.
 class TStringGrid : public QTableWidget
 {
     Q_OBJECT
@@ -65,6 +66,12 @@ private:
     void FitCaptions();
     void UpdateFrozenRows();
     int FrozenHeight() const;
+    // The pixels of a row the grid shows in part at its bottom edge, 0 when
+    // every row it shows, or all of them, show whole.
+    int PartRowShown() const;
+    // Where its rows do not all show, the grid ends below the last row it
+    // shows whole, whatever height its window gives it.
+    void ShowWholeRows();
 
     QTableView* FFrozenRows;
 
@@ -72,6 +79,7 @@ private:
     int FFixedRows = 0;
     bool FColumnsFitCaptions = false;
     bool FFittingCaptions = false;
+    bool FWholeRowsQueued = false;
 };
 
 namespace UI::StringGrid {

@@ -7,6 +7,9 @@
 #include "Translation.UI.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <stdexcept>
@@ -57,4 +60,23 @@ TEST(StartupStep, APolishStartShowsNothingAndStaysPolish)
     App::Application::RunStartupStep(Translation::UI::ApplyStartupLanguage);
     EXPECT_EQ(Translation::GetLanguage(), Translation::LanguagePolish);
     EXPECT_TRUE(noDialogs.Titles.isEmpty());
+}
+
+// The forms keep the size they are laid out for whatever size the
+// desktop's theme gives its font, and the theme's family.
+TEST(FormFont, TheFormsKeepTheirSizeInTheDesktopsFamily)
+{
+    const QFont offscreen = QApplication::font();
+    for (const int themePoints : { 9, 11, 14 }) {
+        SCOPED_TRACE(themePoints);
+        QFont theme(QStringLiteral("DejaVu Serif"));
+        theme.setPointSize(themePoints);
+        QApplication::setFont(theme);
+        App::Application::UseFormFont();
+        EXPECT_EQ(QApplication::font().pointSize(), App::Application::FormFontPoints);
+        EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Serif"));
+        QLabel label(QStringLiteral("Odczytaj wersję"));
+        EXPECT_EQ(label.fontMetrics().height(), QFontMetrics(QFont(QStringLiteral("DejaVu Serif"), 9)).height());
+    }
+    QApplication::setFont(offscreen);
 }

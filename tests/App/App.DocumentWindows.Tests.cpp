@@ -296,6 +296,34 @@ TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
     }
 }
 
+// Cascaded or tiled from the window menu, every document window stays
+// inside the area, where the user reaches all of it, however large it
+// would like to be or its share of the area is.
+TEST_F(RealDocumentWindowsTest, ArrangedWindowsStayInsideTheArea)
+{
+    Create();
+    Window->show();
+    RunStartup();
+    for (int i = 0; i < 3; ++i)
+        Window->actNewReceipt->trigger();
+    Window->actNewInvoice->trigger();
+    auto* area = Window->findChild<QMdiArea*>();
+    for (QAction* arrange :
+        { Window->actWindowCascade, Window->actWindowTileHorizontal, Window->actWindowTileVertical }) {
+        SCOPED_TRACE(arrange->objectName().toStdString());
+        arrange->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_GE(area->subWindowList().size(), 4);
+        for (const QMdiSubWindow* window : area->subWindowList()) {
+            EXPECT_TRUE(area->viewport()->rect().contains(window->geometry()))
+                << window->windowTitle().toStdString() << " at " << window->x() << "," << window->y() << " "
+                << window->width() << "x" << window->height() << " in " << area->viewport()->width() << "x"
+                << area->viewport()->height();
+            EXPECT_GE(window->widget()->height(), window->widget()->minimumSizeHint().height());
+        }
+    }
+}
+
 TEST_F(RealDocumentWindowsTest, OpenSaveSendAndDatabaseTest)
 {
     UsePrinterAsClient();

@@ -1,10 +1,11 @@
 // Pictures of the main window, the diagnostics console and the settings
-// dialog in both languages, kept in the build folder for a look by eye and
-// checked for what they must show, and the check that no text in them is
-// cut off.
+// dialog in both languages, as a desktop shows them, kept in the build
+// folder for a look by eye and checked for what they must show and against
+// the walk's layout rules.
 #include "App.Console.h"
 #include "App.MainWindow.h"
 #include "AppTestSupport.h"
+#include "DesktopLook.h"
 #include "DesktopRecorder.h"
 #include "FakeDocuments.h"
 #include "Frame.CommunicationConfig.h"
@@ -46,48 +47,11 @@ void Settle(QWidget& root)
     AppTest::WaitFor([] { return false; }, 20);
 }
 
-// The labels, buttons and check boxes shown in the tree whose text does not
-// fit the place they got: their size hint is larger than their geometry;
-// and the combo boxes whose shown text or list cuts an item.
+// What the walk's layout rules find in the tree: texts cut off or touching
+// their edges, controls on top of each other.
 QStringList ClippedTexts(const QWidget& root)
 {
-    QStringList clipped;
-    for (const QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&root))
-            continue;
-        if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-            AppTest::LayoutRules::CheckComboBox(clipped, combo, &root);
-            continue;
-        }
-        QString text;
-        bool fits = true;
-        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            if (label->text().isEmpty())
-                continue;
-            text = label->text();
-            fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
-                                     : label->sizeHint().width() <= label->width();
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-            if (button->text().isEmpty() || (button->parent() && button->parent()->inherits("QTabBar")))
-                continue;
-            // A tool bar button shows its picture only.
-            if (const auto* tool = qobject_cast<const QToolButton*>(button);
-                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
-                continue;
-            text = button->text();
-            fits = button->sizeHint().width() <= button->width() && button->sizeHint().height() <= button->height();
-        } else {
-            continue;
-        }
-        if (!fits)
-            clipped << QStringLiteral("%1 (%2 < %3)")
-                           .arg(text)
-                           .arg(widget->width())
-                           .arg(qobject_cast<const QLabel*>(widget) && qobject_cast<const QLabel*>(widget)->wordWrap()
-                                   ? qobject_cast<const QLabel*>(widget)->heightForWidth(widget->width())
-                                   : widget->sizeHint().width());
-    }
-    return clipped;
+    return AppTest::LayoutRules::ClippedTexts(root) + AppTest::LayoutRules::OverlappingControls(root);
 }
 
 struct TLanguageCase
@@ -117,6 +81,7 @@ protected:
 
     QTemporaryDir FLogs;
     TDesktopRecorder FDesktop;
+    const TDesktopLook FLook;
     const std::unique_ptr<TImageStore> FStore = std::make_unique<TImageStore>();
 };
 

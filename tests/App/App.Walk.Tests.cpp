@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Configuration.h"
+#include "DesktopLook.h"
 #include "DesktopRecorder.h"
 #include "Documents.Base.h"
 #include "Documents.ReceiptGenerator.h"
@@ -313,9 +314,16 @@ class ViewWalkTest : public ::testing::TestWithParam<TWalkCase>
 protected:
     // The buttons' pictures, as the program has them: drawn once for the
     // whole walk, as the program draws them once for its run.
-    static void SetUpTestSuite() { Images = new TImageStore; }
+    // What the walk sees is what a desktop shows.
+    static void SetUpTestSuite()
+    {
+        Images = new TImageStore;
+        Desktop = new TDesktopLook;
+    }
     static void TearDownTestSuite()
     {
+        delete Desktop;
+        Desktop = nullptr;
         delete Images;
         Images = nullptr;
     }
@@ -404,22 +412,37 @@ protected:
     }
 
     // The view as it opens, then every other page of each of its page
-    // controls in turn.
+    // controls in turn, and so on for the page controls on each page.
     void CheckLook(QWidget& root)
     {
         CheckShown(root, QString());
-        for (QTabWidget* pages : root.findChildren<QTabWidget*>()) {
+        CheckPages(root, root, QString());
+    }
+
+    void CheckPages(QWidget& root, QWidget& within, const QString& shownAs)
+    {
+        for (QTabWidget* pages : within.findChildren<QTabWidget*>()) {
             if (!pages->isVisibleTo(&root))
+                continue;
+            // One on a page of another is visited from that page.
+            bool nested = false;
+            for (QWidget* up = pages->parentWidget(); up && up != &within && !nested; up = up->parentWidget())
+                nested = qobject_cast<QTabWidget*>(up) != nullptr;
+            if (nested)
                 continue;
             const int opened = pages->currentIndex();
             for (int page = 0; page < pages->count(); ++page) {
-                if (page == opened || !pages->isTabVisible(page) || !pages->isTabEnabled(page))
+                if (!pages->isTabVisible(page) || !pages->isTabEnabled(page))
                     continue;
-                pages->setCurrentIndex(page);
-                Settle(root);
-                CheckShown(root,
-                    pages->objectName().isEmpty() ? QString::number(page)
-                                                  : pages->objectName() + QString::number(page));
+                const QString name = shownAs
+                    + (pages->objectName().isEmpty() ? QString::number(page)
+                                                     : pages->objectName() + QString::number(page));
+                if (page != opened) {
+                    pages->setCurrentIndex(page);
+                    Settle(root);
+                    CheckShown(root, name);
+                }
+                CheckPages(root, *pages->widget(page), name + QLatin1Char('_'));
             }
             pages->setCurrentIndex(opened);
             Settle(root);
@@ -446,6 +469,22 @@ protected:
             }
             const QStringList behind = AppTest::LanguageRules::TextsLeftBehind(root, language);
             EXPECT_TRUE(behind.isEmpty()) << where << ":\n  " << behind.join("\n  ").toStdString();
+        }
+    }
+
+    // A window bound to a file, switched to the other language and back:
+    // its title, which names the file, follows too.
+    void CheckBoundSwitch(QWidget& window)
+    {
+        const quint8 opened = GetParam().Language;
+        const quint8 other
+            = opened == Translation::LanguagePolish ? Translation::LanguageEnglish : Translation::LanguagePolish;
+        for (const quint8 language : { other, opened }) {
+            Translation::UI::SetLanguage(language);
+            Settle(window);
+            const QStringList behind = AppTest::LanguageRules::TextsLeftBehind(window, language);
+            EXPECT_TRUE(behind.isEmpty())
+                << Name().toStdString() << ", bound to a file:\n  " << behind.join("\n  ").toStdString();
         }
     }
 
@@ -630,9 +669,16 @@ protected:
         const QString second = FFiles.filePath(QStringLiteral("second.") + QLatin1String(document.Extension));
         FDialogs.Then(ChooseFile(first));
         qobject_cast<IDocumentWindow*>(window)->DocSaveAs();
+        CheckBoundSwitch(*window);
         create->trigger();
         QWidget* reopened = FWindow->ActiveDocument();
         ASSERT_NE(reopened, window);
+        // Two windows, cascaded as the window menu does: each where the
+        // user reaches all of it.
+        FWindow->actWindowCascade->trigger();
+        Settle(*FWindow);
+        const QStringList beyond = AppTest::LayoutRules::WindowsBeyondTheirArea(*FWindow);
+        EXPECT_TRUE(beyond.isEmpty()) << Name().toStdString() << ":\n  " << beyond.join("\n  ").toStdString();
         qobject_cast<IDocumentWindow*>(reopened)->DocOpenFile(first);
         FDialogs.Then(ChooseFile(second));
         qobject_cast<IDocumentWindow*>(reopened)->DocSaveAs();
@@ -650,6 +696,7 @@ protected:
     TCautiousAnswerer FDialogs;
     TDesktopRecorder FDesktop;
     static inline TImageStore* Images = nullptr;
+    static inline TDesktopLook* Desktop = nullptr;
     TPrinterEmulator FPrinter;
     TPrinterModel FModel;
     QTemporaryDir FLogs;

@@ -1,11 +1,15 @@
 // The walk's rules find what they are there to find: in a view made for the
-// test, a text cut off, two controls on top of each other, a list cut short
-// above empty room and a text left in the other language are named, and the
-// same view laid out properly passes.
+// test, a text cut off or touching its edges, two controls on top of each
+// other, a list cut short above empty room, digits touching their box, a
+// grid showing part of a row or too few, columns without captions or sized
+// for another width, a window beyond its area and a text left in the other
+// language are named, and the same view laid out properly passes.
+#include "DateTimeSelector.h"
 #include "LanguageRules.h"
 #include "LayoutRules.h"
 #include "Operations.Views.h"
 #include "Translation.h"
+#include "UI.CaptionButton.h"
 #include "UI.Language.h"
 #include "UI.StringGrid.h"
 
@@ -14,10 +18,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 
 #include <functional>
 #include <vector>
@@ -26,8 +36,8 @@ namespace {
 
 // A view with a label, a button, a check box, a radio button, a group with
 // a title, a grid with a caption row and a caption column, a drop-down list,
-// an editable combo box and a list with a label under it, each placed
-// roomily apart.
+// an editable combo box, a list with a label under it, a date selector, a
+// spin box and a table of whole rows, each placed roomily apart.
 class TRulesView : public TOperationView
 {
 public:
@@ -42,6 +52,9 @@ public:
         , Editable(new QComboBox(this))
         , List(new QListWidget(this))
         , Below(new QLabel(QStringLiteral("Opis"), this))
+        , Selector(new TDateTimeSelector(this))
+        , Spin(new QSpinBox(this))
+        , Table(new QTableWidget(3, 2, this))
     {
         setObjectName(QStringLiteral("RulesView"));
         Label->setObjectName(QStringLiteral("Label"));
@@ -54,6 +67,16 @@ public:
         Editable->setObjectName(QStringLiteral("Editable"));
         List->setObjectName(QStringLiteral("List"));
         Below->setObjectName(QStringLiteral("Below"));
+        Selector->setObjectName(QStringLiteral("Selector"));
+        Spin->setObjectName(QStringLiteral("Spin"));
+        Table->setObjectName(QStringLiteral("Table"));
+        Spin->setRange(0, 99999);
+        Table->setHorizontalHeaderLabels({ QStringLiteral("Nazwa"), QStringLiteral("Kwota") });
+        Table->verticalHeader()->hide();
+        Table->verticalHeader()->setDefaultSectionSize(TableRow);
+        Table->horizontalHeader()->setFixedHeight(TableRow);
+        Table->setFrameShape(QFrame::NoFrame);
+        Table->setSelectionMode(QAbstractItemView::SingleSelection);
         Grid->SetColCount(2);
         Grid->SetRowCount(5);
         Grid->SetFixedRows(1);
@@ -74,16 +97,37 @@ public:
             control->setGeometry(QRect(QPoint(8, top), control->sizeHint()));
             top += control->sizeHint().height() + 8;
         }
+        // The caption clear of the edges by the style's whole margin.
+        Button->resize(UI::CaptionButton::RoomyWidth(*Button), Button->height());
         Group->setGeometry(QRect(QPoint(8, top), QSize(Group->minimumSizeHint().width() + 40, 60)));
         top += 68;
         Grid->setGeometry(8, top, 600, 200);
-        for (int col = 0; col < 2; ++col)
-            Grid->setColumnWidth(col, 200);
+        // The columns fill the grid (its viewport gets its size when shown).
+        Grid->setColumnWidth(0, 200);
+        Grid->setColumnWidth(1, Grid->width() - 2 * Grid->frameWidth() - 200);
         Combo->setGeometry(QRect(QPoint(8, 480), Combo->sizeHint()));
         Editable->setGeometry(8, 520, 400, Editable->sizeHint().height());
         const int listHeight = 2 * List->frameWidth() + List->count() * List->sizeHintForRow(0);
         List->setGeometry(620, 8, 170, listHeight);
         Below->setGeometry(620, 8 + listHeight + 8, 170, Below->sizeHint().height());
+        Selector->move(8, 560);
+        Spin->setGeometry(QRect(QPoint(620, 280), Spin->sizeHint()));
+        // Whole rows, all shown.
+        // (Its columns leave room for a scroll bar.)
+        Table->setGeometry(620, 320, 170, 4 * TableRow);
+        Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Table->setColumnWidth(0, 80);
+        Table->setColumnWidth(1, 170 - 80 - Table->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+
+    static constexpr int TableRow = 24;
+
+    // Rows enough that the table scrolls, and its height cut to show the
+    // given number of them and a part of the next.
+    void OverfillTable(int wholeRows, int part)
+    {
+        Table->setRowCount(30);
+        Table->resize(Table->width(), (1 + wholeRows) * TableRow + part);
     }
 
     QString ClassName() const override { return QStringLiteral("TRulesView"); }
@@ -98,6 +142,9 @@ public:
     QComboBox* Editable;
     QListWidget* List;
     QLabel* Below;
+    TDateTimeSelector* Selector;
+    QSpinBox* Spin;
+    QTableWidget* Table;
 };
 
 TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
@@ -131,7 +178,11 @@ TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
             { "QRadioButton Radio \"Fiskalizacja rzeczywista\": text cut off" }, false },
         { "a group narrower than its title", [](TRulesView& v) { v.Group->resize(30, v.Group->height()); },
             { "QGroupBox Group \"Opcje fiskalizacji\": title cut off" }, false },
-        { "a grid's caption wider than its column", [](TRulesView& v) { v.Grid->setColumnWidth(1, 20); },
+        { "a grid's caption wider than its column",
+            [](TRulesView& v) {
+                v.Grid->setColumnWidth(0, v.Grid->width() - 2 * v.Grid->frameWidth() - 30);
+                v.Grid->setColumnWidth(1, 30);
+            },
             { "caption \"Refundacja\" of column 1 cut off" }, false },
         { "a button whose caption touches its edge",
             [](TRulesView& v) {
@@ -164,6 +215,44 @@ TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
         { "a list cut short above empty room",
             [](TRulesView& v) { v.List->resize(v.List->width(), v.List->height() / 3); },
             { "QListWidget List: rows cut off while" }, false },
+        { "a button at Qt's own size for a caption longer than the style's least button",
+            [](TRulesView& v) {
+                v.Button->setText(QStringLiteral("Odczytaj wersję"));
+                v.Button->resize(v.Button->sizeHint());
+            },
+            { "QPushButton Button \"Odczytaj wersję\": text cut off" }, false },
+        { "a date selector whose year touches its box",
+            [](TRulesView& v) {
+                v.Selector->setMinimumWidth(0);
+                v.Selector->resize(113, v.Selector->height());
+            },
+            { "TDateTimeSelector Selector: the digits of field Year touch or cross its box" }, false },
+        { "a date selector stretched far beyond its fields",
+            [](TRulesView& v) { v.Selector->resize(3 * v.Selector->sizeHint().width(), v.Selector->height()); },
+            { "TDateTimeSelector Selector: stretched to" }, false },
+        { "a spin box narrower than its greatest value",
+            [](TRulesView& v) { v.Spin->resize(v.Spin->sizeHint().width() / 2, v.Spin->height()); },
+            { "QSpinBox Spin: value \"99999\" cut off" }, false },
+        { "a table showing part of a row at its bottom", [](TRulesView& v) { v.OverfillTable(5, 9); },
+            { "QTableWidget Table: shows 9 px of row 5's" }, false },
+        { "a table showing two whole rows of many", [](TRulesView& v) { v.OverfillTable(2, 0); },
+            { "QTableWidget Table: shows 2 whole rows of its 30" }, false },
+        { "a grid column without a caption",
+            [](TRulesView& v) {
+                v.Grid->SetColCount(3);
+                v.Grid->setColumnWidth(1, 200);
+                v.Grid->setColumnWidth(2, v.Grid->viewport()->width() - 400);
+            },
+            { "TStringGrid Grid: column 2 has no caption" }, false },
+        { "grid columns sized for a narrower grid", [](TRulesView& v) { v.Grid->setColumnWidth(1, 100); },
+            { "TStringGrid Grid: its columns leave" }, false },
+        { "a disabled grid showing an empty row selected",
+            [](TRulesView& v) {
+                v.Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+                v.Grid->selectRow(3);
+                v.Grid->setEnabled(false);
+            },
+            { "TStringGrid Grid: empty row 3 shown selected while the grid is disabled" }, false },
         { "a button over a label", [](TRulesView& v) { v.Button->move(v.Label->pos() + QPoint(10, 2)); },
             { "QLabel Label \"Liczba kopii dodatkowych\"", "QPushButton Button \"Wyczyść linie\"", "overlap" }, true },
         { "two radio buttons in one group",
@@ -188,6 +277,14 @@ TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
         QApplication::processEvents();
         EXPECT_EQ(AppTest::LayoutRules::ClippedTexts(view), QStringList());
         EXPECT_EQ(AppTest::LayoutRules::OverlappingControls(view), QStringList());
+        // A caption spanning columns, or a check box, captions each of them.
+        view.Grid->SetColCount(4);
+        view.Grid->setSpan(0, 1, 1, 2);
+        view.Grid->item(0, 3)->setData(Qt::CheckStateRole, Qt::Checked);
+        for (int col = 1; col < 4; ++col)
+            view.Grid->setColumnWidth(col, (view.Grid->viewport()->width() - 200) / 3);
+        QApplication::processEvents();
+        EXPECT_EQ(AppTest::LayoutRules::ClippedTexts(view), QStringList());
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Fault);
@@ -227,6 +324,9 @@ TEST(WalkRules, FindATextLeftInTheOtherLanguage)
         { "Size: 5 B (at most 2047), packets: 1", Translation::LanguagePolish, false, true },
         { "Rozmiar: 5 B (najwyżej 2047), pakietów: 1", Translation::LanguagePolish, false, false },
         { "2047", Translation::LanguagePolish, false, false },
+        // A window title naming a bound file, its prefix not switched.
+        { "Paragon - paragon1.par", Translation::LanguageEnglish, false, true },
+        { "Receipt - paragon1.par", Translation::LanguageEnglish, false, false },
     };
     Translation::LoadDictionary();
     for (const auto& c : cases) {
@@ -242,7 +342,68 @@ TEST(WalkRules, FindATextLeftInTheOtherLanguage)
             EXPECT_TRUE(behind.front().startsWith(QStringLiteral("QLabel Label: text")))
                 << behind.front().toStdString();
         }
+        // The same as a window's title.
+        if (!c.Kept) {
+            QWidget titled;
+            titled.setWindowTitle(QString::fromUtf8(c.Text));
+            EXPECT_EQ(AppTest::LanguageRules::TextsLeftBehind(titled, c.Language).size(), c.LeftBehind ? 1 : 0);
+        }
     }
+}
+
+// What a line edit shows is the program's words when it is a prompt the
+// program wrote: named when it stays in the other language; a value, a
+// typed text and a hidden password are not.
+TEST(WalkRules, FindAnEditsPromptLeftInTheOtherLanguage)
+{
+    const struct
+    {
+        const char* Text;
+        QLineEdit::EchoMode Echo;
+        bool LeftBehind;
+    } cases[] = {
+        { "Wpisz swój numer", QLineEdit::Normal, true },
+        { "Enter your number", QLineEdit::Normal, false },
+        { "603958174620571", QLineEdit::Normal, false },
+        { "Wpisz swój numer", QLineEdit::Password, false },
+    };
+    Translation::LoadDictionary();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        QWidget window;
+        auto* edit = new QLineEdit(QString::fromUtf8(c.Text), &window);
+        edit->setObjectName(QStringLiteral("Phone"));
+        edit->setEchoMode(c.Echo);
+        const QStringList behind = AppTest::LanguageRules::TextsLeftBehind(window, Translation::LanguageEnglish);
+        EXPECT_EQ(behind.size(), c.LeftBehind ? 1 : 0) << behind.join(QLatin1Char('\n')).toStdString();
+        if (c.LeftBehind && !behind.isEmpty())
+            EXPECT_TRUE(behind.front().startsWith(QStringLiteral("QLineEdit Phone: text")))
+                << behind.front().toStdString();
+    }
+}
+
+// A document window beyond the bottom of its area, as Qt's cascade leaves
+// one, is named; windows inside the area are not.
+TEST(WalkRules, FindAWindowBeyondItsArea)
+{
+    QMdiArea area;
+    area.resize(500, 400);
+    area.show();
+    QMdiSubWindow* first = area.addSubWindow(new QWidget);
+    QMdiSubWindow* second = area.addSubWindow(new QWidget);
+    first->setWindowTitle(QStringLiteral("Nowy paragon"));
+    second->setWindowTitle(QStringLiteral("Paragon - paragon1.par"));
+    first->show();
+    second->show();
+    first->setGeometry(0, 0, 300, 200);
+    second->setGeometry(20, 40, 300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(AppTest::LayoutRules::WindowsBeyondTheirArea(area), QStringList());
+    second->setGeometry(20, 40, 300, area.viewport()->height());
+    const QStringList beyond = AppTest::LayoutRules::WindowsBeyondTheirArea(area);
+    ASSERT_EQ(beyond.size(), 1) << beyond.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(beyond.front().startsWith(QStringLiteral("QMdiSubWindow \"Paragon - paragon1.par\" lies beyond")))
+        << beyond.front().toStdString();
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST(DateTimeSelector, NewSelectorHoldsTheFirstOf2016)
 {
     TDateTimeSelector selector;
     EXPECT_EQ(selector.DataType(), dtDate);
-    EXPECT_EQ(selector.size(), QSize(113, 24));
+    EXPECT_EQ(selector.size(), QSize(std::max(113, selector.minimumWidth()), 24));
     EXPECT_FALSE(selector.CanBeEmpty());
     EXPECT_EQ(selector.DateTime(), Date(2016, 1, 1));
     EXPECT_FALSE(selector.IsEmpty());
@@ -152,10 +152,10 @@ TEST(DateTimeSelector, ChangingTheKindKeepsWhatTheValueHolds)
 {
     TDateTimeSelector selector;
     selector.SetDataType(dtDateTime);
-    EXPECT_EQ(selector.width(), 214);
+    EXPECT_EQ(selector.width(), std::max(214, selector.minimumWidth()));
     selector.SetDateTime(Date(2024, 5, 7) + Time(13, 45, 30));
     selector.SetDataType(dtDate);
-    EXPECT_EQ(selector.width(), 113);
+    EXPECT_EQ(selector.width(), std::max(113, selector.minimumWidth()));
     EXPECT_EQ(selector.Hour(), nullptr);
     EXPECT_DOUBLE_EQ(selector.DateTime(), Date(2024, 5, 7));
     selector.SetDataType(dtDateTime);
@@ -167,6 +167,69 @@ TEST(DateTimeSelector, ChangingTheKindKeepsWhatTheValueHolds)
     selector.SetDataType(dtTime);
     EXPECT_EQ(selector.width(), 300);
     EXPECT_DOUBLE_EQ(selector.DateTime(), 0.0);
+}
+
+// Each field shows its widest number (the year four digits, the others
+// two) clear of its box: at the kind's standard width where the font's
+// digits fit it, else at the least width where they do, which a view
+// narrowing the selector gets too, also after a font change.
+TEST(DateTimeSelector, TheFieldsShowTheirWidestNumbersInTheFont)
+{
+    const auto widest = [](const QLabel* field, int digits) {
+        int width = 0;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            width = std::max(width, field->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char(digit))));
+        return width;
+    };
+    const auto fieldsFit = [&](const TDateTimeSelector& selector) {
+        for (int i = 0; i < selector.FieldCount(); ++i) {
+            const QLabel* field = selector.Field(i);
+            if (field->contentsRect().width() - 4 < widest(field, field == selector.Year() ? 4 : 2))
+                return false;
+        }
+        return true;
+    };
+    const struct
+    {
+        TDataType Type;
+        int Standard;
+    } kinds[] = { { dtDate, 113 }, { dtTime, 97 }, { dtDateTime, 214 } };
+    for (const int pixels : { 8, 12, 16 })
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(testing::Message() << pixels << " px, kind " << kind.Type);
+            QFont font = QApplication::font();
+            font.setPixelSize(pixels);
+            TDateTimeSelector selector;
+            selector.setFont(font);
+            selector.SetDataType(kind.Type);
+            selector.resize(80, 24);
+            selector.show();
+            EXPECT_TRUE(fieldsFit(selector));
+            EXPECT_EQ(selector.width(), selector.minimumWidth());
+            EXPECT_EQ(selector.sizeHint().width(), selector.minimumWidth());
+            EXPECT_GE(selector.width(), kind.Standard);
+            // One pixel narrower would cut a field, unless it is the
+            // standard width.
+            if (selector.width() > kind.Standard) {
+                selector.setMinimumWidth(0);
+                selector.resize(selector.width() - 1, 24);
+                EXPECT_FALSE(fieldsFit(selector));
+            }
+        }
+    // The digits of a small font fit the standard widths.
+    QFont small = QApplication::font();
+    small.setPixelSize(8);
+    TDateTimeSelector selector;
+    selector.setFont(small);
+    EXPECT_EQ(selector.minimumWidth(), 113);
+    // A larger font widens the selector with its digits.
+    QFont large = QApplication::font();
+    large.setPixelSize(16);
+    selector.show();
+    selector.setFont(large);
+    selector.resize(113, 24);
+    EXPECT_GT(selector.width(), 113);
+    EXPECT_TRUE(fieldsFit(selector));
 }
 
 TEST(DateTimeSelector, FieldsAreLaidOutAcrossTheWidth)

@@ -1,5 +1,6 @@
 // The kit's grid keeps its fixed rows in view when its rows scroll, drawn as
-// the grid draws them, and never leaves the current cell behind them.
+// the grid draws them, never leaves the current cell behind them, and shows
+// whole rows.
 #include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,15 @@ TEST(StringGrid, FixedRowsStayInViewWhenTheRowsScroll)
             QRect(grid->viewport()->geometry().topLeft(), QSize(grid->viewport()->width(), frozen)));
         EXPECT_EQ(grid->childAt(grid->viewport()->geometry().topLeft() + QPoint(5, 5)), frozenRows->viewport());
 
+        // A caption spanning columns spans them in the frozen rows too, from
+        // the grid's next layout on.
+        grid->setSpan(0, 1, 1, 2);
+        grid->resize(grid->width() + 1, grid->height());
+        QApplication::processEvents();
+        EXPECT_EQ(frozenRows->columnSpan(0, 1), 2);
+        EXPECT_EQ(frozenRows->visualRect(frozenRows->model()->index(0, 1)).width(),
+            grid->visualRect(grid->model()->index(0, 1)).width());
+
         // Scrolled sideways, the captions stay over their columns.
         grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
         QApplication::processEvents();
@@ -76,6 +86,32 @@ TEST(StringGrid, FixedRowsStayInViewWhenTheRowsScroll)
         for (int col = 0; col < grid->ColCount(); ++col)
             EXPECT_EQ(frozenRows->columnViewportPosition(col), grid->columnViewportPosition(col)) << col;
     }
+}
+
+// Where its rows do not all show, the grid ends below the last row it shows
+// whole, whatever height it is given and also when rows come later; a grid
+// that shows all its rows keeps its height.
+TEST(StringGrid, AGridWhoseRowsDoNotAllShowEndsBelowItsLastWholeRow)
+{
+    const auto grid = ShownGrid(1);
+    const auto wholeRows = [&grid] { return grid->viewport()->height() % RowHeight == 0; };
+    for (const int height : { 200, 157, 301 }) {
+        SCOPED_TRACE(height);
+        grid->resize(300, height);
+        QApplication::processEvents();
+        EXPECT_TRUE(wholeRows()) << grid->viewport()->height();
+        EXPECT_LE(grid->height(), height);
+        EXPECT_GT(grid->height(), height - RowHeight);
+    }
+    grid->SetRowCount(3);
+    grid->resize(300, 157);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->height(), 157);
+    grid->SetRowCount(40);
+    for (int row = 0; row < grid->RowCount(); ++row)
+        grid->setRowHeight(row, RowHeight);
+    QApplication::processEvents();
+    EXPECT_TRUE(wholeRows()) << grid->viewport()->height();
 }
 
 TEST(StringGrid, TheCurrentCellIsNeverLeftBehindTheFixedRows)

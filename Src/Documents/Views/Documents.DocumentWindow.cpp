@@ -10,6 +10,7 @@
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
 #include "UI.FileDialogs.h"
+#include "UI.Language.h"
 #include "UI.StringGrid.h"
 
 #include <QAction>
@@ -18,8 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -34,6 +37,11 @@ QString& LastDocumentFolder()
 }
 
 } // namespace
+
+void TDocumentWindow::NoteDocumentFolder(const QString& fileName)
+{
+    LastDocumentFolder() = QFileInfo(fileName).absolutePath();
+}
 
 QString TDocumentWindow::FirstSaveFolder()
 {
@@ -54,7 +62,17 @@ TDocumentWindow::TDocumentWindow(TDeviceSession& session, const char* word, cons
     , FFilter(filter)
     , FExtension(extension)
 {
-    setWindowTitle(Translate(QString::fromUtf8(FNewCaption)));
+    ShowCaption();
+    // A bound file's caption is built from a prefix and the file's name,
+    // which the translation of the window's texts cannot know.
+    UI::Language::AddLanguageListener(this, [this] { ShowCaption(); });
+}
+
+void TDocumentWindow::ShowCaption()
+{
+    setWindowTitle(FCurrentFile.isEmpty()
+            ? Translate(QString::fromUtf8(FNewCaption))
+            : Translate(QString::fromUtf8(FCaptionPrefix)) + QFileInfo(FCurrentFile).fileName());
 }
 
 QString TDocumentWindow::Word() const
@@ -65,15 +83,15 @@ QString TDocumentWindow::Word() const
 void TDocumentWindow::BindFile(const QString& fileName)
 {
     FCurrentFile = fileName;
-    LastDocumentFolder() = QFileInfo(fileName).absolutePath();
-    setWindowTitle(Translate(QString::fromUtf8(FCaptionPrefix)) + QFileInfo(fileName).fileName());
+    NoteDocumentFolder(fileName);
+    ShowCaption();
     MarkUnmodified();
 }
 
 void TDocumentWindow::MakeNew()
 {
     FCurrentFile.clear();
-    setWindowTitle(Translate(QString::fromUtf8(FNewCaption)));
+    ShowCaption();
     MarkUnmodified();
 }
 
@@ -264,6 +282,19 @@ void TDocumentWindow::DeleteGridRow(TStringGrid& grid)
         return;
     const int row = std::max(grid.currentRow(), grid.FixedRows());
     grid.removeRow(row);
+}
+
+void TDocumentWindow::GiveRoomToItems(TStringGrid& items, QPlainTextEdit& footer)
+{
+    constexpr int LeastItemRows = 3;
+    int height = 2 * items.frameWidth() + LeastItemRows * items.verticalHeader()->defaultSectionSize();
+    for (int row = 0; row < items.FixedRows() && row < items.RowCount(); ++row)
+        height += items.rowHeight(row);
+    items.setMinimumHeight(height);
+    // Two lines of the memo at least; beyond them it only fills its block.
+    footer.setSizePolicy(footer.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    footer.setMinimumHeight(2 * footer.fontMetrics().lineSpacing() + 2 * footer.frameWidth()
+        + 2 * int(footer.document()->documentMargin()));
 }
 
 QString TDocumentWindow::RegionalAmount(double value)

@@ -15,6 +15,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class TDeviceSession;
 class TStringGrid;
@@ -51,6 +52,13 @@ public:
     // the document last opened or saved in this run, else the user's
     // documents folder, else the home folder.
     static QString FirstSaveFolder();
+    // The folder of a document file opened or saved, for the next first save.
+    static void NoteDocumentFolder(const QString& fileName);
+
+    // The goods grid, which the user fills, takes the room the window grows
+    // by and shows at least three whole rows; the footer memo beside the
+    // payment grid takes only what the payment grid's height leaves it.
+    static void GiveRoomToItems(TStringGrid& items, QPlainTextEdit& footer);
 
     // An amount shown to the user: the locale's decimal mark, no grouping.
     static QString RegionalAmount(double value);
@@ -107,6 +115,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The caption of a new document, or the prefix and the bound file's name.
+    void ShowCaption();
+
     TDeviceSession& FSession;
     QString FCurrentFile;
     const char* FWord;

@@ -14,6 +14,7 @@
 #include "Protocol.Commands.InvoiceOptions.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.CaptionButton.h"
 #include "UI.Named.h"
 #include "UI.StringGrid.h"
 
@@ -73,8 +74,8 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
 
     // Items page.
     auto* items = Named(new QWidget, "TabItems");
-    InsertLineBT = Named(new QPushButton(QStringLiteral("Wstaw linię"), items), "InsertLineBT");
-    DeleteLineBT = Named(new QPushButton(QStringLiteral("Usuń linię"), items), "DeleteLineBT");
+    InsertLineBT = Named(new TCaptionButton(QStringLiteral("Wstaw linię"), items), "InsertLineBT");
+    DeleteLineBT = Named(new TCaptionButton(QStringLiteral("Usuń linię"), items), "DeleteLineBT");
     InvoiceItemsGrid = Named(new TStringGrid(items), "InvoiceItemsGrid");
     InvoiceItemsGrid->SetColCount(5);
     InvoiceItemsGrid->SetRowCount(1 + TReceiptModel::DefaultItemRows);
@@ -279,8 +280,9 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     auto* paymentDate = new QWidget(general);
     auto* paymentDateLayout = new QHBoxLayout(paymentDate);
     paymentDateLayout->setContentsMargins(0, 0, 0, 0);
-    paymentDateLayout->addWidget(FOptPaymentDate, 1);
+    paymentDateLayout->addWidget(FOptPaymentDate);
     paymentDateLayout->addWidget(OptPaymentDateAndForm);
+    paymentDateLayout->addStretch(1);
     row("Data płatności", paymentDate);
     row("Forma płatności", OptPaymentForm);
     row("Nabywca", OptCustomer);
@@ -307,6 +309,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
 
     (new QVBoxLayout(this))->addWidget(MainPageControl);
 
+    GiveRoomToItems(*InvoiceItemsGrid, *FooterStringsME);
     ConnectLineButtons(*InvoiceItemsGrid, *InsertLineBT, *DeleteLineBT);
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     connect(FNonFiscalCB, &QCheckBox::clicked, this, Slot([this] { UpdateNonFiscalControls(); }));

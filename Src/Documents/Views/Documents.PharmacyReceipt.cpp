@@ -6,6 +6,7 @@
 #include "Operations.Views.Busy.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.CaptionButton.h"
 #include "UI.Named.h"
 #include "UI.StringGrid.h"
 
@@ -42,8 +43,8 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
     resize(494, 400);
     ReceiptTypeCO = Named(new QComboBox(this), "ReceiptTypeCO");
     ReceiptTypeCO->addItems({ QStringLiteral("Sprzedaż On-Line"), QStringLiteral("Sprzedaż Off-Line") });
-    InsertLineBT = Named(new QPushButton(QStringLiteral("Wstaw linię"), this), "InsertLineBT");
-    DeleteLineBT = Named(new QPushButton(QStringLiteral("Usuń linię"), this), "DeleteLineBT");
+    InsertLineBT = Named(new TCaptionButton(QStringLiteral("Wstaw linię"), this), "InsertLineBT");
+    DeleteLineBT = Named(new TCaptionButton(QStringLiteral("Usuń linię"), this), "DeleteLineBT");
     ReceiptLinesSG = Named(new TStringGrid(this), "ReceiptLinesSG");
     ReceiptLinesSG->SetColCount(6);
     ReceiptLinesSG->SetRowCount(1 + TPharmacyModel::DefaultItemRows);

@@ -10,6 +10,7 @@
 #include "Operations.Views.Busy.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.CaptionButton.h"
 #include "UI.StringGrid.h"
 
 #include <QCheckBox>
@@ -59,9 +60,9 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     ReceiptTypeCO = new QComboBox(this);
     ReceiptTypeCO->setObjectName(QStringLiteral("ReceiptTypeCO"));
     ReceiptTypeCO->addItems({ QStringLiteral("Sprzedaż On-Line"), QStringLiteral("Sprzedaż Off-Line") });
-    InsertLineBT = new QPushButton(QStringLiteral("Wstaw linię"), this);
+    InsertLineBT = new TCaptionButton(QStringLiteral("Wstaw linię"), this);
     InsertLineBT->setObjectName(QStringLiteral("InsertLineBT"));
-    DeleteLineBT = new QPushButton(QStringLiteral("Usuń linię"), this);
+    DeleteLineBT = new TCaptionButton(QStringLiteral("Usuń linię"), this);
     DeleteLineBT->setObjectName(QStringLiteral("DeleteLineBT"));
 
     ReceiptLinesSG = new TStringGrid(this);
@@ -207,6 +208,7 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     layout->addLayout(nonFiscal);
     layout->addWidget(ending);
 
+    GiveRoomToItems(*ReceiptLinesSG, *FooterStringsME);
     ConnectLineButtons(*ReceiptLinesSG, *InsertLineBT, *DeleteLineBT);
     connect(CalcBt, &QPushButton::clicked, this, Slot([this] { CalcBtClick(); }));
     connect(FNonFiscalCB, &QCheckBox::clicked, this, Slot([this] { UpdateNonFiscalControls(); }));

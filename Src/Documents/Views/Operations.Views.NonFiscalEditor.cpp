@@ -5,6 +5,7 @@
 #include "Common.Format.h"
 #include "Common.IniFile.h"
 #include "Device.Session.h"
+#include "Documents.DocumentWindow.h"
 #include "Documents.PrintoutFile.h"
 #include "Documents.Views.FileError.h"
 #include "Documents.Views.Sending.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -722,8 +724,9 @@ void TNonFiscalEditorView::OpenPrintoutFile(const QString& fileName)
 
 QString TNonFiscalEditorView::DefaultFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("WydrukNiefiskalny"));
+    const QString printouts = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QStringLiteral("WydrukNiefiskalny"));
+    return QFileInfo(printouts).isDir() ? printouts : TDocumentWindow::FirstSaveFolder();
 }
 
 void TNonFiscalEditorView::SavePrintoutToFile(const QString& fileName)
@@ -752,12 +755,14 @@ void TNonFiscalEditorView::LoadPrintoutFromFile(const QString& fileName)
 void TNonFiscalEditorView::SaveToFileClick()
 {
     QString fileName = FPrintoutFile;
-    if (!UI::FileDialogs::SelectSaveFile(
-            Translate(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(), QString()))
+    if (!UI::FileDialogs::SelectSaveFile(Translate(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(),
+            Common::Format(
+                Translate(TRANSLATABLE("Zapisz dokument: %s")), Translate(TRANSLATABLE("Wydruk niefiskalny")))))
         return;
     try {
         SavePrintoutToFile(fileName);
         FPrintoutFile = fileName;
+        TDocumentWindow::NoteDocumentFolder(fileName);
     } catch (const std::exception& error) {
         ShowFileError(TRANSLATABLE("Nie udało się zapisać pliku:"), error);
     }
@@ -772,6 +777,7 @@ void TNonFiscalEditorView::LoadFromFileClick()
     try {
         LoadPrintoutFromFile(fileName);
         FPrintoutFile = fileName;
+        TDocumentWindow::NoteDocumentFolder(fileName);
     } catch (const std::exception& error) {
         ShowFileError(TRANSLATABLE("Nie udało się odczytać pliku:"), error);
     }

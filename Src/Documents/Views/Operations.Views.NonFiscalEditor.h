@@ -74,7 +74,8 @@ public:
     const TCodePrintParams& CodeParams() const { return FCodeParams; }
 
     // The default folder of the file dialogs: "WydrukNiefiskalny" in the
-    // user's Documents folder.
+    // user's Documents folder where there is one, else where a document
+    // window's first save starts.
     static QString DefaultFolder();
 
     QLabel* const Title;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,45 @@ protected:
 
     qsizetype FBase = 0;
 };
+
+// The goods of a receipt and an invoice, which the user fills, take the
+// room the window grows by, in whole rows, at least three of them where the
+// window is small; the payments keep their height.
+TEST_F(DocumentWindowsTest, TheGoodsTakeTheRoomTheWindowGrowsBy)
+{
+    TReceiptDocument receipt(Session);
+    TInvoiceDocument invoice(Session);
+    const struct
+    {
+        const char* Kind;
+        QWidget* Window;
+        TStringGrid* Goods;
+        TStringGrid* Payments;
+    } cases[] = {
+        { "receipt", &receipt, receipt.ReceiptLinesSG, receipt.PaymentFormSG },
+        { "invoice", &invoice, invoice.InvoiceItemsGrid, invoice.PaymentFormSG },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        c.Window->show();
+        c.Window->resize(c.Window->minimumSizeHint());
+        const int row = c.Goods->rowHeight(1);
+        const auto wholeRows = [&] {
+            QCoreApplication::processEvents();
+            const int rows = (c.Goods->viewport()->height() - c.Goods->rowHeight(0)) / row;
+            EXPECT_EQ(c.Goods->viewport()->height(), c.Goods->rowHeight(0) + rows * row);
+            return rows;
+        };
+        const int payments = c.Payments->height();
+        EXPECT_EQ(wholeRows(), 3);
+        c.Window->resize(c.Window->width(), c.Window->height() + 5 * row);
+        const int grown = wholeRows();
+        EXPECT_GE(grown, 8);
+        c.Window->resize(c.Window->width(), c.Window->height() + row / 2);
+        EXPECT_GE(wholeRows(), grown);
+        EXPECT_EQ(c.Payments->height(), payments);
+    }
+}
 
 TEST_F(DocumentWindowsTest, InvoiceSendsFrameByFrameAndStopsOnARefusedCancel)
 {

@@ -7,6 +7,8 @@
 #include "Frame.PathEdit.h"
 #include "Operations.Views.Busy.h"
 #include "Protocol.Commands.Control.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 #include "UI.StringGrid.h"
 #include "ViewTestSupport.h"
 
@@ -14,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -241,33 +242,48 @@ TEST_F(ReceiptDocumentTest, TheFirstSaveStartsInTheDocumentsFolderThenInTheLastO
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(documents));
     QString folder;
-    QString title;
-    const auto look = [&](const QString& chosen) {
-        return [&, chosen](QDialog& dialog) {
-            folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
-            title = dialog.windowTitle();
-            if (chosen.isEmpty())
-                return int(QDialog::Rejected);
-            static_cast<QFileDialog&>(dialog).selectFile(chosen);
-            return int(QDialog::Accepted);
-        };
-    };
     TModalAnswerer dialogs;
-    dialogs.Then(look(QString()));
+    dialogs.Then(LookAtFileDialog(folder));
     Window->DocSave();
     EXPECT_EQ(folder, QDir(documents).absolutePath());
-    EXPECT_EQ(title, "Zapisz dokument: Paragon");
+    EXPECT_EQ(dialogs.Titles.value(0), "Zapisz dokument: Paragon");
     EXPECT_TRUE(Window->CurrentFile().isEmpty());
 
     const QString path = Folder.filePath(QStringLiteral("zakupy.par"));
-    dialogs.Then(look(path));
+    dialogs.Then(LookAtFileDialog(folder, path));
     Window->DocSaveAs();
     EXPECT_EQ(Window->CurrentFile(), path);
 
     TReceiptDocument next(Session);
-    dialogs.Then(look(QString()));
+    dialogs.Then(LookAtFileDialog(folder));
     next.DocSave();
     EXPECT_EQ(folder, QDir(Folder.path()).absolutePath());
+}
+
+// A window bound to a file names it after a prefix in the window's
+// language, also when the language is switched while it is open, and a new
+// document's caption follows the switch too.
+TEST_F(ReceiptDocumentTest, TheCaptionOfABoundFileFollowsALanguageSwitch)
+{
+    QString folder;
+    TModalAnswerer dialogs;
+    dialogs.Then(LookAtFileDialog(folder, Folder.filePath(QStringLiteral("paragon1.par"))));
+    Window->DocSaveAs();
+    TReceiptDocument fresh(Session);
+    const struct
+    {
+        quint8 Language;
+        const char* Bound;
+        const char* New;
+    } cases[] = {
+        { Translation::LanguageEnglish, "Receipt - paragon1.par", "New receipt" },
+        { Translation::LanguagePolish, "Paragon - paragon1.par", "Nowy paragon" },
+    };
+    for (const auto& c : cases) {
+        Translation::UI::SetLanguage(c.Language);
+        EXPECT_EQ(Window->windowTitle(), QString::fromUtf8(c.Bound));
+        EXPECT_EQ(fresh.windowTitle(), QString::fromUtf8(c.New));
+    }
 }
 
 TEST_F(ReceiptDocumentTest, ASendingWindowRefusesToClose)

@@ -2,8 +2,10 @@
 
 #include "AppTestSupport.h"
 #include "Common.IniFile.h"
+#include "Documents.DocumentWindow.h"
 #include "Documents.PrintoutFile.h"
 #include "Documents.Views.h"
+#include "ModalAnswerer.h"
 #include "Operations.Views.Busy.h"
 #include "Operations.Views.Factory.h"
 #include "Protocol.Commands.Graphic.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -263,6 +267,50 @@ TEST_F(NonFiscalEditorViewTest, APrintoutFileIsSavedAndReadBack)
     other.LoadPrintoutFromFile(Path("puste.wnf"));
     EXPECT_EQ(other.Paper->GetLines(), expected);
     EXPECT_EQ(other.Device->currentIndex(), 3);
+}
+
+// The editor's first save starts as a document window's does, in the
+// folder of the document last opened or saved (else the documents folder),
+// or in the printouts' own folder where the user has one, under a title
+// naming what is saved; the file saved becomes the last document's folder.
+TEST_F(NonFiscalEditorViewTest, TheFirstSaveStartsWhereADocumentsWould)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString printouts = QDir(documents).filePath(QStringLiteral("WydrukNiefiskalny"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QString folder;
+    const struct
+    {
+        const char* Case;
+        QString LastDocument;
+        bool PrintoutsFolder;
+        QString Expected;
+    } cases[] = {
+        { "no folder used yet", QDir(Dir.path()).filePath(QStringLiteral("gone/x.par")), false, documents },
+        { "a document saved before", Path("x.par"), false, Dir.path() },
+        { "the printouts' own folder", Path("x.par"), true, printouts },
+    };
+    TModalAnswerer dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        TDocumentWindow::NoteDocumentFolder(c.LastDocument);
+        if (c.PrintoutsFolder)
+            ASSERT_TRUE(QDir().mkpath(printouts));
+        dialogs.Then(LookAtFileDialog(folder));
+        View->SaveToFileClick();
+        EXPECT_EQ(folder, QDir(c.Expected).absolutePath());
+        EXPECT_EQ(dialogs.Titles.last(), U("Zapisz dokument: Wydruk niefiskalny"));
+    }
+    EXPECT_TRUE(View->PrintoutFile().isEmpty());
+
+    QTemporaryDir chosen;
+    const QString file = QDir(chosen.path()).filePath(QStringLiteral("druk.wnf"));
+    dialogs.Then(LookAtFileDialog(folder, file));
+    View->SaveToFileClick();
+    EXPECT_EQ(View->PrintoutFile(), file);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(QDir(TDocumentWindow::FirstSaveFolder()).absolutePath(), QDir(chosen.path()).absolutePath());
+    EXPECT_TRUE(QDir(printouts).removeRecursively());
 }
 
 TEST_F(NonFiscalEditorViewTest, FileFailuresRaiseAndKeepTheOldContent)

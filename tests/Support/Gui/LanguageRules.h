@@ -188,8 +188,8 @@ inline bool IsKept(const QWidget* widget)
 
 // Every text the tree under the root shows in words of the program, on
 // every page, shown now or not: titles, hints, captions, items, headers and
-// a grid's fixed cells. What a user typed, what a memo holds and a grid's
-// data cells are left out, and so are the windows it opens.
+// a grid's fixed cells and what a line edit shows. What a memo holds and a
+// grid's data cells are left out, and so are the windows it opens.
 inline std::vector<TShownText> ShownTexts(const QWidget& root)
 {
     std::vector<TShownText> texts;
@@ -207,8 +207,15 @@ inline std::vector<TShownText> ShownTexts(const QWidget& root)
             continue;
         add(widget, "hint", widget->toolTip());
         if (IsEdit(widget)) {
-            if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
                 add(widget, "place holder", edit->placeholderText());
+                // An edit's own text that the program wrote, a prompt to
+                // type over, is in words of the program too; what a user
+                // typed or a value is never a dictionary text of the other
+                // language alone.
+                if (edit->echoMode() == QLineEdit::Normal)
+                    add(widget, "text", edit->text());
+            }
             continue;
         }
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {

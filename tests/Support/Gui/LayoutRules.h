@@ -1,23 +1,31 @@
 #pragma once
 
+#include "DateTimeSelector.h"
 #include "UI.StringGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -194,9 +202,15 @@ inline void CheckButton(QStringList& faults, const QAbstractButton* button, cons
             option.features |= QStyleOptionButton::AutoDefaultButton;
         place = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         // A caption keeps free room on either side, so that it does not
-        // touch the edge: as much as Qt's own size of a button keeps.
+        // touch the edge: a caption alone the style's whole button margin,
+        // as a button with a short caption has it (Qt's own size of a
+        // button with a longer one shares the margin out between the two
+        // sides, and the caption all but touches the edge), a caption
+        // beside a picture half of it, as the picture brings a border of
+        // its own.
         if (!button->text().isEmpty()) {
-            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
+                / (button->icon().isNull() ? 1 : 2);
             place.adjust(margin, 0, -margin, 0);
         }
     } else if (qobject_cast<const QToolButton*>(button)) {
@@ -510,6 +524,209 @@ inline void CheckComboBox(QStringList& faults, const QComboBox* combo, const QWi
     }
 }
 
+// The free room Qt's line edit keeps at either side of its text, which the
+// digits of a date-time selector's field keep too.
+constexpr int EditTextMargin = 2;
+
+// The widest number of so many digits in the font.
+inline int WidestDigits(const QFontMetrics& metrics, int digits)
+{
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(digits, QLatin1Char(digit))));
+    return widest;
+}
+
+// Each field of a date-time selector shows the widest number it takes (the
+// year four digits, the others two) whole, clear of its box; and the
+// selector is not stretched to more than twice the width its fields need,
+// where a row of numbers no longer reads as one value.
+inline void CheckSelector(QStringList& faults, const TDateTimeSelector* selector)
+{
+    if (selector->width() > 2 * selector->sizeHint().width())
+        faults << QStringLiteral("%1: stretched to %2 px, its fields need %3")
+                      .arg(Describe(selector))
+                      .arg(selector->width())
+                      .arg(selector->sizeHint().width());
+    for (int position = 0; position < selector->FieldCount(); ++position) {
+        const QLabel* field = selector->Field(position);
+        if (!field || !field->isVisibleTo(selector))
+            continue;
+        const int needed = WidestDigits(field->fontMetrics(), field == selector->Year() ? 4 : 2);
+        const int room = field->contentsRect().width() - 2 * EditTextMargin;
+        if (needed > room)
+            faults << QStringLiteral("%1: the digits of field %2 touch or cross its box (need %3, have %4)")
+                          .arg(Describe(selector), field->objectName())
+                          .arg(needed)
+                          .arg(room);
+    }
+}
+
+// The texts of a spin box's widest values: its least and greatest value
+// and its special text, as the box shows them.
+inline QStringList SpinBoxValueTexts(const QAbstractSpinBox* box)
+{
+    QStringList texts;
+    if (!box->specialValueText().isEmpty())
+        texts << box->specialValueText();
+    QLocale locale = box->locale();
+    if (!box->isGroupSeparatorShown())
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (const auto* spin = qobject_cast<const QSpinBox*>(box)) {
+        for (const int value : { spin->minimum(), spin->maximum() })
+            texts << spin->prefix() + locale.toString(value) + spin->suffix();
+    } else if (const auto* real = qobject_cast<const QDoubleSpinBox*>(box)) {
+        for (const double value : { real->minimum(), real->maximum() })
+            texts << real->prefix() + locale.toString(value, 'f', real->decimals()) + real->suffix();
+    } else if (const auto* moment = qobject_cast<const QDateTimeEdit*>(box)) {
+        // The widest month and weekday names and two-digit parts.
+        for (int month = 1; month <= 12; ++month)
+            texts << moment->locale().toString(
+                QDateTime(QDate(2088, month, 28), QTime(23, 58, 58, 888)), moment->displayFormat());
+    }
+    return texts;
+}
+
+// A spin box's field shows its widest value whole, with the room its line
+// edit keeps free at either side of the text.
+inline void CheckSpinBox(QStringList& faults, const QAbstractSpinBox* box)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+    const int room = field.width() - 2 * EditTextMargin;
+    for (const QString& text : SpinBoxValueTexts(box)) {
+        const int needed = box->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            faults << QStringLiteral("%1: value \"%2\" cut off (needs %3, has %4)")
+                          .arg(Describe(box), text)
+                          .arg(needed)
+                          .arg(room);
+    }
+}
+
+// A grid whose rows do not all show shows whole rows: no part of a row at
+// its bottom edge, and more of its data rows than two and a half (three
+// whole ones, or as many as it has). What lies beyond a scroll is the
+// scroll bar's to bring into view; a grid is looked at as it opens.
+inline void CheckWholeRows(QStringList& faults, const QTableView* table)
+{
+    const QAbstractItemModel* model = table->model();
+    if (!model || model->rowCount(table->rootIndex()) == 0)
+        return;
+    const auto* grid = qobject_cast<const TStringGrid*>(table);
+    const int fixedRows = grid ? grid->FixedRows() : 0;
+    const int height = table->viewport()->height();
+    int allRows = 0;
+    int dataRows = 0;
+    int wholeDataRows = 0;
+    int partRow = -1;
+    int partShown = 0;
+    for (int row = 0; row < model->rowCount(table->rootIndex()); ++row) {
+        if (table->isRowHidden(row) || table->rowHeight(row) <= 0)
+            continue;
+        allRows += table->rowHeight(row);
+        const int top = table->rowViewportPosition(row);
+        const int bottom = top + table->rowHeight(row);
+        if (row >= fixedRows) {
+            ++dataRows;
+            if (top >= 0 && bottom <= height)
+                ++wholeDataRows;
+        }
+        if (partRow < 0 && top >= 0 && top < height && bottom > height) {
+            partRow = row;
+            partShown = height - top;
+        }
+    }
+    if (allRows <= height)
+        return;
+    if (partRow >= 0)
+        faults << QStringLiteral("%1: shows %2 px of row %3's %4 at its bottom edge")
+                      .arg(Describe(table))
+                      .arg(partShown)
+                      .arg(partRow)
+                      .arg(table->rowHeight(partRow));
+    if (wholeDataRows < std::min(3, dataRows))
+        faults << QStringLiteral("%1: shows %2 whole rows of its %3")
+                      .arg(Describe(table))
+                      .arg(wholeDataRows)
+                      .arg(dataRows);
+}
+
+// Every shown column of a grid with captions has one: in a fixed row (a
+// caption spanning columns counts for each of them; a caption may be a
+// check box) or in its header.
+inline void CheckColumnCaptions(QStringList& faults, const QTableView* table)
+{
+    const QAbstractItemModel* model = table->model();
+    if (!model)
+        return;
+    const auto* grid = qobject_cast<const TStringGrid*>(table);
+    const bool header = !table->horizontalHeader()->isHidden();
+    const int captionRows = grid ? std::min(grid->FixedRows(), grid->RowCount()) : 0;
+    if (!header && captionRows == 0)
+        return;
+    for (int column = 0; column < model->columnCount(table->rootIndex()); ++column) {
+        if (table->isColumnHidden(column) || table->columnWidth(column) <= 0)
+            continue;
+        bool captioned = header && !model->headerData(column, Qt::Horizontal).toString().isEmpty();
+        for (int row = 0; row < captionRows && !captioned; ++row)
+            for (int first = column; first >= 0 && !captioned; --first)
+                if (first + table->columnSpan(row, first) > column) {
+                    const QModelIndex caption = model->index(row, first, table->rootIndex());
+                    captioned = !caption.data().toString().isEmpty() || caption.data(Qt::CheckStateRole).isValid();
+                }
+        if (!captioned)
+            faults << QStringLiteral("%1: column %2 has no caption").arg(Describe(table)).arg(column);
+    }
+}
+
+// A grid whose columns all show fills its width with them: a tenth of it
+// left empty right of the last column tells columns sized for another
+// width, before the grid had its own.
+inline void CheckColumnsFill(QStringList& faults, const QTableView* table)
+{
+    const QHeaderView* header = table->horizontalHeader();
+    if (!table->model() || header->count() == 0 || header->stretchLastSection())
+        return;
+    int length = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (!table->isColumnHidden(column))
+            length += table->columnWidth(column);
+    const int width = table->viewport()->width();
+    if (length > 0 && (width - length) * 10 > width)
+        faults << QStringLiteral("%1: its columns leave %2 px of its %3 empty")
+                      .arg(Describe(table))
+                      .arg(width - length)
+                      .arg(width);
+}
+
+// A disabled grid shows no selected row that holds nothing: the disabled
+// highlight makes it a dark bar.
+inline void CheckSelectedRows(QStringList& faults, const QTableView* table)
+{
+    const QItemSelectionModel* selection = table->selectionModel();
+    const QAbstractItemModel* model = table->model();
+    if (table->isEnabled() || !selection || !model)
+        return;
+    QList<int> rows;
+    for (const QModelIndex& index : selection->selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows << index.row();
+    for (const int row : rows) {
+        bool empty = true;
+        for (int column = 0; column < model->columnCount(table->rootIndex()) && empty; ++column)
+            empty = model->index(row, column, table->rootIndex()).data().toString().isEmpty();
+        if (empty && !table->isRowHidden(row))
+            faults << QStringLiteral("%1: empty row %2 shown selected while the grid is disabled")
+                          .arg(Describe(table))
+                          .arg(row);
+    }
+}
+
 // Every shown text of the tree under the root that does not fit.
 inline QStringList ClippedTexts(const QWidget& root)
 {
@@ -520,13 +737,19 @@ inline QStringList ClippedTexts(const QWidget& root)
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             CheckLabel(faults, label, &root);
         else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-            // A tab bar's own buttons.
-            if (!(button->parentWidget() && button->parentWidget()->inherits("QTabBar")))
+            // A tab bar's own buttons and a tool bar's, which Qt draws as it
+            // sees fit.
+            if (!(button->parentWidget() && button->parentWidget()->inherits("QTabBar"))
+                && !button->inherits("QToolBarExtension"))
                 CheckButton(faults, button, &root);
         } else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
             CheckGroupTitle(faults, group, &root);
         else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
             CheckComboBox(faults, combo, &root);
+        else if (const auto* selector = qobject_cast<const TDateTimeSelector*>(widget))
+            CheckSelector(faults, selector);
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+            CheckSpinBox(faults, spin);
         else if (const auto* header = qobject_cast<const QHeaderView*>(widget))
             CheckHeaderCaptions(faults, header);
         else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
@@ -536,12 +759,45 @@ inline QStringList ClippedTexts(const QWidget& root)
                 CheckGridCaptions(faults, grid);
             else if (const auto* list = qobject_cast<const QListView*>(view))
                 CheckListItems(faults, list);
-            if (const auto* table = qobject_cast<const QTableView*>(view))
+            if (const auto* table = qobject_cast<const QTableView*>(view)) {
                 CheckColumnsFit(faults, table, table->horizontalHeader());
-            else if (const auto* tree = qobject_cast<const QTreeView*>(view); tree && !tree->isHeaderHidden())
+                CheckColumnCaptions(faults, table);
+                CheckWholeRows(faults, table);
+                CheckSelectedRows(faults, table);
+                CheckColumnsFill(faults, table);
+            } else if (const auto* tree = qobject_cast<const QTreeView*>(view); tree && !tree->isHeaderHidden())
                 CheckColumnsFit(faults, tree, tree->header());
             CheckRoomBelow(faults, view, &root);
         }
+    }
+    return faults;
+}
+
+// Every shown window of a window area lies inside the area, where the user
+// can reach all of it, and a window of its own within its screen's
+// available area.
+inline QStringList WindowsBeyondTheirArea(const QWidget& root)
+{
+    QStringList faults;
+    const auto where = [](const QRect& rect) {
+        return QStringLiteral("%1,%2 %3").arg(rect.x()).arg(rect.y()).arg(Size(rect.size()));
+    };
+    QList<QMdiArea*> areas = root.findChildren<QMdiArea*>();
+    if (auto* own = qobject_cast<QMdiArea*>(const_cast<QWidget*>(&root)))
+        areas.prepend(own);
+    for (const QMdiArea* area : areas) {
+        const QRect room = area->viewport()->rect();
+        for (const QMdiSubWindow* window : area->subWindowList())
+            if (window->isVisible() && !window->isMinimized() && !room.contains(window->geometry()))
+                faults << QStringLiteral("%1 \"%2\" lies beyond the window area (%3 in %4)")
+                              .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(),
+                                  where(window->geometry()), Size(room.size()));
+    }
+    if (root.isWindow() && root.isVisible()) {
+        const QScreen* screen = root.screen() ? root.screen() : QGuiApplication::primaryScreen();
+        if (screen && !screen->availableGeometry().contains(root.frameGeometry()))
+            faults << QStringLiteral("%1 lies beyond its screen's area (%2 in %3)")
+                          .arg(Describe(&root), where(root.frameGeometry()), where(screen->availableGeometry()));
     }
     return faults;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QFileDialog>
+#include <QString>
 #include <QStringList>
 
 #include <deque>
@@ -52,3 +54,17 @@ private:
     UI::Modal::TModalHook FPrevious;
     std::deque<TAnswer> FAnswers;
 };
+
+// Answers a file dialog: keeps the folder it opened in, then chooses the
+// file, or cancels when none is given.
+inline TModalAnswerer::TAnswer LookAtFileDialog(QString& folder, const QString& chosen = QString())
+{
+    return [&folder, chosen](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        folder = files.directory().absolutePath();
+        if (chosen.isEmpty())
+            return int(QDialog::Rejected);
+        files.selectFile(chosen);
+        return int(QDialog::Accepted);
+    };
+}

@@ -126,7 +126,10 @@ TAnimationView::TAnimationView(QWidget* owner)
         Grid->setRowHeight(row, AnimationRowHeight);
     Grid->SetCells(0, 0, QStringLiteral(TRANSLATABLE("Animacja")));
     Grid->SetCells(1, 0, QStringLiteral("CRC"));
-    Grid->setCurrentCell(1, 0);
+    // The columns the row buttons lie over, under one caption.
+    Grid->setSpan(0, 2, 1, 3);
+    Grid->SetCells(2, 0, QStringLiteral(TRANSLATABLE("Akcje")));
+    SelectFirstRow();
     PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
     PreviewPanel->setFrameShape(QFrame::StyledPanel);
     PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
@@ -154,6 +157,12 @@ TAnimationView::TAnimationView(QWidget* owner)
         [this] { QMetaObject::invokeMethod(this, Slot([this] { PlaceRowButtons(); }), Qt::QueuedConnection); });
     connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, Slot([this] { PlaceRowButtons(); }));
     connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, Slot([this] { PlaceRowButtons(); }));
+    // The name column fills what the others leave once the grid has its
+    // own size, which comes after the view's when the view is first shown.
+    OnResized(Grid->viewport(), [this] {
+        FitNameColumn();
+        PlaceRowButtons();
+    });
     connect(LinkLabel, &TLinkLabel::Clicked, this, Slot([] {
         const QString address = Operations::Views::Graphic::DesignToolUrl();
         if (!address.isEmpty())
@@ -319,7 +328,17 @@ void TAnimationView::ShowSingleRow(const QString& name)
     Grid->setRowHeight(1, AnimationRowHeight);
     Grid->SetCells(0, 1, name);
     Grid->SetCells(1, 1, QString());
-    Grid->setCurrentCell(1, 0);
+    SelectFirstRow();
+}
+
+void TAnimationView::SelectFirstRow()
+{
+    // A row without an animation is current but not shown selected: a
+    // selected empty row is a bar of the highlight's colour, dark while the
+    // grid is disabled.
+    Grid->setCurrentCell(1, 0,
+        Grid->Cells(0, 1).isEmpty() ? QItemSelectionModel::Clear
+                                    : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TAnimationView::ButtonReadClick()
@@ -354,7 +373,7 @@ void TAnimationView::ButtonReadClick()
                 Grid->SetCells(0, row, row - 1 < names.size() ? names[row - 1] : QString());
                 Grid->SetCells(1, row, QString());
             }
-            Grid->setCurrentCell(1, 0);
+            SelectFirstRow();
             break;
         }
         case aActiveName: {

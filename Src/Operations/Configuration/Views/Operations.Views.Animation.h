@@ -53,6 +53,8 @@ private:
     void UpdateEnabling();
     void AnimationFileChanged();
     void FitNameColumn();
+    // Row 1 becomes current, shown selected when it names an animation.
+    void SelectFirstRow();
     void ShowSingleRow(const QString& name);
     void ShowMessage(const QString& text);
     void RunRowAction(int item, bool send);

@@ -10,6 +10,7 @@
 #include "Protocol.Commands.InspectionDate.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
+#include "UI.Language.h"
 
 #include <QDate>
 #include <QLabel>
@@ -54,6 +55,21 @@ QRadioButton* AddRadio(QWidget* parent, const QString& name, const QString& capt
     return radio;
 }
 
+// The prompt in the current language.
+QString PhonePrompt()
+{
+    return Translate(QString::fromUtf8(PhonePlaceholder));
+}
+
+// Whether the text is the prompt, in either language: one written before a
+// switch or stored in the settings file in the other language is one too.
+bool IsPhonePrompt(const QString& text)
+{
+    const QString source = QString::fromUtf8(PhonePlaceholder);
+    return text == source
+        || text == Translation::TranslateBetween(source, Translation::LanguagePolish, Translation::LanguageEnglish);
+}
+
 // The whole days from today to the date, negative for a past one.
 int DaysFromToday(TDateTime date)
 {
@@ -71,14 +87,14 @@ TInspectionDateView::TInspectionDateView(QWidget* owner)
     , Days(AddEdit(QStringLiteral("Days"), QStringLiteral("23")))
     , DaysPhoneNumberLabel(
           AddLabel(QStringLiteral("DaysPhoneNumberLabel"), QStringLiteral(TRANSLATABLE("Numer telefonu"))))
-    , DaysPhoneNumber(AddEdit(QStringLiteral("DaysPhoneNumber"), QString::fromUtf8(PhonePlaceholder)))
+    , DaysPhoneNumber(AddEdit(QStringLiteral("DaysPhoneNumber"), PhonePrompt()))
     , DateRadioButton(AddRadio(this, QStringLiteral("DateRadioButton"),
           QStringLiteral(TRANSLATABLE("2. Programowanie daty przeglądu poprzez podanie daty"))))
     , DateLabel(AddLabel(QStringLiteral("DateLabel"), QStringLiteral(TRANSLATABLE("Data przeglądu"))))
     , FDate(AddInspectionDateSelector(this))
     , DatePhoneNumberLabel(
           AddLabel(QStringLiteral("DatePhoneNumberLabel"), QStringLiteral(TRANSLATABLE("Numer telefonu"))))
-    , DatePhoneNumber(AddEdit(QStringLiteral("DatePhoneNumber"), QString::fromUtf8(PhonePlaceholder)))
+    , DatePhoneNumber(AddEdit(QStringLiteral("DatePhoneNumber"), PhonePrompt()))
     , LockRadioButton(AddRadio(this, QStringLiteral("LockRadioButton"),
           QStringLiteral(TRANSLATABLE("3. Programowanie daty blokady poprzez podanie daty"))))
     , LockDateLabel(AddLabel(QStringLiteral("LockDateLabel"), QStringLiteral(TRANSLATABLE("Data blokady"))))
@@ -87,7 +103,7 @@ TInspectionDateView::TInspectionDateView(QWidget* owner)
     , LockPassword(AddEdit(QStringLiteral("LockPassword"), Configuration::LockPassword::Value()))
     , LockPhoneNumberLabel(
           AddLabel(QStringLiteral("LockPhoneNumberLabel"), QStringLiteral(TRANSLATABLE("Numer telefonu"))))
-    , LockPhoneNumber(AddEdit(QStringLiteral("LockPhoneNumber"), QString::fromUtf8(PhonePlaceholder)))
+    , LockPhoneNumber(AddEdit(QStringLiteral("LockPhoneNumber"), PhonePrompt()))
     , ButtonSend(AddButton(
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
     , ButtonRead(AddButton(
@@ -101,7 +117,17 @@ TInspectionDateView::TInspectionDateView(QWidget* owner)
         connect(radio, &QRadioButton::clicked, this, Slot([this] { UpdateEnabling(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
     connect(ButtonRead, &QPushButton::clicked, this, Slot([this] { ButtonReadClick(); }));
+    // The phones' prompt is their text, which the translation of the view
+    // leaves as typed.
+    UI::Language::AddLanguageListener(this, [this] { ShowPhonePrompts(); });
     UpdateEnabling();
+}
+
+void TInspectionDateView::ShowPhonePrompts()
+{
+    for (QLineEdit* phone : { DaysPhoneNumber, DatePhoneNumber, LockPhoneNumber })
+        if (IsPhonePrompt(phone->text()) && phone->text() != PhonePrompt())
+            phone->setText(PhonePrompt());
 }
 
 TInspectionDateView::TVariant TInspectionDateView::Variant() const
@@ -150,6 +176,7 @@ void TInspectionDateView::LoadState()
     TDedicatedViewBase::LoadState();
     const int stored = StateStore().ReadInteger(StateSection(), VariantKey, vDays);
     SetVariant(stored == vDate ? vDate : stored == vLock ? vLock : vDays);
+    ShowPhonePrompts();
 }
 
 QLineEdit* TInspectionDateView::ChosenPhone() const
@@ -167,7 +194,7 @@ QLineEdit* TInspectionDateView::ChosenPhone() const
 bool TInspectionDateView::PhoneEntered()
 {
     QLineEdit* phone = ChosenPhone();
-    if (phone->text() != QString::fromUtf8(PhonePlaceholder))
+    if (!IsPhonePrompt(phone->text()))
         return true;
     TDialog::ShowInfo(QStringLiteral(TRANSLATABLE("Wpisz numer swojego telefonu.")));
     phone->setFocus();

@@ -33,7 +33,7 @@ public:
     void SetVariant(TVariant variant);
     void UpdateEnabling();
     // False, after saying so, while the chosen variant's phone still holds
-    // the placeholder.
+    // the prompt (in either language).
     bool PhoneEntered();
     void ButtonSendClick();
     void ButtonReadClick();
@@ -63,6 +63,8 @@ protected:
 
 private:
     QLineEdit* ChosenPhone() const;
+    // The phones that still show the prompt show it in the current language.
+    void ShowPhonePrompts();
     void ShowAnswer(const QByteArray& answer, bool lock);
 
     bool FActionsEnabled = false;
@@ -70,7 +72,8 @@ private:
 
 namespace Operations::Views::InspectionDate {
 
-// The text the phone edits start with until the user types a number.
+// The prompt the phone edits start with until the user types a number, in
+// the current language.
 extern const char* const PhonePlaceholder;
 
 } // namespace Operations::Views::InspectionDate

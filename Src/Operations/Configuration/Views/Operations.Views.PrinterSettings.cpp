@@ -9,6 +9,7 @@
 #include "Operations.Views.State.h"
 #include "Protocol.Commands.Fields.h"
 #include "Translation.h"
+#include "UI.CaptionButton.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
 #include "UI.StringGrid.h"
@@ -26,6 +27,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 using App::ExceptionGuard::Slot;
 namespace Settings = Protocol::Commands::PrinterSettings;
@@ -88,6 +91,27 @@ public:
 
 private:
     TPrinterSettingsView* FView;
+};
+
+// The tick column's caption is the box that ticks every listed row: its
+// state is the caption cell's check state.
+class THeaderTickItem : public QTableWidgetItem
+{
+public:
+    explicit THeaderTickItem(const TPrinterSettingsView& view)
+        : FView(view)
+    {
+    }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::CheckStateRole && FView.ListsParameters())
+            return FView.AllListedTicked() ? Qt::Checked : Qt::Unchecked;
+        return QTableWidgetItem::data(role);
+    }
+    QTableWidgetItem* clone() const override { return new THeaderTickItem(FView); }
+
+private:
+    const TPrinterSettingsView& FView;
 };
 
 } // namespace
@@ -169,6 +193,8 @@ TPrinterSettingsView::TPrinterSettingsView(QWidget* owner)
     Grid->viewport()->installEventFilter(this);
     Grid->setColumnWidth(ColumnTick, 28);
     Grid->setColumnWidth(ColumnValue, 220);
+    // (Given its caption look by the grid as the rows are built.)
+    Grid->setItem(0, ColumnTick, new THeaderTickItem(*this));
 
     ValueEdit->setObjectName(QStringLiteral("ValueEdit"));
     ValueCombo->setObjectName(QStringLiteral("ValueCombo"));
@@ -748,6 +774,7 @@ void TPrinterSettingsView::ArrangeControls()
     SearchLabel->adjustSize();
     SearchLabel->move(Margin, searchTop + 3);
     const int searchLeft = SearchLabel->x() + SearchLabel->width() + 6;
+    ClearButton->resize(std::max(24, UI::CaptionButton::RoomyWidth(*ClearButton)), ClearButton->height());
     ClearButton->move(width() - Margin - ClearButton->width(), searchTop);
     SearchEdit->setGeometry(searchLeft, searchTop, qMax(0, ClearButton->x() - 4 - searchLeft), SearchEdit->height());
     const int gridTop = SearchEdit->y() + SearchEdit->height() + 8;

@@ -78,6 +78,11 @@ public:
     // Draws one cell: shaded odd rows, the tick box of column 1, the texts.
     void DrawCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
+    // Every listed row that can be ticked is ticked (and there is one).
+    bool AllListedTicked() const;
+    // The grid lists a parameter (and so its caption row a tick box).
+    bool ListsParameters() const { return !FRowMap.isEmpty(); }
+
 protected:
     void ArrangeControls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,8 +92,6 @@ private:
     void ChangeValue(const QString& value);
     void RefreshRow(int row);
     QString SaveForm(int position) const;
-    // Every listed row that can be ticked is ticked (and there is one).
-    bool AllListedTicked() const;
     bool Sendable(int position) const;
 
     QList<TPrinterParam> FParams;

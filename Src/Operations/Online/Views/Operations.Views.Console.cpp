@@ -7,6 +7,7 @@
 #include "Protocol.Commands.Tunneling.h"
 #include "Protocol.Encoding.h"
 #include "Translation.h"
+#include "UI.CaptionButton.h"
 #include "UI.Language.h"
 #include "UI.MonospacedFont.h"
 
@@ -21,6 +22,8 @@
 #include <QTextCursor>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Notifications = Protocol::Commands::Notifications;
 namespace Tunneling = Protocol::Commands::Tunneling;
@@ -427,6 +430,9 @@ void TConsoleView::ArrangeControls()
     ConsoleType->setGeometry(Margin, 41, half, ConsoleType->height());
     UsePC2->setGeometry(Margin + half + Margin, 30, qMax(0, fullWidth - half - Margin), 17);
     Active->setGeometry(Margin + half + Margin, 49, qMax(0, fullWidth - half - Margin), 17);
+    // The captions are longer in some languages than the designed width.
+    for (QPushButton* button : { OpenConsole, CloseConsole })
+        button->resize(std::max(ConsoleButtonWidth, UI::CaptionButton::RoomyWidth(*button)), button->height());
     OpenConsole->move(Margin, 70);
     CloseConsole->move(OpenConsole->x() + OpenConsole->width() + Margin, OpenConsole->y());
     ConsoleText->setGeometry(Margin, ButtonSend->y() - 8 - ConsoleTextHeight, fullWidth, ConsoleTextHeight);

@@ -111,10 +111,11 @@ void TReadLogsView::SaveButtonClick()
 void TReadLogsView::ArrangeControls()
 {
     LayOutRow(24, { LogLevel, Module }, { LogLevelLabel, ModuleLabel });
-    FromLabel->setGeometry(Margin, 66, LogSelectorWidth, FromLabel->height());
-    FromDateAndTime->setGeometry(FromLabel->x(), FromLabel->y() + 18, LogSelectorWidth, LogSelectorHeight);
-    ToDateAndTime->setGeometry(
-        FromDateAndTime->x() + LogSelectorSpacing, FromDateAndTime->y(), LogSelectorWidth, LogSelectorHeight);
-    ToLabel->setGeometry(ToDateAndTime->x(), FromLabel->y(), LogSelectorWidth, ToLabel->height());
+    // The selectors keep their spacing, as wide as their digits need.
+    FromDateAndTime->setGeometry(Margin, 66 + 18, LogSelectorWidth, LogSelectorHeight);
+    ToDateAndTime->setGeometry(FromDateAndTime->x() + FromDateAndTime->width() + LogSelectorSpacing - LogSelectorWidth,
+        FromDateAndTime->y(), LogSelectorWidth, LogSelectorHeight);
+    FromLabel->setGeometry(Margin, 66, FromDateAndTime->width(), FromLabel->height());
+    ToLabel->setGeometry(ToDateAndTime->x(), FromLabel->y(), ToDateAndTime->width(), ToLabel->height());
     ArrangeMemoAndButtons(FromDateAndTime->y() + LogSelectorHeight + 6);
 }

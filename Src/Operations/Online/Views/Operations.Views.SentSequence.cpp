@@ -9,6 +9,7 @@
 #include "Protocol.Commands.RawSequences.h"
 #include "Protocol.SequenceCodec.h"
 #include "Translation.h"
+#include "UI.CaptionButton.h"
 #include "UI.FileDialogs.h"
 #include "UI.InputFilters.h"
 #include "UI.MonospacedFont.h"
@@ -64,14 +65,10 @@ QPushButton* NewGroupButton(QGroupBox* group, const QString& name, const QString
 }
 
 // The designed width, or what the caption needs in the font the button
-// shows it in, with the margins Qt keeps in a button.
+// shows it in, clear of the button's edges.
 int InsertButtonWidthFor(const QPushButton* button)
 {
-    const QStyle* style = button->style();
-    const int needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()
-        + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
-        + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-    return std::max(InsertButtonWidth, needed);
+    return std::max(InsertButtonWidth, UI::CaptionButton::RoomyWidth(*button));
 }
 
 QFont SentSequenceFont(int pixelSize)

@@ -98,7 +98,8 @@ void TServiceInspectionConfirmationView::ArrangeControls()
     LayOutRow(24, { CommandType }, { CommandTypeLabel });
     LayOutRow(70, { ServicemanID, Phone }, { IDLabel, PhoneLabel });
     LayOutRow(116, { Forename, Surname }, { ForenameLabel, SurnameLabel });
-    // Anchored left, top and right.
-    FNextDate->setGeometry(NextDateLeft, NextDateTop, qMax(0, width() - NextDateLeft - 8), NextDateHeight);
+    // As wide as its fields need, within the view.
+    FNextDate->setGeometry(NextDateLeft, NextDateTop,
+        qMin(FNextDate->sizeHint().width(), qMax(0, width() - NextDateLeft - 8)), NextDateHeight);
     NextDateLabel->setGeometry(NextDateLeft, NextDateTop - 17, FNextDate->width(), NextDateLabel->height());
 }

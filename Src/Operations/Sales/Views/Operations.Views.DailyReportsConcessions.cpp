@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace Tickets = Protocol::Commands::Tickets;
 using App::ExceptionGuard::Slot;
 
@@ -124,8 +127,10 @@ void TDailyReportsConcessionsView::ArrangeControls()
     LayOutButtons({ ButtonRead });
     LayOutRow(22, { RangeType }, { RangeTypeLabel });
     LayOutRow(64, { FromNumber, ToNumber }, { FromLabel, ToLabel });
-    FFromDate->setGeometry(FromNumber->geometry());
-    FToDate->setGeometry(ToNumber->geometry());
+    // Where the numbers stand, as wide as their fields need.
+    for (const auto& [selector, number] : { std::pair { FFromDate, FromNumber }, std::pair { FToDate, ToNumber } })
+        selector->setGeometry(
+            number->x(), number->y(), std::min(number->width(), selector->sizeHint().width()), number->height());
     DataLabel->setGeometry(Margin, 106, width() - 2 * Margin, DataLabel->height());
     StretchDownTo(Data, 123, ButtonRead->y());
 }

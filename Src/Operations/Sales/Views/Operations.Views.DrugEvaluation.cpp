@@ -6,6 +6,7 @@
 #include "Protocol.Commands.Pharmacy.h"
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
+#include "UI.Language.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +42,8 @@ TDrugEvaluationView::TDrugEvaluationView(QWidget* owner)
     field(VATLabel, VAT, "VAT", TRANSLATABLE("Kwota PTU"), QStringLiteral("2.10"));
     field(WartoscLabel, Wartosc, "Wartosc", TRANSLATABLE("Wartość"), QStringLiteral("29.99"));
     field(PlatneLabel, Platne, "Platne", TRANSLATABLE("Płatne"), QString::fromUtf8("Gotówka"));
+    // A sample of what the printer prints there, not a word of the program.
+    UI::Language::KeepAsWritten(Platne);
     field(KasaNrLabel, KasaNr, "KasaNr", TRANSLATABLE("Numer kasy"), QStringLiteral("1"));
     field(WydalLabel, Wydal, "Wydal", TRANSLATABLE("Wydał"), QStringLiteral("Nowak"));
     field(DataLabel, Data, "Data", TRANSLATABLE("Data"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));

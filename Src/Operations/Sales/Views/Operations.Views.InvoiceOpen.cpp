@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 using App::ExceptionGuard::Slot;
 
 namespace {
@@ -145,7 +147,7 @@ void TInvoiceOpenView::ArrangeControls()
     LayOutRow(106, { Buyer, NIP }, { BuyerLabel, NIPLabel });
     UsePaymentDate->setGeometry(Margin, 148, half, UsePaymentDate->height());
     PaymentTypeLabel->setGeometry(2 * Margin + half, 148, half, PaymentTypeLabel->height());
-    FPaymentDate->setGeometry(Margin, 168, half, 24);
+    FPaymentDate->setGeometry(Margin, 168, std::min(half, FPaymentDate->sizeHint().width()), 24);
     PaymentType->setGeometry(2 * Margin + half, 168, width() - 3 * Margin - half, PaymentType->height());
     LayOutRow(196, { Customer, Seller }, { CustomerLabel, SellerLabel });
     LayOutRow(238, { Description, SystemNumber, FormType }, { DescriptionLabel, SystemNumberLabel, FormTypeLabel });

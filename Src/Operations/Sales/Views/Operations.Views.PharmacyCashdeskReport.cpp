@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 using App::ExceptionGuard::Slot;
@@ -210,10 +211,13 @@ void TPharmacyCashdeskReportView::ArrangeControls()
     LayOutRow(22, { ProtocolVersion }, { ProtocolVersionLabel });
     ProtocolVersion->resize(qMin(ProtocolVersion->width(), 200), ProtocolVersion->height());
     ProtocolVersionLabel->resize(200, ProtocolVersionLabel->height());
-    FromDateAndTimeLabel->setGeometry(Margin, 64, 180, FromDateAndTimeLabel->height());
+    // 16 pixels apart, the selectors as wide as their digits need.
     FFromDateAndTime->move(Margin, 64 + 18);
-    FToDateAndTime->move(FFromDateAndTime->x() + 196, FFromDateAndTime->y());
-    ToDateAndTimeLabel->setGeometry(FToDateAndTime->x(), 64, 180, ToDateAndTimeLabel->height());
+    FToDateAndTime->move(FFromDateAndTime->x() + FFromDateAndTime->width() + 16, FFromDateAndTime->y());
+    FromDateAndTimeLabel->setGeometry(
+        Margin, 64, std::max(180, FFromDateAndTime->width()), FromDateAndTimeLabel->height());
+    ToDateAndTimeLabel->setGeometry(
+        FToDateAndTime->x(), 64, std::max(180, FToDateAndTime->width()), ToDateAndTimeLabel->height());
     LayOutRow(
         112, { CashDesk, Cashier, Receipt1, Receipt2 }, { CashDeskLabel, CashierLabel, Receipt1Label, Receipt2Label });
     LayOutRow(

@@ -3,6 +3,7 @@
 #include "App.ExceptionGuard.h"
 #include "Protocol.Errors.h"
 #include "Translation.h"
+#include "UI.CaptionButton.h"
 #include "UI.Language.h"
 #include "UI.StringGrid.h"
 
@@ -232,7 +233,8 @@ void TErrorListView::ArrangeList()
     SearchLabel->setGeometry(ErrorListMargin, 26, SearchLabel->sizeHint().width(), 15);
     const int editLeft = SearchLabel->x() + SearchLabel->width() + ErrorListMargin;
     const int buttonSize = 23;
-    ClearButton->setGeometry(width() - ErrorListMargin - buttonSize, 22, buttonSize, buttonSize);
+    const int buttonWidth = std::max(buttonSize, UI::CaptionButton::RoomyWidth(*ClearButton));
+    ClearButton->setGeometry(width() - ErrorListMargin - buttonWidth, 22, buttonWidth, buttonSize);
     SearchEdit->setGeometry(editLeft, 22, qMax(0, ClearButton->x() - ErrorListMargin - editLeft), buttonSize);
     const int top = 50;
     ErrorList->setGeometry(ErrorListMargin, top, qMax(0, width() - 2 * ErrorListMargin), qMax(0, height() - 4 - top));

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace FiscalMemory = Protocol::Commands::FiscalMemory;
 
 namespace {
@@ -100,7 +102,9 @@ void TFiscalMemoryView::resizeEvent(QResizeEvent* event)
 {
     TRecordReadView::resizeEvent(event);
     const int width = std::max(60, this->width() - FieldLeft - Margin);
-    for (QWidget* field :
-        std::initializer_list<QWidget*> { Version, HexadecimalFormat, RangeType, FromDateAndTime, FromNumber })
+    for (QWidget* field : std::initializer_list<QWidget*> { Version, HexadecimalFormat, RangeType, FromNumber })
         field->resize(width, field->height());
+    // The date as wide as its fields need: stretched, a row of numbers no
+    // longer reads as one value.
+    FromDateAndTime->resize(std::min(width, FromDateAndTime->sizeHint().width()), FromDateAndTime->height());
 }

@@ -7,6 +7,7 @@
 #include "Protocol.Commands.PrintoutTransmission.h"
 #include "Protocol.FrameCheck.h"
 #include "Translation.h"
+#include "UI.CaptionButton.h"
 #include "UI.FileDialogs.h"
 
 #include <QComboBox>
@@ -34,7 +35,7 @@ TPrintoutTransmissionView::TPrintoutTransmissionView(QWidget* owner)
 {
     // Wider than the image buttons for its longer caption; it keeps its right
     // edge.
-    OpenButton->resize(qMax(OpenButton->width(), OpenButton->sizeHint().width()), OpenButton->height());
+    OpenButton->resize(qMax(OpenButton->width(), UI::CaptionButton::RoomyWidth(*OpenButton)), OpenButton->height());
     Arrange();
     Printout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Printout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -8,7 +8,9 @@
 #include "UI.StringGrid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +145,35 @@ TEST_F(AnimationViewTest, ListShowsNamesAndDeletingReadsItAgain)
     EXPECT_EQ(Sent(),
         QList<QByteArray>(
             { "30;0@A0/0/\r\r", "10;0@A0/0/b.anm\r\r", "20;0@A0/0/\r\r", "9;0@A0/0/b.anm\r\r", "30;0@A0/0/\r\r" }));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Once shown, the name column fills what the other columns leave of the
+// grid, whose row-button columns share a caption; a row without an
+// animation is current but not shown selected, and a read list's first
+// animation is.
+TEST_F(AnimationViewTest, TheGridFillsItsWidthAndSelectsOnlyAnimations)
+{
+    Model.Answer("30;0@A", "30@Aa.anm;b.anm;\r", true);
+    auto* view = Make<TAnimationView>(3);
+    Owner.resize(700, 500);
+    view->resize(700, 500);
+    Owner.show();
+    QCoreApplication::processEvents();
+    TStringGrid& grid = *view->Grid;
+    int columns = 0;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        columns += grid.columnWidth(col);
+    EXPECT_EQ(columns + (grid.ColCount() + 1) * (grid.showGrid() ? 1 : 0), grid.viewport()->width());
+    EXPECT_EQ(grid.columnSpan(0, 2), 3);
+    EXPECT_FALSE(grid.Cells(2, 0).isEmpty());
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());
+
+    Choose(view->ActionType, 5);
+    view->ButtonRead->click();
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, QModelIndex()));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -5,12 +5,15 @@
 #include "ConfigurationViewsTestSupport.h"
 #include "DateTimeSelector.h"
 #include "TestValues.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace ConfigurationTest;
 
@@ -64,6 +67,39 @@ TEST_F(InspectionDateViewTest, ThePlaceholderPhoneSendsNothing)
     }
     EXPECT_EQ(message, U("Wpisz numer swojego telefonu."));
     EXPECT_TRUE(Sent().isEmpty());
+}
+
+// The phones' prompt is in the window's language: made so, switched while
+// it shows, and loaded so from a state kept in the other language; a typed
+// number stays as typed, and the prompt in either language sends nothing.
+TEST_F(InspectionDateViewTest, ThePhonePromptFollowsTheLanguage)
+{
+    const auto polishAgain = qScopeGuard([] { Translation::UI::SetLanguage(Translation::LanguagePolish); });
+    const QString polish = U("Wpisz swój numer");
+    const QString english = QStringLiteral("Enter your number");
+    auto* view = Make<TInspectionDateView>(67);
+    view->DatePhoneNumber->setText(QStringLiteral("123"));
+    Translation::UI::SetLanguage(Translation::LanguageEnglish);
+    EXPECT_EQ(view->DaysPhoneNumber->text(), english);
+    EXPECT_EQ(view->LockPhoneNumber->text(), english);
+    EXPECT_EQ(view->DatePhoneNumber->text(), QStringLiteral("123"));
+    EXPECT_EQ(Make<TInspectionDateView>(67)->DaysPhoneNumber->text(), english);
+    QString message;
+    {
+        TModalAnswerer answerer;
+        answerer.Then(AppTest::Press(UI::Modal::mrOk, &message));
+        view->ButtonSend->click();
+    }
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_TRUE(Sent().isEmpty());
+
+    view->SaveState();
+    Translation::UI::SetLanguage(Translation::LanguagePolish);
+    EXPECT_EQ(view->DaysPhoneNumber->text(), polish);
+    auto* loaded = Make<TInspectionDateView>(67);
+    EXPECT_EQ(loaded->DaysPhoneNumber->text(), polish);
+    EXPECT_EQ(loaded->LockPhoneNumber->text(), polish);
+    EXPECT_EQ(loaded->DatePhoneNumber->text(), QStringLiteral("123"));
 }
 
 TEST_F(InspectionDateViewTest, ReadingFillsTheChosenVariant)

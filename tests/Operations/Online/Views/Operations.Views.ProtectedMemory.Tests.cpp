@@ -269,7 +269,7 @@ TEST_F(InspectionViewTest, TheBasicVersionDisablesTheFullData)
     EXPECT_EQ(view->Phone->text(), QStringLiteral("123"));
     for (QWidget* control : fullData())
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-    EXPECT_EQ(view->FNextDate->geometry(), QRect(224, 188, 211, 24));
+    EXPECT_EQ(view->FNextDate->geometry(), QRect(224, 188, view->FNextDate->sizeHint().width(), 24));
     view->SetActionsEnabled(false);
     EXPECT_FALSE(view->ButtonSend->isEnabled());
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace SalesTest;
 
 namespace {
@@ -26,7 +28,8 @@ namespace {
 // "Łódź" in the Mazovia code page, the session's default.
 using TaxiViewTest = SalesViewTest;
 
-// Made under their labels before any layout moves them.
+// Made under their labels before any layout moves them, at their Part's
+// width or wider where the font's digits need it.
 TEST(TaxiViews, TheTripSelectorsAreMadeUnderTheirLabelsAtTheirPartsSize)
 {
     const TTaxiReceiptOpenView open(nullptr);
@@ -39,7 +42,8 @@ TEST(TaxiViews, TheTripSelectorsAreMadeUnderTheirLabelsAtTheirPartsSize)
     };
     for (const auto& [selector, label] : selectors) {
         SCOPED_TRACE(label->text().toStdString());
-        EXPECT_EQ(selector->geometry(), QRect(label->x(), label->y() + 17, 180, 24));
+        EXPECT_EQ(selector->geometry(),
+            QRect(label->x(), label->y() + 17, std::max(180, selector->minimumSizeHint().width()), 24));
     }
 }
 

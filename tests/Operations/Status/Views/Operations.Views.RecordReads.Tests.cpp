@@ -47,7 +47,10 @@ TEST_F(RecordReadViewTest, FiscalMemoryRangeShowsTheSelectorOrTheNumberInOnePlac
         ASSERT_NE(view, nullptr);
         EXPECT_FALSE(view->FromDateAndTime->isHidden());
         EXPECT_TRUE(view->FromNumber->isHidden());
-        EXPECT_EQ(view->FromNumber->geometry(), view->FromDateAndTime->geometry());
+        // The date as wide as its fields need.
+        EXPECT_EQ(view->FromDateAndTime->geometry(),
+            QRect(
+                view->FromNumber->pos(), QSize(view->FromDateAndTime->sizeHint().width(), view->FromNumber->height())));
         Choose(view->RangeType, 1);
         EXPECT_TRUE(view->FromDateAndTime->isHidden());
         EXPECT_FALSE(view->FromDateAndTime->isEnabled());
