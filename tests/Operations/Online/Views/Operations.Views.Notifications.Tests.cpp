@@ -198,13 +198,20 @@ TEST_F(NotificationsViewTest, AnUnsolicitedENQOrCANTriggersTheAutomaticRead)
     EXPECT_TRUE(Printer.Requests().empty());
     EXPECT_TRUE(View->AutoReadTimer->isActive());
 
-    View->AutoReadTimer->setInterval(1);
+    // A tick while the test waits for the byte to arrive would take it
+    // before the wait sees it: the timer is held until the byte is there.
+    const auto signalAndTick = [&](char byte) {
+        View->AutoReadTimer->setInterval(std::numeric_limits<int>::max());
+        const ::testing::AssertionResult signalled = Signal(byte);
+        View->AutoReadTimer->setInterval(1);
+        return signalled;
+    };
     Tunnel.SetPending(Kinds({ 17 }));
-    ASSERT_TRUE(Signal('\x05'));
+    ASSERT_TRUE(signalAndTick('\x05'));
     ASSERT_TRUE(AppTest::WaitFor([&] { return ReceivedLines().size() == 2; }));
     EXPECT_EQ(ReceivedLines().at(1), U("Pojawienie się danych na porcie CON (znaki z klawiatury) (ENQ)"));
     Tunnel.SetPending(Kinds({ 13 }));
-    ASSERT_TRUE(Signal('\x18'));
+    ASSERT_TRUE(signalAndTick('\x18'));
     ASSERT_TRUE(AppTest::WaitFor([&] { return ReceivedLines().size() == 4; }));
     EXPECT_EQ(ReceivedLines().at(3), U("Wyłączenie (CAN)"));
     EXPECT_EQ(Sent(), QList<QByteArray>({ "9^e//", "9^e//" }));
@@ -217,6 +224,8 @@ TEST_F(NotificationsViewTest, AnUnsolicitedENQOrCANTriggersTheAutomaticRead)
 TEST_F(NotificationsViewTest, ATickWhileAnActionRunsOrFailsKeepsTheTimerGoing)
 {
     View->AutoReceive->setChecked(true);
+    // No tick of its own while the byte comes: the test makes them.
+    View->AutoReadTimer->setInterval(std::numeric_limits<int>::max());
     ASSERT_TRUE(Signal('\x05'));
     Operations::Views::Busy::RunBusy([&] { View->AutoReadTimerTimer(); });
     EXPECT_TRUE(Printer.Requests().empty());
