@@ -7,7 +7,9 @@
 #include "Operations.Views.LastReceipt.h"
 #include "Operations.Views.ReadJPK.h"
 
+#include "DateTimeSelector.h"
 #include "LongReadsTestSupport.h"
+#include "TestValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +45,10 @@ TEST_F(LongReadViewTest, LongReadsInTheAutomaticModesLoseNoRecord)
             },
             [this](const QString&) {
                 auto view = Make<TFiscalMemoryView>(62);
+                // Not the current moment: one at second 27 starts the read
+                // with "25;...;27#s", which the rule above answers with the
+                // first record as if it were a next-record request.
+                view->FromDateAndTime->SetDateTime(Date(2024, 5, 17, 13, 45, 0));
                 view->ButtonRead->click();
                 return Text(view->DataMemo);
             },
