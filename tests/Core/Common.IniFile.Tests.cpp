@@ -2,7 +2,7 @@
 
 #include "Common.UserFolders.h"
 #include "Common.Windows1250.h"
-#include "FileSizeLimit.h"
+#include "RefusingDisk.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +245,7 @@ TEST_F(IniFileOnDisk, AFailedSaveKeepsTheOldFile)
 
     // The disk fills up halfway through the new file.
     {
-        TFileSizeLimit limit(4096);
+        TRefusingDisk limit(4096);
         EXPECT_THROW(ini.UpdateFile(), EIniFileError);
     }
 

@@ -3,7 +3,7 @@
 #include "Common.WholeFile.h"
 
 #include "Common.Format.h"
-#include "FileSizeLimit.h"
+#include "RefusingDisk.h"
 #include "TestFiles.h"
 #include "Translation.h"
 
@@ -58,7 +58,7 @@ TEST_F(WholeFileTest, EachFailureKeepsTheOldFileAndNamesItsReason)
         const char* Case;
         const char* Name;
         std::function<void(const QString& name)> Write;
-        // A file-size limit while writing; none when empty.
+        // A disk with this much room while writing; none when empty.
         std::optional<qint64> Limit;
         // The reason told; empty: the write succeeds.
         QString Reason;
@@ -67,9 +67,9 @@ TEST_F(WholeFileTest, EachFailureKeepsTheOldFileAndNamesItsReason)
         { "made content replaces", "a.ini", made(large), {}, {} },
         { "nothing replaces too", "a.ini", bytes({}), {}, {} },
         // Qt's commit alone renamed the empty temporary file over the old one here.
-        { "a small write the disk refuses", "a.ini", bytes(small), 0, TFileSizeLimit::Reason() },
-        { "a write cut short", "a.ini", bytes(large), 4096, TFileSizeLimit::Reason() },
-        { "made content cut short", "a.ini", made(large), 4096, TFileSizeLimit::Reason() },
+        { "a small write the disk refuses", "a.ini", bytes(small), 0, TRefusingDisk::Reason() },
+        { "a write cut short", "a.ini", bytes(large), 4096, TRefusingDisk::Reason() },
+        { "made content cut short", "a.ini", made(large), 4096, TRefusingDisk::Reason() },
         { "a missing folder", "brak/a.ini", bytes(small), {}, qt_error_string(ENOENT) },
         { "content that cannot be made", "a.ini",
             [](const QString& name) { W::Write(name, [](QIODevice&) { return false; }); }, {},
@@ -81,7 +81,7 @@ TEST_F(WholeFileTest, EachFailureKeepsTheOldFileAndNamesItsReason)
         WriteFile(Path("a.ini"), OldContent);
         std::optional<EFileWriteError> error;
         {
-            std::optional<TFileSizeLimit> limit;
+            std::optional<TRefusingDisk> limit;
             if (c.Limit)
                 limit.emplace(*c.Limit);
             try {
@@ -133,7 +133,7 @@ TEST_F(WholeFileTest, ANewFileNeverTakesANameInUseAndGoesWhenItsWriteFails)
 
     std::optional<EFileWriteError> error;
     {
-        TFileSizeLimit limit(10);
+        TRefusingDisk limit(10);
         try {
             W::WriteNew(Path("duzy.txt"), QByteArray(1000, 'x'));
         } catch (const EFileWriteError& e) {
@@ -141,10 +141,16 @@ TEST_F(WholeFileTest, ANewFileNeverTakesANameInUseAndGoesWhenItsWriteFails)
         }
     }
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Message(), Expected(Path("duzy.txt"), TFileSizeLimit::Reason()));
+    EXPECT_EQ(error->Message(), Expected(Path("duzy.txt"), TRefusingDisk::Reason()));
     EXPECT_FALSE(QFile::exists(Path("duzy.txt")));
 
     EXPECT_THROW(W::WriteNew(Path("brak/nowy.txt"), "x"), EFileWriteError);
+}
+
+// The same on a file system that is full, as a user's disk is.
+TEST(WholeFileOnAFullDisk, FailsAndKeepsTheOldFileAsUnderTheLimit)
+{
+    RefusingDisk::RunOnAFullDisk("WholeFileTest.*:IniFileOnDisk.AFailedSaveKeepsTheOldFile");
 }
 
 } // namespace WholeFileTests

@@ -1,6 +1,6 @@
-// A save the disk refuses (here the process may not make a file longer than
-// a few bytes, as a full disk would refuse it) keeps every old file byte for
-// byte and tells why; the window keeps its file name, caption and changes.
+// A save the disk refuses (a file-size limit, and again a full file system
+// where one can be made) keeps every old file byte for byte and tells why;
+// the window keeps its file name, caption and changes.
 #include "Documents.Invoice.h"
 #include "Documents.PharmacyReceipt.h"
 #include "Documents.Receipt.h"
@@ -9,7 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "Common.Format.h"
-#include "FileSizeLimit.h"
+#include "RefusingDisk.h"
 #include "TestFiles.h"
 #include "Translation.h"
 #include "UI.PaperEditor.h"
@@ -57,7 +57,7 @@ protected:
 
     static QString Told(const QString& path)
     {
-        return Common::Format(Translate("Nie można zapisać pliku %s: %s"), path, TFileSizeLimit::Reason());
+        return Common::Format(Translate("Nie można zapisać pliku %s: %s"), path, TRefusingDisk::Reason());
     }
 
     QTemporaryDir Folder;
@@ -111,7 +111,7 @@ TEST_F(FailedSaveTest, ADocumentWindowKeepsItsFileItsNameAndItsChanges)
         ASSERT_EQ(window->IsModified(), c.TracksChanges);
         dialogs.Then(Choose(other));
         {
-            TFileSizeLimit limit(Limit);
+            TRefusingDisk limit(Limit);
             App::ExceptionGuard::Run([&] { window->DocSaveAs(); }); // "Zapisz jako"
             App::ExceptionGuard::Run([&] { window->DocSave(); }); // "Zapisz"
         }
@@ -150,7 +150,7 @@ TEST_F(FailedSaveTest, TheNonFiscalEditorKeepsItsFileAndTellsWhy)
     QString message;
     dialogs.Then(Choose(other)).Then(AppTest::Press(QDialog::Accepted, &message));
     {
-        TFileSizeLimit limit(Limit);
+        TRefusingDisk limit(Limit);
         view.SaveToFileClick();
     }
     EXPECT_EQ(ReadFile(other), OtherDocument);
@@ -158,6 +158,12 @@ TEST_F(FailedSaveTest, TheNonFiscalEditorKeepsItsFileAndTellsWhy)
     EXPECT_TRUE(message.endsWith(Told(other))) << message.toStdString();
     EXPECT_EQ(view.PrintoutFile(), saved);
     EXPECT_EQ(Entries(), QStringList({ "stary.wnf", "wydruk.wnf" }));
+}
+
+// The same on a file system that is full, as a user's disk is.
+TEST(FailedSaveOnAFullDisk, KeepsEveryFileAsUnderTheLimit)
+{
+    RefusingDisk::RunOnAFullDisk("FailedSaveTest.*");
 }
 
 } // namespace FailedSaveTests
