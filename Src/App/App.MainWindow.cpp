@@ -87,6 +87,14 @@ QRect DesktopRect()
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// The window at the size, moved in as far as it then runs beyond the area.
+void PlaceInArea(QMdiSubWindow& window, const QSize& size, const QSize& area)
+{
+    window.resize(size);
+    window.move(qBound(0, window.x(), qMax(0, area.width() - window.width())),
+        qBound(0, window.y(), qMax(0, area.height() - window.height())));
+}
+
 } // namespace
 
 std::function<QStringList()> TMainWindow::SerialPortNamesHook = [] {
@@ -926,9 +934,7 @@ void TMainWindow::FitIntoArea(QMdiSubWindow& window)
     // The area may have cut the window's own size already.
     const QSize preferred = window.size().expandedTo(window.sizeHint());
     const QSize size = preferred.boundedTo(area).expandedTo(needed);
-    window.resize(size);
-    window.move(qBound(0, window.x(), qMax(0, area.width() - size.width())),
-        qBound(0, window.y(), qMax(0, area.height() - size.height())));
+    PlaceInArea(window, size, area);
     // The window that opens at start may meet an area the window manager
     // has yet to give its size: it grows with the area until it has its own
     // size or the user gives it one.
@@ -944,11 +950,8 @@ void TMainWindow::GrowWindowsWithArea()
         if (!window || window->size() != growing.Given || window->isMaximized() || window->isMinimized())
             return true;
         const QSize size = growing.Preferred.boundedTo(area).expandedTo(growing.Needed);
-        if (size != window->size()) {
-            window->resize(size);
-            window->move(qBound(0, window->x(), qMax(0, area.width() - size.width())),
-                qBound(0, window->y(), qMax(0, area.height() - size.height())));
-        }
+        if (size != window->size())
+            PlaceInArea(*window, size, area);
         growing.Given = window->size();
         return growing.Given == growing.Preferred;
     });
@@ -1054,9 +1057,7 @@ void TMainWindow::KeepWindowsInArea()
         if (!window->isVisible() || window->isMinimized() || window->isMaximized())
             continue;
         const QSize room = (area - QSize(window->x(), window->y())).expandedTo(QSize(0, 0));
-        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint()));
-        window->move(qBound(0, window->x(), qMax(0, area.width() - window->width())),
-            qBound(0, window->y(), qMax(0, area.height() - window->height())));
+        PlaceInArea(*window, window->size().boundedTo(room).expandedTo(window->minimumSizeHint()), area);
     }
 }
 

@@ -188,8 +188,8 @@ TDateTimeSelector::TDateTimeSelector(QWidget* owner)
     connect(FButton, &QToolButton::clicked, this, &TDateTimeSelector::ButtonClick);
     // The standard width, or wider where the font's digits need it; a view
     // that sets a width gets at least that.
-    setMinimumWidth(FittingWidth(FDataType, font()));
-    resize(minimumWidth(), StandardHeight);
+    FitToFont();
+    resize(FFittingWidth, StandardHeight);
     // A layout gives it the width its fields need: stretched further, a
     // row of numbers no longer reads as one value.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -206,7 +206,7 @@ TDateTimeForm* TDateTimeSelector::DropForm() const
 
 QSize TDateTimeSelector::sizeHint() const
 {
-    return QSize(FittingWidth(FDataType, font()), StandardHeight);
+    return QSize(FFittingWidth, StandardHeight);
 }
 
 QSize TDateTimeSelector::minimumSizeHint() const
@@ -265,14 +265,14 @@ void TDateTimeSelector::SetDataType(TDataType dataType)
     if (dataType == FDataType)
         return;
     const TDateTime value = DateTime();
-    const bool standardWidth = width() == FittingWidth(FDataType, font());
+    const bool standardWidth = width() == FFittingWidth;
     FDataType = dataType;
     BuildFields();
     FActiveIndex = 0;
     FDigits = 0;
-    setMinimumWidth(FittingWidth(dataType, font()));
+    FitToFont();
     if (standardWidth)
-        resize(FittingWidth(dataType, font()), height());
+        resize(FFittingWidth, height());
     LayoutFields();
     ApplyFieldColors();
     SetDateTime(value);
@@ -499,7 +499,13 @@ void TDateTimeSelector::changeEvent(QEvent* event)
         || event->type() == QEvent::FontChange)
         ApplyFieldColors();
     if (event->type() == QEvent::FontChange)
-        setMinimumWidth(FittingWidth(FDataType, font()));
+        FitToFont();
+}
+
+void TDateTimeSelector::FitToFont()
+{
+    FFittingWidth = FittingWidth(FDataType, font());
+    setMinimumWidth(FFittingWidth);
 }
 
 void TDateTimeSelector::LayoutFields()

@@ -106,6 +106,9 @@ private:
     };
 
     void BuildFields();
+    // The width the fields need in the font, for the kind: measured when
+    // the kind or the font changes, since layouts ask for it often.
+    void FitToFont();
     void LayoutFields();
     void ApplyFieldColors();
     TFieldKind KindAt(int position) const;
@@ -122,6 +125,7 @@ private:
 
     std::array<QLabel*, 6> FFields {};
     DateTimeSelector::TDataType FDataType = DateTimeSelector::dtDate;
+    int FFittingWidth = 0;
     bool FCanBeEmpty = false;
     int FActiveIndex = 0;
     int FDigits = 0;

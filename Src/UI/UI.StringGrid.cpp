@@ -207,16 +207,13 @@ void TStringGrid::updateGeometries()
 
 int TStringGrid::PartRowShown() const
 {
+    // The row under the last line of pixels, unless it starts at the top.
     const int height = viewport()->height();
-    for (int row = 0; row < rowCount(); ++row) {
-        if (isRowHidden(row) || rowHeight(row) <= 0)
-            continue;
-        const int top = rowViewportPosition(row);
-        const int bottom = top + rowHeight(row);
-        if (top > 0 && top < height && bottom > height)
-            return height - top;
-    }
-    return 0;
+    const int row = height > 0 ? rowAt(height - 1) : -1;
+    if (row < 0)
+        return 0;
+    const int top = rowViewportPosition(row);
+    return top > 0 && top + rowHeight(row) > height ? height - top : 0;
 }
 
 void TStringGrid::ShowWholeRows()

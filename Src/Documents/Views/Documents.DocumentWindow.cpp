@@ -43,6 +43,11 @@ void TDocumentWindow::NoteDocumentFolder(const QString& fileName)
     LastDocumentFolder() = QFileInfo(fileName).absolutePath();
 }
 
+QString TDocumentWindow::SaveDialogTitle(const QString& kind)
+{
+    return Common::Format(Translate(TRANSLATABLE("Zapisz dokument: %s")), kind);
+}
+
 QString TDocumentWindow::FirstSaveFolder()
 {
     const QString& last = LastDocumentFolder();
@@ -138,7 +143,7 @@ void TDocumentWindow::SaveDocumentAs()
     // in the program's working folder.
     if (!UI::FileDialogs::SelectSaveFile(Translate(QString::fromUtf8(FFilter)), fileName,
             QString::fromLatin1(FExtension), FCurrentFile.isEmpty() ? FirstSaveFolder() : QString(),
-            Common::Format(Translate(TRANSLATABLE("Zapisz dokument: %s")), Word())))
+            SaveDialogTitle(Word())))
         return;
     WriteDocumentFile(fileName);
     BindFile(fileName);

@@ -54,6 +54,8 @@ public:
     static QString FirstSaveFolder();
     // The folder of a document file opened or saved, for the next first save.
     static void NoteDocumentFolder(const QString& fileName);
+    // The save dialog's title for a document of the kind (its word).
+    static QString SaveDialogTitle(const QString& kind);
 
     // The goods grid, which the user fills, takes the room the window grows
     // by and shows at least three whole rows; the footer memo beside the

@@ -756,8 +756,7 @@ void TNonFiscalEditorView::SaveToFileClick()
 {
     QString fileName = FPrintoutFile;
     if (!UI::FileDialogs::SelectSaveFile(Translate(WnfFilter), fileName, QStringLiteral("wnf"), DefaultFolder(),
-            Common::Format(
-                Translate(TRANSLATABLE("Zapisz dokument: %s")), Translate(TRANSLATABLE("Wydruk niefiskalny")))))
+            TDocumentWindow::SaveDialogTitle(Translate(TRANSLATABLE("Wydruk niefiskalny")))))
         return;
     try {
         SavePrintoutToFile(fileName);
