@@ -6,6 +6,7 @@
 //
 // Usage: GlyphSheets [font folder] output-folder
 // (font folder defaults to /usr/share/fonts/truetype/dejavu)
+#include "Common.WholeFile.h"
 #include "Common.Windows1250.h"
 
 #include <QChar>
@@ -158,12 +159,16 @@ QImage UnderlineTile()
     return tile;
 }
 
+// Whole or not at all: a sheet the disk refuses keeps the old one.
 bool Save(const QImage& image, const QString& path)
 {
-    if (image.save(path, "PNG"))
+    try {
+        Common::WholeFile::Write(path, [&image](QIODevice& device) { return image.save(&device, "PNG"); });
         return true;
-    std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
-    return false;
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.Message()));
+        return false;
+    }
 }
 
 } // namespace

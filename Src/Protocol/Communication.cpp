@@ -276,6 +276,11 @@ QByteArray TCommunication::PeekReadBuffer(int count) const
     return FReadBuffer->Peek(count);
 }
 
+QByteArray TCommunication::TakeReadBuffer()
+{
+    return FReadBuffer->ExtractAll();
+}
+
 void TCommunication::ClearReadBuffer()
 {
     FReadBuffer->Clear();

@@ -117,6 +117,8 @@ public:
     void SetReadWaitHook(TReadWaitHook hook) { FReadWaitHook = std::move(hook); }
 
     QByteArray PeekReadBuffer(int count) const;
+    // Everything received and not read yet, taken at once.
+    QByteArray TakeReadBuffer();
     void ClearReadBuffer();
     void ClearBuffers();
 

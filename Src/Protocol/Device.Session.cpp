@@ -133,6 +133,29 @@ qsizetype UnfinishedFrameAt(const QByteArray& bytes)
     return -1;
 }
 
+// How many of the bytes finish a frame whose start came before (head):
+// up to its end, or all of them while it has not ended.
+qsizetype FrameRestLength(const QByteArray& head, const QByteArray& bytes, bool& ended)
+{
+    ended = true;
+    if (head.endsWith(ESC) && bytes.startsWith(FrameEnd.back()))
+        return 1;
+    const qsizetype end = bytes.indexOf(FrameEnd);
+    if (end >= 0)
+        return end + FrameEnd.size();
+    ended = false;
+    return bytes.size();
+}
+
+// Masked output of two pieces of one take; two fully masked pieces show as
+// one.
+QByteArray JoinShown(const QByteArray& first, const QByteArray& second)
+{
+    if (first == Mask && second == Mask)
+        return Mask;
+    return first + second;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -399,19 +422,80 @@ QByteArray TDeviceSession::Masked(const TMasking& masking, const QByteArray& dat
 TDeviceSession::TMasking TDeviceSession::ReceivedMasking(bool pc2) const
 {
     TMasking masking = FMasking;
-    for (const TLateMask& late : FOwed[pc2 ? 1 : 0].Masks) {
-        masking.Secrets += late.Masking.Secrets;
-        masking.Masks += late.Masking.Masks;
-        masking.AnswerIsSecret = masking.AnswerIsSecret || late.Masking.AnswerIsSecret;
-    }
+    for (const TLateMask& late : FOwed[pc2 ? 1 : 0].Masks)
+        masking.Add(late.Masking);
     return masking;
 }
 
-QByteArray TDeviceSession::MaskedReceived(bool pc2, const QByteArray& data) const
+QByteArray TDeviceSession::MaskedPiece(const TMasking& masking, const QByteArray& data, bool endsInFrame)
 {
-    if (FOwed[pc2 ? 1 : 0].Masks.isEmpty())
-        return Masked(FMasking, data, true);
-    return Masked(ReceivedMasking(pc2), data, true);
+    if (masking.MasksNothing())
+        return data;
+    QByteArray shown = Masked(masking, data, true);
+    if (!endsInFrame || shown == Mask)
+        return shown;
+    for (const QByteArray& secret : masking.Secrets)
+        for (qsizetype length = qMin(secret.size() - 1, shown.size()); length > 0; --length)
+            if (shown.endsWith(QByteArrayView(secret).first(length))) {
+                shown.chop(length);
+                shown += Mask;
+                return shown;
+            }
+    return shown;
+}
+
+TDeviceSession::TReceived TDeviceSession::Took(bool pc2, const QByteArray& bytes)
+{
+    TOwedFrames& owed = FOwed[pc2 ? 1 : 0];
+    TFrameInProgress& frame = FFrame[pc2 ? 1 : 0];
+    TReceived taken { bytes, bytes, false };
+    if (bytes.isEmpty())
+        return taken;
+    taken.Late
+        = std::any_of(owed.Masks.begin(), owed.Masks.end(), [](const TLateMask& late) { return late.Frames > 0; });
+    const TMasking masking = ReceivedMasking(pc2);
+
+    // The rest of a frame whose start came in an earlier take is masked with
+    // its start, by both rules; without its start it is masked whole.
+    bool ended = false;
+    const qsizetype restLength = frame.Open ? FrameRestLength(frame.Head, bytes, ended) : 0;
+    const QByteArray rest = bytes.left(restLength);
+    QByteArray shown;
+    if (!rest.isEmpty()) {
+        TMasking both = frame.Masking;
+        both.Add(masking);
+        if (both.MasksNothing()) {
+            shown = rest;
+        } else if (!frame.HeadKnown) {
+            shown = Mask;
+        } else {
+            const QByteArray before = MaskedPiece(both, frame.Head, true);
+            const QByteArray whole = MaskedPiece(both, frame.Head + rest, !ended);
+            shown = whole.startsWith(before) && whole.size() > before.size() ? whole.mid(before.size()) : Mask;
+        }
+        if (ended)
+            frame = TFrameInProgress();
+        else if (frame.HeadKnown && frame.Head.size() + rest.size() <= RawSequenceLimit)
+            frame.Head += rest;
+        else
+            frame.HeadKnown = false;
+    }
+
+    const QByteArray after = bytes.mid(restLength);
+    const qsizetype unfinished = UnfinishedFrameAt(after);
+    if (!after.isEmpty())
+        shown = JoinShown(shown, MaskedPiece(masking, after, unfinished >= 0));
+    if (unfinished >= 0) {
+        frame.Open = true;
+        frame.Head = after.mid(unfinished);
+        frame.HeadKnown = frame.Head.size() <= RawSequenceLimit;
+        if (!frame.HeadKnown)
+            frame.Head.clear();
+        frame.Masking = masking;
+    }
+    taken.Shown = shown;
+    CountReceivedFrames(pc2, bytes.count(FrameEnd) + (ended && restLength == 1 ? 1 : 0));
+    return taken;
 }
 
 bool TDeviceSession::HoldsSecret(const QByteArray& data) const
@@ -423,31 +507,19 @@ bool TDeviceSession::HoldsSecret(const QByteArray& data) const
     }) || std::any_of(masks.begin(), masks.end(), [&data](const TSecretMask& mask) { return mask(data) != data; });
 }
 
-QString TDeviceSession::MaskedMessage(const TMasking& masking, const QString& message, const QByteArray& received)
-{
-    if (masking.Secrets.isEmpty() && masking.Masks.isEmpty() && !masking.AnswerIsSecret)
-        return message;
-    QString result = message;
-    if (masking.AnswerIsSecret && !received.isEmpty())
-        result.replace(TConverter::StrToPrintable(received), QString::fromLatin1(Mask));
-    if (!masking.Masks.isEmpty() && !received.isEmpty()) {
-        QByteArray masked = received;
-        for (const TSecretMask& mask : masking.Masks)
-            masked = mask(masked);
-        result.replace(TConverter::StrToPrintable(received), TConverter::StrToPrintable(masked));
-    }
-    for (const QByteArray& secret : masking.Secrets)
-        result.replace(TConverter::StrToPrintable(secret), QString::fromLatin1(Mask));
-    return result;
-}
-
-void TDeviceSession::LogData(bool pc2, const QString& arrow, const QByteArray& data, bool received)
+void TDeviceSession::LogShown(bool pc2, const QString& arrow, const QByteArray& shown)
 {
     // Nobody listens: spare the printable form.
     if (!OnLog && (pc2 ? FPC2Logger == nullptr : Communication::Logger::GetLogger() == nullptr))
         return;
-    const QByteArray masked = received ? MaskedReceived(pc2, data) : MaskedSent(data);
-    Log(pc2, arrow + Communication::Logger::PacketText(masked, FMaxLoggedPacketLength));
+    Log(pc2, arrow + Communication::Logger::PacketText(shown, FMaxLoggedPacketLength));
+}
+
+void TDeviceSession::LogSent(bool pc2, const QByteArray& data)
+{
+    if (!OnLog && (pc2 ? FPC2Logger == nullptr : Communication::Logger::GetLogger() == nullptr))
+        return;
+    LogShown(pc2, QStringLiteral("-> "), MaskedSent(data));
 }
 
 // ---------------------------------------------------------------------------
@@ -466,7 +538,7 @@ QByteArray TDeviceSession::Frame(const QByteArray& payload, bool withCRC) const
 
 void TDeviceSession::WriteData(bool pc2, const QByteArray& data, bool raw)
 {
-    LogData(pc2, QStringLiteral("-> "), data, false);
+    LogSent(pc2, data);
     if (data.size() > 1)
         FLastSentSequence = MaskedSent(data);
     TCommunication& link = Link(pc2);
@@ -480,68 +552,83 @@ void TDeviceSession::WriteData(bool pc2, const QByteArray& data, bool raw)
 
 void TDeviceSession::WriteStatusQuery(const QByteArray& query)
 {
-    LogData(false, QStringLiteral("-> "), query, false);
+    LogSent(false, query);
     // A link that is down cannot take it: the wait for the answer then times
     // out, and the waits ask the user and reopen the link.
     (void)FCommunication->Write(query);
 }
 
-void TDeviceSession::NoteReceived(bool pc2, const QByteArray& raw)
+QByteArray TDeviceSession::Unframe(const TReceived& frame, bool responseHasCRC) const
 {
-    FLastReceivedSequence = MaskedReceived(pc2, raw);
-}
-
-QByteArray TDeviceSession::Unframe(bool pc2, const QByteArray& raw, bool responseHasCRC) const
-{
-    QByteArray text = Protocol::FrameCodec::SkipToFrameStart(raw);
+    QByteArray text = Protocol::FrameCodec::SkipToFrameStart(frame.Raw);
     if (text.isEmpty())
-        text = raw;
+        text = frame.Raw;
+    // A message quotes the frame as the log shows it.
+    const auto masked = [&frame, &text](const QString& message) {
+        if (frame.Shown == frame.Raw)
+            return message;
+        const QString shown
+            = text.size() == frame.Raw.size() ? TConverter::StrToPrintable(frame.Shown) : QString::fromLatin1(Mask);
+        return QString(message).replace(TConverter::StrToPrintable(text), shown);
+    };
     try {
         return responseHasCRC ? Protocol::FrameCodec::DecodeFrame(text)
                               : Protocol::FrameCodec::DecodeFrameNoCheck(text);
     } catch (const EInvalidPacketCRC& e) {
-        throw EInvalidPacketCRC(MaskedMessage(ReceivedMasking(pc2), e.Message(), text));
+        throw EInvalidPacketCRC(masked(e.Message()));
     } catch (const EInvalidPacketFrame& e) {
-        throw EInvalidPacketFrame(MaskedMessage(ReceivedMasking(pc2), e.Message(), text));
+        throw EInvalidPacketFrame(masked(e.Message()));
     }
 }
 
-bool TDeviceSession::ReceiveFrame(bool pc2, QByteArray& raw)
+bool TDeviceSession::ReceiveFrame(bool pc2, TReceived& frame)
 {
-    if (!Channel(pc2).Read(raw, QList<QByteArray> { FrameEnd }))
-        return false;
+    QByteArray raw;
+    try {
+        if (!Channel(pc2).Read(raw, QList<QByteArray> { FrameEnd }))
+            return false;
+    } catch (const EAnswerTooLong&) {
+        // Dropped unseen: what comes up to the next frame end is that
+        // frame's rest.
+        FFrame[pc2 ? 1 : 0] = { true, false, QByteArray(), ReceivedMasking(pc2) };
+        throw;
+    }
     if (!pc2)
         FDeviceResponse = drAnswering;
-    CountReceivedFrames(pc2, 1);
-    if (!raw.startsWith(ESC))
+    const bool rest = FFrame[pc2 ? 1 : 0].Open;
+    frame = Took(pc2, raw);
+    if (!rest && !raw.startsWith(ESC))
         NoteNotification(pc2, raw.left(raw.indexOf(ESC)));
     return true;
 }
 
-QByteArray TDeviceSession::ReadRawFrame(bool pc2)
+bool TDeviceSession::TryReadRawFrame(bool pc2, TReceived& frame)
 {
-    QByteArray raw;
-    if (!ReceiveFrame(pc2, raw)) {
-        if (!pc2)
-            FDeviceResponse = drSilent;
-        LogBrokenAnswer(pc2);
-        if (Channel(pc2).ConnectionLost())
-            throw ConnectionLost();
-        throw ReadTimeout();
-    }
-    return raw;
+    if (ReceiveFrame(pc2, frame))
+        return true;
+    if (!pc2)
+        FDeviceResponse = drSilent;
+    LogBrokenAnswer(pc2);
+    return false;
 }
 
-void TDeviceSession::LogBrokenAnswer(bool pc2)
+void TDeviceSession::RaiseReadFailure(bool pc2)
+{
+    if (Channel(pc2).ConnectionLost())
+        throw ConnectionLost();
+    throw ReadTimeout();
+}
+
+void TDeviceSession::LogBrokenAnswer(bool pc2, const QByteArray& begun)
 {
     // The log must show what the printer really sent, also when its answer
     // broke off: the bytes of a partial frame and a link that dropped.
-    const QByteArray partial = TakeWaiting(pc2, RawSequenceLimit);
+    const QByteArray partial = begun + TakeWaiting(pc2, RawSequenceLimit);
     const bool dropped = Channel(pc2).ConnectionLost();
     if (!partial.isEmpty()) {
-        LogData(pc2, QStringLiteral("<- "), partial, true);
-        NoteReceived(pc2, partial);
-        CountReceivedFrames(pc2, partial.count(FrameEnd));
+        const TReceived taken = Took(pc2, partial);
+        LogShown(pc2, QStringLiteral("<- "), taken.Shown);
+        NoteReceived(taken.Shown);
     }
     if (dropped && !FDropLogged[pc2 ? 1 : 0]) {
         FDropLogged[pc2 ? 1 : 0] = true;
@@ -551,12 +638,12 @@ void TDeviceSession::LogBrokenAnswer(bool pc2)
     }
 }
 
-bool TDeviceSession::TryReadFrame(QByteArray& raw)
+bool TDeviceSession::TryReadFrame(TReceived& frame)
 {
-    if (!ReceiveFrame(false, raw))
+    if (!ReceiveFrame(false, frame))
         return false;
-    LogData(false, QStringLiteral("<- "), raw, true);
-    NoteReceived(false, raw);
+    LogShown(false, QStringLiteral("<- "), frame.Shown);
+    NoteReceived(frame.Shown);
     return true;
 }
 
@@ -566,7 +653,7 @@ bool TDeviceSession::TryReadByte(quint8& value)
     if (!FCommunication->Read(byte, 1))
         return false;
     FDeviceResponse = drAnswering;
-    LogData(false, QStringLiteral("<- "), byte, true);
+    LogShown(false, QStringLiteral("<- "), Took(false, byte).Shown);
     value = quint8(byte.at(0));
     return true;
 }
@@ -583,12 +670,16 @@ QByteArray TDeviceSession::TakeWaiting(bool pc2, qsizetype limit)
 
 void TDeviceSession::EmptyReadBuffer(bool pc2)
 {
-    if (FOwed[pc2 ? 1 : 0].Frames > 0) {
-        CountReceivedFrames(pc2, TakeWaiting(pc2, RawSequenceLimit).count(FrameEnd));
-        // Dropped unlogged, those frames need no mask.
-        DropSpentMasks(pc2);
-    }
-    Channel(pc2).ClearReadBuffer();
+    // Taken whole, not cleared, so that no byte is dropped unseen between
+    // a look and the clear.
+    Took(pc2, Channel(pc2).TakeReadBuffer());
+    // Dropped unlogged, those frames need no mask.
+    DropSpentMasks(pc2);
+}
+
+void TDeviceSession::ClearReadBuffer(bool usePC2)
+{
+    EmptyReadBuffer(usePC2);
 }
 
 bool TDeviceSession::TryReadLatestByte(quint8& value)
@@ -597,15 +688,19 @@ bool TDeviceSession::TryReadLatestByte(quint8& value)
     if (!FCommunication->Read(first, 1))
         return false;
     FDeviceResponse = drAnswering;
-    const QByteArray all = first + TakeWaiting(false, RawSequenceLimit);
-    CountReceivedFrames(false, all.count(FrameEnd));
-    if (all.size() == 1)
-        LogData(false, QStringLiteral("<- "), all, true);
+    const TReceived all = Took(false, first + TakeWaiting(false, RawSequenceLimit));
+    // Bytes that end inside a frame or with its end hold no status byte.
+    if (FFrame[0].Open || all.Raw.endsWith(FrameEnd)) {
+        LogSkipped(false, all.Shown);
+        return false;
+    }
+    if (all.Raw.size() == 1)
+        LogShown(false, QStringLiteral("<- "), all.Shown);
     else
         Log(false,
             Common::Format(Translate("<- %s (pominięto %d nieaktualnych, użyto ostatniego)"),
-                TConverter::StrToPrintable(MaskedReceived(false, all)), int(all.size() - 1)));
-    value = quint8(all.back());
+                TConverter::StrToPrintable(all.Shown), int(all.Raw.size() - 1)));
+    value = quint8(all.Raw.back());
     return true;
 }
 
@@ -732,12 +827,20 @@ void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
 //   EDeviceCommandFailed for the request, at once.
 // - mode 4: a command without an answer takes a result frame as modes 2 and
 //   3 do; a data frame ends its wait, skipped, as the printer sends no
-//   result after data (unless the frame may be an abandoned request's: then
-//   the result is owed).
+//   result after data, unless the frame may be an abandoned request's: then
+//   the result is read on within the read time-out, and only when none
+//   comes was the data frame the command's own.
 // - modes 0, 1 and 4: a read takes the next frame as its answer.
 // Status answers are never result frames, and the second channel's requests
 // take their answer as in mode 0. A request that ends before all its frames
 // came owes the rest.
+//
+// A data frame that may be an abandoned secret request's late answer is
+// never taken as the answer: it is skipped and the next frame is read within
+// the read time-out; the printer answers in order, so a data frame after it
+// is the answer, and a result frame that its late mask still covers is the
+// late request's too. When nothing comes after it, the session cannot tell
+// whose it was, and the read fails.
 QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2)
 {
     using namespace Protocol::Commands::Control;
@@ -760,40 +863,72 @@ QByteArray TDeviceSession::TakeReply(TReply reply, bool responseHasCRC, bool pc2
         }
     } pending { *this, pc2, hasAnswer ? 1 : 0, classified ? 1 : 0 };
 
-    QByteArray answer;
-    QByteArray resultFrame;
+    TReceived answer;
+    TReceived resultFrame;
+    // A data frame skipped as a secret request's late answer may have been
+    // this request's own.
+    bool skippedLateAnswer = false;
+    // Mode 4: a data frame came that may be a late one; the result may follow.
+    bool dataMayBeOwn = false;
     while (pending.Answers + pending.Results > 0) {
         const bool mayBeLate = FOwed[pc2 ? 1 : 0].Frames > 0;
-        const QByteArray raw = waited ? WaitForFrame() : ReadRawFrame(pc2);
-        const bool isResult = classified ? IsResultFrame(raw) : pending.Answers == 0;
+        TReceived frame;
+        if (waited && !skippedLateAnswer && !dataMayBeOwn) {
+            frame = WaitForFrame();
+        } else if (!TryReadRawFrame(pc2, frame)) {
+            if (!Channel(pc2).ConnectionLost()) {
+                if (dataMayBeOwn) {
+                    // No result in time: the data frame was the command's
+                    // own answer. A result still owed is not this command's.
+                    FDeviceResponse = drAnswering;
+                    break;
+                }
+                if (skippedLateAnswer) {
+                    FDeviceResponse = drAnswering;
+                    throw EDeviceReadTimeout(
+                        Translate("Odebrana ramka mogła być spóźnioną odpowiedzią na wcześniejsze polecenie z "
+                                  "danymi poufnymi i nie została użyta. Powtórz polecenie."));
+                }
+            }
+            RaiseReadFailure(pc2);
+        }
+        const bool isResult = classified ? IsResultFrame(frame.Raw) : pending.Answers == 0;
+        if (frame.Late && (isResult ? skippedLateAnswer : pending.Answers > 0)) {
+            LogSkipped(pc2, frame.Shown);
+            skippedLateAnswer = skippedLateAnswer || !isResult;
+            continue;
+        }
         int& left = isResult ? pending.Results : pending.Answers;
         if (left == 0) {
-            LogSkipped(pc2, raw);
+            LogSkipped(pc2, frame.Shown);
             // In mode 4 no result follows a data answer.
             if (sentInMode4) {
-                if (!mayBeLate)
+                if (!mayBeLate) {
                     pending.Results = 0;
-                break;
+                    break;
+                }
+                dataMayBeOwn = true;
             }
             continue;
         }
         --left;
-        LogData(pc2, QStringLiteral("<- "), raw, true);
+        LogShown(pc2, QStringLiteral("<- "), frame.Shown);
         if (!isResult) {
-            answer = raw;
+            answer = frame;
+            skippedLateAnswer = false;
             continue;
         }
-        resultFrame = raw;
+        resultFrame = frame;
         QByteArray rest;
-        const int code = ParseAutoErrorAnswer(Unframe(pc2, raw, false), rest);
+        const int code = ParseAutoErrorAnswer(Unframe(frame, false), rest);
         if (code != 0) {
-            NoteReceived(pc2, raw);
+            NoteReceived(frame.Shown);
             throw EDeviceCommandFailed(code);
         }
     }
-    if (!answer.isEmpty() || !resultFrame.isEmpty())
-        NoteReceived(pc2, hasAnswer ? answer : resultFrame);
-    return hasAnswer ? Unframe(pc2, answer, responseHasCRC) : QByteArray();
+    if (!answer.Raw.isEmpty() || !resultFrame.Raw.isEmpty())
+        NoteReceived(hasAnswer ? answer.Shown : resultFrame.Shown);
+    return hasAnswer ? Unframe(answer, responseHasCRC) : QByteArray();
 }
 
 void TDeviceSession::Owe(bool pc2, int frames)
@@ -804,7 +939,7 @@ void TDeviceSession::Owe(bool pc2, int frames)
     // A late frame is expected within the read time-out of the request's end.
     owed.Until = Now() + qMax(0, Channel(pc2).Timeout());
     // The frames still owed before it come first: its mask covers them too.
-    if (!FMasking.Secrets.isEmpty() || !FMasking.Masks.isEmpty() || FMasking.AnswerIsSecret)
+    if (!FMasking.MasksNothing())
         owed.Masks.append({ owed.Frames, FMasking });
 }
 
@@ -852,10 +987,10 @@ void TDeviceSession::DrainOwedFrames(bool pc2)
             if (left <= 0 && !link.PeekReadBuffer(int(RawSequenceLimit)).contains(FrameEnd))
                 break;
             timeout.Set(int(qMax<qint64>(0, left)));
-            QByteArray raw;
-            if (!ReceiveFrame(pc2, raw))
+            TReceived frame;
+            if (!ReceiveFrame(pc2, frame))
                 break;
-            LogSkipped(pc2, raw);
+            LogSkipped(pc2, frame.Shown);
         }
     } catch (const TTimeUp&) {
     }
@@ -866,6 +1001,7 @@ void TDeviceSession::DrainOwedFrames(bool pc2)
 void TDeviceSession::ForgetOwedFrames(bool pc2)
 {
     FOwed[pc2 ? 1 : 0] = TOwedFrames();
+    FFrame[pc2 ? 1 : 0] = TFrameInProgress();
 }
 
 void TDeviceSession::CountReceivedFrames(bool pc2, qsizetype frames)
@@ -880,14 +1016,18 @@ void TDeviceSession::CountReceivedFrames(bool pc2, qsizetype frames)
         late.Frames = less(late.Frames);
 }
 
-void TDeviceSession::LogSkipped(bool pc2, const QByteArray& raw)
+void TDeviceSession::LogSkipped(bool pc2, const QByteArray& shown)
 {
-    LogData(pc2, Translate(SkippedArrow) + u' ', raw, true);
+    LogShown(pc2, Translate(SkippedArrow) + u' ', shown);
 }
 
 void TDeviceSession::SkipReceived(bool pc2, const QByteArray& bytes)
 {
-    qsizetype at = 0;
+    // The rest of a frame begun earlier is no stray byte.
+    bool ended = false;
+    qsizetype at = FFrame[pc2 ? 1 : 0].Open ? FrameRestLength(FFrame[pc2 ? 1 : 0].Head, bytes, ended) : 0;
+    if (at > 0)
+        LogSkipped(pc2, Took(pc2, bytes.left(at)).Shown);
     while (at < bytes.size()) {
         qsizetype end = bytes.size();
         const qsizetype frameStart = bytes.indexOf(ESC, at);
@@ -895,14 +1035,12 @@ void TDeviceSession::SkipReceived(bool pc2, const QByteArray& bytes)
             end = frameStart;
         } else if (frameStart == at) {
             const qsizetype frameEnd = bytes.indexOf(FrameEnd, at);
-            if (frameEnd >= 0) {
+            if (frameEnd >= 0)
                 end = frameEnd + FrameEnd.size();
-                CountReceivedFrames(pc2, 1);
-            }
         }
         const QByteArray piece = bytes.mid(at, end - at);
         NoteNotification(pc2, piece.startsWith(ESC) ? QByteArray() : piece);
-        LogSkipped(pc2, piece);
+        LogSkipped(pc2, Took(pc2, piece).Shown);
         at = end;
     }
 }
@@ -915,12 +1053,10 @@ void TDeviceSession::SkipBuffered(bool pc2, bool keepUnfinishedFrame)
         return;
     const qsizetype unfinished = keepUnfinishedFrame ? UnfinishedFrameAt(waiting) : -1;
     QByteArray taken;
-    if (unfinished < 0) {
-        link.Read(taken, int(waiting.size()));
-        link.ClearReadBuffer();
-    } else if (unfinished > 0) {
+    if (unfinished < 0)
+        taken = link.TakeReadBuffer();
+    else if (unfinished > 0)
         link.Read(taken, int(unfinished));
-    }
     SkipReceived(pc2, taken);
 }
 
@@ -937,27 +1073,36 @@ quint8 TDeviceSession::ReadStatusAnswer(const QByteArray& query)
     WriteStatusQuery(query);
     const qint64 start = Now();
     for (;;) {
+        // The rest of a frame begun earlier is no status byte either.
+        const bool inFrame = FFrame[0].Open;
         QByteArray received;
         bool read = FCommunication->Read(received, 1);
-        if (read && received.at(0) != ESC) {
+        if (read && received.at(0) != ESC && !inFrame) {
             FDeviceResponse = drAnswering;
-            LogData(false, QStringLiteral("<- "), received, true);
+            LogShown(false, QStringLiteral("<- "), Took(false, received).Shown);
             return quint8(received.at(0));
         }
         if (read) {
             // A frame of an earlier request, or the end of one, is not the
             // answer.
             QByteArray rest;
-            read = FCommunication->Read(rest, 1);
-            if (read && rest != FrameEnd.mid(1)) {
-                QByteArray tail;
-                read = FCommunication->Read(tail, QList<QByteArray> { FrameEnd });
-                rest += tail;
+            if (received.at(0) == ESC) {
+                read = FCommunication->Read(rest, 1);
+                if (read && rest != FrameEnd.mid(1)) {
+                    QByteArray tail;
+                    read = FCommunication->Read(tail, QList<QByteArray> { FrameEnd });
+                    rest += tail;
+                }
+            } else if (!(FFrame[0].Head.endsWith(ESC) && received == FrameEnd.mid(1))) {
+                read = FCommunication->Read(rest, QList<QByteArray> { FrameEnd });
             }
-            if (read)
+            if (read) {
                 SkipReceived(false, received + rest);
-            else
-                LogBrokenAnswer(false);
+            } else {
+                LogBrokenAnswer(false, received + rest);
+                // A frame that never ends holds no later answer.
+                FFrame[0] = TFrameInProgress();
+            }
         }
         // Past the time-out only an answer that is in already counts, so that
         // a stream of frames cannot hold the read.
@@ -1179,8 +1324,8 @@ bool TDeviceSession::ProbeDevice()
             answered = TryReadByte(byte);
         } else {
             WriteStatusQuery(QByteArray(1, SUB));
-            QByteArray raw;
-            answered = TryReadFrame(raw);
+            TReceived frame;
+            answered = TryReadFrame(frame);
         }
     } catch (const Exception&) {
         answered = false;
@@ -1237,11 +1382,11 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
         available = answered && TDleStatus::TryDecode(byte, status) && status.OnLine;
     } else {
         WriteStatusQuery(QByteArray(1, SUB));
-        QByteArray raw;
-        answered = TryReadFrame(raw);
+        TReceived frame;
+        answered = TryReadFrame(frame);
         if (answered) {
             TExtendedStatus status;
-            if (Protocol::Status::TryParseExtendedStatus(Unframe(false, raw, true), status)) {
+            if (Protocol::Status::TryParseExtendedStatus(Unframe(frame, true), status)) {
                 const QString busy = Protocol::Status::BusyText(status);
                 NotifyStatusChange(busy.isEmpty() ? Translate(WaitingText) : busy);
                 available = !(status.Flags & Protocol::Status::BusyFlag);
@@ -1284,13 +1429,13 @@ TEnqStatus TDeviceSession::WaitForEnqStatus()
 
 QByteArray TDeviceSession::WaitForPacket(bool responseHasCRC)
 {
-    const QByteArray raw = WaitForFrame();
-    LogData(false, QStringLiteral("<- "), raw, true);
-    NoteReceived(false, raw);
-    return Unframe(false, raw, responseHasCRC);
+    const TReceived frame = WaitForFrame();
+    LogShown(false, QStringLiteral("<- "), frame.Shown);
+    NoteReceived(frame.Shown);
+    return Unframe(frame, responseHasCRC);
 }
 
-QByteArray TDeviceSession::WaitForFrame()
+TDeviceSession::TReceived TDeviceSession::WaitForFrame()
 {
     struct TClear
     {
@@ -1301,18 +1446,18 @@ QByteArray TDeviceSession::WaitForFrame()
     bool silent = false;
     for (;;) {
         CheckAbort();
-        QByteArray raw;
-        if (ReceiveFrame(false, raw)) {
+        TReceived received;
+        if (ReceiveFrame(false, received)) {
             silent = false;
-            const QByteArray frame = Protocol::FrameCodec::SkipToFrameStart(raw);
+            const QByteArray frame = Protocol::FrameCodec::SkipToFrameStart(received.Raw);
             QByteArray payload;
             TExtendedStatus status;
             if (!frame.isEmpty()
                 && !(Protocol::FrameCodec::TryDecodeFrame(frame, payload)
                     && Protocol::Status::TryParseExtendedStatus(payload, status)))
-                return raw;
-            LogData(false, QStringLiteral("<- "), raw, true);
-            NoteReceived(false, raw);
+                return received;
+            LogShown(false, QStringLiteral("<- "), received.Shown);
+            NoteReceived(received.Shown);
             if (frame.isEmpty())
                 continue;
             const QString busy = Protocol::Status::BusyText(status);
@@ -1331,8 +1476,10 @@ QByteArray TDeviceSession::WaitForFrame()
         if (strayCount > 0) {
             QByteArray stray;
             FCommunication->Read(stray, int(strayCount));
-            LogData(false, QStringLiteral("<- "), stray, true);
-            NoteNotification(false, stray);
+            const bool rest = FFrame[0].Open;
+            LogShown(false, QStringLiteral("<- "), Took(false, stray).Shown);
+            if (!rest)
+                NoteNotification(false, stray);
         }
         if (strayCount > 0 || escAt == 0)
             silent = false;
@@ -1415,18 +1562,20 @@ bool TDeviceSession::PollNotification(bool usePC2)
         return true;
     }
     TCommunication& link = Channel(usePC2);
-    const QByteArray next = link.PeekReadBuffer(1);
-    if (next.isEmpty())
+    const QByteArray waiting = link.PeekReadBuffer(int(RawSequenceLimit));
+    if (waiting.isEmpty())
+        return false;
+    // The rest of a frame begun earlier holds no notification.
+    const TFrameInProgress& frame = FFrame[usePC2 ? 1 : 0];
+    bool ended = true;
+    const qsizetype rest = frame.Open ? FrameRestLength(frame.Head, waiting, ended) : 0;
+    if (!ended)
+        return false;
+    const qsizetype found = NotificationAt(waiting.mid(rest));
+    if (found < 0)
         return false;
     QByteArray taken;
-    if (IsNotificationByte(next.at(0))) {
-        link.Read(taken, 1);
-        return true;
-    }
-    const qsizetype at = NotificationAt(link.PeekReadBuffer(int(RawSequenceLimit)));
-    if (at < 0)
-        return false;
-    link.Read(taken, int(at + 1));
+    link.Read(taken, int(rest + found + 1));
     taken.chop(1);
     SkipReceived(usePC2, taken);
     return true;
@@ -1446,9 +1595,7 @@ QByteArray TDeviceSession::ReadRawOn(bool usePC2, int count, const QByteArray& t
     const bool read = terminator.isEmpty() ? link.Read(data, count) : link.Read(data, QList<QByteArray> { terminator });
     if (!read)
         return {};
-    LogData(usePC2, QStringLiteral("<- "), data, true);
-    NoteReceived(usePC2, data);
-    return data;
+    return TakeRaw(usePC2, data);
 }
 
 QByteArray TDeviceSession::ReadRawSequence(int count, const QByteArray& terminator)
@@ -1458,11 +1605,18 @@ QByteArray TDeviceSession::ReadRawSequence(int count, const QByteArray& terminat
                                            : FCommunication->Read(data, QList<QByteArray> { terminator });
     if (!read)
         data = TakeWaiting(false, RawSequenceLimit);
-    if (!data.isEmpty()) {
-        LogData(false, QStringLiteral("<- "), data, true);
-        NoteReceived(false, data);
-    }
-    return data;
+    return TakeRaw(false, data);
+}
+
+QByteArray TDeviceSession::TakeRaw(bool pc2, const QByteArray& data)
+{
+    if (data.isEmpty())
+        return data;
+    const TReceived taken = Took(pc2, data);
+    LogShown(pc2, QStringLiteral("<- "), taken.Shown);
+    NoteReceived(taken.Shown);
+    // What may be an abandoned secret request's late answer goes out masked.
+    return taken.Late ? taken.Shown : taken.Raw;
 }
 
 // ---------------------------------------------------------------------------

@@ -99,7 +99,11 @@ struct TDeviceSessionTimings
 // raises EDeviceCommandFailed for the read, the command, the packet or the
 // framed send that caused it; in mode 4 a command without a data answer
 // (a framed send among them) takes its result the same way, and a data
-// frame ends its wait: the printer sends no result after a data answer. A
+// frame ends its wait: the printer sends no result after a data answer.
+// While an abandoned request's frame may still come, a data frame may be
+// that late frame instead: the wait for the result goes on within the read
+// time-out, and only when no result comes was the data frame the command's
+// own answer. A
 // request that ends early (time-out, abort, refusal) leaves the frames still
 // owed to it noted, per channel; the next send on that channel first takes
 // them as they arrive, within the read time-out from the end of that
@@ -116,6 +120,17 @@ struct TDeviceSessionTimings
 // they come, are masked as that request masked its own (in the logs, the
 // last received sequence and exception messages), until n frames have come
 // or the link is opened again. An innocent answer among them is masked too.
+// A read never hands one of them to its caller as its answer: a frame that
+// may be such a late answer is skipped, and the read waits, within its
+// time-out, for a frame that comes after it; when none comes, the session
+// cannot tell whose the frame was, and the read fails with
+// EDeviceReadTimeout without quoting it. A raw read gets such bytes masked.
+//
+// Frames in pieces: a frame whose start came in one read and its rest in a
+// later one (across a time-out, in the drain, in a raw read) is masked as a
+// whole, by the rule its start came under and the rule its rest comes under;
+// a piece whose frame's start was never seen is masked whole while any rule
+// applies.
 //
 // Secrets: a caller marks the secret parts of what it sends (and, when the
 // answer is secret, of what it reads) with a TSecretScope:
@@ -161,9 +176,11 @@ public:
         bool FPreviousAnswerIsSecret;
     };
 
-    // The main link; other code sets its Timeout for a long operation and
-    // empties its read buffer.
+    // The main link; other code sets its Timeout for a long operation.
     TCommunication& Communication() { return *FCommunication; }
+    // Drops what a channel received and nobody read; the frames among it
+    // still count against what abandoned requests owe.
+    void ClearReadBuffer(bool usePC2 = false);
 
     // Properties.
     QString PC2ConfigString() const { return FPC2ConfigString; }
@@ -274,6 +291,14 @@ private:
         QList<QByteArray> Secrets;
         QList<TSecretMask> Masks;
         bool AnswerIsSecret = false;
+
+        bool MasksNothing() const { return Secrets.isEmpty() && Masks.isEmpty() && !AnswerIsSecret; }
+        void Add(const TMasking& other)
+        {
+            Secrets += other.Secrets;
+            Masks += other.Masks;
+            AnswerIsSecret = AnswerIsSecret || other.AnswerIsSecret;
+        }
     };
 
     // What a request takes after its send (see TakeReply).
@@ -292,16 +317,44 @@ private:
     void OpenPC2();
     QString OpenFailureText(const QString& configString, const QString& error, bool pc2) const;
 
+    // Bytes taken from a channel, as they came and as logs and texts show
+    // them.
+    struct TReceived
+    {
+        QByteArray Raw;
+        QByteArray Shown;
+        // An abandoned secret request's mask covered them: they may be its
+        // late answer.
+        bool Late = false;
+    };
+
+    // A frame of a channel whose start came and whose end has not yet.
+    struct TFrameInProgress
+    {
+        bool Open = false;
+        // False when its start was dropped unseen or was too long to keep.
+        bool HeadKnown = false;
+        QByteArray Head;
+        TMasking Masking; // what its start was masked with
+    };
+
     // Logging and masking.
     void Log(bool pc2, const QString& text);
-    void LogData(bool pc2, const QString& arrow, const QByteArray& data, bool received);
+    void LogSent(bool pc2, const QByteArray& data);
+    void LogShown(bool pc2, const QString& arrow, const QByteArray& shown);
     static QByteArray Masked(const TMasking& masking, const QByteArray& data, bool received);
-    static QString MaskedMessage(const TMasking& masking, const QString& message, const QByteArray& received);
     QByteArray MaskedSent(const QByteArray& data) const { return Masked(FMasking, data, false); }
     // What a channel receives is masked as the scopes alive mask it, and as
     // every abandoned secret request whose late frames it may be.
     TMasking ReceivedMasking(bool pc2) const;
-    QByteArray MaskedReceived(bool pc2, const QByteArray& data) const;
+    // Received bytes masked; when they end inside a frame, a secret text
+    // whose start they end with is masked too, as its rest comes later.
+    static QByteArray MaskedPiece(const TMasking& masking, const QByteArray& data, bool endsInFrame);
+    // Every byte a channel gives the session passes here once, in the order
+    // it came: it is masked by the frame it belongs to, its frames count
+    // against what abandoned requests owe, and the frame still in progress
+    // is noted.
+    TReceived Took(bool pc2, const QByteArray& bytes);
     bool HoldsSecret(const QByteArray& data) const;
 
     // Wire operations.
@@ -313,27 +366,31 @@ private:
     void WriteData(bool pc2, const QByteArray& data, bool raw = false);
     // A status query byte on the main channel.
     void WriteStatusQuery(const QByteArray& query);
-    void NoteReceived(bool pc2, const QByteArray& raw);
+    void NoteReceived(const QByteArray& shown) { FLastReceivedSequence = shown; }
     // The next frame as it came, stray bytes before it included; not logged.
     // A notification byte among the stray bytes is kept for the poll.
-    bool ReceiveFrame(bool pc2, QByteArray& raw);
-    // The same; a time-out raises EDeviceReadTimeout, a drop
-    // EDeviceConnectionLost.
-    QByteArray ReadRawFrame(bool pc2);
-    QByteArray Unframe(bool pc2, const QByteArray& raw, bool responseHasCRC) const;
-    bool TryReadFrame(QByteArray& raw);
+    bool ReceiveFrame(bool pc2, TReceived& frame);
+    // The same; when none comes, the printer counts as silent and the bytes
+    // of a partial answer are logged.
+    bool TryReadRawFrame(bool pc2, TReceived& frame);
+    // EDeviceConnectionLost after a drop, else EDeviceReadTimeout.
+    [[noreturn]] void RaiseReadFailure(bool pc2);
+    QByteArray Unframe(const TReceived& frame, bool responseHasCRC) const;
+    bool TryReadFrame(TReceived& frame);
     // The frames of the answer wait (WaitForPacket): probe answers consumed,
     // the next other frame returned as it came, not logged.
-    QByteArray WaitForFrame();
+    TReceived WaitForFrame();
     bool TryReadByte(quint8& value);
     bool TryReadLatestByte(quint8& value);
     QByteArray TakeWaiting(bool pc2, qsizetype limit);
+    // What a raw read took: logged and noted, and handed on.
+    QByteArray TakeRaw(bool pc2, const QByteArray& data);
     // Empties a channel's read buffer before a request; the frames in it
     // still count against what abandoned requests owe.
     void EmptyReadBuffer(bool pc2);
-    // After a failed frame read: logs the bytes of a partial answer and
-    // whether the link dropped.
-    void LogBrokenAnswer(bool pc2);
+    // After a failed frame read: logs the bytes of a partial answer (begun:
+    // those the read had taken already) and whether the link dropped.
+    void LogBrokenAnswer(bool pc2, const QByteArray& begun = {});
 
     // Answers, results and abandoned requests, per channel. Result frames
     // are looked for on the main channel only: the error-handling mode is
@@ -349,10 +406,12 @@ private:
     // Drops the masks whose frames have all come.
     void DropSpentMasks(bool pc2);
     void DrainOwedFrames(bool pc2);
+    // A new connection owes nothing of the old one and has no frame in
+    // progress.
     void ForgetOwedFrames(bool pc2);
     // Frames the channel received, whoever took them.
     void CountReceivedFrames(bool pc2, qsizetype frames);
-    void LogSkipped(bool pc2, const QByteArray& raw);
+    void LogSkipped(bool pc2, const QByteArray& shown);
     // Bytes that belong to no request, taken from the buffer: whole frames
     // and stray bytes logged as skipped (a frame counts against what is
     // owed), a notification among them kept for the poll.
@@ -426,6 +485,7 @@ private:
         QList<TLateMask> Masks;
     };
     TOwedFrames FOwed[2];
+    TFrameInProgress FFrame[2];
     // A notification byte that came before a frame a request read, or among
     // bytes skipped before a request, per channel: the next poll reports it.
     bool FNotificationSeen[2] = { false, false };

@@ -13,6 +13,7 @@
 #include "Frame.PathEdit.h"
 #include "Runner.Options.h"
 #include "Runner.TestRunner.h"
+#include "Runner.Types.h"
 #include "Styles.SystemMenu.h"
 #include "UI.MonospacedFont.h"
 #include "UI.ScreenFit.h"
@@ -987,7 +988,7 @@ bool TZelkFiscalPrinterLibTest::RunTestsFromCommandLine()
         exitCode = 2;
     }
     for (const QString& reason : reasons)
-        WriteLine(stderr, reason.toLocal8Bit());
+        WriteLine(stderr, Runner::Types::OneLine(reason).toLocal8Bit());
     if (ExitProgram)
         ExitProgram(exitCode);
     return true;

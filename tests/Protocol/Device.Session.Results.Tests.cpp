@@ -5,6 +5,7 @@
 // a long random sequence of the same against the printer model.
 #include "Device.Session.h"
 
+#include "Protocol.Commands.PrinterSettings.h"
 #include "Protocol.FrameCodec.h"
 #include "SecondChannelPrinter.h"
 #include "SessionFixture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -485,15 +487,215 @@ INSTANTIATE_TEST_SUITE_P(ModesPathsAndArrivals, SessionLateSecretTest,
         ::testing::Values(TLatePath::StatusRead, TLatePath::FramedSend, TLatePath::Read),
         ::testing::Values(TArrival::Buffered, TArrival::AfterTheWrite)));
 
-// ---------------------------------------------------------------------------
-// Framed sends and notifications
-
-constexpr char ENQ = 0x05;
-
 TEmulatorReply Result(int code)
 {
     return TEmulatorReply::Frame(QByteArray::number(code) + "#Z", TCheck::None);
 }
+
+// ---------------------------------------------------------------------------
+// A secret answer in two pieces
+
+// How the read of the printer's settings marks its secrets.
+enum class TSecretRule
+{
+    ByPlace, // the settings' secret rows
+    ByText, // the secret values given
+    WholeAnswer
+};
+
+// Where the rest of the answer goes once the read gave up.
+enum class TRestPath
+{
+    Drain, // in before the next request: the drain takes it
+    NextRead, // after the next read's write, before its own answer
+    NextReadAlone, // the next read gets nothing else
+    StatusRead // after a status query, before the status byte
+};
+
+class SessionSplitSecretTest
+    : public SessionResultsTest,
+      public ::testing::WithParamInterface<std::tuple<TSecretRule, TErrorHandlingMode, TRestPath>>
+{
+};
+
+// The settings answer comes cut inside the WLAN password, the rest once the
+// read has given up. Neither piece shows a byte of the password or the PIN
+// in a log line, the last received sequence or an error, whoever takes it;
+// the rows that are no secret stay readable where the rule allows.
+TEST_P(SessionSplitSecretTest, NoPieceShowsASecret)
+{
+    const auto [rule, mode, path] = GetParam();
+    UseMode(mode);
+    const bool results = mode == ehmAutoSend;
+    const QByteArray whole = Protocol::FrameCodec::EncodeFrame("^c151\rSklep\r152\rHaslo1\r165\r8642\r");
+    const qsizetype cut = whole.indexOf("aslo1");
+    const QByteArray head = whole.left(cut);
+    QByteArray rest = whole.mid(cut);
+    if (results)
+        rest += Protocol::FrameCodec::EncodeFrameNoCheck("0#Z");
+    const QByteArray own = Protocol::FrameCodec::EncodeFrameNoCheck("#V1/")
+        + (results ? Protocol::FrameCodec::EncodeFrameNoCheck("0#Z") : QByteArray());
+
+    Printer.Reply(TEmulatorReply::Bytes(head));
+    QStringList texts;
+    {
+        std::unique_ptr<TDeviceSession::TSecretScope> scope;
+        if (rule == TSecretRule::ByPlace)
+            scope = std::make_unique<TDeviceSession::TSecretScope>(
+                Session, Protocol::Commands::PrinterSettings::MaskSecretSettings);
+        else
+            scope = std::make_unique<TDeviceSession::TSecretScope>(
+                Session, QList<QByteArray> { "Haslo1", "8642" }, rule == TSecretRule::WholeAnswer);
+        texts << OutcomeOf([&] { return Answered(Session.SendAndReceive("^c", true)); });
+    }
+    EXPECT_EQ(texts.last(), QStringLiteral("abandoned"));
+    texts << QString::fromLatin1(Session.LastReceivedSequence());
+
+    switch (path) {
+    case TRestPath::Drain:
+        Printer.Send(rest);
+        ASSERT_TRUE(TestWait::Until(
+            [&] { return Session.Communication().PeekReadBuffer(4096).endsWith(rest); }, "the rest of the answer"));
+        Model.Answer("#v", "#V1/");
+        break;
+    case TRestPath::NextRead:
+        Printer.Reply(TEmulatorReply::Bytes(rest + own));
+        break;
+    case TRestPath::NextReadAlone:
+        Printer.Reply(TEmulatorReply::Bytes(rest));
+        break;
+    case TRestPath::StatusRead:
+        Printer.Reply(TEmulatorReply::Bytes(rest + OnLineStatus));
+        // None of its bytes is the status byte.
+        texts << OutcomeOf([&] { return QStringLiteral("on line %1").arg(Session.ReadDleStatus(true).OnLine); });
+        EXPECT_EQ(texts.last(), QStringLiteral("on line 1")) << LogLines.join('\n').toStdString();
+        Model.Answer("#v", "#V1/");
+        break;
+    }
+    texts << OutcomeOf([&] {
+        try {
+            return Answered(Session.SendAndReceive("#v", false));
+        } catch (const EDeviceReadTimeout& e) {
+            return e.Message();
+        }
+    });
+    if (path == TRestPath::NextReadAlone) {
+        // Whose it was the session cannot tell: it is not handed on.
+        EXPECT_TRUE(texts.last().contains(U("mogła być spóźnioną odpowiedzią"))) << texts.last().toStdString();
+    } else {
+        EXPECT_EQ(texts.last(), Answered("#V1/")) << LogLines.join('\n').toStdString();
+    }
+    texts << QString::fromLatin1(Session.LastReceivedSequence());
+    EXPECT_TRUE(Logged(U("<- (pominięto) "))) << LogLines.join('\n').toStdString();
+
+    // The log file's lines carry times and the port: digits are looked for
+    // beside the line breaks around them.
+    for (const char* fragment : { "Has", "asl", "slo", "lo1", "864", "642" })
+        for (const QString& line : LogLines + texts)
+            EXPECT_FALSE(line.contains(QLatin1String(fragment))) << fragment << " in " << line.toStdString();
+    for (const char* fragment : { "Has", "asl", "slo", "lo1", "<CR>864", "642<CR>" })
+        EXPECT_FALSE(LogText().contains(QLatin1String(fragment))) << fragment;
+    if (rule != TSecretRule::WholeAnswer) {
+        EXPECT_TRUE(Logged(U("<- <ESC>P^c151<CR>Sklep<CR>152<CR>***"))) << LogLines.join('\n').toStdString();
+        EXPECT_TRUE(Logged(U("<CR>165<CR>***<CR>"))) << LogLines.join('\n').toStdString();
+    }
+    // Once the rest has come, answers are shown in clear again.
+    const qsizetype before = LogLines.size();
+    Model.Answer("#v", "#V1/");
+    EXPECT_EQ(Session.SendAndReceive("#v", false), QByteArray("#V1/"));
+    EXPECT_TRUE(LogLines.mid(before).contains(U("<- <ESC>P#V1/<ESC>\\"))) << LogLines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RulesModesAndPaths, SessionSplitSecretTest,
+    ::testing::Combine(::testing::Values(TSecretRule::ByPlace, TSecretRule::ByText, TSecretRule::WholeAnswer),
+        ::testing::Values(ehmDisplayOnPrinter, ehmAutoSend),
+        ::testing::Values(TRestPath::Drain, TRestPath::NextRead, TRestPath::NextReadAlone, TRestPath::StatusRead)));
+
+// ---------------------------------------------------------------------------
+// Mode 4: a data frame before a command's refusal
+
+enum class TCommandKind
+{
+    FramedSend,
+    CheckedCommand,
+    Packet
+};
+
+class SessionMode4RefusalTest : public SessionResultsTest, public ::testing::WithParamInterface<TCommandKind>
+{
+protected:
+    QString Run(const QByteArray& command)
+    {
+        return DoneOrOutcome([&] {
+            switch (GetParam()) {
+            case TCommandKind::FramedSend:
+                Session.SendFramed(false, command, true);
+                break;
+            case TCommandKind::CheckedCommand:
+                Session.ExecuteChecked(command);
+                break;
+            case TCommandKind::Packet:
+                Session.SendPacket(command, true);
+                break;
+            }
+        });
+    }
+};
+
+// A read gives up; its answer comes only with the next command's reply,
+// just before that command's result. The data frame is skipped, and the
+// command waits on for its result within the read time-out: a refusal, at
+// once or after a pause, is the command's own. When no result comes in
+// time, the data frame was the command's answer: it is done, and a refusal
+// that comes later is skipped by the next command, not raised for it.
+TEST_P(SessionMode4RefusalTest, ARefusalAfterALateDataFrameIsTheCommands)
+{
+    UseMode(ehmAutoSendIfNoAnswer);
+    const TEmulatorReply late = TEmulatorReply::Frame("#V1/", TCheck::None);
+    const struct
+    {
+        const char* Name;
+        int TimeoutMs;
+        std::optional<TEmulatorReply> Result; // after the data frame
+        const char* Outcome;
+    } cases[] = {
+        { "the refusal at once", ReadTimeoutMs, Result(17), "refused 17" },
+        // The pause is well within the time-out, however slow the machine.
+        { "the refusal after a pause", 10 * ReadTimeoutMs, Result(17).After(ReadTimeoutMs), "refused 17" },
+        { "the result 0", ReadTimeoutMs, Result(0), "done" },
+        { "no result", ReadTimeoutMs, std::nullopt, "done" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogLines.clear();
+        Session.Communication().SetTimeout(ReadTimeoutMs);
+        Printer.Reply(TEmulatorReply::Silence());
+        EXPECT_EQ(
+            OutcomeOf([&] { return Answered(Session.SendAndReceive("#v", false)); }), QStringLiteral("abandoned"));
+        Session.Communication().SetTimeout(c.TimeoutMs);
+        TEmulatorReply reply = late;
+        Printer.Reply(c.Result ? reply.Then(*c.Result) : reply);
+        EXPECT_EQ(Run("#q"), QString::fromLatin1(c.Outcome)) << LogLines.join('\n').toStdString();
+        EXPECT_TRUE(Logged(U("<- (pominięto) <ESC>P#V1/<ESC>\\"))) << LogLines.join('\n').toStdString();
+        if (!c.Result) {
+            // The refusal comes after the command gave up waiting for it.
+            const QByteArray refusal = Protocol::FrameCodec::EncodeFrameNoCheck("17#Z");
+            Printer.Send(refusal);
+            ASSERT_TRUE(TestWait::Until(
+                [&] { return Session.Communication().PeekReadBuffer(64).endsWith(refusal); }, "the late refusal"));
+        }
+        EXPECT_EQ(Run("#w"), QStringLiteral("done")) << LogLines.join('\n').toStdString();
+        EXPECT_EQ(Logged(U("<- (pominięto) <ESC>P17#Z<ESC>\\")), !c.Result) << LogLines.join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SessionMode4RefusalTest,
+    ::testing::Values(TCommandKind::FramedSend, TCommandKind::CheckedCommand, TCommandKind::Packet));
+
+// ---------------------------------------------------------------------------
+// Framed sends and notifications
+
+constexpr char ENQ = 0x05;
 
 class SessionFramedSendTest : public SessionResultsTest, public ::testing::WithParamInterface<TErrorHandlingMode>
 {

@@ -619,6 +619,9 @@ TEST_F(DemoProgramRunTest, APreflightFailureIsSaidOnStandardErrorWithItsCause)
         { "a silent printer", silent, QStringLiteral("PREFLIGHT FAILED: ReadVersion failed: LastError=3 ("), "" },
         { "a port string refused", refused, QStringLiteral("PREFLIGHT FAILED: Port open failed: ") + refused,
             "(Speed=0 is not a positive number.)" },
+        // The string is echoed on the one line, its line break shown.
+        { "a port string with a line break", QStringLiteral("COM1\nX"),
+            QStringLiteral("PREFLIGHT FAILED: Port open failed: COM1<LF>X"), "" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunProgram({ QStringLiteral("/test"), QStringLiteral("/port=") + c.Port }), 2) << c.Name;

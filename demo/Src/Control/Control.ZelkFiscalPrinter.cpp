@@ -309,7 +309,7 @@ bool TZelkFiscalPrinter::ResetPort()
     }
     // Only what came in is dropped: bytes handed to Send still go out, or a
     // raw printout sent just before would lose its end.
-    FSession->Communication().ClearReadBuffer();
+    FSession->ClearReadBuffer();
     ClearErrors();
     LogCall(QStringLiteral("ResetPort()"), true);
     return true;

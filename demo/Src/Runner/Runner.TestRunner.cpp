@@ -423,7 +423,7 @@ QString TTestRunner::Summary() const
     }
     QString text;
     if (!FPreflightError.isEmpty())
-        text = QStringLiteral("PREFLIGHT FAILED: ") + FPreflightError;
+        text = QStringLiteral("PREFLIGHT FAILED: ") + Runner::Types::OneLine(FPreflightError);
     else if (FOptions.Mode == tmList)
         text = QStringLiteral("Listed %1 tests, %2 selected by filters").arg(FResults.size()).arg(listed);
     else

@@ -1,5 +1,7 @@
 #include "Runner.Types.h"
 
+#include "Common.Conversions.h"
+
 #include <QStringList>
 
 namespace Runner::Types {
@@ -30,6 +32,23 @@ QString CapabilityName(TCapability capability)
 QString OutcomeName(TTestOutcome outcome)
 {
     return size_t(outcome) < OutcomeNames.size() ? QLatin1String(OutcomeNames[outcome]) : QString();
+}
+
+QString OneLine(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar ch : text) {
+        const QChar::Category category = ch.category();
+        if (category != QChar::Other_Control && category != QChar::Separator_Line
+            && category != QChar::Separator_Paragraph)
+            line += ch;
+        else if (ch.unicode() <= 0xFF)
+            line += TConverter::StrToPrintable(QString(ch));
+        else
+            line += QStringLiteral("<U+%1>").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return line;
 }
 
 } // namespace Runner::Types

@@ -126,5 +126,9 @@ QString FlagsToText(TTestFlags flags);
 QString CapabilitiesToText(TCapabilities capabilities);
 QString CapabilityName(TCapability capability);
 QString OutcomeName(TTestOutcome outcome);
+// The text on one line: its control characters and line separators shown
+// as the traffic log shows them ("<LF>"), so that a string echoed from the
+// command line cannot break a line of the report or of standard error.
+QString OneLine(const QString& text);
 
 } // namespace Runner::Types

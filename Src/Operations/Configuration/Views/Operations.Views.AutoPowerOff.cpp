@@ -96,7 +96,7 @@ bool TAutoPowerOffView::QueryPowerState()
     TDeviceSession& session = Device();
     if (!session.IsConnected())
         return false;
-    session.Communication().ClearReadBuffer();
+    session.ClearReadBuffer();
     const QByteArray query = PowerOff::BuildRawFrames(PowerOff::PowerFunction, PowerOff::PowerQueryData());
     QByteArray data;
     for (int attempt = 0; attempt < MaxTries; ++attempt) {

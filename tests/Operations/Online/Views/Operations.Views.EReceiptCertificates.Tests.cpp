@@ -387,6 +387,47 @@ TEST_F(EReceiptCertificatesTest, AListAnswerWithoutItsMarkerLeavesTheListAsItWas
     EXPECT_EQ(view->FGrid->Certificates().size(), 1);
 }
 
+// A key read whose answer is secret gives up, and the key comes only once
+// the list is asked for: the list read, whose parser would refuse it and
+// quote it, never gets it. With the list's own answer after it the list is
+// shown; without, the read fails saying why. No text quotes the key: not
+// the error, the log, the last received sequence or the view.
+TEST_F(EReceiptCertificatesTest, ALateSecretKeyIsNeverTakenForTheList)
+{
+    const QByteArray key = "0123SECRETKEY4567";
+    Preload(1);
+    auto view = Make<TEReceiptCertificateListView>(ListId);
+    for (const TErrorHandlingMode mode : { ehmDisplayOnPrinter, ehmQueryResults, ehmAutoSendIfNoAnswer })
+        for (const bool listAnswers : { true, false }) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << (listAnswers ? ", the list answers" : ""));
+            // A link opened again owes nothing of the case before.
+            Session.Open(EmulatorConfig::Client(Port, ReadTimeoutMs));
+            UseErrorMode(mode);
+            Errors.clear();
+            Model.Answer("#k", "#k" + key);
+            Model.HoldReplyUntilNextRequest("#k");
+            {
+                const TDeviceSession::TSecretScope secret(Session, QList<QByteArray> {}, true);
+                EXPECT_THROW(Session.SendAndReceive("#k", false), EDeviceReadTimeout);
+            }
+            if (!listAnswers)
+                Model.SetSilent(1);
+            view->ButtonRead->click();
+            if (listAnswers) {
+                EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+                EXPECT_EQ(view->FGrid->Certificates().size(), 1);
+            } else {
+                ASSERT_EQ(Errors.size(), 1);
+                EXPECT_TRUE(Errors[0].contains(U("mogła być spóźnioną odpowiedzią"))) << Errors[0].toStdString();
+            }
+            const QString quoted = QString::fromLatin1(key.mid(4, 9));
+            for (const QString& text : Errors + LogLines
+                    + QStringList { LogText(), QString::fromLatin1(Session.LastReceivedSequence()),
+                        view->CountInfo->text(), view->FGrid->AsText() })
+                EXPECT_FALSE(text.contains(quoted)) << text.toStdString();
+        }
+}
+
 // Five rows in a light and a dark palette, drawn by the grid's delegate:
 // pictures for a look by eye, and the row colours read back.
 TEST_F(EReceiptCertificatesTest, TheListInALightAndADarkPalette)
