@@ -14,6 +14,7 @@
 #include "Translation.UI.h"
 #include "UI.CaptionButton.h"
 #include "UI.MonospacedFont.h"
+#include "UI.ScreenFit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ TMainForm::TMainForm(QWidget* owner)
     // Ends with the program's name, so the window system adds it no second time.
     setWindowTitle(QStringLiteral(TRANSLATABLE("Diagnostyka - Pelmar 3")));
     resize(764, 481);
+    UI::ScreenFit::CentreOnScreen(*this);
 
     TopPanel->setObjectName(QStringLiteral("TopPanel"));
     TopPanel->setFixedHeight(48);

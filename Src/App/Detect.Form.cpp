@@ -76,7 +76,6 @@ TDetectForm::TDetectForm(QWidget* owner, TScanKind scanKind)
 
     FCancelBtn = new QPushButton(QStringLiteral("Anuluj"), this);
     FCancelBtn->setGeometry(s(624), s(72), s(84), s(32));
-    FCancelBtn->setAutoDefault(false);
     connect(FCancelBtn, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(FList, &QListWidget::itemDoubleClicked, this, [this] { ListDoubleClick(); });
 

@@ -73,11 +73,9 @@ TNetParamsForm::TNetParamsForm(QWidget* owner)
     FAddBtn = new QPushButton(this);
     FAddBtn->setGeometry(s(180), s(32), s(36), s(36));
     FAddBtn->setToolTip(QStringLiteral("Dodaj port do listy"));
-    FAddBtn->setAutoDefault(false);
     FRemoveBtn = new QPushButton(this);
     FRemoveBtn->setGeometry(s(180), s(74), s(36), s(36));
     FRemoveBtn->setToolTip(QStringLiteral("Usuń zaznaczony port z listy"));
-    FRemoveBtn->setAutoDefault(false);
     // Without the image store the two buttons still say what they do.
     if (!ImageStore::Store()) {
         FAddBtn->setText(QStringLiteral("+"));
@@ -104,7 +102,6 @@ TNetParamsForm::TNetParamsForm(QWidget* owner)
     FCancelBtn->setGeometry(buttonsLeft, s(66), s(128), s(48));
     FDefaultsBtn = new QPushButton(QStringLiteral("Domyślne"), this);
     FDefaultsBtn->setGeometry(buttonsLeft, s(120), s(128), s(48));
-    FDefaultsBtn->setAutoDefault(false);
     SetButtonResult(FDetectBtn, UI::Modal::mrOk, true, false);
     SetButtonResult(FCancelBtn, UI::Modal::mrCancel, false, true);
 

@@ -152,7 +152,6 @@ QToolButton* MakeSideButton(QWidget* parent, const char* text, const char* image
 QPushButton* MakeLogButton(QWidget* parent, const char* text, const char* image)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setAutoDefault(false);
     ImageStore::AssignButtonIcon(button, QString::fromUtf8(image));
     return button;
 }
@@ -256,7 +255,6 @@ void TCommunicationConfigFrame::CreateControls()
     LogEnabledCheck = new QCheckBox(QStringLiteral("Pliki z logami transmisji z urządzeniem twórz w folderze:"), this);
     LogFolderEdit = new QLineEdit(this);
     LogFolderBrowseButton = new QPushButton(this);
-    LogFolderBrowseButton->setAutoDefault(false);
     ImageStore::AssignButtonIcon(LogFolderBrowseButton, QStringLiteral("fiscalprinteropen"));
     if (!ImageStore::Store())
         LogFolderBrowseButton->setText(QStringLiteral("..."));

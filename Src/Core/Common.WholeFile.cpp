@@ -30,6 +30,18 @@ QString ReasonOf(const QFileDevice& file)
     return file.errorString();
 }
 
+// Why the file cannot be replaced. Qt refuses an existing file the process
+// may not write with a text of its own that blames the file, also where the
+// file system is read-only: the system's reason, unless it is the file's own
+// permissions, says which.
+QString OpenRefusal(const QFileDevice& file)
+{
+    if (::access(QFile::encodeName(file.fileName()).constData(), W_OK) == 0)
+        return ReasonOf(file);
+    const int error = errno;
+    return error == ENOENT || error == EACCES ? ReasonOf(file) : qt_error_string(error);
+}
+
 // Every byte, through an unbuffered file: a write that stops short is
 // repeated for the rest, and the repeat reports the system's reason.
 void WriteAll(QFileDevice& file, const QByteArray& bytes)
@@ -57,7 +69,7 @@ void Write(const QString& fileName, const QByteArray& bytes, QFileDevice::Permis
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileWriteError(fileName, ReasonOf(file));
+        throw EFileWriteError(fileName, OpenRefusal(file));
     try {
         if (permissions && !file.setPermissions(permissions))
             throw EFileWriteError(fileName, ReasonOf(file));

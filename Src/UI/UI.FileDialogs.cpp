@@ -1,5 +1,6 @@
 #include "UI.FileDialogs.h"
 
+#include "Translation.h"
 #include "UI.Modal.h"
 
 #include <QApplication>
@@ -25,6 +26,16 @@ QString QtNameFilter(const TFileType& type)
     if (patterns.isEmpty())
         patterns << QStringLiteral("*");
     return type.Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// The title given, or without one the system dialog's own in the program's
+// language: an empty title would show the program's name.
+QString TitleOf(const QFileDialog& dialog, const QString& title)
+{
+    if (!title.isEmpty())
+        return title;
+    return Translate(
+        dialog.acceptMode() == QFileDialog::AcceptSave ? TRANSLATABLE("Zapisz jako") : TRANSLATABLE("Otwórz"));
 }
 
 bool Select(TFileDialogKind kind, const QString& filter, QString& fileName, int& typeIndex, const QString& defaultExt,
@@ -57,7 +68,7 @@ QList<TFileType> ParseFilter(const QString& filter)
 
 std::unique_ptr<QFileDialog> CreateFileDialog(TFileDialogKind kind, const QString& title)
 {
-    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), title);
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow());
     // The offscreen platform of the tests has no desktop dialog to delegate to.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -81,6 +92,7 @@ std::unique_ptr<QFileDialog> CreateFileDialog(TFileDialogKind kind, const QStrin
         dialog->setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    dialog->setWindowTitle(TitleOf(*dialog, title));
     return dialog;
 }
 
@@ -105,7 +117,7 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& filter, const QString
 {
     AddFileTypes(dialog, filter);
     dialog.setDefaultSuffix(defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt);
-    dialog.setWindowTitle(title);
+    dialog.setWindowTitle(TitleOf(dialog, title));
     const QStringList nameFilters = dialog.nameFilters();
     if (typeIndex > 0 && typeIndex <= nameFilters.size())
         dialog.selectNameFilter(nameFilters.at(typeIndex - 1));

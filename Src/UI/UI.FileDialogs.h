@@ -12,8 +12,9 @@ class QFileDialog;
 // names and masks ("Pliki tekstu (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*"); a
 // mask may hold several patterns separated by ";". File-type indexes count
 // from 1. Filter and title are shown as given, so callers pass them
-// translated. Every routine returns true when the user confirmed and changes
-// nothing otherwise.
+// translated; without a title a dialog carries the system dialog's own in
+// the program's language ("Otwórz", "Zapisz jako"). Every routine returns
+// true when the user confirmed and changes nothing otherwise.
 namespace UI::FileDialogs {
 
 struct TFileType

@@ -1,9 +1,15 @@
 #include "UI.Language.h"
 
+#include "Translation.h"
 #include "UI.Listeners.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 namespace UI::Language {
 
@@ -19,7 +25,47 @@ Listeners::TListenerList<>& LanguageListeners()
     return list;
 }
 
+QString DefaultTextIn(const QString& polish, quint8 language)
+{
+    QStringList lines = polish.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = Translation::TranslateBetween(line, Translation::LanguagePolish, language);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The default in the current language when the text is the default in the
+// other one; nothing otherwise.
+std::optional<QString> Followed(const QString& text, const QString& polish)
+{
+    const QString current = DefaultText(polish);
+    if (text == current || !IsDefaultText(text, polish))
+        return std::nullopt;
+    return current;
+}
+
 } // namespace
+
+QString DefaultText(const QString& polish)
+{
+    return DefaultTextIn(polish, Translation::GetLanguage());
+}
+
+bool IsDefaultText(const QString& text, const QString& polish)
+{
+    return text == polish || text == DefaultTextIn(polish, Translation::LanguageEnglish);
+}
+
+void FollowDefaultText(QLineEdit& edit, const QString& polish)
+{
+    if (const std::optional<QString> current = Followed(edit.text(), polish))
+        edit.setText(*current);
+}
+
+void FollowDefaultText(QPlainTextEdit& memo, const QString& polish)
+{
+    if (const std::optional<QString> current = Followed(memo.toPlainText(), polish))
+        memo.setPlainText(*current);
+}
 
 void TranslateComponent(QObject* component)
 {

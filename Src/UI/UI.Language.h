@@ -6,7 +6,10 @@
 #include <functional>
 
 class QComboBox;
+class QLineEdit;
 class QObject;
+class QPlainTextEdit;
+class QString;
 class QWidget;
 
 // What the kit needs of the language switch, which lies above it: the
@@ -46,5 +49,20 @@ bool IsKeptAsWritten(const QWidget* control);
 constexpr int KeptAsWrittenRole = Qt::UserRole + 0x5B;
 void KeepItemAsWritten(QComboBox* combo, int index);
 bool IsItemKeptAsWritten(const QComboBox* combo, int index);
+
+// A text the program puts into a field until the user writes their own (a
+// prompt, a sample), written in Polish, each of its lines a dictionary text.
+// The field keeps it through the settings file, in the language it was
+// shown in.
+
+// The default in the current language, line by line.
+QString DefaultText(const QString& polish);
+// Whether the text is the default in either language: one shown before a
+// switch or stored in the other language is one too.
+bool IsDefaultText(const QString& text, const QString& polish);
+// Puts the default in the current language into the field when it holds it
+// in the other one; a text the user wrote stays as it is.
+void FollowDefaultText(QLineEdit& edit, const QString& polish);
+void FollowDefaultText(QPlainTextEdit& memo, const QString& polish);
 
 } // namespace UI::Language

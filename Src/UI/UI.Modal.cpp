@@ -1,8 +1,10 @@
 #include "UI.Modal.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -64,11 +66,60 @@ void CenterOverActiveWindow(QWidget& form)
     CenterOverOwner(form, active);
 }
 
+namespace {
+
+// Qt makes a dialog's push button its default once the button has had the
+// focus, and the first one the default when the dialog shows: Enter in any
+// field then pressed a button the user had only passed through. Here a
+// button is the default only when its form makes it so, and a focused
+// button answers Enter itself. Qt's own dialogs (their buttons in a button
+// box) keep Qt's rule, which their accept button relies on.
+class TDefaultButtonRule : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish && event->type() != QEvent::KeyPress)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+            return false;
+        if (event->type() == QEvent::Polish) {
+            button->setAutoDefault(false);
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier)
+            || (key->key() == Qt::Key_Enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+        // A default or auto-default button clicks itself; outside a dialog
+        // Enter presses no button.
+        if (!enter || button->isDefault() || button->autoDefault() || !qobject_cast<QDialog*>(button->window()))
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallDefaultButtonRule()
+{
+    static QPointer<QObject> rule;
+    if (rule || !qApp)
+        return;
+    rule = new TDefaultButtonRule(qApp);
+    qApp->installEventFilter(rule);
+}
+
 } // namespace UI::Modal
 
 TModalForm::TModalForm(QWidget* parent)
     : QDialog(parent)
 {
+    UI::Modal::InstallDefaultButtonRule();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 

@@ -27,6 +27,12 @@ extern TModalHook ExecuteModalHook;
 
 int Execute(QDialog& dialog);
 
+// From now on, for the application's life: a push button of a dialog is
+// its default only when the form makes it so (never because it once had the
+// focus), and a focused one answers Enter itself. Every modal form installs
+// it; once is enough.
+void InstallDefaultButtonRule();
+
 // n pixels at 96 dots per inch scaled to the widget's current density.
 int Scaled(const QWidget& widget, int pixels);
 
@@ -44,7 +50,8 @@ void CenterOverActiveWindow(QWidget& form);
 
 // A form that closes with modal results the way the program's dialogs do: a
 // button closes it with its result, Esc presses the cancel button (and does
-// nothing without one), the close box gives mrCancel.
+// nothing without one), the close box gives mrCancel, and Enter in a field
+// presses the button made the default, or none.
 class TModalForm : public QDialog
 {
     Q_OBJECT

@@ -18,10 +18,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -99,6 +101,21 @@ TEST_F(ConsoleTest, OneConsoleWithItsControls)
     EXPECT_EQ(console->DialectCombo->currentIndex(), 0);
     EXPECT_TRUE(console->Log->isReadOnly());
     EXPECT_EQ(console->Log->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// In the middle of the screen, wherever the main window stands.
+TEST_F(ConsoleTest, OpensCentredOnTheScreen)
+{
+    Window->move(10, 10);
+    TMainForm* console = OpenConsole();
+    ASSERT_NE(console, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centre = console->frameGeometry().center();
+    // Give or take half the frame, which the window system adds when the
+    // window shows.
+    const QSize frame = console->frameGeometry().size() - console->size();
+    EXPECT_LE(qAbs(centre.x() - area.center().x()), frame.width() / 2 + 1) << centre.x();
+    EXPECT_LE(qAbs(centre.y() - area.center().y()), frame.height() / 2 + 1) << centre.y();
 }
 
 TEST_F(ConsoleTest, StatusesAndVersionsGoToTheLog)

@@ -904,6 +904,16 @@ TEST_F(DocumentWindowsTest, OpeningPicksTheWindowByExtension)
     }
 }
 
+// The open dialog, which its action gives no title, carries the system
+// dialog's own in the program's language, not the program's name.
+TEST_F(DocumentWindowsTest, TheOpenDialogCarriesTheSystemDialogsTitle)
+{
+    Create();
+    RunStartup();
+    EXPECT_EQ(DialogTitlesInEachLanguage(Dialogs, [this] { Window->actOpen->trigger(); }),
+        (QStringList { "Otwórz", "Open" }));
+}
+
 TEST_F(DocumentWindowsTest, CommandsGoToTheActiveDocument)
 {
     Create();

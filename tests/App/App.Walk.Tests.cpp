@@ -1,17 +1,18 @@
 // Every operation of the catalogue, hidden ones too, and every document
 // window, opened the way the program opens them, in Polish and in English:
 // no text cut off and no two controls on top of each other at the size the
-// program gives the view, its state kept through the settings file and a
-// snapshot, its primary button working against the scripted printer, and a
-// picture of it in screenshots/walk beside the test program for a reviewer
-// to page through. One test per view and language, so the shards share the
-// walk.
+// program gives the view, Enter in its fields pressing none of its buttons,
+// its state kept through the settings file and a snapshot, its primary
+// button working against the scripted printer, and a picture of it in
+// screenshots/walk beside the test program for a reviewer to page through.
+// One test per view and language, so the shards share the walk.
 #include "App.ExceptionGuard.h"
 #include "App.MainWindow.h"
 #include "App.Session.h"
 #include "App.Views.h"
 #include "App.WindowHooks.h"
 #include "AppTestSupport.h"
+#include "ButtonRules.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Configuration.h"
 #include "DesktopLook.h"
@@ -594,6 +595,9 @@ protected:
         EXPECT_EQ(view->size(), form.HostPanel->size());
         CheckLook(*view);
         CheckLiveSwitch(*view);
+        // The window makes no button its default.
+        const QStringList pressed = AppTest::ButtonRules::PressedByEnter(*view);
+        EXPECT_TRUE(pressed.isEmpty()) << Name().toStdString() << ":\n  " << pressed.join("\n  ").toStdString();
 
         QPushButton* primary = view->PrimaryButton();
         if (Holds(LocalOperations, operationId)) {

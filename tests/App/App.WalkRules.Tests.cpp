@@ -2,8 +2,10 @@
 // test, a text cut off or touching its edges, two controls on top of each
 // other, a list cut short above empty room, digits touching their box, a
 // grid showing part of a row or too few, columns without captions or sized
-// for another width, a window beyond its area and a text left in the other
-// language are named, and the same view laid out properly passes.
+// for another width, a window beyond its area, a text left in the other
+// language and a button Enter in a field would press are named, and the same
+// view laid out properly passes.
+#include "ButtonRules.h"
 #include "DateTimeSelector.h"
 #include "LanguageRules.h"
 #include "LayoutRules.h"
@@ -11,6 +13,7 @@
 #include "Translation.h"
 #include "UI.CaptionButton.h"
 #include "UI.Language.h"
+#include "UI.Modal.h"
 #include "UI.StringGrid.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +309,40 @@ TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
 // A text of the language left, whole, as a template or a prefix filled in,
 // is named; a text of the window's language, a number and a value the
 // program keeps as written are not.
+// In a dialog, a button that has had the focus and becomes the default, or
+// a default the form does not name, is what Enter in a field presses; the
+// form's own default is not named.
+TEST(WalkRules, FindAButtonEnterInAFieldWouldPress)
+{
+    TModalForm form;
+    auto* view = new QWidget(&form);
+    auto* field = new QLineEdit(view);
+    auto* send = new QPushButton(QStringLiteral("Wyślij"), view);
+    auto* clear = new QPushButton(QStringLiteral("Wyczyść"), view);
+    field->setGeometry(8, 8, 200, 24);
+    send->setGeometry(8, 40, 100, 30);
+    clear->setGeometry(116, 40, 100, 30);
+    view->resize(240, 80);
+    form.resize(240, 80);
+    form.show();
+    EXPECT_EQ(AppTest::ButtonRules::PressedByEnter(*view), QStringList());
+
+    // As Qt makes every button of a dialog: the focus makes it the default.
+    clear->setAutoDefault(true);
+    QStringList pressed = AppTest::ButtonRules::PressedByEnter(*view);
+    ASSERT_EQ(pressed.size(), 1) << pressed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pressed.front().startsWith(QStringLiteral("QPushButton \"Wyczyść\": pressed by Enter")))
+        << pressed.front().toStdString();
+    clear->setAutoDefault(false);
+    clear->setDefault(false);
+
+    send->setDefault(true);
+    pressed = AppTest::ButtonRules::PressedByEnter(*view);
+    ASSERT_EQ(pressed.size(), 1) << pressed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pressed.front().startsWith(QStringLiteral("QPushButton \"Wyślij\""))) << pressed.front().toStdString();
+    EXPECT_EQ(AppTest::ButtonRules::PressedByEnter(*view, { send }), QStringList());
+}
+
 TEST(WalkRules, FindATextLeftInTheOtherLanguage)
 {
     const struct

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -455,6 +456,31 @@ TEST_F(OperationsFormTest, TreeFilterPlaceholdersAndViews)
     EXPECT_EQ(form->CurrentView(), nullptr);
     EXPECT_EQ(form->Placeholder()->text(), U("Operacja jeszcze niezaimplementowana w Pelmar 3."));
     EXPECT_EQ(form->SelectOperation(84), nullptr);
+}
+
+// The window names no default button: Enter in a view's field sends
+// nothing, also after the view's send button had the focus.
+TEST_F(OperationsFormTest, EnterInAViewsFieldPressesNoButton)
+{
+    auto form = MakeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TOperationView* feed = form->SelectOperation(42);
+    ASSERT_NE(feed, nullptr);
+    auto* edit = feed->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+    ASSERT_NE(edit, nullptr);
+    QPushButton* send = feed->PrimaryButton();
+    ASSERT_TRUE(send && send->isEnabled());
+    QSignalSpy pressed(send, &QPushButton::clicked);
+    const qsizetype sent = Payloads().size();
+    send->setFocus(Qt::TabFocusReason);
+    edit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_FALSE(send->isDefault());
+    EXPECT_EQ(form->result(), 0) << "the window closed";
+    EXPECT_EQ(Payloads().size(), sent);
 }
 
 TEST_F(OperationsFormTest, ButtonsFollowTheConnectionAndTheRecorder)

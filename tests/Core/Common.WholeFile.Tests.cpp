@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 // Named: the file shares a combined unit with others.
 namespace WholeFileTests {
@@ -145,6 +146,44 @@ TEST_F(WholeFileTest, ANewFileNeverTakesANameInUseAndGoesWhenItsWriteFails)
     EXPECT_FALSE(QFile::exists(Path("duzy.txt")));
 
     EXPECT_THROW(W::WriteNew(Path("brak/nowy.txt"), "x"), EFileWriteError);
+}
+
+// A write that a read-only file system refuses names that reason, not the
+// file, which is writable; a file that is itself read-only is named so. The
+// old content stays either way.
+TEST_F(WholeFileTest, AReadOnlyFileOrFileSystemIsTheReasonNamed)
+{
+    const auto refusal = [](const QString& name) {
+        try {
+            W::Write(name, "nowy");
+        } catch (const EFileWriteError& e) {
+            return e.Reason();
+        }
+        return QString();
+    };
+    WriteFile(Path("a.ini"), OldContent);
+    ASSERT_TRUE(QFile::setPermissions(Path("a.ini"), QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    // Root writes any file; the run on a read-only disk takes that right away.
+    if (::access(QFile::encodeName(Path("a.ini")).constData(), W_OK) != 0) {
+        const QString reason = refusal(Path("a.ini"));
+        EXPECT_TRUE(reason.contains(Path("a.ini"))) << reason.toStdString();
+        EXPECT_NE(reason, qt_error_string(EROFS));
+        EXPECT_EQ(ReadFile(Path("a.ini")), OldContent);
+    }
+    if (!RefusingDisk::OnAReadOnlyDisk())
+        return;
+    WriteFile(Path("b.ini"), OldContent);
+    const TReadOnlyDisk readOnly;
+    for (const char* name : { "b.ini", "nowy.ini" })
+        EXPECT_EQ(refusal(Path(name)), qt_error_string(EROFS)) << name;
+    EXPECT_EQ(ReadFile(Path("b.ini")), OldContent);
+    EXPECT_EQ(Entries(), (QStringList { "a.ini", "b.ini" })) << "no temporary file is left";
+}
+
+// The same on a file system that is read-only, as a user's disk may be.
+TEST(WholeFileOnAReadOnlyDisk, NamesTheSystemsReason)
+{
+    RefusingDisk::RunOnAReadOnlyDisk("WholeFileTest.AReadOnlyFileOrFileSystemIsTheReasonNamed");
 }
 
 // The same on a file system that is full, as a user's disk is.

@@ -21,6 +21,7 @@ struct TAgreeingSources
 const TAgreeingSources AgreeingSources[] = {
     { "Additional information", { "Informacje dodatkowe", "Dodatkowa informacja" } },
     { "Amount", { "Kwota", "Kwotowa" } },
+    { "Authorization code", { "Kod autoryzacji", "Kod autoryzacyjny" } },
     { "Bank transfer", { "Przelew", "Przelew bankowy" } },
     { "Clear", { "Czyść", "Wyczyszczenie" } },
     { "Clear log", { "Czyść log", "Wyczyść log" } },

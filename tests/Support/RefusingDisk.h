@@ -28,15 +28,33 @@ private:
     QString FFiller;
 };
 
+// While it lives, the small file system that is the temporary folder of the
+// run RunOnAReadOnlyDisk starts is mounted read-only, as a user's read-only
+// disk is; its files themselves stay writable. Only in that run.
+class TReadOnlyDisk
+{
+public:
+    TReadOnlyDisk();
+    ~TReadOnlyDisk();
+    TReadOnlyDisk(const TReadOnlyDisk&) = delete;
+    TReadOnlyDisk& operator=(const TReadOnlyDisk&) = delete;
+};
+
 namespace RefusingDisk {
 
 // This run's temporary folder is the small file system.
 bool OnAFullDisk();
+// This run's temporary folder is the small file system TReadOnlyDisk makes
+// read-only.
+bool OnAReadOnlyDisk();
 
 // Runs the tests `filter` names again in this program, in a mount namespace
 // of their own with a small file system as their temporary folder. Fails the
 // calling test with the run's output when they fail; skips it where the
 // system gives no mount namespace, and in the run it starts.
 void RunOnAFullDisk(const char* filter);
+// The same for TReadOnlyDisk, without the right to write any file that the
+// user who runs the tests has as root.
+void RunOnAReadOnlyDisk(const char* filter);
 
 } // namespace RefusingDisk

@@ -1,6 +1,7 @@
 #include "Frame.PathEdit.h"
 
 #include "ModalAnswerer.h"
+#include "UI.Modal.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -85,6 +86,34 @@ TEST(PathEditFrame, APathIsConfirmedWhenSettledNotPerKeystroke)
     EXPECT_TRUE(frame.ConfirmPath());
     EXPECT_EQ(confirmed.count(), 5);
     EXPECT_EQ(frame.Path(), u"/tmp/a"_s);
+}
+
+// In a dialog, as in the views of the operations window: Enter in the path
+// field confirms the path and presses no button, also after the "..." had
+// the focus; Enter on the "..." itself browses.
+TEST(PathEditFrame, EnterInTheFieldNeverBrowses)
+{
+    TModalForm form;
+    auto* frame = new TPathEditFrame(&form);
+    frame->SetPath(u"/tmp/a.txt"_s);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QSignalSpy confirmed(frame, &TPathEditFrame::OnPathConfirm);
+    TModalAnswerer dialogs;
+    for (QWidget* before : { static_cast<QWidget*>(frame->PathEdit), static_cast<QWidget*>(frame->BrowseButton) }) {
+        before->setFocus(Qt::TabFocusReason);
+        frame->PathEdit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(frame->PathEdit->hasFocus());
+        QTest::keyClick(frame->PathEdit, Qt::Key_Return);
+        EXPECT_FALSE(frame->BrowseButton->isDefault());
+    }
+    EXPECT_EQ(confirmed.count(), 2);
+    EXPECT_TRUE(dialogs.Titles.isEmpty()) << dialogs.Titles.join(u", "_s).toStdString();
+
+    dialogs.Then([](QDialog&) { return int(QDialog::Rejected); });
+    frame->BrowseButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(frame->BrowseButton, Qt::Key_Return);
+    EXPECT_EQ(dialogs.Titles.size(), 1);
 }
 
 TEST(PathEditFrame, BrowseStartsInTheTypedFolderOrTheFolderOfTheTypedFile)

@@ -143,6 +143,29 @@ TEST_F(FileDialogsTest, CancelChangesNothing)
     EXPECT_EQ(files, QStringList { u"x"_s });
 }
 
+// A dialog without a title carries the system dialog's own in the
+// program's language, never an empty one (which shows the program's name);
+// a title given is shown as it is.
+TEST_F(FileDialogsTest, WithoutATitleTheSystemDialogsOwnInTheProgramsLanguage)
+{
+    QString fileName = Path(u"a.txt"_s);
+    QStringList files;
+    TModalAnswerer answerer;
+    const QStringList open { u"Otwórz"_s, u"Open"_s };
+    EXPECT_EQ(DialogTitlesInEachLanguage(
+                  answerer, [&] { SelectOpenFile(TextFilter, fileName, QString(), QString(), QString()); }),
+        open);
+    EXPECT_EQ(DialogTitlesInEachLanguage(
+                  answerer, [&] { SelectOpenFiles(TextFilter, files, QString(), QString(), QString()); }),
+        open);
+    EXPECT_EQ(DialogTitlesInEachLanguage(
+                  answerer, [&] { SelectSaveFile(TextFilter, fileName, QString(), QString(), QString()); }),
+        (QStringList { u"Zapisz jako"_s, u"Save As"_s }));
+    EXPECT_EQ(DialogTitlesInEachLanguage(
+                  answerer, [&] { SelectSaveFile(TextFilter, fileName, QString(), QString(), u"Zapisz raport"_s); }),
+        (QStringList { u"Zapisz raport"_s, u"Zapisz raport"_s }));
+}
+
 TEST_F(FileDialogsTest, SaveTypedReturnsTheNameAndTheChosenType)
 {
     TModalAnswerer answerer;

@@ -313,6 +313,15 @@ TEST_F(NonFiscalEditorViewTest, TheFirstSaveStartsWhereADocumentsWould)
     EXPECT_TRUE(QDir(printouts).removeRecursively());
 }
 
+// The open dialog, which the editor gives no title, carries the system
+// dialog's own in the program's language.
+TEST_F(NonFiscalEditorViewTest, TheOpenDialogCarriesTheSystemDialogsTitle)
+{
+    TModalAnswerer dialogs;
+    EXPECT_EQ(DialogTitlesInEachLanguage(dialogs, [this] { View->LoadFromFileClick(); }),
+        (QStringList { U("Otwórz"), QStringLiteral("Open") }));
+}
+
 TEST_F(NonFiscalEditorViewTest, FileFailuresRaiseAndKeepTheOldContent)
 {
     View->Paper->SetLines({ EditorLine(plkText, U("stary")) });

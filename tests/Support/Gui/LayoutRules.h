@@ -732,7 +732,9 @@ inline QStringList ClippedTexts(const QWidget& root)
 {
     QStringList faults;
     for (const QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&root) || widget->isWindow())
+        // A window the root owns (a tool window, a list that pops up) and
+        // what it holds are that window's own to look at.
+        if (!widget->isVisibleTo(&root) || widget->window() != root.window())
             continue;
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             CheckLabel(faults, label, &root);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Translation.h"
 #include "UI.Modal.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +68,19 @@ inline TModalAnswerer::TAnswer LookAtFileDialog(QString& folder, const QString& 
         files.selectFile(chosen);
         return int(QDialog::Accepted);
     };
+}
+
+// The title of the dialog that `show` opens, answered with cancel, in each
+// language, Polish first; the translation starts afresh after.
+inline QStringList DialogTitlesInEachLanguage(TModalAnswerer& dialogs, const std::function<void()>& show)
+{
+    QStringList titles;
+    for (const quint8 language : { Translation::LanguagePolish, Translation::LanguageEnglish }) {
+        Translation::SetLanguage(language);
+        dialogs.Then([](QDialog&) { return int(QDialog::Rejected); });
+        show();
+        titles << dialogs.Titles.value(dialogs.Titles.size() - 1);
+    }
+    Translation::ResetForTesting();
+    return titles;
 }

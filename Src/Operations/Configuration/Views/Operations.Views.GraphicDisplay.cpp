@@ -9,6 +9,7 @@
 #include "Operations.Views.State.h"
 #include "Protocol.Commands.GraphicDisplay.h"
 #include "Translation.h"
+#include "UI.Language.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 
 namespace DisplayCommands = Protocol::Commands::GraphicDisplay;
 using App::ExceptionGuard::Slot;
@@ -51,6 +53,22 @@ const QString NegativeKey = QStringLiteral("Negatyw%1");
 const QString FileKey = QStringLiteral("Plik");
 constexpr int PreviewWidth = 252;
 constexpr int PreviewHeight = 64;
+
+// What the memo shows until the user writes their own lines.
+const char* const SampleLines[] = {
+    TRANSLATABLE("Pierwsza linia"),
+    TRANSLATABLE("Druga linia"),
+    TRANSLATABLE("Trzecia linia"),
+    TRANSLATABLE("Czwarta linia"),
+};
+
+QString SampleText()
+{
+    QStringList lines;
+    for (const char* line : SampleLines)
+        lines << QString::fromUtf8(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 QListWidget* AddCheckList(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -113,12 +131,13 @@ TGraphicDisplayView::TGraphicDisplayView(QWidget* owner)
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
 {
     resize(DesignWidth, 400);
-    Texts->setPlainText(Translate(QStringLiteral("Pierwsza linia")) + QLatin1Char('\n')
-        + Translate(QStringLiteral("Druga linia")) + QLatin1Char('\n') + Translate(QStringLiteral("Trzecia linia"))
-        + QLatin1Char('\n') + Translate(QStringLiteral("Czwarta linia")));
+    Texts->setPlainText(UI::Language::DefaultText(SampleText()));
     connect(FImageFile, &TPathEditFrame::OnPathChange, this, Slot([this] { LoadImageFile(); }));
     connect(ActionType, &QComboBox::activated, this, Slot([this] { ActionTypeChange(); }));
     connect(ButtonSend, &QPushButton::clicked, this, Slot([this] { ButtonSendClick(); }));
+    // The sample is the memo's text, which the translation of the view
+    // leaves as typed.
+    UI::Language::AddLanguageListener(this, [this] { UI::Language::FollowDefaultText(*Texts, SampleText()); });
     ActionTypeChange();
 }
 
@@ -212,6 +231,7 @@ void TGraphicDisplayView::LoadState()
         for (int i = 0; i < lines; ++i)
             texts << store.ReadString(StateSection(), LineKey.arg(i), QString());
         Texts->setPlainText(texts.join(QLatin1Char('\n')));
+        UI::Language::FollowDefaultText(*Texts, SampleText());
     }
     for (int i = 0; i < Inverses->count(); ++i) {
         const bool checked

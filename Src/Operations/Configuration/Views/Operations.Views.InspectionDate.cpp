@@ -58,16 +58,7 @@ QRadioButton* AddRadio(QWidget* parent, const QString& name, const QString& capt
 // The prompt in the current language.
 QString PhonePrompt()
 {
-    return Translate(QString::fromUtf8(PhonePlaceholder));
-}
-
-// Whether the text is the prompt, in either language: one written before a
-// switch or stored in the settings file in the other language is one too.
-bool IsPhonePrompt(const QString& text)
-{
-    const QString source = QString::fromUtf8(PhonePlaceholder);
-    return text == source
-        || text == Translation::TranslateBetween(source, Translation::LanguagePolish, Translation::LanguageEnglish);
+    return UI::Language::DefaultText(QString::fromUtf8(PhonePlaceholder));
 }
 
 // The whole days from today to the date, negative for a past one.
@@ -126,8 +117,7 @@ TInspectionDateView::TInspectionDateView(QWidget* owner)
 void TInspectionDateView::ShowPhonePrompts()
 {
     for (QLineEdit* phone : { DaysPhoneNumber, DatePhoneNumber, LockPhoneNumber })
-        if (IsPhonePrompt(phone->text()) && phone->text() != PhonePrompt())
-            phone->setText(PhonePrompt());
+        UI::Language::FollowDefaultText(*phone, QString::fromUtf8(PhonePlaceholder));
 }
 
 TInspectionDateView::TVariant TInspectionDateView::Variant() const
@@ -194,7 +184,7 @@ QLineEdit* TInspectionDateView::ChosenPhone() const
 bool TInspectionDateView::PhoneEntered()
 {
     QLineEdit* phone = ChosenPhone();
-    if (!IsPhonePrompt(phone->text()))
+    if (!UI::Language::IsDefaultText(phone->text(), QString::fromUtf8(PhonePlaceholder)))
         return true;
     TDialog::ShowInfo(QStringLiteral(TRANSLATABLE("Wpisz numer swojego telefonu.")));
     phone->setFocus();

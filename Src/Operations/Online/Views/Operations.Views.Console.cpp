@@ -131,13 +131,8 @@ void TConsoleView::AfterLoadState()
 
 void TConsoleView::FollowDefaultText()
 {
-    const QString polish = QString::fromUtf8(DefaultConsoleText);
-    const QString text = ConsoleText->toPlainText();
-    if (Active->isChecked() || text == Translate(polish))
-        return;
-    if (text == polish
-        || text == Translation::TranslateBetween(polish, Translation::LanguagePolish, Translation::LanguageEnglish))
-        ConsoleText->setPlainText(Translate(polish));
+    if (!Active->isChecked())
+        UI::Language::FollowDefaultText(*ConsoleText, QString::fromUtf8(DefaultConsoleText));
 }
 
 int TConsoleView::PieceSize() const

@@ -7,6 +7,8 @@
 #include "Frame.PathEdit.h"
 #include "Img.Processing.h"
 #include "Protocol.Encoding.h"
+#include "Translation.h"
+#include "Translation.UI.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace ConfigurationTest;
@@ -141,6 +144,31 @@ TEST_F(GraphicDisplayViewTest, StoredLinesAreClampedAndRestored)
     auto* view = Make<TGraphicDisplayView>(117);
     EXPECT_EQ(view->Texts->blockCount(), Operations::Views::GraphicDisplay::MaxStoredLines);
     EXPECT_EQ(view->Texts->toPlainText().left(4), QStringLiteral("a\n\nc"));
+}
+
+// The sample lines are in the window's language: switched while they show,
+// and loaded so from a state kept in the other language; lines the user
+// wrote stay as written.
+TEST_F(GraphicDisplayViewTest, TheSampleLinesFollowTheLanguage)
+{
+    const auto polishAgain = qScopeGuard([] { Translation::UI::SetLanguage(Translation::LanguagePolish); });
+    const QString polish = U("Pierwsza linia\nDruga linia\nTrzecia linia\nCzwarta linia");
+    const QString english = QStringLiteral("First line\nSecond line\nThird line\nFourth line");
+    auto* view = Make<TGraphicDisplayView>(117);
+    auto* written = Make<TGraphicDisplayView>(117);
+    ASSERT_EQ(view->Texts->toPlainText(), polish);
+    written->Texts->setPlainText(U("Pierwsza linia\nWitaj"));
+    view->SaveState();
+
+    Translation::UI::SetLanguage(Translation::LanguageEnglish);
+    EXPECT_EQ(view->Texts->toPlainText(), english);
+    EXPECT_EQ(written->Texts->toPlainText(), U("Pierwsza linia\nWitaj"));
+    EXPECT_EQ(Make<TGraphicDisplayView>(117)->Texts->toPlainText(), english) << "stored in Polish";
+    view->SaveState();
+
+    Translation::UI::SetLanguage(Translation::LanguagePolish);
+    EXPECT_EQ(view->Texts->toPlainText(), polish);
+    EXPECT_EQ(Make<TGraphicDisplayView>(117)->Texts->toPlainText(), polish) << "stored in English";
 }
 
 TEST_F(GraphicDisplayViewTest, QRCodeTextIsPlainAndOnlyTheLinesAreConverted)

@@ -177,7 +177,7 @@ TEST_F(OrvaAPISettingsViewTest, LinesFollowTheLanguage)
     EXPECT_EQ(lines.mid(0, 5),
         QStringList({ QStringLiteral("OrvaAPI service: On"), QStringLiteral("Protocol: Undetermined"),
             QStringLiteral("Transmission monitor: Off"), QStringLiteral("Number of active OrvaApi servers: 2"),
-            QStringLiteral("Authorisation token lifetime: 30 min") }));
+            QStringLiteral("Authorization token lifetime: 30 min") }));
 }
 
 TEST_F(OrvaAPISettingsViewTest, TheInputsOutliveTheView)

@@ -157,9 +157,9 @@ TEST_F(SalesStateTest, TheViewsSpeakEnglishAfterTheSwitch)
         std::unique_ptr<TReceiptOpenView> open(Make<TReceiptOpenView>(7));
         ASSERT_NE(open, nullptr);
         EXPECT_EQ(open->Title->text(), QStringLiteral("Receipt open"));
-        EXPECT_EQ(open->ReceiptType->itemText(1), QStringLiteral("OFF-LINE receipt"));
+        EXPECT_EQ(open->ReceiptType->itemText(1), QStringLiteral("OFFLINE receipt"));
         Choose(open->Protocol, 3);
-        EXPECT_EQ(open->ReceiptType->itemText(3), QStringLiteral("OFF-LINE receipt - return"));
+        EXPECT_EQ(open->ReceiptType->itemText(3), QStringLiteral("OFFLINE receipt - return"));
         EXPECT_EQ(open->Protocol->itemText(3), QStringLiteral("Macedonian"));
 
         std::unique_ptr<TReceiptLineView> lines(Make<TReceiptLineView>(8));
