@@ -25,9 +25,11 @@
 #include "Styles.SystemMenu.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.ElidedLabel.h"
 #include "UI.FileDialogs.h"
 #include "UI.Language.h"
 #include "UI.ScreenFit.h"
+#include "UI.WindowArrangement.h"
 #include "Update.Channel.h"
 #include "Update.Service.h"
 
@@ -39,14 +41,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,6 +98,12 @@ void PlaceInArea(QMdiSubWindow& window, const QSize& size, const QSize& area)
         qBound(0, window.y(), qMax(0, area.height() - window.height())));
 }
 
+// The least size a window of the area can be given.
+QSize LeastSize(const QMdiSubWindow& window)
+{
+    return window.minimumSizeHint().expandedTo(window.minimumSize());
+}
+
 } // namespace
 
 std::function<QStringList()> TMainWindow::SerialPortNamesHook = [] {
@@ -110,6 +119,10 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
     setMinimumSize(MinimumWidth, MinimumHeight);
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // A window whose least size the area cannot hold where it stands stays
+    // within reach.
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
     CreateActions();
     CreateMenus();
@@ -129,7 +142,7 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
 
     // A log that cannot be made is said once, where the user looks.
     App::Session::LoggerErrorReport = [this](const QString& message) {
-        FStatusPanels[1]->setText(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        FStatusPanels[1]->SetWholeText(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         QueueStartupTask([message] { App::Application::ShowErrorBox(message); });
     };
     App::Session::CreateLoggers();
@@ -420,7 +433,8 @@ void TMainWindow::CreateStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
     for (int i = 0; i < 2; ++i) {
-        FStatusPanels[i] = new QLabel(bar);
+        // A message longer than its panel ends in "…", whole in its tool tip.
+        FStatusPanels[i] = new TElidedLabel(bar);
         FStatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     }
     FStatusPanels[0]->setFixedWidth(220);
@@ -652,7 +666,7 @@ void TMainWindow::UpdateStatus()
         if (const QString peer = session.Communication().PeerAddress(); server && !peer.isEmpty())
             state += QStringLiteral(" (") + peer + QLatin1Char(')');
     }
-    FStatusPanels[0]->setText(state);
+    FStatusPanels[0]->SetWholeText(state);
     UpdateActions();
 }
 
@@ -681,7 +695,7 @@ TMainForm* TMainWindow::Console() const
 
 QString TMainWindow::StatusPanelText(int index) const
 {
-    return index >= 0 && index < int(FStatusPanels.size()) ? FStatusPanels[index]->text() : QString();
+    return index >= 0 && index < int(FStatusPanels.size()) ? FStatusPanels[index]->WholeText() : QString();
 }
 
 void TMainWindow::Connect()
@@ -917,7 +931,7 @@ void TMainWindow::FitIntoArea(QMdiSubWindow& window)
         = document->minimumSizeHint().expandedTo(document->minimumSize()) + (window.size() - document->size());
     if (layout())
         layout()->activate();
-    QSize area = FMdiArea->viewport()->size();
+    QSize area = AreaSize();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const bool resizable = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
     if (screen && resizable && (needed.width() > area.width() || needed.height() > area.height())) {
@@ -929,7 +943,7 @@ void TMainWindow::FitIntoArea(QMdiSubWindow& window)
             qBound(available.top(), y(), qMax(available.top(), available.bottom() + 1 - outer.height())));
         if (layout())
             layout()->activate();
-        area = FMdiArea->viewport()->size();
+        area = AreaSize();
     }
     // The area may have cut the window's own size already.
     const QSize preferred = window.size().expandedTo(window.sizeHint());
@@ -944,7 +958,7 @@ void TMainWindow::FitIntoArea(QMdiSubWindow& window)
 
 void TMainWindow::GrowWindowsWithArea()
 {
-    const QSize area = FMdiArea->viewport()->size();
+    const QSize area = AreaSize();
     std::erase_if(FGrowingWindows, [&](TGrowingWindow& growing) {
         QMdiSubWindow* window = growing.Window;
         if (!window || window->size() != growing.Given || window->isMaximized() || window->isMinimized())
@@ -955,6 +969,11 @@ void TMainWindow::GrowWindowsWithArea()
         growing.Given = window->size();
         return growing.Given == growing.Preferred;
     });
+}
+
+QSize TMainWindow::AreaSize() const
+{
+    return FMdiArea->contentsRect().size();
 }
 
 QMdiSubWindow* TMainWindow::SubWindowOf(QWidget* document) const
@@ -1042,50 +1061,54 @@ void TMainWindow::CloseAllWindows()
     UpdateActions();
 }
 
-void TMainWindow::CascadeWindows()
+QList<QMdiSubWindow*> TMainWindow::WindowsToArrange()
 {
-    // Qt's cascade gives each window its preferred size, which may run
-    // beyond the area.
-    FMdiArea->cascadeSubWindows();
-    KeepWindowsInArea();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : FMdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (window->isVisible() && !window->isMinimized()) {
+            if (window->isMaximized())
+                window->showNormal();
+            windows << window;
+        }
+    return windows;
 }
 
-void TMainWindow::KeepWindowsInArea()
+void TMainWindow::PlaceWindows(
+    const QList<QMdiSubWindow*>& windows, const std::function<QList<QRect>(const QSize&)>& arrange)
 {
-    const QSize area = FMdiArea->viewport()->size();
-    for (QMdiSubWindow* window : FMdiArea->subWindowList()) {
-        if (!window->isVisible() || window->isMinimized() || window->isMaximized())
-            continue;
-        const QSize room = (area - QSize(window->x(), window->y())).expandedTo(QSize(0, 0));
-        PlaceInArea(*window, window->size().boundedTo(room).expandedTo(window->minimumSizeHint()), area);
-    }
+    // From the area's own origin, however far it was scrolled.
+    FMdiArea->horizontalScrollBar()->setValue(0);
+    FMdiArea->verticalScrollBar()->setValue(0);
+    int extent = FMdiArea->verticalScrollBar()->sizeHint().width();
+    if (FMdiArea->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, FMdiArea))
+        extent += 2 * FMdiArea->frameWidth();
+    const QList<QRect> places = UI::WindowArrangement::WithScrollBars(arrange, AreaSize(), extent);
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows.at(i)->setGeometry(places.at(i));
+}
+
+void TMainWindow::CascadeWindows()
+{
+    const QList<QMdiSubWindow*> windows = WindowsToArrange();
+    if (windows.isEmpty())
+        return;
+    QList<UI::WindowArrangement::TWindowSizes> sizes;
+    for (const QMdiSubWindow* window : windows)
+        sizes.append({ LeastSize(*window), window->sizeHint() });
+    // One title bar, from the window's top edge down to its contents.
+    const QWidget* contents = windows.front()->widget();
+    const int step
+        = contents ? contents->y() : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front());
+    PlaceWindows(windows, [&](const QSize& area) { return UI::WindowArrangement::Cascade(sizes, area, step); });
 }
 
 void TMainWindow::TileWindows(Qt::Orientation orientation)
 {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : FMdiArea->subWindowList())
-        if (!window->isMinimized() && window->isVisible())
-            windows << window;
-    if (windows.isEmpty())
-        return;
-    const QRect area = FMdiArea->viewport()->rect();
-    const int count = int(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows.at(i);
-        if (window->isMaximized())
-            window->showNormal();
-        // Horizontal tiling stacks the windows one above another.
-        if (orientation == Qt::Horizontal) {
-            const int height = area.height() / count;
-            window->setGeometry(area.left(), area.top() + i * height, area.width(), height);
-        } else {
-            const int width = area.width() / count;
-            window->setGeometry(area.left() + i * width, area.top(), width, area.height());
-        }
-    }
-    // A window's least size may be more than its share.
-    KeepWindowsInArea();
+    const QList<QMdiSubWindow*> windows = WindowsToArrange();
+    QList<QSize> least;
+    for (const QMdiSubWindow* window : windows)
+        least << LeastSize(*window);
+    PlaceWindows(windows, [&](const QSize& area) { return UI::WindowArrangement::Tile(least, area, orientation); });
 }
 
 void TMainWindow::SetLanguage(int language)
@@ -1183,7 +1206,7 @@ bool TMainWindow::AbortCheck()
 void TMainWindow::StatusChange(const QString& text)
 {
     FStatusText = text;
-    FStatusPanels[1]->setText(text.isEmpty() ? Translate("Gotowe") : Translate(text));
+    FStatusPanels[1]->SetWholeText(text.isEmpty() ? Translate("Gotowe") : Translate(text));
 }
 
 void TMainWindow::AppException(std::exception_ptr error)

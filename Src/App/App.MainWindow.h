@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -17,12 +18,12 @@
 class IDocumentWindow;
 class QAction;
 class QActionGroup;
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
+class TElidedLabel;
 class TMainForm;
 class TVclStylesSystemMenu;
 
@@ -174,9 +175,15 @@ private:
     void OpenDocument();
     void DocumentCommand(void (IDocumentWindow::*command)(), const char* noDocumentText);
     void CloseAllWindows();
+    // The window menu's tile and cascade. Where the windows' least sizes do
+    // not fit the window area, it scrolls to them.
     void TileWindows(Qt::Orientation orientation);
-    // The window menu's cascade, each window inside the window area.
     void CascadeWindows();
+    // The shown windows, bottom first, none maximised any more.
+    QList<QMdiSubWindow*> WindowsToArrange();
+    // The windows at the places the arrangement gives in the window area,
+    // less what its scroll bars take where the places run beyond it.
+    void PlaceWindows(const QList<QMdiSubWindow*>& windows, const std::function<QList<QRect>(const QSize&)>& arrange);
     void SetLanguage(int language);
     void OpenManual();
     void PopupUnder(QAction* action, QMenu* menu);
@@ -198,10 +205,10 @@ private:
     QWidget* CreateDocumentWindow(App::WindowHooks::TDocumentKind kind);
     QMdiSubWindow* SubWindowOf(QWidget* document) const;
     void FitIntoArea(QMdiSubWindow& window);
-    // Every shown window inside the window area: no larger than the room
-    // from its place (nor smaller than its least size), moved in where
-    // that size needs more.
-    void KeepWindowsInArea();
+    // The window area's room without the scroll bars it shows while
+    // windows run beyond it: what the windows are fitted into, so that a
+    // window filling the area does not keep them there.
+    QSize AreaSize() const;
     void GrowWindowsWithArea();
 
     QMdiArea* FMdiArea = nullptr;
@@ -215,7 +222,7 @@ private:
         QSize Given;
     };
     std::vector<TGrowingWindow> FGrowingWindows;
-    std::array<QLabel*, 2> FStatusPanels {};
+    std::array<TElidedLabel*, 2> FStatusPanels {};
     QActionGroup* FLanguageGroup = nullptr;
     TVclStylesSystemMenu* FStylesMenu = nullptr;
 

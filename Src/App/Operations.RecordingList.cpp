@@ -17,6 +17,7 @@
 #include "Protocol.SequenceCodec.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.ElidedLabel.h"
 #include "UI.FileDialogs.h"
 #include "UI.LabelFit.h"
 #include "UI.ScreenFit.h"
@@ -414,8 +415,7 @@ TRecordingListForm::TRecordingListForm(QWidget* owner, IRecordingHost* host, TRe
     FPlayProgress->setMinimum(0);
     FPlayProgress->setTextVisible(false);
     FPlayProgress->hide();
-    FPlayStatus = new QLabel(bottom);
-    FPlayStatus->setMinimumWidth(1);
+    FPlayStatus = new TElidedLabel(bottom);
     progressColumn->addWidget(FPlayProgress);
     progressColumn->addWidget(FPlayStatus);
     bottomLayout->addLayout(progressColumn, 1);
@@ -860,8 +860,7 @@ void TRecordingListForm::DoPlay(int repeatCount)
         FPlaying = false;
         FPlayProgress->hide();
         FPlayProgress->setValue(0);
-        FPlayStatus->clear();
-        FPlayStatus->setToolTip(QString());
+        FPlayStatus->SetWholeText(QString());
         setWindowTitle(caption);
         UpdateActions();
     };
@@ -885,11 +884,7 @@ void TRecordingListForm::DoPlay(int repeatCount)
 
 void TRecordingListForm::SetPlayStatus(const QString& text)
 {
-    // Cut with an ellipsis when the line is too narrow; the whole text stays
-    // in the tooltip.
-    const int width = FPlayStatus->contentsRect().width();
-    FPlayStatus->setText(width > 0 ? FPlayStatus->fontMetrics().elidedText(text, Qt::ElideRight, width) : text);
-    FPlayStatus->setToolTip(text);
+    FPlayStatus->SetWholeText(text);
 }
 
 void TRecordingListForm::keyPressEvent(QKeyEvent* event)

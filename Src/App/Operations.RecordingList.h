@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -16,6 +15,7 @@ class QPushButton;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TElidedLabel;
 class TDeviceSession;
 class TOperationView;
 class TRecordedOperation;
@@ -175,7 +175,7 @@ public:
     QMenu* FPopup;
     QPushButton* FBtnOk;
     QPushButton* FBtnCancel;
-    QLabel* FPlayStatus;
+    TElidedLabel* FPlayStatus;
     QProgressBar* FPlayProgress;
 
 protected:

@@ -77,6 +77,17 @@ void TPathEditFrame::PathEditChange()
     Q_EMIT OnPathChange(this);
 }
 
+QSize TPathEditFrame::sizeHint() const
+{
+    return QSize(minimumSizeHint().width(), qMax(minimumSizeHint().height(), 24));
+}
+
+QSize TPathEditFrame::minimumSizeHint() const
+{
+    return QSize(PathEdit->minimumSizeHint().width() + 4 + BrowseButton->width(),
+        qMax(PathEdit->height(), BrowseButton->height()));
+}
+
 void TPathEditFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

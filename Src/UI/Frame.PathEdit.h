@@ -39,6 +39,11 @@ public:
 
     void BrowseButtonClick();
 
+    // In a layout: as high as its design, never lower than its edit and
+    // button (which keep their height), and as wide as a layout wants.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QLineEdit* const PathEdit;
     QPushButton* const BrowseButton;
 

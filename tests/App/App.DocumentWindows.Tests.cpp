@@ -5,6 +5,7 @@
 #include "App.WindowHooks.h"
 #include "Common.Dialogs.MessageBox.h"
 #include "Configuration.h"
+#include "DesktopLook.h"
 #include "Documents.Base.h"
 #include "Documents.Invoice.h"
 #include "Documents.InvoiceFile.h"
@@ -12,6 +13,8 @@
 #include "Documents.PrintoutFile.h"
 #include "Documents.Receipt.h"
 #include "Frame.PathEdit.h"
+#include "ImageStore.h"
+#include "LayoutRules.h"
 #include "MainWindowTestSupport.h"
 #include "Operations.Form.h"
 #include "Operations.Views.Busy.h"
@@ -278,6 +281,8 @@ TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
         for (const TEditedDocument& kind : EditedDocuments) {
             SCOPED_TRACE(std::string(kind.Name) + (smallest ? " in the smallest main window" : ""));
             (Window.get()->*kind.New)->trigger();
+            // The area shows or hides its scroll bars once the event loop runs.
+            QCoreApplication::processEvents();
             QWidget* document = Window->ActiveDocument();
             ASSERT_NE(document, nullptr);
             QMdiSubWindow* window = area->currentSubWindow();
@@ -296,30 +301,78 @@ TEST_F(RealDocumentWindowsTest, NewWindowsFitTheAreaWithAllTheirRows)
     }
 }
 
-// Cascaded or tiled from the window menu, every document window stays
-// inside the area, where the user reaches all of it, however large it
-// would like to be or its share of the area is.
-TEST_F(RealDocumentWindowsTest, ArrangedWindowsStayInsideTheArea)
+// A receipt, an invoice and a pharmacy receipt, as a desktop shows them,
+// cascaded or tiled from the window menu in the main window at its design
+// size, at a 1600x1000 screen's and at a wide screen's: no window over
+// another's title bar or at its place, every one within the area's reach
+// and at least its least size. Cascaded, each lies one title bar lower and
+// further right than the one before; tiled, none overlaps another and
+// together they fill the area (running beyond it where their least sizes
+// need more), side by side where the area holds that.
+TEST_F(RealDocumentWindowsTest, CascadeAndTileHideNoWindow)
 {
+    TImageStore images;
+    TDesktopLook look;
     Create();
     Window->show();
     RunStartup();
-    for (int i = 0; i < 3; ++i)
-        Window->actNewReceipt->trigger();
-    Window->actNewInvoice->trigger();
-    auto* area = Window->findChild<QMdiArea*>();
-    for (QAction* arrange :
-        { Window->actWindowCascade, Window->actWindowTileHorizontal, Window->actWindowTileVertical }) {
-        SCOPED_TRACE(arrange->objectName().toStdString());
-        arrange->trigger();
+    auto* area = Window->MdiArea();
+    for (QAction* open : { Window->actNewInvoice, Window->actNewPharmReceipt }) {
+        open->trigger();
         QCoreApplication::processEvents();
-        ASSERT_GE(area->subWindowList().size(), 4);
-        for (const QMdiSubWindow* window : area->subWindowList()) {
-            EXPECT_TRUE(area->viewport()->rect().contains(window->geometry()))
-                << window->windowTitle().toStdString() << " at " << window->x() << "," << window->y() << " "
-                << window->width() << "x" << window->height() << " in " << area->viewport()->width() << "x"
-                << area->viewport()->height();
-            EXPECT_GE(window->widget()->height(), window->widget()->minimumSizeHint().height());
+        EXPECT_EQ(AppTest::LayoutRules::WindowsOutOfReach(*area), QStringList()) << "as it opened";
+    }
+    ASSERT_EQ(area->subWindowList().size(), 3);
+    const struct
+    {
+        const char* Name;
+        QSize Size;
+        // Whether the least sizes fit side by side when tiled vertically.
+        bool SideBySide;
+    } sizes[] = {
+        { "design size", QSize(884, 561), false },
+        { "maximised on 1600x1000", QSize(1600, 1000), false },
+        { "on a wide screen", QSize(2600, 1400), true },
+    };
+    for (const auto& size : sizes) {
+        Window->resize(size.Size);
+        QCoreApplication::processEvents();
+        for (QAction* arrange :
+            { Window->actWindowCascade, Window->actWindowTileHorizontal, Window->actWindowTileVertical }) {
+            SCOPED_TRACE(std::string(size.Name) + ", " + arrange->objectName().toStdString());
+            arrange->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(AppTest::LayoutRules::HiddenTitleBars(*area), QStringList());
+            EXPECT_EQ(AppTest::LayoutRules::WindowsOutOfReach(*area), QStringList());
+            const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+            QRect bounds;
+            qint64 covered = 0;
+            for (qsizetype i = 0; i < windows.size(); ++i) {
+                const QMdiSubWindow* window = windows.at(i);
+                EXPECT_GE(window->width(), window->minimumSizeHint().width());
+                EXPECT_GE(window->height(), window->minimumSizeHint().height());
+                bounds |= window->geometry();
+                covered += qint64(window->width()) * window->height();
+                if (arrange == Window->actWindowCascade && i > 0) {
+                    const int bar = AppTest::LayoutRules::TitleBar(window).height();
+                    EXPECT_EQ(window->pos(), windows.at(i - 1)->pos() + QPoint(bar, bar));
+                }
+                if (arrange != Window->actWindowCascade)
+                    for (qsizetype j = 0; j < i; ++j)
+                        EXPECT_FALSE(window->geometry().intersects(windows.at(j)->geometry()))
+                            << window->windowTitle().toStdString() << " over "
+                            << windows.at(j)->windowTitle().toStdString();
+            }
+            if (arrange == Window->actWindowCascade)
+                continue;
+            const QRect viewport = area->viewport()->rect();
+            EXPECT_TRUE(bounds.contains(viewport)) << "empty room left";
+            EXPECT_EQ(covered, qint64(bounds.width()) * bounds.height()) << "holes between the windows";
+            if (arrange == Window->actWindowTileVertical && size.SideBySide) {
+                EXPECT_EQ(bounds, viewport);
+                for (const QMdiSubWindow* window : windows)
+                    EXPECT_EQ(window->height(), viewport.height()) << window->windowTitle().toStdString();
+            }
         }
     }
 }

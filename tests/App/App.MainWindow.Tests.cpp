@@ -25,6 +25,7 @@
 #include "TestWait.h"
 #include "Translation.h"
 #include "Translation.UI.h"
+#include "UI.ElidedLabel.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -1159,6 +1161,43 @@ TEST_F(MainWindowTest, ALogThatCannotBeCreatedIsSaidOnceAndShowLogSaysThereIsNon
         << info.toStdString();
     EXPECT_TRUE(info.contains(blocker)) << info.toStdString();
     EXPECT_TRUE(Desktop.Urls.empty());
+}
+
+// A status message longer than its panel ends in "…", whole in its tool
+// tip, and is cut anew whenever the window's width changes: whole where the
+// panel has room for it, and never widening the window.
+TEST_F(MainWindowTest, AStatusMessageTooLongForItsPanelEndsInAnEllipsis)
+{
+    Create();
+    Window->show();
+    const QString whole = QStringLiteral(
+        "Nie można zapisać dziennika transmisji /home/kasia/.config/Orvanta/Pelmar3/Logi/Pelmar3 2026-1");
+    S::Session().OnStatusChange(whole);
+    const auto* panel = Window->findChild<TElidedLabel*>("StatusPanel1");
+    ASSERT_NE(panel, nullptr);
+    const int needed = panel->fontMetrics().horizontalAdvance(whole);
+    int cut = 0;
+    for (const int width : { 884, 600, 1600, 884 }) {
+        SCOPED_TRACE(width);
+        Window->resize(width, 561);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window->width(), width) << "the message widened the window";
+        EXPECT_EQ(Window->StatusPanelText(1), whole);
+        EXPECT_TRUE(Window->statusBar()->rect().contains(panel->geometry()));
+        const int room = panel->contentsRect().width();
+        if (needed <= room) {
+            EXPECT_EQ(panel->text(), whole);
+            EXPECT_EQ(panel->toolTip(), QString());
+            continue;
+        }
+        ++cut;
+        EXPECT_TRUE(panel->text().endsWith(QStringLiteral("…"))) << panel->text().toStdString();
+        EXPECT_TRUE(whole.startsWith(panel->text().chopped(1))) << panel->text().toStdString();
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), room);
+        EXPECT_EQ(panel->toolTip(), whole);
+    }
+    EXPECT_GT(cut, 0) << "the message fitted at every width";
+    EXPECT_LT(cut, 4) << "the message fitted at no width";
 }
 
 // The one test that puts a manual beside the program: every other way to the

@@ -1,7 +1,8 @@
 // Every operation of the catalogue, hidden ones too, and every document
 // window, opened the way the program opens them, in Polish and in English:
-// no text cut off and no two controls on top of each other at the size the
-// program gives the view, Enter in its fields pressing none of its buttons,
+// no text cut off, no two controls on top of each other and no text drawn
+// over another at the size the program gives the view (a document window
+// at its least size too), Enter in its fields pressing none of its buttons,
 // its state kept through the settings file and a snapshot, its primary
 // button working against the scripted printer, and a picture of it in
 // screenshots/walk beside the test program for a reviewer to page through.
@@ -34,6 +35,7 @@
 #include "PrinterModel.h"
 #include "Screenshot.h"
 #include "SessionFixture.h"
+#include "TestCertificates.h"
 #include "Translation.h"
 #include "Translation.UI.h"
 #include "UI.GridCellCombo.h"
@@ -52,6 +54,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +127,25 @@ const TUserInput UserInputs[] = {
     { 99, TInputKind::Tick, "Tests", "", 0 },
     { 139, TInputKind::Cell, "Lines", "Lek", 1, 0 },
     { 164, TInputKind::RowKind, "Lines", "", 1, 1 },
+};
+
+// States beyond the one a view opens in that the walk looks at too: a
+// path given a file the test writes, which the view loads.
+struct TShownState
+{
+    int OperationId;
+    const char* Control;
+    const char* FileName;
+    QByteArray (*Content)();
+};
+
+const TShownState ShownStates[] = {
+    // The size line at its longest, with the count of the file's blocks.
+    { 215, "FCertificateFile", "dwa.pem",
+        [] {
+            return TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("first")))
+                + TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("second")));
+        } },
 };
 
 // The views whose primary button only reads what the printer sends by
@@ -391,6 +413,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // No two controls on top of each other, and no two texts drawn over
+    // each other.
+    static void CheckOverlaps(const QWidget& root, const std::string& where)
+    {
+        for (const QStringList& overlapping :
+            { AppTest::LayoutRules::OverlappingControls(root), AppTest::LayoutRules::OverlappingTexts(root) })
+            EXPECT_TRUE(overlapping.isEmpty()) << where << ":\n  " << overlapping.join("\n  ").toStdString();
+    }
+
     // The rules on what the root shows now, and a picture of it.
     void CheckShown(QWidget& root, const QString& page)
     {
@@ -400,8 +431,7 @@ protected:
                 qDebug() << w->metaObject()->className() << w->objectName() << w->geometry() << w->isVisibleTo(&root);
         const QStringList clipped = AppTest::LayoutRules::ClippedTexts(root);
         EXPECT_TRUE(clipped.isEmpty()) << where << ":\n  " << clipped.join("\n  ").toStdString();
-        const QStringList overlapping = AppTest::LayoutRules::OverlappingControls(root);
-        EXPECT_TRUE(overlapping.isEmpty()) << where << ":\n  " << overlapping.join("\n  ").toStdString();
+        CheckOverlaps(root, where);
 
         const QImage image = root.grab().toImage();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/walk");
@@ -465,8 +495,7 @@ protected:
                 Settle(root);
                 const QStringList clipped = AppTest::LayoutRules::ClippedTexts(root);
                 EXPECT_TRUE(clipped.isEmpty()) << where << ":\n  " << clipped.join("\n  ").toStdString();
-                const QStringList overlapping = AppTest::LayoutRules::OverlappingControls(root);
-                EXPECT_TRUE(overlapping.isEmpty()) << where << ":\n  " << overlapping.join("\n  ").toStdString();
+                CheckOverlaps(root, where);
             }
             const QStringList behind = AppTest::LanguageRules::TextsLeftBehind(root, language);
             EXPECT_TRUE(behind.isEmpty()) << where << ":\n  " << behind.join("\n  ").toStdString();
@@ -594,6 +623,19 @@ protected:
         ASSERT_EQ(view->parentWidget(), form.HostPanel);
         EXPECT_EQ(view->size(), form.HostPanel->size());
         CheckLook(*view);
+        for (const TShownState& state : ShownStates)
+            if (state.OperationId == operationId) {
+                auto* path = view->findChild<TPathEditFrame*>(QLatin1String(state.Control));
+                ASSERT_NE(path, nullptr) << Name().toStdString() << ": no control " << state.Control;
+                QFile file(FFiles.filePath(QLatin1String(state.FileName)));
+                const QByteArray content = state.Content();
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(content), content.size());
+                file.close();
+                path->SetPath(file.fileName());
+                Settle(form);
+                CheckShown(*view, QString::fromLatin1(state.FileName).section(QLatin1Char('.'), 0, 0));
+            }
         CheckLiveSwitch(*view);
         // The window makes no button its default.
         const QStringList pressed = AppTest::ButtonRules::PressedByEnter(*view);
@@ -664,6 +706,15 @@ protected:
         Settle(*FWindow);
         CheckLook(*window);
         CheckLiveSwitch(*window);
+        // At its least size too, nothing lies over another.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+            const QSize opened = frame->size();
+            frame->resize(frame->minimumSizeHint());
+            Settle(*FWindow);
+            CheckOverlaps(*window, Name().toStdString() + ", at its least size");
+            frame->resize(opened);
+            Settle(*FWindow);
+        }
         Press([this] { FWindow->actSend->trigger(); });
 
         // Saved to a file and opened in a new window, the document saves
@@ -677,12 +728,19 @@ protected:
         create->trigger();
         QWidget* reopened = FWindow->ActiveDocument();
         ASSERT_NE(reopened, window);
-        // Two windows, cascaded as the window menu does: each where the
-        // user reaches all of it.
-        FWindow->actWindowCascade->trigger();
-        Settle(*FWindow);
-        const QStringList beyond = AppTest::LayoutRules::WindowsBeyondTheirArea(*FWindow);
-        EXPECT_TRUE(beyond.isEmpty()) << Name().toStdString() << ":\n  " << beyond.join("\n  ").toStdString();
+        // The window opened at start and these two, cascaded and tiled as
+        // the window menu does: each where the user reaches all of it, its
+        // title bar showing.
+        EXPECT_GE(FWindow->DocumentWindowList().size(), 3);
+        for (QAction* arrange :
+            { FWindow->actWindowCascade, FWindow->actWindowTileHorizontal, FWindow->actWindowTileVertical }) {
+            arrange->trigger();
+            Settle(*FWindow);
+            const std::string where = Name().toStdString() + ", " + arrange->objectName().toStdString();
+            for (const QStringList& faults :
+                { AppTest::LayoutRules::WindowsOutOfReach(*FWindow), AppTest::LayoutRules::HiddenTitleBars(*FWindow) })
+                EXPECT_TRUE(faults.isEmpty()) << where << ":\n  " << faults.join("\n  ").toStdString();
+        }
         qobject_cast<IDocumentWindow*>(reopened)->DocOpenFile(first);
         FDialogs.Then(ChooseFile(second));
         qobject_cast<IDocumentWindow*>(reopened)->DocSaveAs();

@@ -2,9 +2,10 @@
 // test, a text cut off or touching its edges, two controls on top of each
 // other, a list cut short above empty room, digits touching their box, a
 // grid showing part of a row or too few, columns without captions or sized
-// for another width, a window beyond its area, a text left in the other
-// language and a button Enter in a field would press are named, and the same
-// view laid out properly passes.
+// for another width, texts drawn over each other, a window out of its
+// area's reach or over another's title bar, a text left in the other
+// language and a button Enter in a field would press are named, and the
+// same view laid out properly passes.
 #include "ButtonRules.h"
 #include "DateTimeSelector.h"
 #include "LanguageRules.h"
@@ -150,6 +151,14 @@ public:
     QTableWidget* Table;
 };
 
+// The view shown with the fault made in it, laid out.
+void ShowSpoiled(TRulesView& view, const std::function<void(TRulesView&)>& spoil)
+{
+    view.show();
+    spoil(view);
+    QApplication::processEvents();
+}
+
 TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
 {
     const struct
@@ -292,9 +301,7 @@ TEST(WalkRules, FindACutTextAndControlsOnTopOfEachOther)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Fault);
         TRulesView view;
-        view.show();
-        c.Spoil(view);
-        QApplication::processEvents();
+        ShowSpoiled(view, c.Spoil);
         const QStringList clipped = AppTest::LayoutRules::ClippedTexts(view);
         const QStringList overlapping = AppTest::LayoutRules::OverlappingControls(view);
         const QStringList& broken = c.Overlap ? overlapping : clipped;
@@ -419,9 +426,68 @@ TEST(WalkRules, FindAnEditsPromptLeftInTheOtherLanguage)
     }
 }
 
+// Texts drawn over each other are named by their rectangles, not the
+// controls': a label whose empty part reaches over a button is none, a
+// caption over a label's text is one, and so is a label drawn over its
+// group's title or over a text beside it, which no two sibling controls
+// show.
+TEST(WalkRules, FindTextsDrawnOverEachOther)
+{
+    const struct
+    {
+        const char* Fault;
+        std::function<void(TRulesView&)> Spoil;
+        // What the rule's line names; none where it names nothing.
+        std::vector<const char*> Named;
+    } cases[] = {
+        { "a label whose empty part reaches over a button",
+            [](TRulesView& v) {
+                v.Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                v.Label->resize(v.Label->width() + 100, v.Button->y() + v.Button->height() - v.Label->y());
+            },
+            {} },
+        { "a check box's caption over a label's text",
+            [](TRulesView& v) { v.Check->move(v.Label->pos() + QPoint(40, 0)); },
+            { "QLabel Label \"Liczba kopii dodatkowych\"", "QCheckBox Check \"Drukuj informacje\"" } },
+        { "a label over its group's title",
+            [](TRulesView& v) {
+                auto* inside = new QLabel(QStringLiteral("Numer unikatowy"), v.Group);
+                inside->setObjectName(QStringLiteral("Inside"));
+                inside->move(4, 0);
+                inside->show();
+            },
+            { "QGroupBox Group \"Opcje fiskalizacji\"", "QLabel Inside \"Numer unikatowy\"" } },
+        { "a right-aligned size line in another panel over a label's text",
+            [](TRulesView& v) {
+                auto* panel = new QWidget(&v);
+                // Free room between the grid and the drop-down list.
+                panel->setGeometry(8, v.Grid->geometry().bottom() + 8, 400, 40);
+                auto* size = new QLabel(QStringLiteral("Rozmiar: 811 B (najwyżej 2047), pakietów: 8"), panel);
+                size->setObjectName(QStringLiteral("SizeInfo"));
+                size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                size->setGeometry(0, 0, 400, 40);
+                panel->show();
+                v.Label->setParent(panel);
+                v.Label->move(0, 10);
+                v.Label->show();
+            },
+            { "QLabel Label \"Liczba kopii dodatkowych\"", "QLabel SizeInfo" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        TRulesView view;
+        ShowSpoiled(view, c.Spoil);
+        const QStringList overlapping = AppTest::LayoutRules::OverlappingTexts(view);
+        ASSERT_EQ(overlapping.size(), c.Named.empty() ? 0 : 1) << overlapping.join(QLatin1Char('\n')).toStdString();
+        for (const char* named : c.Named)
+            EXPECT_TRUE(overlapping.front().contains(QString::fromUtf8(named))) << overlapping.front().toStdString();
+    }
+}
+
 // A document window beyond the bottom of its area, as Qt's cascade leaves
-// one, is named; windows inside the area are not.
-TEST(WalkRules, FindAWindowBeyondItsArea)
+// one, is named; windows inside the area are not, nor one that the area's
+// scroll bars bring into view.
+TEST(WalkRules, FindAWindowOutOfReach)
 {
     QMdiArea area;
     area.resize(500, 400);
@@ -435,12 +501,64 @@ TEST(WalkRules, FindAWindowBeyondItsArea)
     first->setGeometry(0, 0, 300, 200);
     second->setGeometry(20, 40, 300, 200);
     QApplication::processEvents();
-    EXPECT_EQ(AppTest::LayoutRules::WindowsBeyondTheirArea(area), QStringList());
+    EXPECT_EQ(AppTest::LayoutRules::WindowsOutOfReach(area), QStringList());
     second->setGeometry(20, 40, 300, area.viewport()->height());
-    const QStringList beyond = AppTest::LayoutRules::WindowsBeyondTheirArea(area);
+    const QStringList beyond = AppTest::LayoutRules::WindowsOutOfReach(area);
     ASSERT_EQ(beyond.size(), 1) << beyond.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(beyond.front().startsWith(QStringLiteral("QMdiSubWindow \"Paragon - paragon1.par\" lies beyond")))
         << beyond.front().toStdString();
+
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    second->setGeometry(area.viewport()->width() - 100, area.viewport()->height() - 100, 300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(AppTest::LayoutRules::WindowsOutOfReach(area), QStringList());
+}
+
+// Windows arranged so that a title bar lies under another window, or two
+// windows at one place, are named; windows one title bar apart, or side by
+// side, are not.
+TEST(WalkRules, FindAHiddenTitleBar)
+{
+    const struct
+    {
+        const char* Arrangement;
+        // The second and third windows' places, in title bars from the
+        // first's; the third then moved that many pixels more.
+        QPoint Second;
+        QPoint Third;
+        int Nudge;
+        const char* Fault;
+    } cases[] = {
+        { "cascaded a title bar apart", { 1, 1 }, { 2, 2 }, 0, nullptr },
+        { "side by side", { 11, 0 }, { 22, 0 }, 0, nullptr },
+        { "cascaded 8 px apart", { 1, 1 }, { 1, 1 }, 8, "lies over the title bar of QMdiSubWindow \"Nowa faktura\"" },
+        { "one over another", { 0, 0 }, { 2, 2 }, 0, "lie at the same place" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arrangement);
+        QMdiArea area;
+        area.resize(900, 600);
+        area.show();
+        QList<QMdiSubWindow*> windows;
+        for (const char* title : { "Nowy paragon", "Nowa faktura", "Nowy paragon apteczny" }) {
+            windows << area.addSubWindow(new QWidget);
+            windows.back()->setWindowTitle(QString::fromUtf8(title));
+            windows.back()->show();
+        }
+        QApplication::processEvents();
+        const int bar = AppTest::LayoutRules::TitleBar(windows.front()).height();
+        ASSERT_GT(bar, 0);
+        const QSize size(10 * bar, 6 * bar);
+        windows[0]->setGeometry(QRect(QPoint(0, 0), size));
+        windows[1]->setGeometry(QRect(c.Second * bar, size));
+        windows[2]->setGeometry(QRect(c.Third * bar + QPoint(c.Nudge, c.Nudge), size));
+        QApplication::processEvents();
+        const QStringList hidden = AppTest::LayoutRules::HiddenTitleBars(area);
+        ASSERT_EQ(hidden.size(), c.Fault ? 1 : 0) << hidden.join(QLatin1Char('\n')).toStdString();
+        if (c.Fault)
+            EXPECT_TRUE(hidden.front().contains(QString::fromUtf8(c.Fault))) << hidden.front().toStdString();
+    }
 }
 
 } // namespace

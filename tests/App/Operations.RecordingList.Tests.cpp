@@ -22,6 +22,7 @@
 #include "PrinterModel.h"
 #include "Screenshot.h"
 #include "TestWait.h"
+#include "UI.ElidedLabel.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -380,7 +381,7 @@ TEST_F(RecordingListTest, PlaysThroughTheHostWithProgressAndEscStops)
         EXPECT_FALSE(form.FBtnOk->isEnabled());
         EXPECT_FALSE(form.FPlayProgress->isHidden());
         progress(2, 2, U("b"));
-        EXPECT_EQ(form.FPlayStatus->text(), U("Odtwarzanie 2/2: b"));
+        EXPECT_EQ(form.FPlayStatus->WholeText(), U("Odtwarzanie 2/2: b"));
         EXPECT_EQ(form.FPlayProgress->value(), 2);
         QTest::keyClick(form.FList, Qt::Key_Escape);
         EXPECT_GE(Host.Stops, 1);
@@ -400,7 +401,7 @@ TEST_F(RecordingListTest, PlaysThroughTheHostWithProgressAndEscStops)
     EXPECT_FALSE(form.Playing());
     EXPECT_TRUE(form.APlay->isEnabled());
     EXPECT_TRUE(form.FPlayProgress->isHidden());
-    EXPECT_TRUE(form.FPlayStatus->text().isEmpty());
+    EXPECT_TRUE(form.FPlayStatus->WholeText().isEmpty());
 
     // Without a host nothing plays.
     TRecordingListForm alone(nullptr, nullptr, &List);

@@ -7,11 +7,13 @@
 #include "DemoTestSupport.h"
 #include "FileSizeLimit.h"
 #include "Frame.PathEdit.h"
+#include "LayoutRules.h"
 #include "ModalAnswerer.h"
 #include "PrinterEmulator.h"
 #include "Styles.SystemMenu.h"
 #include "TestWait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -366,6 +369,46 @@ TEST_F(DemoMainWindowTest, AStoredPlaceIsKeptOnTheScreen)
     const QRect placed = MakeWindow().geometry();
     EXPECT_GE(placed.left(), area.left());
     EXPECT_GE(placed.top(), area.top());
+}
+
+// At its default size (which a 1280x800 screen holds whole), in the
+// offscreen screen's font and in a desktop theme's larger one, the log
+// folder's field and its "..." button show whole: the settings row is never
+// lower than they are, and no text of the settings is cut.
+TEST_F(DemoMainWindowTest, TheLogFolderFieldShowsWholeAtTheDefaultSize)
+{
+    const QFont offscreen = QApplication::font();
+    for (const int points : { offscreen.pointSize(), 11 }) {
+        SCOPED_TRACE(points);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        MakeWindow();
+        ShowAndActivate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window->size(), QSize(835, 460));
+        const TPathEditFrame* frame = Window->LogFolderName;
+        for (const QWidget* part :
+            { static_cast<const QWidget*>(frame->PathEdit), static_cast<const QWidget*>(frame->BrowseButton) })
+            EXPECT_TRUE(frame->rect().contains(part->geometry()))
+                << part->objectName().toStdString() << " " << part->height() << " px high in a frame of "
+                << frame->height();
+        const QWidget* client = Window->centralWidget();
+        EXPECT_TRUE(client->rect().contains(QRect(frame->mapTo(client, QPoint(0, 0)), frame->size())));
+        for (const QWidget* settings : { static_cast<const QWidget*>(Window->LogTransmission),
+                 static_cast<const QWidget*>(Window->UseSUBInRefresh),
+                 static_cast<const QWidget*>(Window->PrinterDriverLabel),
+                 static_cast<const QWidget*>(Window->PortNameLabel) }) {
+            QStringList cut;
+            if (const auto* button = qobject_cast<const QAbstractButton*>(settings))
+                AppTest::LayoutRules::CheckButton(cut, button, client);
+            else
+                AppTest::LayoutRules::CheckLabel(cut, qobject_cast<const QLabel*>(settings), client);
+            EXPECT_EQ(cut, QStringList());
+        }
+        Window.reset();
+        QApplication::setFont(offscreen);
+    }
 }
 
 TEST_F(DemoMainWindowTest, AStoredStyleNameIsMatchedIgnoringCase)

@@ -19,8 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -300,6 +302,13 @@ void TDocumentWindow::GiveRoomToItems(TStringGrid& items, QPlainTextEdit& footer
     footer.setSizePolicy(footer.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     footer.setMinimumHeight(2 * footer.fontMetrics().lineSpacing() + 2 * footer.frameWidth()
         + 2 * int(footer.document()->documentMargin()));
+}
+
+void TDocumentWindow::KeepFieldsNarrow(QGridLayout& grid, int emptyColumn, const QList<QLineEdit*>& fields)
+{
+    for (QLineEdit* field : fields)
+        field->setSizePolicy(QSizePolicy::Preferred, field->sizePolicy().verticalPolicy());
+    grid.setColumnStretch(emptyColumn, 1);
 }
 
 QString TDocumentWindow::RegionalAmount(double value)

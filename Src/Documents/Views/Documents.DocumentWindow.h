@@ -14,7 +14,9 @@
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TDeviceSession;
@@ -61,6 +63,11 @@ public:
     // by and shows at least three whole rows; the footer memo beside the
     // payment grid takes only what the payment grid's height leaves it.
     static void GiveRoomToItems(TStringGrid& items, QPlainTextEdit& footer);
+
+    // The short fields of a grid (a cashier code, a count, an amount) keep
+    // the width an edit needs when the window grows: the room goes to the
+    // empty column.
+    static void KeepFieldsNarrow(QGridLayout& grid, int emptyColumn, const QList<QLineEdit*>& fields);
 
     // An amount shown to the user: the locale's decimal mark, no grouping.
     static QString RegionalAmount(double value);

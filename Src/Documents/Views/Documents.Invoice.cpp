@@ -169,6 +169,7 @@ TInvoiceDocument::TInvoiceDocument(TDeviceSession& session, QWidget* owner)
     // short code and number of copies beside them give way first.
     for (QComboBox* list : { EndTypeCO, ReceiptCloseCO })
         list->setSizePolicy(QSizePolicy::Minimum, list->sizePolicy().verticalPolicy());
+    KeepFieldsNarrow(*endingLayout, 4, { ParUnitCodeEd, CopiesEd });
     auto* itemsLayout = new QVBoxLayout(items);
     itemsLayout->addLayout(top);
     itemsLayout->addWidget(InvoiceItemsGrid, 1);

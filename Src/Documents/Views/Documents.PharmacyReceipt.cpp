@@ -77,7 +77,9 @@ TPharmacyReceiptDocument::TPharmacyReceiptDocument(TDeviceSession& session, QWid
     ending->addWidget(CopiesEd, 1, 1);
     ending->addWidget(Named(new QLabel(QStringLiteral("Wpłata [zł]"), this), "CashLB"), 0, 2);
     ending->addWidget(CashED, 1, 2);
-    ending->addWidget(CalcBt, 1, 3);
+    // "Podlicz" keeps its place at the right.
+    ending->addWidget(CalcBt, 1, 4);
+    KeepFieldsNarrow(*ending, 3, { ParUnitCodeEd, CopiesEd, CashED });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);

@@ -199,6 +199,7 @@ TReceiptDocument::TReceiptDocument(TDeviceSession& session, QWidget* owner)
     // short code and number of copies beside them give way first.
     for (QComboBox* list : { EndTypeCO, ReceiptCloseCO })
         list->setSizePolicy(QSizePolicy::Minimum, list->sizePolicy().verticalPolicy());
+    KeepFieldsNarrow(*endingLayout, 4, { ParUnitCodeEd, CopiesEd });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);

@@ -85,6 +85,46 @@ TEST_F(DocumentWindowsTest, TheGoodsTakeTheRoomTheWindowGrowsBy)
     }
 }
 
+// The ending's short fields (cashier, copies, the pharmacy's cash) keep the
+// width an edit of theirs needs when the window grows to a maximised one's
+// size, rather than sharing out the room; the pharmacy's "Podlicz" stays at
+// the right edge.
+TEST_F(DocumentWindowsTest, TheEndingsShortFieldsKeepTheirWidthAsTheWindowGrows)
+{
+    TReceiptDocument receipt(Session);
+    TInvoiceDocument invoice(Session);
+    TPharmacyReceiptDocument pharmacy(Session);
+    const struct
+    {
+        const char* Kind;
+        QWidget* Window;
+        QList<QLineEdit*> Fields;
+    } cases[] = {
+        { "receipt", &receipt, { receipt.ParUnitCodeEd, receipt.CopiesEd } },
+        { "invoice", &invoice, { invoice.ParUnitCodeEd, invoice.CopiesEd } },
+        { "pharmacy receipt", &pharmacy, { pharmacy.ParUnitCodeEd, pharmacy.CopiesEd, pharmacy.CashED } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        c.Window->show();
+        c.Window->resize(c.Window->sizeHint());
+        QCoreApplication::processEvents();
+        QList<int> opened;
+        for (const QLineEdit* field : c.Fields)
+            opened << field->width();
+        c.Window->resize(1600, 900);
+        QCoreApplication::processEvents();
+        for (qsizetype i = 0; i < c.Fields.size(); ++i) {
+            const QLineEdit* field = c.Fields.at(i);
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_EQ(field->width(), opened.at(i));
+            EXPECT_LE(field->width(), field->sizeHint().width());
+            EXPECT_GE(field->width(), field->minimumSizeHint().width());
+        }
+    }
+    EXPECT_GE(pharmacy.CalcBt->geometry().right(), pharmacy.width() - 20) << "\"Podlicz\" left the right edge";
+}
+
 TEST_F(DocumentWindowsTest, InvoiceSendsFrameByFrameAndStopsOnARefusedCancel)
 {
     TInvoiceDocument window(Session);

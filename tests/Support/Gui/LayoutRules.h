@@ -37,10 +37,13 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <optional>
 
-// The rules of a window's look that every view keeps: no text is cut off
-// and no two controls lie on top of each other. Each broken rule gives one
-// line that names the control and the rule.
+// The rules of a window's look that every view keeps: no text is cut off,
+// no two controls lie on top of each other and no text is drawn over
+// another; the windows of a window area stay within reach, their title bars
+// showing. Each broken rule gives one line that names the control and the
+// rule.
 //
 // Texts are measured with the widget's own font metrics, the ones its
 // painting uses, so the rules hold exactly; no tolerance is needed.
@@ -109,10 +112,21 @@ inline void CheckTextPlace(QStringList& faults, const QWidget* widget, const QWi
         faults << QStringLiteral("%1: %2 cut off by its parent").arg(Describe(widget), what);
 }
 
-inline void CheckLabel(QStringList& faults, const QLabel* label, const QWidget* root)
+// Where a control draws its text: the place it is drawn in (in the
+// control's coordinates), the size it takes there and how it is aligned in
+// that place, as the control's painting lays it out.
+struct TTextPlace
+{
+    QRect Place;
+    QSize Needed;
+    Qt::Alignment Alignment;
+    QString What;
+};
+
+inline std::optional<TTextPlace> LabelTextPlace(const QLabel* label)
 {
     if (label->text().isEmpty() || label->width() == 0)
-        return;
+        return std::nullopt;
     const int margin = label->margin();
     QRect place = label->contentsRect().adjusted(margin, margin, -margin, -margin);
     int indent = label->indent();
@@ -148,7 +162,13 @@ inline void CheckLabel(QStringList& faults, const QLabel* label, const QWidget* 
     } else {
         needed = TextSize(label->fontMetrics(), label->text(), label->buddy() != nullptr);
     }
-    CheckTextPlace(faults, label, root, place, needed, alignment, QStringLiteral("text"));
+    return TTextPlace { place, needed, alignment, QStringLiteral("text") };
+}
+
+inline void CheckLabel(QStringList& faults, const QLabel* label, const QWidget* root)
+{
+    if (const std::optional<TTextPlace> text = LabelTextPlace(label))
+        CheckTextPlace(faults, label, root, text->Place, text->Needed, text->Alignment, text->What);
 }
 
 // A button's picture and text side by side, with the spacing Qt's styles
@@ -176,10 +196,10 @@ inline QSize ButtonContentSize(const QAbstractButton* button)
     return QSize(text.width() + icon.width() + 4, std::max(text.height(), icon.height()));
 }
 
-inline void CheckButton(QStringList& faults, const QAbstractButton* button, const QWidget* root)
+inline std::optional<TTextPlace> ButtonTextPlace(const QAbstractButton* button)
 {
     if (button->text().isEmpty() && button->icon().isNull())
-        return;
+        return std::nullopt;
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -217,18 +237,26 @@ inline void CheckButton(QStringList& faults, const QAbstractButton* button, cons
         const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         place = button->rect().adjusted(frame, frame, -frame, -frame);
     } else {
-        return;
+        return std::nullopt;
     }
-    CheckTextPlace(faults, button, root, place, ButtonContentSize(button), alignment,
+    return TTextPlace { place, ButtonContentSize(button), alignment,
         button->icon().isNull()        ? QStringLiteral("text")
             : button->text().isEmpty() ? QStringLiteral("picture")
-                                       : QStringLiteral("picture and text"));
+                                       : QStringLiteral("picture and text") };
 }
 
-inline void CheckGroupTitle(QStringList& faults, const QGroupBox* group, const QWidget* root)
+inline void CheckButton(QStringList& faults, const QAbstractButton* button, const QWidget* root)
+{
+    if (const std::optional<TTextPlace> text = ButtonTextPlace(button))
+        CheckTextPlace(faults, button, root, text->Place, text->Needed, text->Alignment, text->What);
+}
+
+// The place of a group's title (and its check box), as the style sizes it
+// to its text; empty for a group without a title.
+inline QRect GroupTitleRect(const QGroupBox* group)
 {
     if (group->title().isEmpty())
-        return;
+        return {};
     QStyleOptionGroupBox option;
     option.initFrom(group);
     option.text = group->title();
@@ -243,7 +271,14 @@ inline void CheckGroupTitle(QStringList& faults, const QGroupBox* group, const Q
     QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
     if (group->isCheckable())
         title |= group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
-    // The style sizes the title's place to its text.
+    return title;
+}
+
+inline void CheckGroupTitle(QStringList& faults, const QGroupBox* group, const QWidget* root)
+{
+    const QRect title = GroupTitleRect(group);
+    if (title.isNull())
+        return;
     if (!group->rect().contains(title))
         faults << QStringLiteral("%1: title cut off (it takes %2,%3 %4 of the group's %5)")
                       .arg(Describe(group))
@@ -775,31 +810,94 @@ inline QStringList ClippedTexts(const QWidget& root)
     return faults;
 }
 
-// Every shown window of a window area lies inside the area, where the user
-// can reach all of it, and a window of its own within its screen's
-// available area.
-inline QStringList WindowsBeyondTheirArea(const QWidget& root)
+// Whether the area's scroll bars bring every part of the rectangle (in the
+// viewport's coordinates) into view.
+inline bool WithinReach(const QMdiArea* area, const QRect& rect)
+{
+    const QRect room = area->viewport()->rect();
+    const auto reaches = [area](const QScrollBar* bar, int before, int after) {
+        if (before <= 0 && after <= 0)
+            return true;
+        return bar->isVisibleTo(area) && bar->value() - bar->minimum() >= before
+            && bar->maximum() - bar->value() >= after;
+    };
+    return reaches(area->horizontalScrollBar(), room.left() - rect.left(), rect.right() - room.right())
+        && reaches(area->verticalScrollBar(), room.top() - rect.top(), rect.bottom() - room.bottom());
+}
+
+inline QString Where(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3").arg(rect.x()).arg(rect.y()).arg(Size(rect.size()));
+}
+
+inline QString DescribeWindow(const QWidget* window)
+{
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(window->metaObject()->className()), window->windowTitle());
+}
+
+// The window areas of the root, the root itself first when it is one.
+inline QList<const QMdiArea*> WindowAreas(const QWidget& root)
+{
+    QList<const QMdiArea*> areas;
+    if (const auto* own = qobject_cast<const QMdiArea*>(&root))
+        areas << own;
+    for (const QMdiArea* area : root.findChildren<QMdiArea*>())
+        areas << area;
+    return areas;
+}
+
+// Every shown window of a window area lies where the user reaches all of
+// it: inside the area, or where its scroll bars bring it into view; and a
+// window of its own within its screen's available area.
+inline QStringList WindowsOutOfReach(const QWidget& root)
 {
     QStringList faults;
-    const auto where = [](const QRect& rect) {
-        return QStringLiteral("%1,%2 %3").arg(rect.x()).arg(rect.y()).arg(Size(rect.size()));
-    };
-    QList<QMdiArea*> areas = root.findChildren<QMdiArea*>();
-    if (auto* own = qobject_cast<QMdiArea*>(const_cast<QWidget*>(&root)))
-        areas.prepend(own);
-    for (const QMdiArea* area : areas) {
-        const QRect room = area->viewport()->rect();
+    for (const QMdiArea* area : WindowAreas(root))
         for (const QMdiSubWindow* window : area->subWindowList())
-            if (window->isVisible() && !window->isMinimized() && !room.contains(window->geometry()))
-                faults << QStringLiteral("%1 \"%2\" lies beyond the window area (%3 in %4)")
-                              .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(),
-                                  where(window->geometry()), Size(room.size()));
-    }
+            if (window->isVisible() && !window->isMinimized() && !WithinReach(area, window->geometry()))
+                faults << QStringLiteral("%1 lies beyond the window area's reach (%2 in %3)")
+                              .arg(DescribeWindow(window), Where(window->geometry()), Size(area->viewport()->size()));
     if (root.isWindow() && root.isVisible()) {
         const QScreen* screen = root.screen() ? root.screen() : QGuiApplication::primaryScreen();
         if (screen && !screen->availableGeometry().contains(root.frameGeometry()))
             faults << QStringLiteral("%1 lies beyond its screen's area (%2 in %3)")
-                          .arg(Describe(&root), where(root.frameGeometry()), where(screen->availableGeometry()));
+                          .arg(Describe(&root), Where(root.frameGeometry()), Where(screen->availableGeometry()));
+    }
+    return faults;
+}
+
+// The title bar of a window of a window area: from its top edge down to its
+// contents.
+inline QRect TitleBar(const QMdiSubWindow* window)
+{
+    const int height = window->widget() ? window->widget()->y()
+                                        : window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QRect(window->pos(), QSize(window->width(), height));
+}
+
+// Every shown window of a window area shows its whole title bar, where the
+// user takes hold of it: no window lies at another's place or over any
+// part of another's title bar.
+inline QStringList HiddenTitleBars(const QWidget& root)
+{
+    QStringList faults;
+    for (const QMdiArea* area : WindowAreas(root)) {
+        QList<const QMdiSubWindow*> windows;
+        for (const QMdiSubWindow* window : area->subWindowList(QMdiArea::StackingOrder))
+            if (window->isVisible() && !window->isMinimized())
+                windows << window;
+        for (qsizetype below = 0; below < windows.size(); ++below)
+            for (qsizetype above = below + 1; above < windows.size(); ++above) {
+                const QMdiSubWindow* lower = windows.at(below);
+                const QMdiSubWindow* upper = windows.at(above);
+                if (lower->pos() == upper->pos())
+                    faults << QStringLiteral("%1 and %2 lie at the same place (%3)")
+                                  .arg(DescribeWindow(lower), DescribeWindow(upper), Where(upper->geometry()));
+                else if (upper->geometry().intersects(TitleBar(lower)))
+                    faults << QStringLiteral("%1 lies over the title bar of %2 (%3 over %4)")
+                                  .arg(DescribeWindow(upper), DescribeWindow(lower), Where(upper->geometry()),
+                                      Where(TitleBar(lower)));
+            }
     }
     return faults;
 }
@@ -832,15 +930,8 @@ inline void CollectOverlaps(QStringList& faults, const QWidget* parent, const QW
             for (qsizetype j = i + 1; j < controls.size(); ++j)
                 if (controls[i]->geometry().intersects(controls[j]->geometry()))
                     faults << QStringLiteral("%1 and %2 overlap (%3 and %4)")
-                                  .arg(Describe(controls[i]), Describe(controls[j]))
-                                  .arg(QStringLiteral("%1,%2 %3")
-                                           .arg(controls[i]->x())
-                                           .arg(controls[i]->y())
-                                           .arg(Size(controls[i]->size())),
-                                      QStringLiteral("%1,%2 %3")
-                                          .arg(controls[j]->x())
-                                          .arg(controls[j]->y())
-                                          .arg(Size(controls[j]->size())));
+                                  .arg(Describe(controls[i]), Describe(controls[j]), Where(controls[i]->geometry()),
+                                      Where(controls[j]->geometry()));
     for (const QWidget* widget : controls) {
         if (const auto* scroll = qobject_cast<const QScrollArea*>(widget)) {
             if (scroll->widget() && scroll->widget()->isVisibleTo(root))
@@ -856,6 +947,69 @@ inline QStringList OverlappingControls(const QWidget& root)
 {
     QStringList faults;
     CollectOverlaps(faults, &root, &root);
+    return faults;
+}
+
+// The part of the widget that shows through all its parents up to the
+// root, scroll areas' viewports included, in the root's coordinates.
+inline QRect VisibleArea(const QWidget* widget, const QWidget* root)
+{
+    QRect area(widget->mapTo(root, QPoint(0, 0)), widget->size());
+    for (const QWidget* up = widget->parentWidget(); up && area.isValid(); up = up->parentWidget()) {
+        area &= QRect(up->mapTo(root, QPoint(0, 0)), up->size());
+        if (up == root)
+            break;
+    }
+    return area;
+}
+
+// The rectangle, in the root's coordinates, that a control's text takes
+// where it is drawn (a label's, the caption of a button, a check box or a
+// radio button, with its picture, a group's title), as much of it as shows;
+// empty for a control without one.
+inline QRect DrawnText(const QWidget* widget, const QWidget* root)
+{
+    std::optional<TTextPlace> text;
+    QRect drawn;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->text().trimmed().isEmpty())
+            text = LabelTextPlace(label);
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (!button->text().trimmed().isEmpty()
+            && !(widget->parentWidget() && widget->parentWidget()->inherits("QTabBar")))
+            text = ButtonTextPlace(button);
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        drawn = GroupTitleRect(group);
+    }
+    if (text)
+        drawn = QStyle::alignedRect(widget->layoutDirection(), text->Alignment, text->Needed, text->Place);
+    return drawn.translated(widget->mapTo(root, QPoint(0, 0))) & VisibleArea(widget, root);
+}
+
+// Every two shown texts under the root drawn over each other, by the
+// rectangles the texts take, not the controls': a control may reach over
+// another's empty part, never over its text.
+inline QStringList OverlappingTexts(const QWidget& root)
+{
+    struct TShownText
+    {
+        const QWidget* Widget;
+        QRect Rect;
+    };
+    QList<TShownText> texts;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root) || widget->window() != root.window())
+            continue;
+        if (const QRect drawn = DrawnText(widget, &root); !drawn.isEmpty())
+            texts.append({ widget, drawn });
+    }
+    QStringList faults;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            if (texts.at(i).Rect.intersects(texts.at(j).Rect))
+                faults << QStringLiteral("the texts of %1 and %2 are drawn over each other (%3 and %4)")
+                              .arg(Describe(texts.at(i).Widget), Describe(texts.at(j).Widget), Where(texts.at(i).Rect),
+                                  Where(texts.at(j).Rect));
     return faults;
 }
 

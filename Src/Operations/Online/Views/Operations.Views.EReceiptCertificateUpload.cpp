@@ -59,7 +59,6 @@ TEReceiptCertificateUploadView::TEReceiptCertificateUploadView(QWidget* owner)
           QStringLiteral("ButtonSend"), QStringLiteral(TRANSLATABLE("Wyślij")), QStringLiteral("fiscalprinterwrite")))
 {
     CertificateFileLabel->resize(DesignWidth - 2 * Margin, CertificateFileLabel->height());
-    DataLabel->resize(DataLabel->sizeHint().width(), DataLabel->height());
     SizeInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Note->setWordWrap(true);
     Data->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -191,9 +190,27 @@ void TEReceiptCertificateUploadView::ButtonSendClick()
 
 void TEReceiptCertificateUploadView::PlaceSizeInfo()
 {
-    // On the data label's line, right-aligned with the memo.
-    const int width = SizeInfo->sizeHint().width();
-    SizeInfo->setGeometry(Data->x() + Data->width() - width, DataLabel->y(), width, DataLabel->height());
+    // Right-aligned with the memo on the data label's line where it fits
+    // beside the label; else on a line of its own under the label (wrapped
+    // where even that is too short), the memo lower by that much.
+    constexpr int DataTop = 89;
+    DataLabel->resize(DataLabel->sizeHint().width(), DataLabel->height());
+    const int right = width() - Margin;
+    const int needed = SizeInfo->fontMetrics().size(0, SizeInfo->text()).width();
+    const bool beside = DataLabel->x() + DataLabel->width() + 2 * Margin + needed <= right;
+    const int room = qMax(1, right - Margin);
+    SizeInfo->setWordWrap(!beside && needed > room);
+    if (beside) {
+        SizeInfo->setGeometry(right - needed, DataLabel->y(), needed, DataLabel->height());
+        StretchDownTo(Data, DataTop, Note->y());
+        return;
+    }
+    const int shown = qMin(needed, room);
+    const int height = SizeInfo->wordWrap() ? SizeInfo->heightForWidth(shown) : DataLabel->height();
+    SizeInfo->setGeometry(right - shown, DataTop, shown, height);
+    // Under the size line the gap the label has above the memo.
+    const int gap = DataTop - (DataLabel->y() + DataLabel->height());
+    StretchDownTo(Data, SizeInfo->y() + height + gap, Note->y());
 }
 
 void TEReceiptCertificateUploadView::ArrangeControls()
@@ -205,6 +222,5 @@ void TEReceiptCertificateUploadView::ArrangeControls()
     const int noteWidth = qMax(0, width() - 2 * Margin);
     const int noteHeight = Note->heightForWidth(noteWidth);
     Note->setGeometry(Margin, ButtonSend->y() - 8 - noteHeight, noteWidth, noteHeight);
-    StretchDownTo(Data, 89, Note->y());
     PlaceSizeInfo();
 }

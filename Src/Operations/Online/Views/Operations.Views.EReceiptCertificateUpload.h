@@ -44,6 +44,8 @@ protected:
     void ArrangeControls() override;
 
 private:
+    // The size line beside the data label, or under it where it does not
+    // fit there.
     void PlaceSizeInfo();
     // The file at the path into the memo, or the memo emptied: empty for no
     // path; with a warning (false) for a path to no readable file or a

@@ -1,4 +1,5 @@
 #include "Frame.PathEdit.h"
+#include "LayoutRules.h"
 #include "OnlineIdentityTestSupport.h"
 #include "Operations.Views.CertificateFile.h"
 #include "Operations.Views.EReceiptCertificateDelete.h"
@@ -105,6 +106,51 @@ TEST_F(EReceiptCertificatesTest, APEMFileGivesItsFirstCertificate)
         << view->SizeInfo->text().toStdString();
     view->ButtonSend->click();
     EXPECT_EQ(Store.Trusted(), QList<QByteArray>({ first }));
+}
+
+// The size line of a PEM file of two certificates goes to a line of its
+// own, the memo under it, where it does not fit beside the data label (at
+// the view's design width, where it is wrapped too), and stays on the
+// label's line where it does: in either language, whole and never drawn
+// over the label.
+TEST_F(EReceiptCertificatesTest, TheSizeLineLiesBesideTheDataLabelOrUnderIt)
+{
+    const QByteArray pem
+        = TestCertificates::ToPEM(TestCertificates::MakeCertificateOfSize(QStringLiteral("first"), 811))
+        + TestCertificates::ToPEM(TestCertificates::MakeCertificate(QStringLiteral("second")));
+    auto view = Make<TEReceiptCertificateUploadView>(UploadId);
+    Owner.show();
+    view->show();
+    view->FCertificateFile->SetPath(WriteFile(QStringLiteral("dwa.pem"), pem));
+    const struct
+    {
+        int Width;
+        bool Beside;
+    } widths[] = {
+        { TDedicatedViewBase::DesignWidth, false },
+        { 3 * TDedicatedViewBase::DesignWidth, true },
+    };
+    for (const quint8 language : { Translation::LanguagePolish, Translation::LanguageEnglish }) {
+        Translation::UI::SetLanguage(language);
+        EXPECT_TRUE(view->SizeInfo->text().contains(language == Translation::LanguagePolish
+                ? U("Rozmiar: 811 B (najwyżej 2047), pakietów: 8 — plik PEM: 1. z 2 certyfikatów")
+                : U("Size: 811 B (at most 2047), packets: 8 — PEM file: 1st of 2 certificates")))
+            << view->SizeInfo->text().toStdString();
+        for (const auto& width : widths) {
+            SCOPED_TRACE(width.Width);
+            view->resize(width.Width, TDedicatedViewBase::DesignHeight);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(AppTest::LayoutRules::OverlappingTexts(*view), QStringList());
+            EXPECT_EQ(AppTest::LayoutRules::OverlappingControls(*view), QStringList());
+            EXPECT_EQ(view->SizeInfo->y() == view->DataLabel->y(), width.Beside);
+            QStringList cut;
+            AppTest::LayoutRules::CheckLabel(cut, view->SizeInfo, view.get());
+            EXPECT_EQ(cut, QStringList());
+            EXPECT_GT(view->Data->y(), view->SizeInfo->geometry().bottom());
+            EXPECT_EQ(view->Data->geometry().right(), view->SizeInfo->geometry().right());
+        }
+    }
+    Translation::ResetForTesting();
 }
 
 TEST_F(EReceiptCertificatesTest, TypedHexLosesItsBlanksAndGoesUpperCase)
