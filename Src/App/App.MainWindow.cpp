@@ -98,10 +98,10 @@ void PlaceInArea(QMdiSubWindow& window, const QSize& size, const QSize& area)
         qBound(0, window.y(), qMax(0, area.height() - window.height())));
 }
 
-// The least size a window of the area can be given.
-QSize LeastSize(const QMdiSubWindow& window)
+// The least size a window of the area, or its document, can be given.
+QSize LeastSize(const QWidget& widget)
 {
-    return window.minimumSizeHint().expandedTo(window.minimumSize());
+    return widget.minimumSizeHint().expandedTo(widget.minimumSize());
 }
 
 } // namespace
@@ -202,7 +202,7 @@ TMainWindow::TMainWindow(const QStringList& arguments, QWidget* parent)
         for (QMdiSubWindow* window : FMdiArea->subWindowList())
             if (const QWidget* document = window->widget();
                 document && !window->isMaximized() && !window->isMinimized()) {
-                const QSize needed = document->minimumSizeHint().expandedTo(document->minimumSize());
+                const QSize needed = LeastSize(*document);
                 if (document->width() < needed.width() || document->height() < needed.height())
                     FitIntoArea(*window);
             }
@@ -927,8 +927,7 @@ QWidget* TMainWindow::CreateDocumentWindow(Hooks::TDocumentKind kind)
 void TMainWindow::FitIntoArea(QMdiSubWindow& window)
 {
     const QWidget* document = window.widget();
-    const QSize needed
-        = document->minimumSizeHint().expandedTo(document->minimumSize()) + (window.size() - document->size());
+    const QSize needed = LeastSize(*document) + (window.size() - document->size());
     if (layout())
         layout()->activate();
     QSize area = AreaSize();

@@ -668,18 +668,13 @@ QByteArray TDeviceSession::TakeWaiting(bool pc2, qsizetype limit)
     return taken;
 }
 
-void TDeviceSession::EmptyReadBuffer(bool pc2)
+void TDeviceSession::ClearReadBuffer(bool pc2)
 {
     // Taken whole, not cleared, so that no byte is dropped unseen between
     // a look and the clear.
     Took(pc2, Channel(pc2).TakeReadBuffer());
     // Dropped unlogged, those frames need no mask.
     DropSpentMasks(pc2);
-}
-
-void TDeviceSession::ClearReadBuffer(bool usePC2)
-{
-    EmptyReadBuffer(usePC2);
 }
 
 bool TDeviceSession::TryReadLatestByte(quint8& value)
@@ -786,7 +781,7 @@ void TDeviceSession::ReplayCommand(const TDeviceCommand& cmd)
         if (CaptureCommand(cmd.Data, dckStatusPacket, false, cmd.ResponseHasCRC, false))
             return;
         BeginRequest();
-        EmptyReadBuffer(false);
+        ClearReadBuffer(false);
         WriteStatusQuery(cmd.Data);
         TakeReply(TReply::StatusAnswer, cmd.ResponseHasCRC);
         break;
@@ -816,7 +811,7 @@ void TDeviceSession::BeginRequest(bool pc2)
 void TDeviceSession::SendRequest(const QByteArray& data, bool requestHasCRC)
 {
     BeginRequest();
-    EmptyReadBuffer(false);
+    ClearReadBuffer(false);
     WriteData(false, Frame(data, requestHasCRC));
 }
 
@@ -1093,8 +1088,12 @@ quint8 TDeviceSession::ReadStatusAnswer(const QByteArray& query)
                     read = FCommunication->Read(tail, QList<QByteArray> { FrameEnd });
                     rest += tail;
                 }
-            } else if (!(FFrame[0].Head.endsWith(ESC) && received == FrameEnd.mid(1))) {
-                read = FCommunication->Read(rest, QList<QByteArray> { FrameEnd });
+            } else {
+                // Unless the byte itself ended the frame.
+                bool ended = false;
+                FrameRestLength(FFrame[0].Head, received, ended);
+                if (!ended)
+                    read = FCommunication->Read(rest, QList<QByteArray> { FrameEnd });
             }
             if (read) {
                 SkipReceived(false, received + rest);
@@ -1303,7 +1302,7 @@ QByteArray TDeviceSession::ReadExtendedStatus(bool noteSequence)
         return {};
     depth.Release();
     BeginRequest();
-    EmptyReadBuffer(false);
+    ClearReadBuffer(false);
     WriteStatusQuery(QByteArray(1, SUB));
     if (noteSequence)
         FLastSentSequence = QByteArray(1, SUB);
@@ -1317,7 +1316,7 @@ bool TDeviceSession::ProbeDevice()
     bool answered = false;
     try {
         SettleOwedFrames(false);
-        EmptyReadBuffer(false);
+        ClearReadBuffer(false);
         if (FAvailabilityProbe == apDLE) {
             WriteStatusQuery(QByteArray(1, DLE));
             quint8 byte = 0;
@@ -1370,7 +1369,7 @@ bool TDeviceSession::WaitForAvailability(qint64& startTick)
     CheckAbort();
     Pause(FTimings.AvailabilityPauseMs);
     CheckAbort();
-    EmptyReadBuffer(false);
+    ClearReadBuffer(false);
     bool answered = false;
     bool available = false;
     if (FAvailabilityProbe == apDLE) {
@@ -1414,7 +1413,7 @@ TEnqStatus TDeviceSession::WaitForEnqStatus()
     qint64 startTick = Now();
     for (;;) {
         CheckAbort();
-        EmptyReadBuffer(false);
+        ClearReadBuffer(false);
         WriteStatusQuery(QByteArray(1, ENQ));
         quint8 byte = 0;
         if (TryReadLatestByte(byte)) {
@@ -1546,7 +1545,7 @@ QByteArray TDeviceSession::ExchangeFramed(
         return {};
     TCommunication& link = Link(usePC2);
     BeginRequest(usePC2);
-    EmptyReadBuffer(usePC2);
+    ClearReadBuffer(usePC2);
     WriteData(usePC2, Frame(request, requestHasCRC));
     TTimeoutOverride timeout(link);
     if (readTimeoutMs > 0)

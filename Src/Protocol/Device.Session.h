@@ -178,8 +178,9 @@ public:
 
     // The main link; other code sets its Timeout for a long operation.
     TCommunication& Communication() { return *FCommunication; }
-    // Drops what a channel received and nobody read; the frames among it
-    // still count against what abandoned requests owe.
+    // Drops what a channel received and nobody read (before each request,
+    // too); the frames among it still count against what abandoned requests
+    // owe.
     void ClearReadBuffer(bool usePC2 = false);
 
     // Properties.
@@ -385,9 +386,6 @@ private:
     QByteArray TakeWaiting(bool pc2, qsizetype limit);
     // What a raw read took: logged and noted, and handed on.
     QByteArray TakeRaw(bool pc2, const QByteArray& data);
-    // Empties a channel's read buffer before a request; the frames in it
-    // still count against what abandoned requests owe.
-    void EmptyReadBuffer(bool pc2);
     // After a failed frame read: logs the bytes of a partial answer (begun:
     // those the read had taken already) and whether the link dropped.
     void LogBrokenAnswer(bool pc2, const QByteArray& begun = {});
